@@ -1,0 +1,235 @@
+-- Registers: what the accountant sets up once and the months refer to.
+
+-- Plain classifiers ------------------------------------------------------------------------------
+
+-- Major groups of occupations.
+CREATE TABLE N_PROF_GROUP (
+  ISN ROW_KEY CONSTRAINT N_PROF_GROUP_PK PRIMARY KEY,
+  NOS VARCHAR(80)
+);
+
+-- Positions.
+CREATE TABLE N_AMATS (
+  ISN ROW_KEY CONSTRAINT N_AMATS_PK PRIMARY KEY,
+  AMATS_KODS VARCHAR(10),
+  AMATS_NOS VARCHAR(50) NOT NULL,
+  ISPROF_GROUP INTEGER, -- NULL or 0: none
+  DAT_I DATE
+);
+
+-- Levels of education.
+CREATE TABLE N_IZGL (
+  ISN ROW_KEY CONSTRAINT N_IZGL_PK PRIMARY KEY,
+  IZGL_NOS VARCHAR(30) NOT NULL,
+  IZGL_KODS VARCHAR(10)
+);
+
+-- Specialities.
+CREATE TABLE N_SPEC (
+  ISN ROW_KEY CONSTRAINT N_SPEC_PK PRIMARY KEY,
+  SPEC_NOS VARCHAR(50) NOT NULL,
+  SPEC_KODS VARCHAR(20)
+);
+
+-- Nationalities.
+CREATE TABLE N_TAUTIBA (
+  ISN ROW_KEY CONSTRAINT N_TAUTIBA_PK PRIMARY KEY,
+  TAUT_NOS VARCHAR(30) NOT NULL
+);
+
+-- Citizenships.
+CREATE TABLE N_PILS (
+  ISN ROW_KEY CONSTRAINT N_PILS_PK PRIMARY KEY,
+  PILS_NOS VARCHAR(30)
+);
+
+-- Banks.
+CREATE TABLE N_BANK (
+  ISN ROW_KEY CONSTRAINT N_BANK_PK PRIMARY KEY,
+  MFO VARCHAR(32), -- the bank's name
+  SWIFT VARCHAR(12)
+);
+
+-- Ledger accounts.
+CREATE TABLE N_KONTI (
+  ISN ROW_KEY CONSTRAINT N_KONTI_PK PRIMARY KEY,
+  KONTS_NOS VARCHAR(50) NOT NULL,
+  KONTS VARCHAR(15)
+);
+
+-- Kinds of income.
+CREATE TABLE N_IEN_VEIDI (
+  ISN ROW_KEY CONSTRAINT N_IEN_VEIDI_PK PRIMARY KEY,
+  KODS VARCHAR(10),
+  NOSAUKUMS VARCHAR(240),
+  PIEZIMES BLOB SUB_TYPE TEXT
+);
+
+-- Work supervisors. Row 0 stands for "none" and is never listed.
+CREATE TABLE N_SUPERVISOR (
+  ISN ROW_KEY CONSTRAINT N_SUPERVISOR_PK PRIMARY KEY,
+  NAME VARCHAR(60),
+  E_PASTS VARCHAR(200),
+  WEB_USERNAME VARCHAR(200),
+  WEB_PASSWORD VARCHAR(200)
+);
+
+-- Pay codes --------------------------------------------------------------------------------------
+
+-- Columns of the payment list.
+CREATE TABLE N_IZMSAR_COL (
+  ISN ROW_KEY CONSTRAINT N_IZMSAR_COL_PK PRIMARY KEY,
+  NOS VARCHAR(64)
+);
+
+-- Pay codes: their flags say how the amount of a pay line counts.
+CREATE TABLE N_SIFRS (
+  ISN ROW_KEY CONSTRAINT N_SIFRS_PK PRIMARY KEY,
+  SIFRS PAY_CODE CONSTRAINT ONE_PAY_CODE_A_TEXT UNIQUE,
+  NOS VARCHAR(50),
+  PM LETTER NOT NULL, -- '+' payment, '-' deduction, '?' neutral, '~' the employer's cost
+  PLUS SMALLINT NOT NULL, -- the sign of the amount in what is paid out: 1, -1 or 0
+  IEN_NOD YES_NO, -- base of income tax
+  SOC_NOD YES_NO, -- base of the employee's contribution
+  SOC_UZN YES_NO, -- base of the employer's contribution
+  ALIM YES_NO, -- base of maintenance orders
+  AROD YES_NO, -- trade union
+  REGULAR FLAG, -- declared as employment income
+  REGULAR_D2 FLAG, -- regular pay in the labour surveys
+  SOC_PAB FLAG, -- social benefit
+  PROC FLAG, -- base of payments and deductions given as a percentage
+  V_VUDU YES_NO, -- the amount counts into average earnings
+  V_VUDU_DD YES_NO, -- so do the days and hours
+  FIX_SUM MONEY,
+  NEAPL_IEN YES_NO, -- non-taxable income
+  DIEN_AUTO YES_NO, -- the benefit of a company car
+  SUBCODE SMALLINT, -- N_IZMSAR_COL.ISN
+  ISN_RELATED INTEGER CONSTRAINT PAY_CODE_HAS_REPLACEMENT REFERENCES N_SIFRS,
+  SIFRS_RELATED PAY_CODE, -- the text of that replacement, used above the contribution ceiling
+  ATT_IZD YES_NO, -- deducted before income tax
+  PR_PEC_NOD FLAG, -- a percentage of the pay after taxes
+  DZ_APDR_AR YES_NO, -- life insurance with savings
+  DZ_APDR_BEZ YES_NO, -- and without
+  TIESU_IZPR YES_NO, -- court enforcement order
+  SYS SMALLINT,
+  DAT_I DATE
+);
+
+-- Piecework items.
+CREATE TABLE N_GABDAR (
+  ISN ROW_KEY CONSTRAINT N_GABDAR_PK PRIMARY KEY,
+  NOS VARCHAR(50) NOT NULL,
+  ISSIFRS INTEGER NOT NULL CONSTRAINT PIECEWORK_HAS_PAY_CODE REFERENCES N_SIFRS,
+  CENA MONEY, -- the price of SKAITS pieces
+  SKAITS INTEGER,
+  PROC_VUDU INTEGER -- CENA is 0 a gross price, 1 a percentage of the salary, 2 a net price
+);
+
+-- Working time -----------------------------------------------------------------------------------
+
+-- Work schedules. Schedule 1 is the calculation's reference calendar.
+CREATE TABLE N_DGR (
+  ISN ROW_KEY CONSTRAINT N_DGR_PK PRIMARY KEY,
+  DGR_NOS VARCHAR(30) NOT NULL,
+  DGR_VEIDS INTEGER, -- 0 one week, 1 two weeks, 2 a rolling cycle
+  -- Working days and their hours. In the weekly kinds days 1 and 8 are Sundays.
+  D1 YES_NO, D2 YES_NO, D3 YES_NO, D4 YES_NO, D5 YES_NO, D6 YES_NO, D7 YES_NO,
+  D8 YES_NO, D9 YES_NO, D10 YES_NO, D11 YES_NO, D12 YES_NO, D13 YES_NO, D14 YES_NO,
+  S1 SMALLINT, S2 SMALLINT, S3 SMALLINT, S4 SMALLINT, S5 SMALLINT, S6 SMALLINT, S7 SMALLINT,
+  S8 SMALLINT, S9 SMALLINT, S10 SMALLINT, S11 SMALLINT, S12 SMALLINT, S13 SMALLINT, S14 SMALLINT,
+  STR_SV_D FLAG, -- works on public holidays
+  NEP_SL FLAG, -- part-time
+  ST DOUBLE PRECISION, -- average earnings: 0 a day's, 1 an hour's, 2 a day's of summed working time
+  ATV_VEIDS INTEGER, -- vacation pay by 0 working days, 1 calendar days
+  ATT_VEIDS INTEGER, -- justified absence at 0 the agreed pay, 1 average earnings
+  VIRSST_MEN INTEGER, -- months in an overtime period
+  VIRSST_APR_VEIDS INTEGER, -- overtime by 0 the salary rate, 1 weekly hours, 2 the workload
+  NOT_DARBA_LAIKA_VEIDS INTEGER, -- planned time by 0 these days, 1 NORM_ST, 2 the workload
+  NORM_ST QUANTITY,
+  NOT_DARBA_LAIKA_SLODZE DOUBLE PRECISION,
+  AVG_ST QUANTITY, -- hours of an average working day
+  DD SMALLINT,
+  SYS SMALLINT,
+  FREE SMALLINT,
+  TABELE DAY_STRING
+);
+
+-- Structural units.
+CREATE TABLE N_STRV (
+  ISN ROW_KEY CONSTRAINT N_STRV_PK PRIMARY KEY,
+  STRV_NOS VARCHAR(50) NOT NULL,
+  STRV_KODS VARCHAR(30),
+  APGROZIJUMS MONEY, -- the month's turnover
+  COST_CENTRE VARCHAR(8),
+  NAV_DIMENSIJA VARCHAR(30),
+  ISSUPERVISOR INTEGER CONSTRAINT UNIT_HAS_SUPERVISOR REFERENCES N_SUPERVISOR,
+  IZMANTOT_DARBA_LAIKU INTEGER, -- 1: time sheets follow the unit's own week, below
+  ATPUTAS_STUNDAS QUANTITY,
+  APMAKSATA_ATPUTA INTEGER,
+  -- Monday (1) to Sunday (7): worked or not, the hours, the start and the end.
+  IR_DARBA_DIENA1 INTEGER, DARBA_STUNDAS1 QUANTITY,
+  LAIKS1_NO_ST1 INTEGER, MINUTES1_NO_ST1 INTEGER, LAIKS2_NO_ST1 INTEGER, MINUTES2_NO_ST1 INTEGER,
+  IR_DARBA_DIENA2 INTEGER, DARBA_STUNDAS2 QUANTITY,
+  LAIKS1_NO_ST2 INTEGER, MINUTES1_NO_ST2 INTEGER, LAIKS2_NO_ST2 INTEGER, MINUTES2_NO_ST2 INTEGER,
+  IR_DARBA_DIENA3 INTEGER, DARBA_STUNDAS3 QUANTITY,
+  LAIKS1_NO_ST3 INTEGER, MINUTES1_NO_ST3 INTEGER, LAIKS2_NO_ST3 INTEGER, MINUTES2_NO_ST3 INTEGER,
+  IR_DARBA_DIENA4 INTEGER, DARBA_STUNDAS4 QUANTITY,
+  LAIKS1_NO_ST4 INTEGER, MINUTES1_NO_ST4 INTEGER, LAIKS2_NO_ST4 INTEGER, MINUTES2_NO_ST4 INTEGER,
+  IR_DARBA_DIENA5 INTEGER, DARBA_STUNDAS5 QUANTITY,
+  LAIKS1_NO_ST5 INTEGER, MINUTES1_NO_ST5 INTEGER, LAIKS2_NO_ST5 INTEGER, MINUTES2_NO_ST5 INTEGER,
+  IR_DARBA_DIENA6 INTEGER, DARBA_STUNDAS6 QUANTITY,
+  LAIKS1_NO_ST6 INTEGER, MINUTES1_NO_ST6 INTEGER, LAIKS2_NO_ST6 INTEGER, MINUTES2_NO_ST6 INTEGER,
+  IR_DARBA_DIENA7 INTEGER, DARBA_STUNDAS7 QUANTITY,
+  LAIKS1_NO_ST7 INTEGER, MINUTES1_NO_ST7 INTEGER, LAIKS2_NO_ST7 INTEGER, MINUTES2_NO_ST7 INTEGER,
+  DAT_I DATE
+);
+
+-- The calendar: public holidays and moved days.
+CREATE TABLE N_SVETKI (
+  ISN ROW_KEY CONSTRAINT N_SVETKI_PK PRIMARY KEY,
+  NOS VARCHAR(30),
+  DATUMS DATE NOT NULL,
+  VEIDS SMALLINT NOT NULL, -- 1 holiday, 2 moved working day, 3 day off, 4 extra working day
+  PARN_DAT DATE, -- kind 2: the day that becomes free
+  DD_STUNDAS INTEGER -- kind 4: its hours
+);
+CREATE INDEX N_SVETKI_DATUMS ON N_SVETKI (DATUMS);
+CREATE INDEX N_SVETKI_PARN_DAT ON N_SVETKI (PARN_DAT);
+
+-- Caches of a schedule's and of a unit's planned month. Two users may fill the same one at once, so
+-- the look-up keys are not unique.
+CREATE TABLE N_DGR_TABELE (
+  ISN ROW_KEY CONSTRAINT N_DGR_TABELE_PK PRIMARY KEY,
+  ISDGR INTEGER CONSTRAINT CACHE_HAS_SCHEDULE REFERENCES N_DGR ON DELETE CASCADE,
+  MEN_S DATE,
+  TABELE DAY_STRING,
+  MINUTES DAY_STRING
+);
+CREATE INDEX N_DGR_TABELE_MONTH ON N_DGR_TABELE (ISDGR, MEN_S);
+
+CREATE TABLE N_STRV_TABELE (
+  ISN ROW_KEY CONSTRAINT N_STRV_TABELE_PK PRIMARY KEY,
+  ISSTRV INTEGER CONSTRAINT CACHE_HAS_UNIT REFERENCES N_STRV ON DELETE CASCADE,
+  MEN_S DATE,
+  STR_SV_D FLAG,
+  TABELE DAY_STRING,
+  MINUTES DAY_STRING
+);
+CREATE INDEX N_STRV_TABELE_MONTH ON N_STRV_TABELE (ISSTRV, MEN_S, STR_SV_D);
+
+-- Accounting -------------------------------------------------------------------------------------
+
+-- Posting rules: the accounts to which a unit's amounts of a pay code go.
+CREATE TABLE N_KONTESANA (
+  ISN ROW_KEY CONSTRAINT N_KONTESANA_PK PRIMARY KEY,
+  ISSIFRS INTEGER NOT NULL CONSTRAINT POSTING_RULE_HAS_PAY_CODE REFERENCES N_SIFRS,
+  ISSTRV INTEGER NOT NULL CONSTRAINT POSTING_RULE_HAS_UNIT REFERENCES N_STRV,
+  ISDEBETS INTEGER NOT NULL CONSTRAINT POSTING_RULE_HAS_DEBIT REFERENCES N_KONTI,
+  ISKREDITS INTEGER NOT NULL CONSTRAINT POSTING_RULE_HAS_CREDIT REFERENCES N_KONTI,
+  PAMATS VARCHAR(50),
+  OPERACIJA VARCHAR(50),
+  TIPS VARCHAR(50),
+  ALTERN_USN INTEGER, -- 1: the employer's contribution goes to the two accounts below
+  ALT_ISDEBETS INTEGER CONSTRAINT POSTING_RULE_HAS_OTHER_DEBIT REFERENCES N_KONTI,
+  ALT_ISKREDITS INTEGER CONSTRAINT POSTING_RULE_HAS_OTHER_CREDIT REFERENCES N_KONTI
+);
