@@ -1,0 +1,38 @@
+-- The commands of the settings' "Datu serviss" page.
+
+SET TERM ^ ;
+
+-- A tax booklet without a date was handed in on the first day of employment.
+CREATE PROCEDURE CHK_ALL_GRAM AS
+BEGIN
+  UPDATE N_KADRI SET IESN_GRAM = DAT_NO WHERE IESN_GRAM IS NULL AND STATUS = 'G';
+END^
+
+-- Mends what imports and outside applications leave empty or out of step.
+CREATE PROCEDURE DB_DAKT AS
+BEGIN
+  UPDATE N_KADRI SET
+    TL = COALESCE(TL, 'F'),
+    PEC_ST = COALESCE(PEC_ST, 0),
+    STATUS = COALESCE(STATUS, 'G'),
+    APR_STATUS = COALESCE(APR_STATUS, 0),
+    NEREZID = COALESCE(NEREZID, 0),
+    NO_SALARY = COALESCE(NO_SALARY, 0),
+    INVALIDS = COALESCE(INVALIDS, 0),
+    PENSIONARS = COALESCE(PENSIONARS, 'F'),
+    PENSIONARS_IZD = COALESCE(PENSIONARS_IZD, 'F'),
+    IR_NEAPL_MIN = COALESCE(IR_NEAPL_MIN, 1),
+    NAV_SN = COALESCE(NAV_SN, 0),
+    HAS_RISK = COALESCE(HAS_RISK, 0);
+  UPDATE N_SIFRS s SET s.SIFRS_RELATED = (SELECT r.SIFRS FROM N_SIFRS r WHERE r.ISN = s.ISN_RELATED);
+  EXECUTE PROCEDURE SET_ALL_VUDU;
+END^
+
+-- Deletes only what the program rebuilds by itself.
+CREATE PROCEDURE FREE_DB AS
+BEGIN
+  DELETE FROM N_DGR_TABELE;
+  DELETE FROM N_STRV_TABELE;
+END^
+
+SET TERM ; ^
