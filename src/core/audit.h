@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/db/data_set.h"
+
+namespace meldrux {
+
+struct AuditEntry {
+  QString action;  // "Pievieno", "Labo", "Izlabo", "Dzēš", "Ielogojas", "Aprēķins"...
+  QString table;
+  QString note;
+  int key = 0;
+};
+
+// Writes one row of `O_LOG` under the logged-in user's name and commits all that is pending.
+void WriteAuditLog(const AuditEntry& entry);
+
+// The key that the next row of a table will get if nobody else adds one first. Good for showing
+// and logging; the row's real key comes from its insert.
+int NextGeneratorKey(const QString& generator);
+
+using AuditNote = std::function<QString(const Record&)>;
+
+// Logs every change of a data set before it is made: "Labo" when an edit begins, "Izlabo" or
+// "Pievieno" before a post, "Dzēš" before a delete. Hooks that ask or refuse are added before this.
+// `edit_note` is for a "Labo" whose note reads differently.
+void AuditChanges(DataSet& rows, const AuditNote& note, const AuditNote& edit_note = {});
+
+// A new row shows the key it is likely to get.
+void PredictKeys(DataSet& rows);
+
+}  // namespace meldrux

@@ -1,0 +1,295 @@
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include "platform/db/sql_text.h"
+#include "platform/db/statement.h"
+#include "platform/host/seam.h"
+
+namespace meldrux {
+namespace {
+
+using engine::Handle;
+using engine::Status;
+using Firebird::IXpbBuilder;
+
+constexpr int kPageSize = 8192;
+constexpr unsigned char kLockTimeoutSeconds = 3;
+// Texts with a selection's keys in them never come again, so the cache must not grow for ever.
+constexpr size_t kMostPreparedStatements = 500;
+
+constexpr unsigned char kTransactionOptions[] = {isc_tpb_version3,
+                                                 isc_tpb_write,
+                                                 isc_tpb_read_committed,
+                                                 isc_tpb_rec_version,
+                                                 isc_tpb_wait,
+                                                 isc_tpb_lock_timeout,
+                                                 1,
+                                                 kLockTimeoutSeconds};
+
+engine::Owned<IXpbBuilder> ConnectionOptions(const DbAddress& address, bool create) {
+  engine::Owned<IXpbBuilder> options(
+      engine::Master().getUtilInterface()->getXpbBuilder(Status(), IXpbBuilder::DPB, nullptr, 0));
+  options->insertTag(Status(), isc_dpb_utf8_filename);
+  options->insertString(Status(), isc_dpb_user_name, address.user.toUtf8());
+  options->insertString(Status(), isc_dpb_password, address.password.toUtf8());
+  options->insertString(Status(), isc_dpb_lc_ctype, "UTF8");
+  options->insertInt(Status(), isc_dpb_sql_dialect, engine::kDialect);
+  if (address.forced_writes) {
+    options->insertInt(Status(), isc_dpb_force_write, *address.forced_writes);
+  }
+  if (create) {
+    options->insertInt(Status(), isc_dpb_page_size, kPageSize);
+    options->insertString(Status(), isc_dpb_set_db_charset, "WIN1257");
+  }
+  return options;
+}
+
+// "A, B" for the pattern "%1"; "A = :A, B = :B" for "%1 = :%1".
+QString ListNames(const Params& params, const QString& pattern) {
+  QStringList items;
+  for (const Param& param : params) items << pattern.arg(CheckedName(param.name));
+  return items.join(", ");
+}
+
+}  // namespace
+
+bool DbAddress::IsOnServer() const {
+  // One letter before the colon is a drive.
+  static const QRegularExpression kHost(R"(^([^/\\:]{2,}|\[[^\]]+\])(/\w+)?:)");
+  return kHost.match(path).hasMatch();
+}
+
+struct Database::Connection {
+  ~Connection() {
+    statements.clear();
+    try {
+      if (transaction) engine::Finish(transaction, &Firebird::ITransaction::rollback);
+      if (attachment) engine::Finish(attachment, &Firebird::IAttachment::detach);
+    } catch (const Firebird::FbException&) {
+      // The server is gone, and has rolled back by itself.
+    }
+  }
+
+  Firebird::ITransaction& Transaction() {
+    if (!transaction) {
+      transaction.reset(
+          attachment->startTransaction(Status(), sizeof kTransactionOptions, kTransactionOptions));
+    }
+    return *transaction;
+  }
+
+  Statement& Prepared(const QString& sql) {
+    if (statements.size() >= kMostPreparedStatements) statements.clear();
+    return statements.try_emplace(sql, *attachment, Transaction(), sql).first->second;
+  }
+
+  Handle<Firebird::IAttachment> attachment;
+  Handle<Firebird::ITransaction> transaction;
+  std::unordered_map<QString, Statement> statements;
+};
+
+Database::Database() = default;
+Database::~Database() = default;
+
+template <class Action>
+auto Database::Translated(const QString& sql, Action action) {
+  try {
+    return action();
+  } catch (const Firebird::FbException& failure) {
+    const DbError error = engine::Translate(failure, sql);
+    if (error.Cause() == DbError::Kind::ConnectionLost) Disconnect();
+    throw error;
+  }
+}
+
+void Database::Connect(const DbAddress& address) { Open(address, /*create=*/false); }
+
+void Database::Create(const DbAddress& address) {
+  Open(address, /*create=*/true);
+  // The set's own default order puts Č after Z.
+  ExecuteScript("ALTER CHARACTER SET WIN1257 SET DEFAULT COLLATION WIN1257_LV");
+}
+
+void Database::Open(const DbAddress& address, bool create) {
+  Disconnect();
+  address_ = address;
+  if (address.path.isEmpty()) throw DbError(DbError::Kind::Other, "Nav izvēlēta datu bāze.", {});
+  Translated(address.path, [&] {
+    const Handle<Firebird::IProvider> provider(engine::Master().getDispatcher());
+    const auto options = ConnectionOptions(address, create);
+    const QByteArray path = address.path.toUtf8();
+    const unsigned size = options->getBufferLength(Status());
+    const unsigned char* bytes = options->getBuffer(Status());
+
+    auto connection = std::make_unique<Connection>();
+    connection->attachment.reset(create ? provider->createDatabase(Status(), path, size, bytes)
+                                        : provider->attachDatabase(Status(), path, size, bytes));
+    connection_ = std::move(connection);
+  });
+  address_.forced_writes.reset();
+}
+
+void Database::Drop() {
+  Connection& connection = Connected();
+  EndTransaction(/*commit=*/false);
+  connection.statements.clear();
+  Translated(address_.path,
+             [&] { engine::Finish(connection.attachment, &Firebird::IAttachment::dropDatabase); });
+  Disconnect();
+}
+
+void Database::Disconnect() { connection_.reset(); }
+
+bool Database::IsConnected() const { return connection_ != nullptr; }
+
+Database::Connection& Database::Connected() {
+  if (connection_) return *connection_;
+  // The unit's first half went with the connection; its second must not be saved alone.
+  if (InUnitOfWork()) {
+    throw DbError(DbError::Kind::ConnectionLost, "Nav savienojuma ar datu bāzi.", address_.path);
+  }
+  Connect(DbAddress(address_));
+  return *connection_;
+}
+
+Result Database::Run(const QString& sql, const Params& params, const QString& unread_blobs_of) {
+  Connection& connection = Connected();
+  ++statement_count_;
+  return Translated(sql, [&] {
+    return connection.Prepared(sql).Run(connection.Transaction(), params, unread_blobs_of);
+  });
+}
+
+Rows Database::Select(const QString& sql, const Params& params) { return Run(sql, params).rows; }
+
+Row Database::SelectOne(const QString& sql, const Params& params) {
+  const Rows rows = Select(sql, params);
+  return rows.empty() ? Row() : rows.front();
+}
+
+QVariant Database::SelectValue(const QString& sql, const Params& params) {
+  return SelectOne(sql, params).Values().value(0);
+}
+
+int Database::Execute(const QString& sql, const Params& params) {
+  return Run(sql, params).affected;
+}
+
+int Database::Insert(const QString& table, const Params& values) {
+  const QString what =
+      values.empty()
+          ? "DEFAULT VALUES"
+          : QString("(%1) VALUES (%2)").arg(ListNames(values, "%1"), ListNames(values, ":%1"));
+  return SelectValue(QString("INSERT INTO %1 %2 RETURNING ISN").arg(CheckedName(table), what),
+                     values)
+      .toInt();
+}
+
+bool Database::Update(const QString& table, int key, const Params& values) {
+  Params params = values;
+  params.emplace_back("OLD_ISN", key);
+  return Execute(QString("UPDATE %1 SET %2 WHERE ISN = :OLD_ISN")
+                     .arg(CheckedName(table), ListNames(values, "%1 = :%1")),
+                 params) > 0;
+}
+
+Row Database::Call(const QString& procedure, const Params& arguments) {
+  return SelectOne(
+      QString("EXECUTE PROCEDURE %1 %2").arg(CheckedName(procedure), ListNames(arguments, ":%1")),
+      arguments);
+}
+
+void Database::ExecuteScript(const QString& script) {
+  for (const QString& sql : SplitScript(script)) {
+    // A prepared statement keeps the tables it names from being altered.
+    Connected().statements.clear();
+    if (sql.compare("COMMIT", Qt::CaseInsensitive) == 0) {
+      Commit();
+    } else {
+      Execute(sql);
+    }
+  }
+  Connected().statements.clear();
+  Commit();
+}
+
+void Database::Commit() {
+  if (!InUnitOfWork()) EndTransaction(/*commit=*/true);
+}
+
+void Database::Rollback() {
+  if (units_.size() > 1) {
+    Execute("ROLLBACK TO SAVEPOINT " + Savepoint());
+  } else {
+    EndTransaction(/*commit=*/false);
+  }
+  if (!InUnitOfWork()) return;
+  const Undos undos = std::exchange(units_.back(), {});
+  for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) (*undo)();
+}
+
+void Database::OnRollback(std::function<void()> undo) {
+  if (InUnitOfWork()) units_.back().push_back(std::move(undo));
+}
+
+void Database::EndTransaction(bool commit) {
+  if (!connection_ || !connection_->transaction) return;
+  Translated(commit ? "COMMIT" : "ROLLBACK", [&] {
+    engine::Finish(connection_->transaction,
+                   commit ? &Firebird::ITransaction::commit<Firebird::ThrowStatusWrapper>
+                          : &Firebird::ITransaction::rollback<Firebird::ThrowStatusWrapper>);
+  });
+}
+
+QString Database::Savepoint() const { return QString("UNIT_%1").arg(units_.size()); }
+
+void Database::BeginUnit() {
+  Connected();
+  if (InUnitOfWork()) Execute(QString("SAVEPOINT UNIT_%1").arg(units_.size() + 1));
+  units_.emplace_back();
+}
+
+void Database::CommitUnit() {
+  Connected();
+  if (units_.size() == 1) {
+    EndTransaction(/*commit=*/true);
+  } else {
+    Execute("RELEASE SAVEPOINT " + Savepoint());
+    std::ranges::move(units_.back(), std::back_inserter(units_[units_.size() - 2]));
+  }
+  units_.pop_back();
+}
+
+void Database::AbandonUnit() noexcept {
+  try {
+    Rollback();
+  } catch (...) {
+    // Work that cannot be undone must not be committed later: the server undoes it when we leave.
+    Disconnect();
+    const Undos& undos = units_.back();
+    for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) Guarded(*undo);
+  }
+  units_.pop_back();
+}
+
+Database& Db() {
+  Database* database = Seam<Database>::Current();
+  if (!database) throw DbError(DbError::Kind::Other, "Nav izvēlēta datu bāze.", {});
+  return *database;
+}
+
+UnitOfWork::UnitOfWork(Database& database) : database_(database) { database_.BeginUnit(); }
+
+UnitOfWork::~UnitOfWork() {
+  if (!committed_) database_.AbandonUnit();
+}
+
+void UnitOfWork::Commit() {
+  if (committed_) return;
+  database_.CommitUnit();
+  committed_ = true;
+}
+
+}  // namespace meldrux

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/db/db_error.h"
+#include "platform/db/record.h"
+
+namespace meldrux {
+
+struct DbAddress {
+  QString path;  // A file, opened by the program itself, or "host:file" on a server.
+  QString user = "SYSDBA";
+  QString password;
+  // Whether a commit waits for the disk. Given once, it stays so for the file.
+  std::optional<bool> forced_writes;
+
+  bool IsOnServer() const;
+};
+
+// Stands in a row for a blob that is not NULL and has not been read.
+struct UnreadBlob {
+  bool operator==(const UnreadBlob&) const = default;
+};
+
+struct Result {
+  std::shared_ptr<const Columns> columns;
+  Rows rows;
+  int affected = 0;
+};
+
+// One connection with one current transaction, which starts by itself and sees what others have
+// committed. Results are read whole, so they outlive it. Statements take ":name" parameters in any
+// case, ignore values they have no use for, and are prepared once. Every failure is a DbError.
+class Database {
+ public:
+  Database();
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void Connect(const DbAddress& address);
+  // Makes an empty database with the Latvian character set and order, and connects to it. Fails
+  // when the file exists.
+  void Create(const DbAddress& address);
+  // Deletes the connected database.
+  void Drop();
+  // What is not committed is lost. The next statement connects again, as after a lost connection.
+  void Disconnect();
+  bool IsConnected() const;
+  const DbAddress& Address() const { return address_; }
+
+  Rows Select(const QString& sql, const Params& params = {});
+  // The first row, or the "no row". Also for RETURNING and for a procedure's results.
+  Row SelectOne(const QString& sql, const Params& params = {});
+  // The first column of the first row; NULL without a row.
+  QVariant SelectValue(const QString& sql, const Params& params = {});
+  // The number of rows changed.
+  int Execute(const QString& sql, const Params& params = {});
+  Result Run(const QString& sql, const Params& params, const QString& unread_blobs_of = {});
+
+  // Adds a row and returns the key `ISN` that the database gave it.
+  int Insert(const QString& table, const Params& values);
+  // Changes the row with that key; false when there is none.
+  bool Update(const QString& table, int key, const Params& values);
+  // Runs a stored procedure. The arguments go in the order given; their names are for the reader.
+  Row Call(const QString& procedure, const Params& arguments = {});
+  // Runs every statement of a script. COMMIT in it commits, and so does its end.
+  void ExecuteScript(const QString& script);
+
+  // Inside a UnitOfWork this waits for the unit's own commit.
+  void Commit();
+  // Inside a UnitOfWork this goes back to the unit's start.
+  void Rollback();
+  bool InUnitOfWork() const { return !units_.empty(); }
+  // For what mirrors rows in memory: `undo` runs if the present UnitOfWork is rolled back.
+  void OnRollback(std::function<void()> undo);
+
+  // Statements run since the program started.
+  qint64 StatementCount() const { return statement_count_; }
+
+ private:
+  friend class UnitOfWork;
+  struct Connection;
+  using Undos = std::vector<std::function<void()>>;
+
+  void Open(const DbAddress& address, bool create);
+  Connection& Connected();
+  template <class Action>
+  auto Translated(const QString& sql, Action action);
+  void EndTransaction(bool commit);
+  void BeginUnit();
+  void CommitUnit();
+  void AbandonUnit() noexcept;
+  QString Savepoint() const;
+
+  DbAddress address_;
+  std::unique_ptr<Connection> connection_;
+  std::vector<Undos> units_;
+  qint64 statement_count_ = 0;
+};
+
+// The program's one connection. Install it with a Seam.
+Database& Db();
+
+// All or nothing: commits made inside wait for Commit(), and leaving the scope without one rolls
+// back. Units may nest; an inner one that fails undoes only its own work.
+class UnitOfWork {
+ public:
+  explicit UnitOfWork(Database& database = Db());
+  ~UnitOfWork();
+  UnitOfWork(const UnitOfWork&) = delete;
+  UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+  void Commit();
+
+ private:
+  Database& database_;
+  bool committed_ = false;
+};
+
+}  // namespace meldrux

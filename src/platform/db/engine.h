@@ -1,0 +1,44 @@
+#pragma once
+
+#include <firebird/Interface.h>
+
+#include <QString>
+#include <memory>
+
+#include "platform/db/db_error.h"
+
+// The Firebird client as the rest of this folder uses it. Nothing outside includes this.
+
+namespace meldrux::engine {
+
+// Dialect 1: 7/2 is 3.5, a DATE has a time, and double quotes hold a text.
+constexpr unsigned kDialect = 1;
+
+// The client library, made ready on first use to open files by itself for an ordinary user.
+Firebird::IMaster& Master();
+
+struct Releaser {
+  void operator()(Firebird::IReferenceCounted* object) const { object->release(); }
+};
+template <class Interface>
+using Handle = std::unique_ptr<Interface, Releaser>;
+
+struct Disposer {
+  void operator()(Firebird::IDisposable* object) const { object->dispose(); }
+};
+template <class Interface>
+using Owned = std::unique_ptr<Interface, Disposer>;
+
+// Passed to every call, which then throws Firebird::FbException when it fails.
+Firebird::ThrowStatusWrapper* Status();
+
+// For the calls that free their object when they succeed, and leave it alive when they fail.
+template <class Interface>
+void Finish(Handle<Interface>& object, void (Interface::*call)(Firebird::ThrowStatusWrapper*)) {
+  (object.get()->*call)(Status());
+  (void)object.release();
+}
+
+DbError Translate(const Firebird::FbException& failure, const QString& sql);
+
+}  // namespace meldrux::engine

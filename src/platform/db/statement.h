@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+
+namespace meldrux {
+
+// A prepared statement. Database keeps one for each text it has run and is the way to use them.
+class Statement {
+ public:
+  Statement(Firebird::IAttachment& attachment, Firebird::ITransaction& transaction,
+            const QString& sql);
+
+  // Runs it and reads all that it returns. The blobs of `unread_blobs_of`, a table, are left
+  // unread.
+  Result Run(Firebird::ITransaction& transaction, const Params& params,
+             const QString& unread_blobs_of);
+
+ private:
+  // One value's place in a message.
+  struct Slot {
+    unsigned type;
+    int subtype;
+    unsigned length;
+    unsigned offset;
+    unsigned null_offset;
+  };
+
+  // The buffer in which parameters go to the server or a row comes back.
+  struct Message {
+    explicit Message(engine::Handle<Firebird::IMessageMetadata> described);
+
+    template <class T>
+    T& At(unsigned offset) {
+      return *reinterpret_cast<T*>(buffer.data() + offset);
+    }
+
+    engine::Handle<Firebird::IMessageMetadata> metadata;
+    std::vector<Slot> places;
+    std::vector<char> buffer;
+  };
+
+  void Bind(Firebird::ITransaction& transaction, const Params& params);
+  void Write(Firebird::ITransaction& transaction, const Slot& slot, const Param& param);
+  Row ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of);
+  QVariant Read(Firebird::ITransaction& transaction, const Slot& slot);
+  ISC_QUAD WriteBlob(Firebird::ITransaction& transaction, const QByteArray& content);
+  QByteArray ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id);
+
+  Firebird::IAttachment& attachment_;
+  QString sql_;
+  QStringList parameter_names_;
+  engine::Handle<Firebird::IStatement> statement_;
+  std::optional<Message> input_;
+  std::optional<Message> output_;
+  std::shared_ptr<const Columns> columns_;
+  bool has_cursor_ = false;
+};
+
+}  // namespace meldrux

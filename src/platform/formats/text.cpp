@@ -1,0 +1,33 @@
+#include "platform/formats/text.h"
+
+namespace meldrux {
+
+int FindNthDelimiter(QChar delimiter, const QString& text, int n) {
+  for (int i = 0; n > 0 && i < text.size(); ++i) {
+    if (text[i] == delimiter && --n == 0) return i + 1;
+  }
+  return 0;
+}
+
+QString ReplaceChars(const QString& text, const QString& find, const QString& replacements) {
+  QString result;
+  for (const QChar character : text) {
+    const qsizetype place = find.indexOf(character);
+    if (place < 0) {
+      result += character;
+    } else if (place < replacements.size()) {
+      result += replacements[place];
+    }
+  }
+  return result;
+}
+
+QString ReplaceAll(QString text, const QString& find, const QString& replacement) {
+  if (find.isEmpty()) return text;
+  do {
+    text.replace(find, replacement);
+  } while (!replacement.contains(find) && text.contains(find));
+  return text;
+}
+
+}  // namespace meldrux

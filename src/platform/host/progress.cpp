@@ -1,0 +1,34 @@
+#include "platform/host/progress.h"
+
+#include "platform/host/seam.h"
+
+namespace meldrux {
+namespace {
+
+int open_scopes = 0;
+
+ProgressSink* Sink() { return Seam<ProgressSink>::Current(); }
+
+}  // namespace
+
+ProgressScope::ProgressScope() {
+  if (open_scopes++ == 0 && Sink()) Sink()->SetShown(true);
+}
+
+ProgressScope::~ProgressScope() {
+  if (--open_scopes == 0 && Sink()) Sink()->SetShown(false);
+}
+
+void msg(const QString& text) {
+  if (Sink()) Sink()->AddLine(text);
+}
+
+void ProcessForm_ShowProgress(int maximum) {
+  if (Sink()) Sink()->StartCounting(maximum);
+}
+
+void ProcessForm_StepBy(int step) {
+  if (Sink()) Sink()->Advance(step);
+}
+
+}  // namespace meldrux

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace meldrux {
+
+// Where long operations say what they are doing. Install one with a Seam; without one the lines
+// go nowhere.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void SetShown(bool shown) = 0;
+  virtual void AddLine(const QString& text) = 0;
+  virtual void StartCounting(int maximum) = 0;
+  virtual void Advance(int step) = 0;
+};
+
+// Keeps the progress window up for the length of an operation, however that ends. Scopes may nest.
+class ProgressScope {
+ public:
+  ProgressScope();
+  ~ProgressScope();
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+};
+
+// Adds a line; it is lost while the window is hidden.
+void msg(const QString& text);
+// Shows the bar, at 0 of `maximum`, until the window is hidden.
+void ProcessForm_ShowProgress(int maximum);
+void ProcessForm_StepBy(int step = 1);
+
+}  // namespace meldrux

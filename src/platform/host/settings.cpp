@@ -1,0 +1,119 @@
+#include "platform/host/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+#include <map>
+
+namespace meldrux {
+namespace {
+
+// QSettings sorts its keys, takes slashes for folders and reads every number back as a text, so a
+// value is kept as a list of these.
+enum Item { kType, kData, kPosition, kName, kItemCount };
+constexpr char kInteger[] = "integer";
+constexpr char kText[] = "text";
+
+QString Key(const QString& name) {
+  return name.isEmpty() ? "%" : QString::fromLatin1(QUrl::toPercentEncoding(name.toLower(), " "));
+}
+
+class Section {
+ public:
+  explicit Section(const QString& section) : settings_("Pordelt", "Meldrux") {
+    settings_.setFallbacksEnabled(false);
+    if (!section.isEmpty()) settings_.beginGroup(Key(section));
+  }
+
+  QString File() const { return settings_.fileName(); }
+
+  // Empty when there is no such value.
+  QStringList Entry(const QString& name) const { return EntryAt(Key(name)); }
+
+  std::multimap<int, QString> NamesByPosition() const {
+    std::multimap<int, QString> names;
+    for (const QString& key : settings_.childKeys()) {
+      const QStringList entry = EntryAt(key);
+      if (!entry.isEmpty()) names.emplace(entry[kPosition].toInt(), entry[kName]);
+    }
+    return names;
+  }
+
+  void Write(const QString& name, const char* type, const QString& data) {
+    const QStringList old = Entry(name);
+    const QString position = old.isEmpty() ? QString::number(NextPosition()) : old[kPosition];
+    const QStringList entry{type, data, position, name};
+    if (entry == old) return;
+    KeepPrivate();
+    settings_.setValue(Key(name), entry);
+  }
+
+  void Remove(const QString& name) { settings_.remove(Key(name)); }
+
+ private:
+  QStringList EntryAt(const QString& key) const {
+    const QStringList entry = settings_.value(key).toStringList();
+    return entry.size() == kItemCount ? entry : QStringList();
+  }
+
+  int NextPosition() const {
+    const auto names = NamesByPosition();
+    return names.empty() ? 0 : names.rbegin()->first + 1;
+  }
+
+  // The file holds the server's password. QSettings keeps the permissions of a file that exists.
+  void KeepPrivate() {
+    constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QFile file(File());
+    if (file.exists()) {
+      file.setPermissions(kOwnerOnly);
+      return;
+    }
+    QDir().mkpath(QFileInfo(file).path());
+    // Not left empty: QSettings takes an empty file for one it is creating, and opens it to all.
+    if (file.open(QIODevice::NewOnly, kOwnerOnly)) file.write("[General]\n");
+    file.close();
+    settings_.sync();
+  }
+
+  QSettings settings_;
+};
+
+}  // namespace
+
+int RegReadInt(const QString& name, const QString& section) {
+  const QStringList entry = Section(section).Entry(name);
+  bool is_number = false;
+  const int value = entry.value(kData).toInt(&is_number);
+  return is_number && entry[kType] == kInteger ? value : -1;
+}
+
+QString RegReadString(const QString& name, const QString& section) {
+  const QStringList entry = Section(section).Entry(name);
+  return entry.value(kType) == kText ? entry[kData] : QString();
+}
+
+bool RegValueExists(const QString& name, const QString& section) {
+  return !Section(section).Entry(name).isEmpty();
+}
+
+void RegWriteInt(int value, const QString& name, const QString& section) {
+  Section(section).Write(name, kInteger, QString::number(value));
+}
+
+void RegWriteString(const QString& value, const QString& name, const QString& section) {
+  Section(section).Write(name, kText, value);
+}
+
+void RegDeleteValue(const QString& name, const QString& section) { Section(section).Remove(name); }
+
+QStringList RegGetValueNames(const QString& section) {
+  QStringList names;
+  for (const auto& [position, name] : Section(section).NamesByPosition()) names << name;
+  return names;
+}
+
+QString SettingsFile() { return Section({}).File(); }
+
+}  // namespace meldrux

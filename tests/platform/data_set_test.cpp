@@ -1,0 +1,130 @@
+#include "platform/people.h"
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+
+TEST_F(People, APostedRowIsCommittedAndReadBackWithItsKeyDefaultsAndJoins) {
+  DataSet theirs({.sql = "SELECT * FROM PERSON", .table = "PERSON"});
+  people.Append();
+  people.Set({{"ISN", 3}, {"NAME", "Ours"}, {"ISUNIT", 2}});
+  {
+    const Seam<Database> as_other_user(other);
+    theirs.Open();
+    theirs.Append();
+    theirs.Set({{"ISN", 3}, {"NAME", "Theirs"}});
+    theirs.Post();
+  }
+  people.Post();
+
+  EXPECT_EQ(theirs.Key(), 3);
+  EXPECT_EQ(people.Key(), 4);
+  EXPECT_EQ(people.Text("NAME") + people.Text("HOURLY") + people.Text("UNIT_NAME"), "OursFVeikals");
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "Theirs", "Ours"));
+}
+
+TEST_F(People, TwoUsersChangeDifferentColumnsOfOneRow) {
+  people.Edit();
+  people.Set("NAME", "Zanīte");
+  other.Update("PERSON", 1, {{"PAY", 950}, {"PHOTO", QByteArray("new")}});
+  other.Commit();
+  people.Post();
+
+  EXPECT_EQ(people.Double("PAY"), 950);
+  EXPECT_EQ(people.Bytes("PHOTO"), "new");
+  EXPECT_EQ(CommittedNames()[0], "Zanīte");
+}
+
+TEST_F(People, AFailedPostKeepsTheEdit) {
+  people.Edit();
+  people.Set("NAME", "Kept");
+
+  other.Update("PERSON", 1, {{"PAY", 1}});
+  EXPECT_TRUE(ErrorOf([&] { people.Post(); }).contains("cits lietotājs"));
+  other.Execute("DELETE FROM PERSON WHERE ISN = 1");
+  other.Commit();
+  EXPECT_TRUE(ErrorOf([&] { people.Next(); }).contains("vairs nav"));
+
+  EXPECT_TRUE(people.IsEditing());
+  EXPECT_EQ(people.Text("NAME"), "Kept");
+}
+
+TEST_F(People, ARollbackBringsBackTheEditAndTheDeletedRow) {
+  people.Append();
+  people.Set("NAME", "New");
+  {
+    UnitOfWork abandoned;
+    people.Post();
+    people.First();
+    people.Delete();
+  }
+  EXPECT_TRUE(people.IsInserting());
+  EXPECT_EQ(people.Count(), 3);
+  people.Post();
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "New"));
+}
+
+TEST_F(People, LeavingARowPostsAChangeAndDropsAnUntouchedRow) {
+  people.after_insert.Add([&] { people.Set("KIDS", 1); });
+  people.Edit();
+  people.Set("NAME", "Moved");
+  people.Append();
+  people.Prior();
+
+  EXPECT_EQ(people.Text("NAME"), "Česlavs");
+  EXPECT_EQ(people.Count(), 2);
+  EXPECT_THAT(CommittedNames(), ElementsAre("Moved", "Česlavs"));
+}
+
+TEST_F(People, HooksAndPermissionsRefuse) {
+  people.before_delete.Add([] { throw Abort(); });
+  EXPECT_THROW(people.Delete(), Abort);
+
+  people.Edit();
+  people.Set("NAME", "Sneaked");
+  people.SetPermission([](DataSet::Change) { return false; });
+  EXPECT_THROW(people.Post(), Abort);
+  EXPECT_THROW(people.Append(), Abort);
+  EXPECT_EQ(people.Text("NAME"), "Zane");
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs"));
+}
+
+TEST_F(People, FindsFiltersAndFollowsItsMaster) {
+  DataSet units({.sql = "SELECT * FROM UNIT ORDER BY ISN"});
+  DataSet staff({.sql = "SELECT * FROM PERSON WHERE ISUNIT = :isn", .table = "PERSON"});
+  staff.SetMaster(&units);
+  staff.AddLookup("WORKS_IN", "ISUNIT", &units, "NAME");
+  units.Open();
+  staff.Open();
+  staff.Edit();
+  staff.Set("NAME", "Saved");
+
+  EXPECT_FALSE(units.Locate("NAME", "veikals"));
+  EXPECT_TRUE(units.Locate("NAME", "vei", DataSet::Match::Prefix));
+  EXPECT_EQ(staff.Text("NAME") + staff.Text("WORKS_IN"), "ČeslavsVeikals");
+  EXPECT_EQ(CommittedNames()[0], "Saved");
+
+  people.SetFilter([](const Record& person) { return person.Double("PAY") > 1000; });
+  EXPECT_EQ(people.Count(), 1);
+  people.Delete();
+  people.SetFilter({});
+  EXPECT_EQ(people.Count(), 1);
+  EXPECT_EQ(people.Key(), 1);
+}
+
+TEST_F(People, BlobsAreReadWhenAskedFor) {
+  Db().Update("PERSON", 1, {{"PHOTO", QByteArray("old")}});
+  people.Reopen();
+  const qint64 before = Db().StatementCount();
+  EXPECT_FALSE(people.IsNull("PHOTO"));
+  EXPECT_EQ(Db().StatementCount(), before);
+
+  people.Edit();
+  people.Set("PHOTO", QByteArray("new"));
+  people.Cancel();
+  EXPECT_EQ(people.Bytes("PHOTO"), "old");
+}
+
+}  // namespace
+}  // namespace meldrux

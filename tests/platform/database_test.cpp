@@ -1,0 +1,105 @@
+#include "platform/people.h"
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+
+TEST_F(People, EveryKindOfValueComesBackUnchanged) {
+  const QString days = QString("\n\r ") + QChar(1) + QChar(0) + "T  ";
+  const QByteArray photo = QByteArray(70000, '\xFF') + '\0';
+  const int key = Db().Insert("PERSON", {{"NAME", "Ģirts Ķēķī"},
+                                         {"CODE", "Āž"},
+                                         {"DAYS", days},
+                                         {"PAY", 0.1 + 0.2},
+                                         {"HOURLY", true},
+                                         {"KIDS", true},
+                                         {"BORN", QDate(1899, 12, 30)},
+                                         {"PHOTO", photo},
+                                         {"NOTES", "Šķūnis\n€"}});
+  const Row row = Db().SelectOne("SELECT * FROM PERSON WHERE ISN = :isn", {{"ISN", key}});
+  EXPECT_EQ(row.Text("name"), "Ģirts Ķēķī");
+  EXPECT_EQ(row.Text("CODE"), "Āž");
+  EXPECT_EQ(row.Text("DAYS"), days);
+  EXPECT_EQ(row.Double("PAY"), 0.1 + 0.2);
+  EXPECT_EQ(row.Text("HOURLY") + row.Text("KIDS"), "T1");
+  EXPECT_EQ(row.Date("BORN"), QDate(1899, 12, 30));
+  EXPECT_EQ(row.Bytes("PHOTO"), photo);
+  EXPECT_EQ(row.Text("NOTES"), "Šķūnis\n€");
+  EXPECT_TRUE(row.IsNull("ISUNIT"));
+}
+
+TEST_F(People, SpeaksDialectOneInLatvianOrder) {
+  EXPECT_THAT(ColumnTexts("SELECT NAME FROM PERSON ORDER BY NAME"), ElementsAre("Česlavs", "Zane"));
+  const Row row = Db().SelectOne(
+      "SELECT 7/2 AS HALF, \":no\" AS TEXT /* :nor */ FROM PERSON "
+      "WHERE PAY BETWEEN :pay AND :PAY + 1 AND (:any IS NULL) -- :neither",
+      {{"pay", 900}, {"any", Null()}});
+  EXPECT_EQ(row.Double("HALF"), 3.5);
+  EXPECT_EQ(row.Text("TEXT"), ":no");
+}
+
+TEST_F(People, FailuresAreExplainedInLatvian) {
+  const struct {
+    const char* sql;
+    Params params;
+    const char* message;
+  } cases[] = {
+      {"DELETE FROM UNIT", {}, "tas tiek izmantots"},
+      {"UPDATE PERSON SET ISUNIT = 9", {}, "kuru datu bāzē nav"},
+      {"UPDATE UNIT SET NAME = 'X'", {}, "jau ir datu bāzē"},
+      {"UPDATE PERSON SET NAME = NULL", {}, "Lauks \"NAME\" ir jāaizpilda"},
+      {"UPDATE PERSON SET NAME = :n", {{"n", "12345678901"}}, "pārāk garš"},
+      {"UPDATE PERSON SET NAME = :n", {{"n", "Иван"}}, "rakstzīme"},
+      {"UPDATE PERSON SET PAY = :p", {{"p", std::nan("")}}, "nav skaitlis"},
+      {"UPDATE PERSON SET PAY = :p", {}, "nav dota parametra vērtība"},
+      {"UPDATE PERSON SET PAY = 2e6", {}, "Alga ir pārāk liela; tā nevar būt."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THAT(ErrorOf([&] { Db().Execute(c.sql, c.params); }).toStdString(),
+                testing::HasSubstr(c.message));
+  }
+}
+
+TEST_F(People, AUnitOfWorkIsAllOrNothing) {
+  const auto add = [](const char* name) {
+    Db().Insert("PERSON", {{"NAME", name}});
+    Db().Commit();
+  };
+  {
+    UnitOfWork abandoned;
+    add("Lost");
+  }
+  UnitOfWork work;
+  add("First");
+  {
+    UnitOfWork inner_abandoned;
+    add("Lost too");
+  }
+  UnitOfWork inner;
+  add("Second");
+  inner.Commit();
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs"));
+  work.Commit();
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "First", "Second"));
+}
+
+TEST_F(People, ALostConnectionIsReportedAndHalfAUnitIsNeverSaved) {
+  {
+    UnitOfWork work;
+    Db().Insert("PERSON", {{"NAME", "Half"}});
+    other.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    other.Commit();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_EQ(ErrorOf([] {
+                  Db().Insert("PERSON", {{"NAME", "Other"}});
+                }),
+                "Nav savienojuma ar datu bāzi.");
+    }
+    EXPECT_THROW(work.Commit(), DbError);
+  }
+  EXPECT_THAT(ColumnTexts("SELECT NAME FROM PERSON ORDER BY ISN"), ElementsAre("Zane", "Česlavs"));
+}
+
+}  // namespace
+}  // namespace meldrux

@@ -1,0 +1,31 @@
+#include "support/test.h"
+
+#include <QSettings>
+
+namespace meldrux {
+
+Test::Test() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.Path()); }
+
+Test::~Test() = default;
+
+DatabaseTest::DatabaseTest(const QString& script) {
+  Db().Create({.path = folder.File("test.fdb"), .forced_writes = false});
+  Db().ExecuteScript(script);
+}
+
+QStringList ColumnTexts(const QString& sql, const Params& params) {
+  QStringList texts;
+  for (const Row& row : Db().Select(sql, params)) texts << ValueText(row.Values().first());
+  return texts;
+}
+
+QString ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+}  // namespace meldrux

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/data_module.h"
+#include "platform/host/clock.h"
+#include "platform/host/files.h"
+#include "support/printers.h"
+#include "support/scripted_user.h"
+
+namespace meldrux {
+
+struct FixedClock : Clock {
+  QDateTime Now() const override { return now; }
+
+  QDateTime now{QDate(2024, 3, 20), QTime(9, 30, 15)};
+  Seam<Clock> installed{*this};
+};
+
+// The ground of every test: a folder and settings of its own, a scripted user, a clock that stands
+// still, and a data module that is not connected.
+class Test : public testing::Test {
+ protected:
+  Test();
+  ~Test() override;
+
+  PrivateFolder folder;
+  ScriptedUser user;
+  FixedClock clock;
+  TDataUnitXE data_module;
+};
+
+// Connected to a new database that holds only what the script makes.
+class DatabaseTest : public Test {
+ protected:
+  explicit DatabaseTest(const QString& script);
+};
+
+// The first column of every row, as text.
+QStringList ColumnTexts(const QString& sql, const Params& params = {});
+
+// The message of the Error that the action throws; empty when it throws none.
+QString ErrorOf(const std::function<void()>& action);
+
+}  // namespace meldrux
