@@ -1,0 +1,51 @@
+#include "platform/formats/xml_writer.h"
+
+#include "platform/formats/text.h"
+
+namespace meldrux {
+namespace {
+
+QString Escaped(QString text) {
+  for (QChar& character : text) {
+    if (character < u' ' || character.unicode() >= 0xFFFE) character = u' ';
+  }
+  return text.replace(u'&', "&amp;").replace(u'<', "&lt;").replace(u'>', "&gt;");
+}
+
+QString StartTag(const QString& name, const XmlWriter::Attributes& attributes) {
+  QString tag = "<" + name;
+  for (const auto& [attribute, value] : attributes) {
+    tag += " " + attribute + "=\"" + Escaped(value).replace(u'"', "&quot;") + "\"";
+  }
+  return tag + ">";
+}
+
+}  // namespace
+
+void XmlWriter::Line(const QString& markup) { text_ += Spaces(indent_) + markup + "\r\n"; }
+
+void XmlWriter::Open(const QString& name, const Attributes& attributes) {
+  Line(StartTag(name, attributes));
+  open_.push_back({name, indent_});
+  indent_ += step_;
+}
+
+void XmlWriter::Close() {
+  indent_ = open_.back().indent;
+  Line("</" + open_.back().name + ">");
+  open_.pop_back();
+}
+
+void XmlWriter::Element(const QString& name, const QString& text, const Attributes& attributes) {
+  Line(Markup(name, text, attributes));
+}
+
+void XmlWriter::Empty(const QString& name) { Line("<" + name + " />"); }
+
+QByteArray XmlWriter::Bytes() const { return "\xEF\xBB\xBF" + text_.toUtf8(); }
+
+QString XmlWriter::Markup(const QString& name, const QString& text, const Attributes& attributes) {
+  return StartTag(name, attributes) + Escaped(text) + "</" + name + ">";
+}
+
+}  // namespace meldrux
