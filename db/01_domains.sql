@@ -2,7 +2,8 @@
 -- database; docs/database.md explains how the tables work together.
 --
 -- The key of every table is ISN, and IS<name> refers to a row of another table. N_ tables are
--- registers, A_ tables hold the open month, A_ARC tables the closed ones, O_ tables logs and grants.
+-- registers, A_ tables hold the open month, A_ARC tables the closed ones, O_ tables logs and
+-- grants.
 
 CREATE DOMAIN ROW_KEY INTEGER NOT NULL;
 CREATE DOMAIN MONEY DOUBLE PRECISION;

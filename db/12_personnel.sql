@@ -81,8 +81,8 @@ CREATE TABLE N_KADRI (
   -- Hours: worked, on holidays, at night, overtime; and the pay for the last three.
   NOSTR_ST QUANTITY, SV_ST QUANTITY, NAKTS_ST QUANTITY, VIRS_ST QUANTITY,
   VUDU_SVST MONEY, VUDU_NST MONEY, VUDU_VST MONEY,
-  -- Reliefs used by the salary, by interim payments and in all: the non-taxable minimum, dependants,
-  -- the repressed, the national resistance, disability, an author's expenses.
+  -- Reliefs used by the salary, by interim payments and in all: the non-taxable minimum,
+  -- dependants, the repressed, the national resistance, disability, an author's expenses.
   NEAPL_MIN MONEY, NEAPL_MIN_STIZM MONEY, NEAPL_MIN_KOPA MONEY,
   ATV_APG MONEY, ATV_APG_STIZM MONEY, ATV_APG_KOPA MONEY,
   ATV_REP MONEY, ATV_REP_STIZM MONEY, ATV_REP_KOPA MONEY,

@@ -1,5 +1,5 @@
--- Every table gets a generator <TABLE>_GEN and a trigger <TABLE>_KEY. A row inserted with no key, or
--- with 0, takes the generator's next value. A row that brings its key, as an imported one does,
+-- Every table gets a generator <TABLE>_GEN and a trigger <TABLE>_KEY. A row inserted with no key,
+-- or with 0, takes the generator's next value. A row that brings its key, as an imported one does,
 -- keeps it and lifts the generator, so that the key is never given out again.
 
 SET TERM ^ ;

@@ -53,8 +53,9 @@ BEGIN
              1, 0);
 END^
 
--- Splits December's pay ahead between two yearly notices. For a period of 12 months: 1 for every line
--- but December's that reach more than FOLLOWING_MONTHS ahead. For a period of 1: 1 for just those.
+-- Splits December's pay ahead between two yearly notices. For a period of 12 months: 1 for every
+-- line but December's that reach more than FOLLOWING_MONTHS ahead. For a period of 1: 1 for just
+-- those.
 CREATE FUNCTION MONTH_OFFSET (kept_month INTEGER, period_length INTEGER, men INTEGER,
                               following_months INTEGER) RETURNS INTEGER AS
 BEGIN

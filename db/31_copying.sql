@@ -3,8 +3,8 @@
 
 SET TERM ^ ;
 
--- PATTERN for each column that both tables have and that LEFT_OUT does not name, with # standing for
--- the column; joined by commas.
+-- PATTERN for each column that both tables have and that LEFT_OUT does not name, with # standing
+-- for the column; joined by commas.
 CREATE FUNCTION SHARED_COLUMNS (one VARCHAR(31), other VARCHAR(31), left_out VARCHAR(100),
                                 pattern VARCHAR(50)) RETURNS VARCHAR(4000) AS
 BEGIN

@@ -70,8 +70,8 @@ BEGIN
   FOR SELECT ISN FROM N_KADRI AS CURSOR k DO EXECUTE PROCEDURE SET_VUDU(k.ISN);
 END^
 
--- An employee's advance: the month's fixed "AV" and "AV2" deductions that are not booked yet, with no
--- tax. His status stays as it is, so that the advance can be calculated again.
+-- An employee's advance: the month's fixed "AV" and "AV2" deductions that are not booked yet, with
+-- no tax. His status stays as it is, so that the advance can be calculated again.
 CREATE PROCEDURE APR_AVANSS (iskadri INTEGER) AS
   DECLARE men_s DATE;
   DECLARE isstrv INTEGER;
@@ -90,8 +90,8 @@ BEGIN
                                   advance.ISN);
 END^
 
--- Cancels an employee's part of the current calculation: he is back where the last closing left him.
--- VISUS has no effect.
+-- Cancels an employee's part of the current calculation: he is back where the last closing left
+-- him. VISUS has no effect.
 CREATE PROCEDURE ATC_VUDU (iskadri INTEGER, visus INTEGER = 0) AS
   DECLARE men_s DATE;
 BEGIN

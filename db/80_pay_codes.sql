@@ -28,7 +28,8 @@ END^
 SET TERM ; ^
 COMMIT;
 
--- The salary has key 1. The others leave the low keys free for imported codes, which keep their own.
+-- The salary has key 1. The others leave the low keys free for imported codes, which keep their
+-- own.
 EXECUTE PROCEDURE SEED('01',  '+',  1, 'ISUVDAPR2..', 'Zoze');
 SET GENERATOR N_SIFRS_GEN TO 100000;
 COMMIT;
@@ -61,7 +62,8 @@ EXECUTE PROCEDURE SEED('AL',  '-', -1, '...........', 'Uzturlīdzekļi, izpildra
 EXECUTE PROCEDURE SEED('AV',  '-', -1, '...........', 'Avanss');
 EXECUTE PROCEDURE SEED('AV2', '-', -1, '...........', 'Avanss 2');
 EXECUTE PROCEDURE SEED('IZM', '-', -1, '...........', 'Izmaksa');
-EXECUTE PROCEDURE SEED('NA',  '?',  0, '..........L', 'Veselības un nelaimes gadījumu apdrošināšana');
+EXECUTE PROCEDURE SEED('NA',  '?',  0, '..........L',
+                       'Veselības un nelaimes gadījumu apdrošināšana');
 EXECUTE PROCEDURE SEED('US',  '~',  0, '...........', 'Uzņēmuma sociālais nodoklis');
 EXECUTE PROCEDURE SEED('RN',  '~',  0, '...........', 'Riska valsts nodeva');
 COMMIT;
