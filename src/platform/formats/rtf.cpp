@@ -1,0 +1,502 @@
+#include "platform/formats/rtf.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/formats/windows1257.h"
+
+namespace meldrux {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+constexpr int kBalticCodePage = 1257;
+
+// Bounds that no real document reaches and that keep a hostile one cheap to show.
+constexpr size_t kDeepestGroup = 256;
+constexpr int kLargestNumber = 99'999'999;
+constexpr int kLargestHalfPoints = 400;
+constexpr int kWidestTwips = 20'000;
+constexpr int kMostTabStops = 64;
+constexpr int kLongestFontName = 64;
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+QString Decode(const QByteArray& bytes, int code_page) {
+  if (code_page != kBalticCodePage) {
+    QStringDecoder decoder(("windows-" + QByteArray::number(code_page)).constData());
+    if (decoder.isValid()) return decoder(bytes);
+  }
+  return FromWindows1257(bytes);
+}
+
+// 0 for a character set that stands for the document's own code page.
+int CodePageOfCharset(int charset) {
+  static const QHash<int, int> kPages = {{161, 1253}, {186, 1257}, {204, 1251}, {238, 1250}};
+  return kPages.value(charset);
+}
+
+QString DecodePlainText(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8),
+                         QStringConverter::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) text = FromWindows1257(bytes);
+  return text.remove(QChar::Null);
+}
+
+struct Look {
+  int font = -1;  // The document's default.
+  int half_points = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+
+  bool operator==(const Look&) const = default;
+};
+
+enum class Destination { Body, FontTable, Skipped };
+
+// What a pair of braces keeps to itself.
+struct Group {
+  Destination destination = Destination::Body;
+  Look look;
+  QTextBlockFormat paragraph;
+  int fallback_length = 1;  // The characters after \uN that are for readers without Unicode.
+};
+
+class Reader {
+ public:
+  Reader(QByteArrayView content, QTextDocument& document) : content_(content), cursor_(&document) {}
+
+  void Read() {
+    cursor_.beginEditBlock();
+    while (!AtEnd()) ReadToken();
+    DecodeBytes();
+    Flush();
+    if (!paragraph_ended_) cursor_.setBlockFormat(last_paragraph_);
+    cursor_.endEditBlock();
+  }
+
+ private:
+  struct Font {
+    QString family;
+    int code_page = 0;
+    bool named = false;
+  };
+
+  bool AtEnd() const { return position_ >= content_.size(); }
+  char Peek() const { return AtEnd() ? '\0' : content_[position_]; }
+  char Take() { return AtEnd() ? '\0' : content_[position_++]; }
+
+  void ReadToken() {
+    switch (const char c = Take()) {
+      case '{':
+        return OpenGroup();
+      case '}':
+        return CloseGroup();
+      case '\\':
+        return IsLetter(Peek()) ? ReadWord() : ReadSymbol();
+      case '\r':
+      case '\n':
+      case '\0':
+        return;
+      default:
+        return AddByte(c);
+    }
+  }
+
+  void OpenGroup() {
+    to_skip_ = 0;
+    if (outer_.size() < kDeepestGroup) {
+      outer_.push_back(group_);
+    } else {
+      ++unkept_groups_;
+    }
+  }
+
+  void CloseGroup() {
+    to_skip_ = 0;
+    if (unkept_groups_ > 0) {
+      --unkept_groups_;
+    } else if (!outer_.empty()) {
+      DecodeBytes();
+      group_ = outer_.back();
+      outer_.pop_back();
+    }
+  }
+
+  void ReadSymbol() {
+    switch (const char c = Take()) {
+      case '\\':
+      case '{':
+      case '}':
+        return AddByte(c);
+      case '\'':
+        return ReadHexByte();
+      case '*':
+        DecodeBytes();
+        group_.destination = Destination::Skipped;
+        return;
+      case '~':
+        return AddCharacter(QChar::Nbsp);
+      case '_':
+        return AddCharacter(u'-');
+      case '\r':
+      case '\n':
+        return EndParagraph();
+      default:
+        return;
+    }
+  }
+
+  void ReadHexByte() {
+    QByteArray digits;
+    while (digits.size() < 2 && std::isxdigit(static_cast<unsigned char>(Peek()))) digits += Take();
+    if (digits.size() == 2) AddByte(QByteArray::fromHex(digits).front());
+  }
+
+  void ReadWord() {
+    const qsizetype start = position_;
+    while (IsLetter(Peek())) Take();
+    const std::string_view word(content_.data() + start, position_ - start);
+    const std::optional<int> number = ReadNumber();
+    if (Peek() == ' ') Take();
+
+    if (word == "bin") {
+      position_ += std::max(number.value_or(0), 0);
+    } else if (group_.destination != Destination::Skipped) {
+      DecodeBytes();
+      to_skip_ = 0;
+      Apply(word, number);
+    }
+  }
+
+  std::optional<int> ReadNumber() {
+    const bool negative =
+        Peek() == '-' && position_ + 1 < content_.size() && IsDigit(content_[position_ + 1]);
+    if (negative) Take();
+    if (!IsDigit(Peek())) return std::nullopt;
+    int number = 0;
+    while (IsDigit(Peek())) number = std::min(number * 10 + (Take() - '0'), kLargestNumber);
+    return negative ? -number : number;
+  }
+
+  void Apply(std::string_view word, std::optional<int> number) {
+    const int value = number.value_or(0);
+    if (ApplyToDocument(word, value)) return;
+    if (group_.destination == Destination::FontTable) return ApplyToFontTable(word, value);
+    if (ApplyToLook(word, number) || ApplyToParagraph(word, value)) return;
+
+    // A table is read as lines with a tab after each cell.
+    static const std::map<std::string_view, char16_t> kCharacters = {
+        {"tab", u'\t'},    {"cell", u'\t'},     {"line", QChar::LineSeparator},
+        {"endash", u'–'},  {"emdash", u'—'},    {"bullet", u'•'},
+        {"lquote", u'‘'},  {"rquote", u'’'},    {"ldblquote", u'“'},
+        {"enspace", u' '}, {"rdblquote", u'”'}, {"emspace", u' '}};
+    if (const auto found = kCharacters.find(word); found != kCharacters.end()) {
+      AddCharacter(found->second);
+    } else if (word == "par" || word == "row" || word == "sect" || word == "page") {
+      EndParagraph();
+    }
+  }
+
+  bool ApplyToDocument(std::string_view word, int value) {
+    static const std::set<std::string_view> kNotText = {
+        "colortbl", "stylesheet", "info",     "pict",      "object",  "fldinst",
+        "header",   "headerl",    "headerr",  "headerf",   "footer",  "footerl",
+        "footerr",  "footerf",    "footnote", "listtable", "filetbl", "nonshppict"};
+    if (kNotText.contains(word)) {
+      group_.destination = Destination::Skipped;
+    } else if (word == "fonttbl") {
+      group_.destination = Destination::FontTable;
+    } else if (word == "ansicpg") {
+      code_page_ = value;
+    } else if (word == "deff") {
+      default_font_ = value;
+    } else if (word == "uc") {
+      group_.fallback_length = std::clamp(value, 0, 4);
+    } else if (word == "u") {
+      if (value >= -0x8000 && value <= 0xFFFF) AddCharacter(static_cast<char16_t>(value));
+      to_skip_ = group_.fallback_length;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void ApplyToFontTable(std::string_view word, int value) {
+    if (word == "f") {
+      group_.look.font = value;
+    } else if (word == "fcharset") {
+      fonts_[group_.look.font].code_page = CodePageOfCharset(value);
+    }
+  }
+
+  bool ApplyToLook(std::string_view word, std::optional<int> number) {
+    static const std::set<std::string_view> kUnderlines = {"ul",   "ulw",    "uld",   "uldb",
+                                                           "ulth", "uldash", "ulwave"};
+    Look& look = group_.look;
+    const bool on = number != 0;
+    if (word == "plain") {
+      look = {};
+    } else if (word == "f") {
+      look.font = number.value_or(0);
+    } else if (word == "fs") {
+      look.half_points = std::clamp(number.value_or(0), 0, kLargestHalfPoints);
+    } else if (word == "b") {
+      look.bold = on;
+    } else if (word == "i") {
+      look.italic = on;
+    } else if (word == "ulnone" || kUnderlines.contains(word)) {
+      look.underline = on && word != "ulnone";
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  bool ApplyToParagraph(std::string_view word, int value) {
+    static const std::map<std::string_view, Qt::Alignment> kAlignments = {{"ql", Qt::AlignLeft},
+                                                                          {"qc", Qt::AlignHCenter},
+                                                                          {"qr", Qt::AlignRight},
+                                                                          {"qj", Qt::AlignJustify}};
+    QTextBlockFormat& format = group_.paragraph;
+    const double pixels = std::clamp(value, -kWidestTwips, kWidestTwips) / kTwipsPerPixel;
+    if (const auto found = kAlignments.find(word); found != kAlignments.end()) {
+      format.setAlignment(found->second);
+    } else if (word == "pard") {
+      format = {};
+    } else if (word == "li") {
+      format.setLeftMargin(std::max(pixels, 0.0));
+    } else if (word == "ri") {
+      format.setRightMargin(std::max(pixels, 0.0));
+    } else if (word == "fi") {
+      format.setTextIndent(pixels);
+    } else if (word == "tx") {
+      auto stops = format.tabPositions();
+      if (pixels > 0 && stops.size() < kMostTabStops) stops.append({pixels, QTextOption::LeftTab});
+      format.setTabPositions(stops);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void AddByte(char byte) {
+    if (to_skip_ > 0) {
+      --to_skip_;
+    } else if (group_.destination != Destination::Skipped) {
+      bytes_ += byte;
+    }
+  }
+
+  void AddCharacter(QChar character) {
+    DecodeBytes();
+    AddText(character);
+  }
+
+  Font FontOf(const Look& look) const {
+    return fonts_.value(look.font < 0 ? default_font_ : look.font);
+  }
+
+  // Bytes wait for the end of their run, since the font decides which letters they are.
+  void DecodeBytes() {
+    if (bytes_.isEmpty()) return;
+    const int font_page = FontOf(group_.look).code_page;
+    AddText(Decode(std::exchange(bytes_, {}), font_page ? font_page : code_page_));
+  }
+
+  void AddText(QString text) {
+    // Controls and the marks that a document keeps for its own frames are not text.
+    text.removeIf([](QChar c) {
+      return (c < u' ' && c != u'\t') || c == QChar::ObjectReplacementCharacter ||
+             c.isNonCharacter();
+    });
+    if (group_.destination == Destination::FontTable) return AddToFontName(text);
+    if (group_.destination == Destination::Skipped || text.isEmpty()) return;
+    if (group_.look != text_look_) Flush();
+    text_look_ = group_.look;
+    last_paragraph_ = group_.paragraph;
+    text_ += text;
+  }
+
+  void AddToFontName(const QString& text) {
+    Font& font = fonts_[group_.look.font];
+    if (font.named) return;
+    font.family = (font.family + text.section(u';', 0, 0)).left(kLongestFontName);
+    font.named = text.contains(u';');
+  }
+
+  QTextCharFormat FormatOf(const Look& look) const {
+    QTextCharFormat format;
+    const QString family = FontOf(look).family.trimmed();
+    if (!family.isEmpty()) format.setFontFamilies({family});
+    if (look.half_points > 0) format.setFontPointSize(look.half_points / 2.0);
+    if (look.bold) format.setFontWeight(QFont::Bold);
+    if (look.italic) format.setFontItalic(true);
+    if (look.underline) format.setFontUnderline(true);
+    return format;
+  }
+
+  // A paragraph mark starts a block only when something follows it: the last one just ends the
+  // text.
+  void StartBlock() {
+    if (std::exchange(paragraph_ended_, false)) cursor_.insertBlock({}, {});
+  }
+
+  void Flush() {
+    if (text_.isEmpty()) return;
+    StartBlock();
+    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(text_look_));
+    cursor_.insertText(std::exchange(text_, {}), FormatOf(text_look_));
+  }
+
+  void EndParagraph() {
+    if (group_.destination != Destination::Body) return;
+    DecodeBytes();
+    Flush();
+    StartBlock();
+    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
+    cursor_.setBlockFormat(group_.paragraph);
+    paragraph_ended_ = true;
+  }
+
+  QByteArrayView content_;
+  qsizetype position_ = 0;
+  QTextCursor cursor_;
+
+  Group group_;
+  std::vector<Group> outer_;
+  qsizetype unkept_groups_ = 0;
+  int to_skip_ = 0;
+
+  QHash<int, Font> fonts_;
+  int default_font_ = 0;
+  int code_page_ = kBalticCodePage;
+
+  QByteArray bytes_;
+  QString text_;
+  Look text_look_;
+  QTextBlockFormat last_paragraph_;
+  bool paragraph_ended_ = false;
+};
+
+QByteArray Word(const char* word, double number) {
+  return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
+}
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument& document) : document_(document) {}
+
+  QByteArray Write() {
+    QByteArray body;
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+      body += ParagraphWords(block.blockFormat()) + Runs(block) + "\\par\r\n";
+    }
+    QByteArray fonts;
+    for (int i = 0; i < families_.size(); ++i) {
+      fonts += '{' + Word("f", i) + "\\fnil\\fcharset186 " + EscapeRtf(families_[i]) + ";}";
+    }
+    return "{\\rtf1\\ansi\\ansicpg1257\\uc1\\deff0{\\fonttbl" + fonts + "}\r\n" + body + '}';
+  }
+
+ private:
+  static QByteArray ParagraphWords(const QTextBlockFormat& format) {
+    QByteArray words = "\\pard";
+    if (format.alignment() & Qt::AlignHCenter) words += "\\qc";
+    if (format.alignment() & Qt::AlignRight) words += "\\qr";
+    if (format.alignment() & Qt::AlignJustify) words += "\\qj";
+    const auto add = [&](const char* word, double pixels) {
+      if (pixels != 0) words += Word(word, pixels * kTwipsPerPixel);
+    };
+    add("li", format.leftMargin());
+    add("ri", format.rightMargin());
+    add("fi", format.textIndent());
+    for (const QTextOption::Tab& stop : format.tabPositions()) add("tx", stop.position);
+    return words;
+  }
+
+  QByteArray LookWords(const QTextCharFormat& format) {
+    const QFont standard = document_.defaultFont();
+    const QString family =
+        format.fontFamilies().toStringList().value(0, standard.family()).remove(u';');
+    if (!families_.contains(family)) families_ << family;
+    const double size = format.fontPointSize() > 0 ? format.fontPointSize() : standard.pointSizeF();
+    return "\\plain" + Word("f", families_.indexOf(family)) +
+           (size > 0 ? Word("fs", size * 2) : QByteArray()) +
+           (format.fontWeight() > QFont::Medium ? "\\b" : "") + (format.fontItalic() ? "\\i" : "") +
+           (format.fontUnderline() ? "\\ul" : "") + ' ';
+  }
+
+  QByteArray Runs(const QTextBlock& block) {
+    static const QRegularExpression kName(R"(\{\w+\})");
+    const QString text = block.text();
+    if (text.isEmpty()) return LookWords(block.charFormat());
+
+    auto names = kName.globalMatch(text);
+    QByteArray runs;
+    qsizetype written = 0;
+    for (auto part = block.begin(); !part.atEnd(); ++part) {
+      const QTextFragment fragment = part.fragment();
+      qsizetype end = fragment.position() - block.position() + fragment.length();
+      while (names.hasNext() && names.peekNext().capturedStart() < end) {
+        end = std::max(end, names.next().capturedEnd());
+      }
+      if (end <= written) continue;
+      runs += LookWords(fragment.charFormat()) + EscapeRtf(text.mid(written, end - written));
+      written = end;
+    }
+    return runs;
+  }
+
+  const QTextDocument& document_;
+  QStringList families_;
+};
+
+}  // namespace
+
+bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf"); }
+
+void ReadRtf(QByteArrayView content, QTextDocument& document) {
+  document.clear();
+  if (IsRtf(content)) {
+    Reader(content.trimmed(), document).Read();
+  } else {
+    document.setPlainText(DecodePlainText(content));
+  }
+  document.clearUndoRedoStacks();
+}
+
+QString RtfPlainText(QByteArrayView content) {
+  QTextDocument document;
+  ReadRtf(content, document);
+  return document.toPlainText();
+}
+
+QByteArray WriteRtf(const QTextDocument& document) { return Writer(document).Write(); }
+
+QByteArray EscapeRtf(QStringView text) {
+  QByteArray escaped;
+  for (const QChar character : text) {
+    const char16_t code = character.unicode();
+    if (code == u'\\' || code == u'{' || code == u'}') {
+      escaped.append('\\').append(static_cast<char>(code));
+    } else if (code == u'\t') {
+      escaped += "\\tab ";
+    } else if (code == u'\n' || code == QChar::LineSeparator) {
+      escaped += "\\line ";
+    } else if (code >= 0x80) {
+      // Without the empty group some readers drop the rest of the word.
+      escaped += Word("u", static_cast<qint16>(code)) + "?{}";
+    } else if (code >= u' ') {
+      escaped += static_cast<char>(code);
+    }
+  }
+  return escaped;
+}
+
+}  // namespace meldrux

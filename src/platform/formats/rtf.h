@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// Rich text as documents, templates and notes are stored: fonts, sizes, bold, italic, underline,
+// and paragraphs with their alignment, indents and tab stops.
+
+namespace meldrux {
+
+bool IsRtf(QByteArrayView content);
+
+// Replaces the document's text. Never fails: what is unknown is skipped, of damaged content it
+// takes what can be read, and content that is not RTF is plain text in UTF-8 or Windows-1257.
+void ReadRtf(QByteArrayView content, QTextDocument& document);
+
+// The text alone, with "\n" between paragraphs.
+QString RtfPlainText(QByteArrayView content);
+
+// In ASCII. A name in braces, as templates have them, is written in one piece, in the look of its
+// opening brace, so that it can be found in the stored bytes.
+QByteArray WriteRtf(const QTextDocument& document);
+
+// Text made fit to stand in RTF where "\uc1" holds.
+QByteArray EscapeRtf(QStringView text);
+
+}  // namespace meldrux

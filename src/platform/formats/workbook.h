@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <map>
+
+namespace meldrux {
+
+struct CellStyle {
+  enum class Align { Natural, Left, Center, Right };
+
+  bool bold = false;
+  bool italic = false;
+  bool wrap = false;
+  Align align = Align::Natural;
+  int decimals = -1;  // Of a number; as many as it takes when negative.
+
+  auto operator<=>(const CellStyle&) const = default;
+};
+
+// An Office Open XML workbook of one sheet, kept in memory until it is saved.
+class Workbook {
+ public:
+  // The name is made fit for a sheet: at most 31 characters, none of them one of []:*?/\.
+  explicit Workbook(const QString& sheet_name = {});
+
+  // Rows and columns count from 0. A number stays a number and a QDate a date; all else is text,
+  // never a formula. NULL leaves the cell empty.
+  void Set(int row, int column, const QVariant& value, const CellStyle& style = {});
+  void SetColumnWidth(int column, double characters) { widths_[column] = characters; }
+
+  // Both throw an Error when the workbook cannot be made.
+  QByteArray Bytes() const;
+  // Writes the file whole, or leaves what was there.
+  void Save(const QString& path) const;
+
+ private:
+  struct Cell {
+    int row;
+    int column;
+    QVariant value;
+    CellStyle style;
+  };
+
+  QString sheet_name_;
+  std::vector<Cell> cells_;
+  std::map<int, double> widths_;
+};
+
+}  // namespace meldrux

@@ -1,0 +1,74 @@
+#include "core/excel_export.h"
+
+#include "platform/host/error.h"
+#include "support/readers.h"
+#include "support/test.h"
+
+namespace meldrux {
+namespace {
+
+using ExcelExport = Test;
+
+void WriteOneRow(TExcelExport& writer) {
+  writer.AddColumn("Nr", XlsType::Text);
+  writer.WriteRow();
+}
+
+TEST_F(ExcelExport, WritesTypedColumnsUnderCleanedNamesAndGoesOnAfterABadRow) {
+  TExcelExport writer("Saraksts.XLS");
+  writer.AddColumn("Vārds_Uzvārds", XlsType::Text);
+  writer.AddColumn("Summa (EUR) %", XlsType::Float);
+  writer.AddColumn("A&B", XlsType::Integer);
+  writer.AddColumn("No", XlsType::Date);
+  writer.AddColumn("Teksts", XlsType::LongText);
+  const QString text(300, u'ā');
+  writer.SetValue("vārds uzvārds", text);
+  writer.SetValue("Teksts", text);
+  writer.SetValue("Summa (EUR) %", "12,5");
+  writer.SetValue("No", "01.03.2024");
+  writer.SetValue("Cita", "x");
+  writer.WriteRow();
+  writer.SetValue("A&B", "daudz");
+  user.Expect("Kļūda ievietojot XLSX failā !");
+  writer.WriteRow();
+  writer.SetValue("Summa (EUR) %", "-0.25");
+  writer.SetValue("A&B", 3);
+  writer.WriteRowToSheet("");
+
+  EXPECT_FALSE(writer.Close());
+  EXPECT_TRUE(writer.Path().startsWith(UserDataFolder()));
+  EXPECT_EQ(
+      WorkbookLines(writer.Path()),
+      QStringList({"Sheet1", "'VĀRDS_UZVĀRDS'|'SUMMA__EUR__PROC'|'AANDB'|'NO'|'TEKSTS'",
+                   "'" + text.left(255) + "'|12.5|0|'01.03.2024'|'" + text + "'", "|-0.25|3||"}));
+}
+
+TEST_F(ExcelExport, LeavesNoFileWithoutRowsOrWhenCutShort) {
+  const QString path = folder.File("a.xlsx");
+  TExcelExport whole(path);
+  WriteOneRow(whole);
+  EXPECT_TRUE(whole.Close());
+  EXPECT_FALSE(TExcelExport(path).Close());
+  EXPECT_FALSE(QFile::exists(path));
+
+  ErrorOf([&] {
+    TExcelExport writer(path);
+    WriteOneRow(writer);
+    throw Error("Pārtraukts");
+  });
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ExcelExport, SaysOnceThatTheFileCannotBeMade) {
+  QDir(folder.Path()).mkdir("taken.xlsx");
+  for (const char* name : {"taken.xlsx", "none/a.xlsx"}) {
+    user.Expect("Kļūda veidojot XLS failu !");
+    TExcelExport writer(folder.File(name));
+    WriteOneRow(writer);
+    writer.WriteRow();
+    EXPECT_FALSE(writer.Close());
+  }
+}
+
+}  // namespace
+}  // namespace meldrux

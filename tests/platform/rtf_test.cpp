@@ -1,0 +1,76 @@
+#include "platform/formats/rtf.h"
+
+#include "support/readers.h"
+#include "support/test.h"
+
+namespace meldrux {
+namespace {
+
+using Rtf = Test;
+using testing::HasSubstr;
+
+QTextCharFormat FormatOf(const QTextDocument& document, const QString& text) {
+  return document.find(text).charFormat();
+}
+
+TEST_F(Rtf, ReadsTheTextOfSoundDamagedAndPlainContent) {
+  const struct {
+    QByteArray content;
+    QString text;
+  } cases[] = {
+      {R"({\rtf1 B\'e7rzi\'f2a\tab \u257?\uc2\u269\'3f\'3f!\par \{A\}\\\par})",
+       "Bērziņa\tāč!\n{A}\\"},
+      {R"({\rtf1\ansicpg1252{\fonttbl{\f0 A;}{\f1\fcharset186 B;}{\f2\fcharset204 C;}})"
+       R"(\'e2\f1\'e2{\f2\'e2}\'e2})",
+       "âāвā"},
+      {R"({\rtf1{\info{\title no}}a{\*\new no}{\pict\bin2 }}}\unknown12 b\par\par c})", "ab\n\nc"},
+      {R"({\rtf1 a}}} b{{\b c\'z)", "a bcz"},
+      {R"({\rtf1\fs99999999999999999999\uc999999999\u99999999999 ????a\bin99999999999 b})", "a"},
+      {"{\\rtf1 " + QByteArray(1'000'000, '{') + "deep\\", "deep"},
+      {"R\xEEga\r\n{x}", "Rīga\n{x}"},
+      {"Rīga", "Rīga"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RtfPlainText(c.content), c.text) << c.content.left(80).constData();
+  }
+}
+
+TEST_F(Rtf, KeepsLooksAndParagraphsThroughWritingAndReading) {
+  QTextDocument first;
+  ReadRtf(R"({\rtf1{\fonttbl{\f0\fswiss Arial;}{\f1{\*\panose 02}Courier New;}})"
+          R"(\qc\fs28{\b R\'eekojums}\par\pard\qr\li300\tx1500\f1\fs21\i slips\i0\ul  zem\ulnone)"
+          R"(  gals\par\pard\par})",
+          first);
+  const QByteArray written = WriteRtf(first);
+  QTextDocument document;
+  ReadRtf(written, document);
+
+  EXPECT_EQ(document.toPlainText(), "Rīkojums\nslips zem gals\n");
+  EXPECT_EQ(FormatOf(document, "Rīkojums").font(), QFont(QStringList{"Arial"}, 14, QFont::Bold));
+  EXPECT_EQ(FormatOf(document, "slips").font().family(), "Courier New");
+  EXPECT_EQ(FormatOf(document, "slips").fontPointSize(), 10.5);
+  EXPECT_TRUE(FormatOf(document, "slips").fontItalic());
+  EXPECT_TRUE(FormatOf(document, "zem").fontUnderline());
+  EXPECT_FALSE(FormatOf(document, "gals").fontUnderline());
+  EXPECT_EQ(document.firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+  const QTextBlockFormat second = document.findBlockByNumber(1).blockFormat();
+  EXPECT_EQ(second.alignment(), Qt::AlignRight);
+  EXPECT_EQ(second.leftMargin(), 20);
+  EXPECT_EQ(second.tabPositions().value(0).position, 100);
+
+  WriteWholeFile(folder.File("a.rtf"), written);
+  const std::string html = OutputOf("unrtf", {"--html", folder.File("a.rtf")}).toStdString();
+  EXPECT_THAT(html, HasSubstr("<b><center>R&#299;kojums"));
+  EXPECT_THAT(html, HasSubstr("<u> zem</u> gals"));
+}
+
+TEST_F(Rtf, WritesANameInBracesInOnePieceAndEscapesText) {
+  QTextDocument document;
+  ReadRtf(R"({\rtf1 Nr.\{DOK{\b _N}{\i R\} un})", document);
+  EXPECT_THAT(WriteRtf(document).toStdString(), HasSubstr(R"(Nr.\{DOK_NR\}\plain)"));
+  EXPECT_EQ(EscapeRtf(u"{Š}\\\t\uFB01"), "\\{\\u352?{}\\}\\\\\\tab \\u-1279?{}");
+}
+
+}  // namespace
+}  // namespace meldrux
