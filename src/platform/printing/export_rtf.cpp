@@ -29,7 +29,8 @@ QByteArray EscapeRtf(const QString& text) {
     if (letter == u'\n' || letter == u'\t') {
       escaped += letter == u'\n' ? "\\line " : "\\tab ";
     } else if (letter.unicode() > 0x7f) {
-      escaped += Word("u", static_cast<qint16>(letter.unicode())) + '?';
+      // The stand-in "?" goes by its code: some readers skip a bare one with the rest of its word.
+      escaped += Word("u", static_cast<qint16>(letter.unicode())) + "\\'3f";
     } else {
       if (letter == u'\\' || letter == u'{' || letter == u'}') escaped += '\\';
       escaped += letter.toLatin1();

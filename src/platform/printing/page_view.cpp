@@ -49,8 +49,7 @@ void PageView::ZoomOut() { SetZoom(zoom_ / kZoomStep); }
 void PageView::Highlight(int index, const QRectF& area) {
   highlighted_page_ = index;
   highlight_ = area;
-  const QPoint centre =
-      PageRect(index).topLeft() + (area.center() * PixelsPerMillimetre()).toPoint();
+  const QPoint centre = PageRect(index).topLeft() + (area.center() * scale_).toPoint();
   const QPoint shift = centre - viewport()->rect().center();
   horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift.x());
   verticalScrollBar()->setValue(verticalScrollBar()->value() + shift.y());
@@ -74,7 +73,7 @@ void PageView::paintEvent(QPaintEvent*) {
     painter.save();
     painter.setClipRect(paper);
     painter.translate(paper.topLeft());
-    painter.scale(PixelsPerMillimetre(), PixelsPerMillimetre());
+    painter.scale(scale_, scale_);
     PaintPage(painter, pages_[i]);
     if (i == highlighted_page_) painter.fillRect(highlight_, QColor(255, 200, 0, 110));
     painter.restore();
@@ -96,10 +95,8 @@ void PageView::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
-double PageView::PixelsPerMillimetre() const { return zoom_ * logicalDpiX() / kMillimetresPerInch; }
-
 QRect PageView::PageRect(int index) const {
-  const QSize size = (pages_[index].size * PixelsPerMillimetre()).toSize();
+  const QSize size = (pages_[index].size * scale_).toSize();
   const int document_width = viewport()->width() + horizontalScrollBar()->maximum();
   return {QPoint((document_width - size.width()) / 2 - horizontalScrollBar()->value(),
                  tops_[index] - verticalScrollBar()->value()),
@@ -113,30 +110,27 @@ int PageView::PageAt(int y) const {
 // Keeps the same place of the same page at the top of the view.
 void PageView::Rearrange() {
   const int page = page_;
-  const double offset =
-      tops_.empty() ? 0 : verticalScrollBar()->value() - (tops_[page] - kSurround);
-  const double old_scale = PixelsPerMillimetre();
+  const int scrolled = tops_.empty() ? 0 : verticalScrollBar()->value() - (tops_[page] - kSurround);
+  const double offset = fit_ == Fit::WholePage ? 0 : scrolled / scale_;
+  const double life_size = logicalDpiX() / kMillimetresPerInch;
   const QSize room = viewport()->size().shrunkBy({kSurround, kSurround, kSurround, kSurround});
-  if (fit_ != Fit::None) {
-    double scale = room.width() / largest_.width();
-    if (fit_ == Fit::WholePage) scale = std::min(scale, room.height() / largest_.height());
-    zoom_ *= scale / old_scale;
-  }
+  if (fit_ != Fit::None) zoom_ = room.width() / largest_.width() / life_size;
+  if (fit_ == Fit::WholePage)
+    zoom_ = std::min(zoom_, room.height() / largest_.height() / life_size);
   zoom_ = std::clamp(zoom_, kLeastZoom, kGreatestZoom);
-  const double scale = PixelsPerMillimetre();
+  scale_ = zoom_ * life_size;
 
   tops_.clear();
   int height = kSurround;
   for (const Page& each : pages_) {
     tops_.push_back(height);
-    height += qRound(each.size.height() * scale) + kSurround;
+    height += qRound(each.size.height() * scale_) + kSurround;
   }
-  horizontalScrollBar()->setRange(0, std::max(qRound(largest_.width() * scale) - room.width(), 0));
+  horizontalScrollBar()->setRange(0, std::max(qRound(largest_.width() * scale_) - room.width(), 0));
   horizontalScrollBar()->setPageStep(viewport()->width());
   verticalScrollBar()->setRange(0, std::max(height - viewport()->height(), 0));
   verticalScrollBar()->setPageStep(viewport()->height());
-  const int kept = fit_ == Fit::WholePage ? 0 : qRound(offset * scale / old_scale);
-  verticalScrollBar()->setValue(tops_[page] - kSurround + kept);
+  verticalScrollBar()->setValue(tops_[page] - kSurround + qRound(offset * scale_));
   SetPage(page);
   viewport()->update();
   emit ZoomChanged();

@@ -42,7 +42,6 @@ class PageView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  double PixelsPerMillimetre() const;
   QRect PageRect(int index) const;
   int PageAt(int y) const;
   void Rearrange();
@@ -52,6 +51,7 @@ class PageView : public QAbstractScrollArea {
   QSizeF largest_;
   std::vector<int> tops_;  // of the pages, in pixels from the start of the document
   double zoom_ = 1;
+  double scale_ = 1;  // pixels for a millimetre
   Fit fit_ = Fit::Width;
   int page_ = 0;
   int highlighted_page_ = -1;

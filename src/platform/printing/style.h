@@ -53,6 +53,7 @@ struct Shape {
   double share = 1;
   bool fit = false;
   double height = 0;
+  double indent = 0;
   double x = 0, y = 0;
   int span = 1;
   int open_columns = 0;  // grid columns without a width that come on top of `width`
@@ -98,6 +99,8 @@ class Styled {
   Self& Share(double share) { return Set(shape().share, share); }
   // The least height: a box grows with its content.
   Self& Height(double height) { return Set(shape().height, height); }
+  // Room between the left edge of a box and its content.
+  Self& Indent(double indent) { return Set(shape().indent, indent); }
 
   Self& Fill(QRgb colour) { return Set(shape().fill, colour); }
   Self& Frame(unsigned sides = kAllSides, Pen pen = {}) {

@@ -7,6 +7,10 @@ namespace {
 
 constexpr Pen kRowPen = {0.1, kGrey};
 constexpr double kEmptyColumnWidth = 3;
+// One endless word, such as a file's path, is broken rather than let squeeze the other columns.
+constexpr double kWidestWholeWord = 50;
+// Parts a column that ends at its right from one that starts at its left.
+constexpr double kGutter = 2;
 
 Box OneOrDown(std::vector<Box> lines) {
   return lines.size() == 1 ? std::move(lines.front()) : Down(std::move(lines));
@@ -43,7 +47,9 @@ TableLayout::TableLayout(const TablePlan& plan, const Look& look, double width,
 
   MeasureColumns();
   for (const Range& line : lines_) {
-    ShareWidth(std::span(columns_).subspan(line.begin, line.end - line.begin));
+    const auto columns = std::span(columns_).subspan(line.begin, line.end - line.begin);
+    AddGutters(columns);
+    ShareWidth(columns);
   }
 }
 
@@ -152,6 +158,7 @@ void TableLayout::Dress(std::vector<Box>& cells) const {
     const Style& column = columns_[i].plan->style;
     Style& cell = cells[i].style();
     cell.look = cell.look.Within(column.look);
+    cell.shape.indent += column.shape.indent;
     cell.shape.hidden |= column.shape.hidden;
     if (!cell.shape.fill) cell.shape.fill = column.shape.fill;
     if (cell.shape.sides == kNoSide) cells[i].Frame(column.shape.sides, column.shape.pen);
@@ -172,8 +179,19 @@ void TableLayout::MeasureColumns() {
       if (columns_[i].plan->style.shape.width > 0) continue;
       const WidthRange cell = typesetter_.Measure(entry.cells[i], look);
       WidthRange& content = columns_[i].content;
-      content = {std::max(content.least, cell.least), std::max(content.natural, cell.natural)};
+      content = {std::max(content.least, std::min(cell.least, kWidestWholeWord)),
+                 std::max(content.natural, cell.natural)};
     }
+  }
+}
+
+void TableLayout::AddGutters(std::span<Column> line) const {
+  for (size_t i = 1; i < line.size() && plan_.ruling != Ruling::Grid; ++i) {
+    Column& column = line[i];
+    if (line[i - 1].align() != Align::Right || column.align() != Align::Left) continue;
+    column.gutter = kGutter;
+    column.content = {column.content.least + kGutter, column.content.natural + kGutter};
+    column.caption_width += kGutter;
   }
 }
 
@@ -234,13 +252,9 @@ Box TableLayout::Cell(Box cell, double width) const {
 }
 
 Box TableLayout::CaptionCell(const Column& column, const QString& text) const {
-  const Style& style = column.plan->style;
-  Box cell = Text(text).Hide(style.shape.hidden);
+  Box cell = Text(text).Hide(column.plan->style.shape.hidden).Indent(column.gutter);
   if (!plan_.caption_style_.look.align) {
-    cell.style().look.align =
-        plan_.ruling == Ruling::Grid
-            ? Align::Centre
-            : style.look.align.value_or(column.numeric ? Align::Right : Align::Left);
+    cell.style().look.align = plan_.ruling == Ruling::Grid ? Align::Centre : column.align();
   }
   return Cell(std::move(cell), column.width);
 }
@@ -302,6 +316,7 @@ Box TableLayout::CellsBox(Entry& entry) const {
       }
     }
     for (size_t i = first; i < line.end; ++i) {
+      entry.cells[i].style().shape.indent += columns_[i].gutter;
       cells.push_back(Cell(std::move(entry.cells[i]), columns_[i].width));
     }
     lines.push_back(Across(std::move(cells)));

@@ -38,7 +38,12 @@ class TableLayout {
     WidthRange content;
     double caption_width = 0;
     double width = 0;
+    double gutter = 0;
     std::vector<double> numbers;  // by row, in a column with a total
+
+    Align align() const {
+      return plan->style.look.align.value_or(numeric ? Align::Right : Align::Left);
+    }
   };
 
   void AddGroups(size_t level, Range rows);
@@ -50,6 +55,7 @@ class TableLayout {
   void Dress(std::vector<Box>& cells) const;
 
   void MeasureColumns();
+  void AddGutters(std::span<Column> line) const;
   void ShareWidth(std::span<Column> line);
 
   Box CaptionsBox() const;

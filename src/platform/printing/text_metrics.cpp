@@ -69,10 +69,8 @@ double TextMetrics::LineHeight(const Typeface& typeface) {
 }
 
 qsizetype TextMetrics::LettersWithin(const Typeface& typeface, QStringView text, double width) {
-  // A text that was measured to fit must still fit after the sums of its layout.
-  constexpr double kRoundingSlack = 1e-4;
   Face& face = FaceOf(typeface);
-  double room = (width + kRoundingSlack) / ReferenceScale(typeface);
+  double room = width / ReferenceScale(typeface);
   const char16_t* letters = text.utf16();
   for (qsizetype count = 0, size = text.size(); count < size; ++count) {
     room -= face.Advance(letters[count]);

@@ -11,6 +11,8 @@ constexpr double kTopPadding = 0.35;
 // A word too long for its box is first made this much smaller, and only then broken.
 constexpr double kLeastWordScale = 0.75;
 constexpr double kLeastRoom = 0.5;
+// A text that was measured to fit must still fit after the sums of its layout.
+constexpr double kRoundingSlack = 1e-4;
 
 QString NumberText(double number, const Look& look) {
   const QString text = look.mask ? FormatMask(number, *look.mask) : FormatNumber(number);
@@ -50,6 +52,8 @@ struct Typesetter::Node {
   bool wrap = true;
   std::vector<Node> children;
   double width = 0, height = 0;
+
+  double inner_width() const { return std::max(width - shape->indent, 0.0); }
 };
 
 WidthRange Typesetter::Measure(const Box& box, const Look& outer) {
@@ -98,9 +102,8 @@ Typesetter::Node Typesetter::Resolve(const Box& box, const Look& outer) {
 
 WidthRange Typesetter::Measure(const Node& node) {
   if (node.shape->width > 0) return {node.shape->width, node.shape->width};
-  if (node.kind == Box::Kind::Value) return MeasureText(node.item, node.wrap);
 
-  WidthRange range;
+  WidthRange range = MeasureText(node.item, node.wrap);
   for (const Node& child : node.children) {
     WidthRange own = Measure(child);
     if (node.kind == Box::Kind::Across) {
@@ -111,7 +114,7 @@ WidthRange Typesetter::Measure(const Node& node) {
                std::max(range.natural, child.shape->x + own.natural)};
     }
   }
-  return range;
+  return {range.least + node.shape->indent, range.natural + node.shape->indent};
 }
 
 WidthRange Typesetter::MeasureText(const Item& item, bool wrap) {
@@ -146,10 +149,10 @@ std::vector<double> Typesetter::WidthsAcross(const Node& node) {
     all_widths += widths.back();
     all_shares += shares.back();
   }
-  const double spare = node.width - all_widths;
+  const double spare = node.inner_width() - all_widths;
   for (size_t i = 0; i < widths.size(); ++i) {
     if (spare < 0) {
-      widths[i] *= node.width / all_widths;
+      widths[i] *= node.inner_width() / all_widths;
     } else if (shares[i] > 0) {
       widths[i] += spare * shares[i] / all_shares;
     }
@@ -176,7 +179,7 @@ void Typesetter::Arrange(Node& node, double width) {
     }
   } else {
     for (Node& child : node.children) {
-      Arrange(child, OwnWidth(child, width - child.shape->x));
+      Arrange(child, OwnWidth(child, node.inner_width() - child.shape->x));
       node.height = node.kind == Box::Kind::Down
                         ? node.height + child.height
                         : std::max(node.height, child.shape->y + child.height);
@@ -187,14 +190,15 @@ void Typesetter::Arrange(Node& node, double width) {
 
 void Typesetter::BreakLines(Node& node) {
   Item& item = node.item;
-  const double room = std::max(node.width - 2 * kSidePadding, kLeastRoom);
+  const double room = std::max(node.inner_width() - 2 * kSidePadding, kLeastRoom) + kRoundingSlack;
   const double whole = metrics_.Width(item.typeface, item.text);
   if (whole <= room && !item.text.contains(u'\n')) {
     item.lines.push_back({item.text, {0, 0, whole, 0}});
   } else {
     const double longest = MeasureText(item, node.wrap).least - 2 * kSidePadding;
     if (longest > room) {
-      item.typeface.size *= std::max(room / longest, node.wrap ? kLeastWordScale : 0);
+      item.typeface.size *=
+          std::max((room - kRoundingSlack) / longest, node.wrap ? kLeastWordScale : 0);
     }
     for (QStringView rest : QStringView(item.text).split(u'\n')) {
       do {
@@ -227,9 +231,9 @@ void Typesetter::Place(Node& node, const QRectF& rect, std::vector<Item>& items)
     items.push_back(std::move(item));
   }
 
-  QPointF next = rect.topLeft();
+  QPointF next = rect.topLeft() + QPointF(node.shape->indent, 0);
   if (node.kind == Box::Kind::Across) {
-    double spare = rect.width();
+    double spare = node.inner_width();
     for (const Node& child : node.children) spare -= child.width;
     next.rx() += AlignedOffset(spare, align);
   }
@@ -253,7 +257,8 @@ void Typesetter::PlaceLines(Node& node) {
   Item& item = node.item;
   const double height = metrics_.LineHeight(item.typeface);
   const double ascent = metrics_.Ascent(item.typeface);
-  const QRectF inner = item.rect.adjusted(kSidePadding, kTopPadding, -kSidePadding, -kTopPadding);
+  const QRectF inner = item.rect.adjusted(node.shape->indent + kSidePadding, kTopPadding,
+                                          -kSidePadding, -kTopPadding);
   double top =
       inner.top() + AlignedOffset(inner.height() - item.lines.size() * height, node.vertical_align);
   for (TextLine& line : item.lines) {

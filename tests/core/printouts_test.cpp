@@ -1,0 +1,48 @@
+#include "core/ui/printouts.h"
+
+#include "support/payroll_fixture.h"
+#include "support/printouts.h"
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+
+class CompanyPrintouts : public PayrollTest {
+ protected:
+  static Printed Show(const LetterheadLines& lines = {}) {
+    return ReadPreview(
+        [&] { ShowReport(nullptr, LetterheadPrintout({.title = "Izziņa"}, lines)); });
+  }
+};
+
+TEST_F(CompanyPrintouts, CarryTheLetterheadAndTheFooter) {
+  SetCompany();
+  const Printed plain = Show({.notes = {"", "Banka: Pirmā"}});
+  EXPECT_EQ(plain.title, "Izziņa");
+  EXPECT_THAT(plain.Lines(), ElementsAre("SIA \"Ozols\"", "Reģistrācijas nr. : 40003000001",
+                                         "Adrese : Brīvības iela 1, Rīga", "Izziņa", "Banka: Pirmā",
+                                         "Sastādīts: 20.03.2024 09:30:15 | Lappuse: 1"));
+  EXPECT_EQ(plain.PictureCount(), 0);
+
+  QImage logo(120, 80, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  QBuffer stored;
+  logo.save(&stored, "BMP");
+  SetCompany({{"LOGO", stored.data()}});
+  const Printed with_logo = Show({.credentials = {{"Konts LV80"}}, .notes = {"Banka: Pirmā"}});
+  with_logo.Snapshot("letterhead");
+  EXPECT_EQ(with_logo.PictureCount(), 1);
+  EXPECT_THAT(with_logo.Lines().first(3), ElementsAre("SIA \"Ozols\"", "Konts LV80", "Izziņa"));
+}
+
+TEST_F(CompanyPrintouts, ShowTheSideBarOnlyWhenTheSettingsAskForIt) {
+  for (const int setting : {1, 0}) {
+    Db().Execute("UPDATE N_PRM SET ATSK_JOSLA = :setting", {{"setting", setting}});
+    data_module.PrmTable.Reopen();
+    EXPECT_EQ(Show().side_bar, setting == 1);
+  }
+}
+
+}  // namespace
+}  // namespace meldrux
