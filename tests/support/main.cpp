@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <iostream>
 
 #include "platform/host/files.h"
+#include "platform/widgets/application.h"
+
+namespace {
+
+// The offscreen platform remarks on every window that it cannot raise or size.
+void ReportAllButPlatformLimits(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (!text.startsWith("This plugin does not support")) std::cerr << text.toStdString() << '\n';
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Nothing of the user's is touched, and nothing appears on the user's screen.
@@ -14,7 +24,8 @@ int main(int argc, char** argv) {
   qunsetenv("FIREBIRD");
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
+  qInstallMessageHandler(ReportAllButPlatformLimits);
   testing::InitGoogleTest(&argc, argv);
-  const QApplication application(argc, argv);
+  const meldrux::Application application(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -2,11 +2,15 @@
 
 #include <QSettings>
 
+#include "platform/widgets/window.h"
+
 namespace meldrux {
 
 Test::Test() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.Path()); }
 
 Test::~Test() = default;
+
+void Test::TearDown() { DestroyWindows(); }
 
 DatabaseTest::DatabaseTest(const QString& script) {
   Db().Create({.path = folder.File("test.fdb"), .forced_writes = false});

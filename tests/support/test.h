@@ -8,6 +8,7 @@
 #include "platform/host/files.h"
 #include "support/printers.h"
 #include "support/scripted_user.h"
+#include "support/windows.h"
 
 namespace meldrux {
 
@@ -25,10 +26,13 @@ class Test : public testing::Test {
   Test();
   ~Test() override;
 
+  void TearDown() override;
+
   PrivateFolder folder;
   ScriptedUser user;
   FixedClock clock;
   TDataUnitXE data_module;
+  ModalWatcher modal_watcher;
 };
 
 // Connected to a new database that holds only what the script makes.

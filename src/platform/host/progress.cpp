@@ -19,6 +19,8 @@ ProgressScope::~ProgressScope() {
   if (--open_scopes == 0 && Sink()) Sink()->SetShown(false);
 }
 
+bool IsOperationRunning() { return open_scopes > 0; }
+
 void msg(const QString& text) {
   if (Sink()) Sink()->AddLine(text);
 }

@@ -24,6 +24,9 @@ class ProgressScope {
   ProgressScope& operator=(const ProgressScope&) = delete;
 };
 
+// Whether a scope is open. Timers fire while its window is painted, and must then start nothing.
+bool IsOperationRunning();
+
 // Adds a line; it is lost while the window is hidden.
 void msg(const QString& text);
 // Shows the bar, at 0 of `maximum`, until the window is hidden.

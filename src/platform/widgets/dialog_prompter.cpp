@@ -1,0 +1,102 @@
+#include "platform/widgets/dialog_prompter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace meldrux {
+namespace {
+
+std::pair<QMessageBox::Icon, QString> Look(PromptKind kind) {
+  switch (kind) {
+    case PromptKind::Question:
+      return {QMessageBox::Question, "Apstiprinājums"};
+    case PromptKind::Warning:
+      return {QMessageBox::Warning, "Brīdinājums"};
+    case PromptKind::Error:
+      return {QMessageBox::Critical, "Kļūda"};
+    default:
+      return {QMessageBox::Information, "Informācija"};
+  }
+}
+
+QMessageBox::StandardButtons StandardButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+// "Label (*.a)|*.a;*.b" becomes "Label (*.a *.A *.b *.B)": files come from other systems too.
+QString NameFilter(const QString& filter) {
+  static const QRegularExpression kMasksInLabel(R"(\s*\(\*.*\)$)");
+  QStringList masks;
+  for (const QString& mask : filter.section(u'|', 1).split(u';')) {
+    masks << (mask == "*.*" ? QStringList{"*"} : QStringList{mask.toLower(), mask.toUpper()});
+  }
+  return QString("%1 (%2)").arg(filter.section(u'|', 0, 0).remove(kMasksInLabel), masks.join(u' '));
+}
+
+QString SuffixOf(const QString& filter) {
+  return filter.section(u'|', 1).section(u';', 0, 0).section(u'.', 1).remove(u'*');
+}
+
+}  // namespace
+
+Answer DialogPrompter::Ask(const Prompt& prompt) {
+  const auto [icon, title] = Look(prompt.kind);
+  QMessageBox box(icon, prompt.title.isEmpty() ? title : prompt.title, prompt.text,
+                  StandardButtons(prompt.buttons), QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);  // Messages quote what users have typed.
+  box.setDetailedText(prompt.details);
+  if (prompt.buttons == Buttons::Ok) box.setEscapeButton(QMessageBox::Ok);
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return Answer::Ok;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+QString DialogPrompter::Choose(FileChoice choice, const FileRequest& request) {
+  if (choice == FileChoice::Folder) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                             request.path);
+  }
+
+  QFileDialog dialog(QApplication::activeWindow(), request.title, request.path);
+  QStringList filters;
+  for (const QString& filter : request.filters) filters << NameFilter(filter);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(request.filter));
+  if (choice == FileChoice::Open) {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto take_suffix = [&](const QString& filter) {
+      const QString of_filter = SuffixOf(request.filters.value(filters.indexOf(filter)));
+      dialog.setDefaultSuffix(request.suffix.isEmpty() ? of_filter : request.suffix);
+    };
+    take_suffix(filters.value(request.filter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, take_suffix);
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+bool DialogPrompter::OpenInDesktop(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace meldrux
