@@ -1,0 +1,46 @@
+#include "core/ui/process_form.h"
+
+#include "support/test.h"
+
+namespace meldrux {
+namespace {
+
+using ProcessForm = Test;
+
+TEST_F(ProcessForm, KeepsTheNewestLinesOfWhatWasSaidWhileItShowed) {
+  TProcessForm& form = *CheckProcessForm(nullptr);
+  const auto& lines = Find<QListWidget>(form, "MsgListBox");
+  const int height = form.height();
+  msg("Nobody sees this");
+  {
+    const ProgressScope operation;
+    ProcessForm_ShowProgress(10);
+    ProcessForm_ShowProgress(300);
+    for (int i = 1; i <= 201; ++i) {
+      msg(QString("Darbinieks %1").arg(i));
+      ProcessForm_StepBy();
+    }
+    Snapshot(form);
+    EXPECT_EQ(Find<QProgressBar>(form, "ProgressBar").value(), 201);
+    EXPECT_EQ(form.height(), height + 17);
+  }
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.height(), height);
+  EXPECT_EQ(lines.item(0)->text(), "Darbinieks 101");
+  EXPECT_EQ(lines.currentItem()->text(), "Darbinieks 201");
+}
+
+TEST_F(ProcessForm, ADoubleClickEnlargesItAndAnotherPutsItBack) {
+  TProcessForm& form = *CheckProcessForm(nullptr);
+  form.Show();
+  const QRect normal = form.geometry();
+  QWidget* list = Find<QListWidget>(form, "MsgListBox").viewport();
+  QTest::mouseDClick(list, Qt::LeftButton);
+  EXPECT_EQ(form.windowTitle(), "Procesa logs [x2]");
+  EXPECT_NE(form.geometry(), normal);
+  QTest::mouseDClick(list, Qt::LeftButton);
+  EXPECT_EQ(form.geometry(), normal);
+}
+
+}  // namespace
+}  // namespace meldrux
