@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
     qputenv(name, QFile::encodeName(home.Path()));
   }
   qunsetenv("FIREBIRD");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  meldrux::WriteWholeFile(home.File("screen.json"),
+                          R"({"screens": [{"name": "desk", "width": 1920, "height": 1080}]})");
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(home.File("screen.json")));
 
   qInstallMessageHandler(ReportAllButPlatformLimits);
   testing::InitGoogleTest(&argc, argv);

@@ -221,7 +221,7 @@ void DbGrid::RememberLayout() {
 QSize DbGrid::sizeHint() const {
   int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
   for (int i = 0; i < std::ssize(columns_); ++i) width += columnWidth(i);
-  return {std::min(width, CharactersWide(this, 110)), verticalHeader()->defaultSectionSize() * 11};
+  return {std::min(width, CharactersWide(this, 110)), verticalHeader()->defaultSectionSize() * 13};
 }
 
 // Once the fields are known.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/host/settings.h"
 
@@ -34,6 +35,10 @@ void Window::Prepare() {
     }
   }
   OnShow();
+  // Left to itself, Qt would squeeze a new window into two thirds of the screen.
+  if (!testAttribute(Qt::WA_Resized)) {
+    resize(sizeHint().boundedTo(screen()->availableSize() * 0.95));
+  }
 }
 
 bool Window::ShowModal() {
