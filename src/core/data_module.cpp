@@ -1,5 +1,8 @@
 #include "core/data_module.h"
 
+#include "core/audit.h"
+#include "core/confirmations.h"
+#include "core/month_rates.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
@@ -17,6 +20,11 @@ QVariant SalaryText(const Record& employee) {
   return employee.Int("ZIME3") > 0 ? salary + employee.Text("ZIME3") : salary;
 }
 
+void ConfirmChanges(DataSet& rows) {
+  rows.before_post.Add([&rows] { ConfirmUnorderedPost(rows); });
+  rows.before_delete.Add(ConfirmDelete);
+}
+
 }  // namespace
 
 TDataUnitXE::TDataUnitXE()
@@ -31,6 +39,13 @@ TDataUnitXE::TDataUnitXE()
   for (const char* days : {"VAC_DAYS_START", "VAC_DAYS_END"}) {
     KadriQuery.Options(days).mask = "#0.000";
   }
+
+  ConfirmChanges(ArcTable);
+  ConfirmChanges(ArcPrmTable);
+  AuditChanges(ArcPrmTable, MonthRatesNote);
+  ArcPrmTable.after_insert.Add([this] { ArcPrmTable.Set("ISN", 0); });
+  // A new month takes its place among the others.
+  ArcPrmTable.after_post.Add([this] { ArcPrmTable.Reopen(); });
 }
 
 TDataUnitXE::~TDataUnitXE() = default;

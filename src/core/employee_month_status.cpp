@@ -1,0 +1,67 @@
+#include "core/employee_month_status.h"
+
+#include "core/calculation_state.h"
+#include "core/data_module.h"
+#include "core/months.h"
+
+namespace meldrux {
+namespace {
+
+// Calculated is who has lines of a salary run, or of an interim run that is still open.
+void SetStatuses() {
+  Db().Execute(R"(
+      UPDATE N_KADRI k SET APR_STATUS = IIF(EXISTS (
+          SELECT 1 FROM A_PPM l JOIN A_APR run ON run.APR_NR = l.APR_NR + 0
+          WHERE l.ISKADRI = k.ISN AND l.DATUMS = :men_s
+            AND (run.VEIDS = :salary OR run.VEIDS <> :advance AND run.STATUS <> :closed)), 1, 0)
+      WHERE APR_STATUS <> :not_employed)",
+               {{"men_s", OpenMonth()},
+                {"salary", CalculationKind::Salary},
+                {"advance", CalculationKind::Advance},
+                {"closed", CalculationStatus::Closed},
+                {"not_employed", CalculationStatus::NotEmployed}});
+}
+
+// The figures are whatever the card holds, so that none of another month's stays behind.
+void LoadFigures() {
+  QStringList figures;
+  QStringList assignments;
+  const Result card = Db().Run("SELECT FIRST 0 * FROM A_PPM_KARTE", {});
+  for (const Column& column : *card.columns) {
+    if (column.name == "ISN" || column.name == "ISKADRI" || column.name == "DATUMS") continue;
+    figures << "c." + column.name;
+    assignments << QString("%1 = card.%1").arg(column.name);
+  }
+  Db().Execute(QString(R"(
+      MERGE INTO N_KADRI k
+      USING (SELECT e.ISN, %1 FROM N_KADRI e
+             LEFT JOIN A_PPM_KARTE c ON c.ISKADRI = e.ISN AND c.DATUMS = :men_s
+             WHERE e.APR_STATUS <> :not_employed) card ON k.ISN = card.ISN
+      WHEN MATCHED THEN UPDATE SET %2)")
+                   .arg(figures.join(", "), assignments.join(", ")),
+               {{"men_s", OpenMonth()}, {"not_employed", CalculationStatus::NotEmployed}});
+}
+
+// Only an employment agreement earns a vacation.
+void CarryVacationDays() {
+  Db().Execute(R"(
+      UPDATE N_KADRI k SET VAC_DAYS_START = (
+          SELECT a.VAC_DAYS_END FROM A_ARC a
+          WHERE a.ISKADRI = k.ISN AND a.ISARCPRM = (SELECT ISN FROM A_ARCPRM WHERE MEN_S = :men_s))
+      WHERE COALESCE(AGREEMENT_TYPE, 0) = 0)",
+               {{"men_s", AddMonths(OpenMonth(), -1)}});
+  Db().Execute(R"(
+      UPDATE N_KADRI
+      SET VAC_DAYS_START = 0, VAC_DAYS_END = 0, VAC_AMT_START = 0, VAC_TAX_AMT_START = 0
+      WHERE AGREEMENT_TYPE > 0)");
+}
+
+}  // namespace
+
+void RefreshEmployeeMonthStatus() {
+  SetStatuses();
+  LoadFigures();
+  CarryVacationDays();
+}
+
+}  // namespace meldrux

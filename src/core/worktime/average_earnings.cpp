@@ -1,0 +1,241 @@
+#include "core/worktime/average_earnings.h"
+
+#include "core/data_module.h"
+#include "core/month_rates.h"
+#include "platform/formats/latvian.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+// The months of an average, where the month's rates name no other number; also the paid months
+// from which on the month of the event is left out.
+constexpr int kUsualMonths = 6;
+// Added once to a longer window, so that it holds six months from the first with earnings.
+constexpr int kExtraMonths = 5;
+
+const QDate kHourlyRulesChanged(2015, 1, 1);
+// An event without a date counts as one of this day.
+const QDate kDayZero(1899, 12, 30);
+
+struct Totals {
+  double amount = 0;
+  int days = 0;
+  float hours = 0;
+};
+
+// The months in which an employee was paid, newest first. The earlier history is read only when
+// the recent months turn out to be too few.
+class PaidMonths {
+ public:
+  PaidMonths(int employee, QDate month, int expected)
+      : employee_(employee), month_(month), recent_from_(AddMonths(month, -expected)) {
+    // The open month comes first whether or not it has been calculated.
+    if (month == OpenMonth() && MonthRatesRow(month)) {
+      rows_.push_back(Row::Of({{"MEN_S", month}}));
+    }
+    Read({recent_from_, month});
+  }
+
+  bool Has(size_t index) {
+    if (index >= rows_.size() && !std::exchange(read_all_, true)) {
+      Read({kDayZero, recent_from_.addDays(-1)});
+    }
+    return index < rows_.size();
+  }
+
+  const Row& operator[](size_t index) const { return rows_[index]; }
+
+ private:
+  // "+ 0" makes the server go from the months to the employee's lines, and by no other road.
+  void Read(const Period& months) {
+    const Rows rows = Db().Select(R"(
+        SELECT l.DATUMS AS MEN_S, SUM(IIF(c.V_VUDU = 'T', l.SUMMA, 0)) AS SUMMA,
+               SUM(IIF(c.V_VUDU_DD = 'T', l.DD, 0)) AS DD,
+               SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0)) AS ST
+        FROM A_PPM l JOIN N_SIFRS c ON c.ISN = l.ISSIFRS + 0
+        WHERE l.ISKADRI = :employee AND l.DATUMS BETWEEN :oldest AND :newest AND l.DATUMS < :men_s
+          AND c.PM = '+' AND EXISTS (SELECT 1 FROM A_ARCPRM WHERE MEN_S = :open_month)
+        GROUP BY l.DATUMS
+        UNION ALL
+        SELECT m.MEN_S, SUM(IIF(c.V_VUDU = 'T', l.SUMMA, 0)),
+               SUM(IIF(c.V_VUDU_DD = 'T', l.DD, 0)), SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0))
+        FROM A_ARCPRM m
+        JOIN A_ARC a ON a.ISARCPRM = m.ISN + 0 AND a.ISKADRI = :employee
+        JOIN A_ARCPPM l ON l.ISARC = a.ISN + 0
+        JOIN N_SIFRS c ON c.ISN = l.ISSIFRS + 0
+        WHERE m.MEN_S BETWEEN :oldest AND :newest AND c.PM = '+'
+        GROUP BY m.MEN_S
+        ORDER BY 1 DESC)",
+                                  {{"employee", employee_},
+                                   {"oldest", months.from},
+                                   {"newest", months.to},
+                                   {"men_s", month_},
+                                   {"open_month", OpenMonth()}});
+    rows_.insert(rows_.end(), rows.begin(), rows.end());
+  }
+
+  int employee_;
+  QDate month_;
+  QDate recent_from_;
+  Rows rows_;
+  bool read_all_ = false;
+};
+
+class Average {
+ public:
+  Average(EmployeeWorkTime& employee, const AverageRequest& request)
+      : employee_(employee),
+        request_(request),
+        month_(request.month.isValid() ? MonthStart(request.month) : OpenMonth()),
+        kind_(employee.Schedule().average_kind) {}
+
+  AverageEarnings Calculate() {
+    if (!employee_.Card()) return {};
+    const int given = GetArcPrmMenVa(month_);
+    const int window = given > 0 ? given : kUsualMonths;
+    PaidMonths months(employee_.Key(), month_,
+                      window > kUsualMonths ? window + kExtraMonths : kUsualMonths);
+    if (!months.Has(0)) return {};
+
+    const QDate event_month = months[0].Date("MEN_S");
+    const bool is_newcomer = !months.Has(kUsualMonths - 1);
+    const Totals own = is_newcomer ? EventMonth(event_month, /*with_payments=*/true) : Totals{};
+    const Totals scanned = Scan(months, window, own);
+    if (scanned.amount != 0) return Divide(scanned, month_ < kHourlyRulesChanged);
+    return Divide(is_newcomer ? own : EventMonth(event_month, /*with_payments=*/false), false);
+  }
+
+ private:
+  bool IsPaidByHour() { return employee_.Card().Flag("TL"); }
+
+  // With its third decimal.
+  double Salary() {
+    const Row& card = employee_.Card();
+    const QString digit = card.Int("ZIME3") > 0 ? card.Text("ZIME3") : QString();
+    return (FormatNumber(card.Double("VUDU"), 2, u'.') + digit).toDouble();
+  }
+
+  const DayString& ReferenceDays(QDate month) {
+    return employee_.Calendar().GetDgrTabele(kReferenceSchedule, month);
+  }
+
+  // What he has earned in the month of the event before it began.
+  Totals EventMonth(QDate month, bool with_payments) {
+    const QDate event = request_.event_date.isValid() ? request_.event_date : kDayZero;
+    if (event.day() == 1) return {};
+    Period worked = employee_.EmployedWithin(WholeMonth(month));
+    worked.to = std::min(worked.to, event).addDays(-1);
+
+    const TimeSheet sheet = employee_.GetKadriTabele({.month = worked.from});
+    const DayString& days = kind_ == AverageKind::SummedTime ? ReferenceDays(month) : sheet.days;
+    Totals own{
+        .days = CountWorkedDaysInPeriod(days, worked),
+        .hours = static_cast<float>(TabeleHoursInRange(sheet, worked.from.day(), worked.to.day()))};
+
+    if (IsPaidByHour()) {
+      own.amount = Salary() * own.hours;
+    } else {
+      const int planned = CountWorkedDays(
+          employee_.GetKadriTabele({.source = SheetSource::WholeMonthPlan, .month = worked.from})
+              .days);
+      if (planned > 0) own.amount = Salary() / planned * own.days;
+    }
+    if (with_payments) own.amount += PaymentsShare(WholeMonth(month), own);
+    return own;
+  }
+
+  // The part of the month's payment events that falls on the time worked before the event.
+  double PaymentsShare(const Period& month, const Totals& own) {
+    const QVariant sum = Db().SelectValue(
+        "SELECT SUM(SUMMA) FROM A_IZM WHERE ISKADRI = :ISKADRI AND ISIM = :ISIM AND DATUMS = "
+        ":DATUMS",
+        {{"ISKADRI", employee_.Key()}, {"ISIM", EventKind::Payment}, {"DATUMS", month_}});
+    const double payments = sum.toDouble();
+    if (payments <= 0) return 0;
+
+    const TimeSheet sheet = employee_.GetKadriTabele();
+    const auto worked_in = [&](const Period& part) -> double {
+      if (part.IsEmpty()) return 0;
+      return IsPaidByHour() ? TabeleHoursInPeriod(sheet, part)
+                            : CountWorkedDaysInPeriod(sheet.days, part);
+    };
+    const Period& absence = request_.absence;
+    const double whole = absence.from.isValid() && absence.to.isValid()
+                             ? worked_in(month.Within({month.from, absence.from.addDays(-1)})) +
+                                   worked_in(month.Within({absence.to.addDays(1), month.to}))
+                             : worked_in(WholeMonth(OpenMonth()));
+    if (whole <= 0) return 0;
+    return payments / whole * (IsPaidByHour() ? own.hours : own.days);
+  }
+
+  int DaysOf(const Row& paid) {
+    const bool by_reference = kind_ == AverageKind::Hourly || kind_ == AverageKind::SummedTime;
+    if (!by_reference || month_ < kHourlyRulesChanged) {
+      return static_cast<int>(RoundTo(paid.Double("DD"), 0));
+    }
+    const Period month = WholeMonth(paid.Date("MEN_S"));
+    return employee_.CountWorkedDaysNotAbsent(ReferenceDays(month.from),
+                                              employee_.EmployedWithin(month));
+  }
+
+  // Adds up the months before that of the event. A window without earnings moves back month by
+  // month until it meets some.
+  Totals Scan(PaidMonths& months, int window, Totals totals) {
+    int extra = 0;
+    for (int taken = 1; months.Has(taken); ++taken) {
+      totals.days += DaysOf(months[taken]);
+      totals.hours += static_cast<float>(months[taken].Double("ST"));
+      totals.amount += months[taken].Double("SUMMA");
+      if (taken != window + extra) continue;
+      if (totals.amount == 0) {
+        totals = {};
+        ++window;
+      } else if (extra == 0 && window > kUsualMonths) {
+        extra = kExtraMonths;
+      } else {
+        break;
+      }
+    }
+    return totals;
+  }
+
+  AverageEarnings Divide(const Totals& totals, bool by_given_hours) {
+    if (kind_ != AverageKind::Hourly) {
+      return {.daily = totals.days == 0 ? 0 : RoundTo(totals.amount / totals.days, 2)};
+    }
+    if (totals.hours <= 0) return {};
+    const double minimum = GetArcPrmValue("MIN_LIKME", -MonthsBetween({month_, OpenMonth()}));
+    const double rate = std::max(RoundTo(totals.amount / totals.hours, 2), minimum);
+    double hours_a_day = request_.hours_per_day;
+    if (!by_given_hours) {
+      hours_a_day = totals.days == 0 ? 0 : RoundTo(double{totals.hours} / totals.days, 2);
+    }
+    return {.daily = RoundTo(hours_a_day * rate, 2), .hourly = static_cast<float>(rate)};
+  }
+
+  EmployeeWorkTime& employee_;
+  const AverageRequest& request_;
+  QDate month_;
+  AverageKind kind_;
+};
+
+}  // namespace
+
+AverageEarnings CalcAverageEarnings(EmployeeWorkTime& employee, const AverageRequest& request) {
+  return Average(employee, request).Calculate();
+}
+
+AverageEarnings CalcAverageEarnings(int employee, const AverageRequest& request) {
+  try {
+    EmployeeWorkTime work_time(employee);
+    return CalcAverageEarnings(work_time, request);
+  } catch (const Error& error) {
+    ShowError(error.Message(), error.Details());
+  } catch (const std::exception& error) {
+    ShowError("Kļūda iegūstot vidējo algu!", MessageOf(error));
+  }
+  return {};
+}
+
+}  // namespace meldrux

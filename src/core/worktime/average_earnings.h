@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/worktime/employee_work_time.h"
+
+namespace meldrux {
+
+struct AverageRequest {
+  QDate month;               // At which the average is taken; by default the open month.
+  double hours_per_day = 8;  // Of an hourly average before 2015.
+  QDate event_date;          // The first day paid for: the month's days before it count as worked.
+  Period absence;            // The month's payments are spread over the days outside it.
+};
+
+struct AverageEarnings {
+  double daily = 0;
+  // Only on a schedule with an hourly average, and when there are hours to divide by.
+  std::optional<float> hourly;
+};
+
+// What vacations, sick days and trips are paid at: the pay of the last months that counts into the
+// average, over their days or hours. Who has too few such months is averaged with the part of this
+// one that he has worked.
+AverageEarnings CalcAverageEarnings(EmployeeWorkTime& employee, const AverageRequest& request = {});
+
+// For a window or a printout: a failure is shown, and gives 0.
+AverageEarnings CalcAverageEarnings(int employee, const AverageRequest& request = {});
+
+}  // namespace meldrux

@@ -1,0 +1,211 @@
+#include "core/worktime/employee_work_time.h"
+
+#include "core/data_module.h"
+
+namespace meldrux {
+namespace {
+
+// Without a time sheet, only this many calendar days of a sick leave can be working days.
+constexpr int kCountedSickDays = 14;
+
+bool Covers(const Row& event, QDate date) {
+  return !event.IsNull("DAT_S") && Period{event.Date("DAT_S"), event.Date("DAT_B")}.Contains(date);
+}
+
+bool TakesAway(const Row& event) {
+  const auto kind = event.As<EventKind>("ISIM");
+  if (kind != EventKind::Vacation) {
+    return kind == EventKind::SickLeave || kind == EventKind::BusinessTrip;
+  }
+  return !event.IsNull("KODS1") && event.As<VacationKind>("KODS1") != VacationKind::Compensation;
+}
+
+// The days after a period that it takes to meet a working day for each of its holidays, as far as
+// the open month goes.
+int ExtensionBySheet(const DayString& days, const Period& period) {
+  int holidays = CountHolidaysInRange(days, period.from.day(), period.to.day()).holidays;
+  if (period.to.addDays(holidays) > OpenMonthEnd()) {
+    return Period{period.to.addDays(1), OpenMonthEnd()}.Days();
+  }
+  int day = period.to.day();
+  while (holidays > 0 && days.Has(day + 1)) {
+    const DayCode code = days.Code(++day);
+    if (IsOrdinaryWorkCode(code) || code == DayCode::Vacation) --holidays;
+  }
+  return holidays > 0 ? 0 : day - period.to.day();
+}
+
+}  // namespace
+
+EmployeeWorkTime::EmployeeWorkTime(int employee)
+    : own_calendar_(std::make_unique<WorkCalendar>()),
+      calendar_(*own_calendar_),
+      employee_(employee) {}
+
+EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee)
+    : calendar_(calendar), employee_(employee) {}
+
+const Row& EmployeeWorkTime::Card() {
+  if (!card_) {
+    card_ = Db().SelectOne(R"(
+        SELECT ISDGR, DGR_NED, ISSTRV, DAT_NO, DAT_LIDZ,
+               TL, VUDU, ZIME3, NEW_VUDU, NEW_ZIME3, NEW_VUDU_DAT
+        FROM N_KADRI WHERE ISN = :employee)",
+                           {{"employee", employee_}});
+  }
+  return *card_;
+}
+
+Period EmployeeWorkTime::EmployedWithin(const Period& period) {
+  const QDate left = Card().Date("DAT_LIDZ");
+  return period.Within({Card().Date("DAT_NO"), left.isValid() ? left : period.to});
+}
+
+Row EmployeeWorkTime::SheetEvent(QDate month, EventKind kind) const {
+  return Db().SelectOne(R"(
+      SELECT ISN, TXT1, MINUTES, DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO, DARBA_LAIKS_ST_LIDZ,
+             DARBA_LAIKS_MIN_LIDZ, ATPUTAS_LAIKS_ST, ATPUTAS_LAIKS_MIN
+      FROM A_IZM WHERE ISKADRI = :employee AND ISIM = :kind AND DATUMS = :men_s
+      ORDER BY ISN + 0)",
+                        {{"employee", employee_}, {"kind", kind}, {"men_s", MonthStart(month)}});
+}
+
+Row EmployeeWorkTime::ArchivedSheet(QDate month) const {
+  return Db().SelectOne(R"(
+      SELECT TABELE, MINUTES FROM A_ARC
+      WHERE ISKADRI = :employee AND ISARCPRM = (SELECT ISN FROM A_ARCPRM WHERE MEN_S = :men_s))",
+                        {{"employee", employee_}, {"men_s", MonthStart(month)}});
+}
+
+TimeSheet EmployeeWorkTime::GetKadriTabele(const SheetRequest& request) {
+  const Period month = WholeMonth(request.month.isValid() ? request.month : OpenMonth());
+  if (request.source == SheetSource::Saved && request.schedule <= 0) {
+    if (const Row event = SheetEvent(month.from)) return TimeSheet::Of(event);
+    if (const Row closed = ArchivedSheet(month.from)) return TimeSheet::Of(closed, "TABELE");
+  }
+  return Plan(request, month);
+}
+
+TimeSheet EmployeeWorkTime::Plan(const SheetRequest& request, const Period& month) {
+  ScheduleCycle cycle = Cycle();
+  Period planned = month;
+  if (request.schedule > 0) {
+    cycle.schedule = request.schedule;
+  } else if (request.source != SheetSource::WholeMonthPlan) {
+    planned = EmployedWithin(month);
+  }
+  const WorkSchedule& schedule = calendar_.Schedule(cycle.schedule);
+  if (schedule.key == 0 || planned.from > month.to) return {};
+  if (request.end >= planned.from.addDays(-1)) planned.to = std::min(planned.to, request.end);
+
+  const bool by_unit = HomeUnit().in_use;
+  const UnitCycle unit{HomeUnit().key, schedule.works_holidays};
+  if (by_unit && planned == month) return calendar_.GetStrvTabele(unit, month.from);
+
+  TimeSheet sheet;
+  if (by_unit) sheet.minutes.PadNumbers(month.Days());
+  for (const QDate date : month.Dates()) {
+    if (!planned.Contains(date)) {
+      sheet.days.SetCode(date.day(), DayCode::NotEmployed);
+    } else if (by_unit) {
+      sheet.SetDay(date.day(), calendar_.GetStrvDayCode(unit, date));
+    } else {
+      sheet.days.SetCode(date.day(), calendar_.GetDgrDayCode(cycle, date));
+    }
+  }
+  return sheet;
+}
+
+DayString EmployeeWorkTime::GetPlannedTimesheet(QDate month) const {
+  return TimeSheet::Of(SheetEvent(month, EventKind::PlannedTimeSheet)).days;
+}
+
+WorkTimeStrings EmployeeWorkTime::GetStrvWorkTimeStrings(QDate month) {
+  WorkTimeStrings times;
+  times.Pad(month.daysInMonth());
+  if (!HomeUnit().in_use) return times;
+  for (const QDate date : EmployedWithin(WholeMonth(month)).Dates()) {
+    times.SetDay(date.day(), HomeUnit().DayOf(date).time);
+  }
+  return times;
+}
+
+const Rows& EmployeeWorkTime::AbsencesAndPostings() {
+  if (!events_) {
+    events_ = Db().Select(R"(
+        SELECT ISN, ISIM, KODS, KODS1, DAT_S, DAT_B, WEB_STATUS FROM A_IZM
+        WHERE ISKADRI = :employee AND ISIM IN (:vacation, :sick, :trip, :justified, :posting)
+        ORDER BY ISN + 0)",
+                          {{"employee", employee_},
+                           {"vacation", EventKind::Vacation},
+                           {"sick", EventKind::SickLeave},
+                           {"trip", EventKind::BusinessTrip},
+                           {"justified", EventKind::JustifiedAbsence},
+                           {"posting", EventKind::Posting}});
+  }
+  return *events_;
+}
+
+int EmployeeWorkTime::GetStrvAtDate(QDate date) {
+  for (const Row& event : AbsencesAndPostings()) {
+    if (event.As<EventKind>("ISIM") != EventKind::Posting || !Covers(event, date)) continue;
+    if (const int unit = calendar_.Unit(event.Int("KODS")).key) return unit;
+  }
+  return 0;
+}
+
+bool EmployeeWorkTime::IsAbsentOnDate(QDate date) {
+  return std::ranges::any_of(AbsencesAndPostings(), [date](const Row& event) {
+    return TakesAway(event) && Covers(event, date);
+  });
+}
+
+DayString EmployeeWorkTime::WithoutAbsences(DayString days, const Period& period) {
+  const Period month = WholeMonth(period.from);
+  for (const Row& event : AbsencesAndPostings()) {
+    const Period away{event.Date("DAT_S"), event.Date("DAT_B")};
+    if (!away.from.isValid() || !TakesAway(event)) continue;
+    for (const QDate date : away.Within(month).Dates()) {
+      days.SetCode(date.day(), DayCode::OtherAbsence);
+    }
+  }
+  return days;
+}
+
+int EmployeeWorkTime::CountWorkedDaysNotAbsent(const DayString& days, const Period& period) {
+  return CountWorkedDaysInPeriod(WithoutAbsences(days, period), period);
+}
+
+double EmployeeWorkTime::TabeleHoursNotAbsent(const TimeSheet& sheet, const Period& period) {
+  return TabeleHoursInPeriod({WithoutAbsences(sheet.days, period), sheet.minutes}, period);
+}
+
+PeriodDays EmployeeWorkTime::GetPeriodWorkDays(const Period& period, CountBy by) {
+  if (by == CountBy::TimeSheet && MonthStart(period.from) == OpenMonth()) {
+    if (const Row event = SheetEvent(OpenMonth())) {
+      return {period.Days(), CountWorkedDaysInPeriod(TimeSheet::Of(event).days, period)};
+    }
+  }
+  return calendar_.GetPeriodWorkDays(Cycle(), period);
+}
+
+int EmployeeWorkTime::CountHolidayExtension(const Period& period, CountBy by) {
+  if (by == CountBy::Schedule) return calendar_.CountHolidayExtension(period);
+  const Row event = SheetEvent(OpenMonth());
+  return event ? ExtensionBySheet(TimeSheet::Of(event).days, period) : 0;
+}
+
+PeriodDays EmployeeWorkTime::CountSickLeaveDays(const Period& piece, int days_before) {
+  const QDate month = MonthStart(piece.from);
+  const bool is_closed = month < OpenMonth();
+  if (month <= AddMonths(OpenMonth(), 1)) {
+    if (const Row sheet = is_closed ? ArchivedSheet(month) : SheetEvent(month)) {
+      const DayString days(sheet.Text(is_closed ? "TABELE" : "TXT1"));
+      return {piece.Days(), CountWorkDayCodesInRange(days, piece, month)};
+    }
+  }
+  const Period counted{piece.from, piece.from.addDays(kCountedSickDays - days_before - 1)};
+  return {piece.Days(), GetPeriodWorkDays(piece.Within(counted)).working};
+}
+
+}  // namespace meldrux
