@@ -1,74 +1,67 @@
 #include <QPrinter>
 
+#include "platform/formats/rtf.h"
 #include "platform/printing/page_view.h"
 #include "platform/printing/preview_window.h"
 #include "platform/printout_samples.h"
 #include "support/printouts.h"
+#include "support/readers.h"
 #include "support/test.h"
+#include "support/windows.h"
 
 namespace meldrux {
 namespace {
 
 using testing::ContainsRegex;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-std::string OutputOf(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished()) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput().toStdString();
+std::string PdfText(const QString& path) {
+  return OutputOf("pdftotext", {"-layout", path, "-"}).toStdString();
 }
-
-std::string PdfText(const QString& path) { return OutputOf("pdftotext", {"-layout", path, "-"}); }
 
 class Preview : public Test {
  protected:
   Preview() { window.show(); }
 
-  template <class Control>
-  Control& The(const QString& name) {
-    return *window.findChild<Control*>(name);
-  }
-
   QString SaveAs(const QString& suffix) {
     const QString path = folder.File("saraksts." + suffix);
     user.WillChoose(path);
-    The<QAction>("Save_" + suffix).trigger();
+    Trigger(window, "Save_" + suffix);
     return path;
   }
 
   PreviewWindow window{nullptr, SampleList(SampleEmployees(120, 40)), SideBar::Shown};
-  print::PageView& view = The<print::PageView>("PageView");
+  print::PageView& view = Find<print::PageView>(window, "PageView");
 };
 
 TEST_F(Preview, PagesZoomsAndSearches) {
-  auto& thumbnails = The<QListView>("Thumbnails");
-  EXPECT_FALSE(The<QAction>("PriorPage").isEnabled());
-  The<QAction>("NextPage").trigger();
-  EXPECT_EQ(The<QSpinBox>("PageNumber").text(), "2 no 3");
+  auto& thumbnails = Find<QListView>(window, "Thumbnails");
+  EXPECT_FALSE(Find<QAction>(window, "PriorPage").isEnabled());
+  Trigger(window, "NextPage");
+  EXPECT_EQ(Find<QSpinBox>(window, "PageNumber").text(), "2 no 3");
   EXPECT_EQ(thumbnails.currentIndex().row(), 1);
 
   const double fitted = view.zoom();
-  The<QAction>("ZoomOut").trigger();
+  Trigger(window, "ZoomOut");
   EXPECT_LT(view.zoom(), fitted);
   EXPECT_EQ(view.page(), 1);
 
   thumbnails.setCurrentIndex(thumbnails.model()->index(2, 0));
   EXPECT_EQ(view.page(), 2);
-  EXPECT_FALSE(The<QAction>("LastPage").isEnabled());
+  EXPECT_FALSE(Find<QAction>(window, "LastPage").isEnabled());
   view.verticalScrollBar()->setValue(0);
-  EXPECT_EQ(The<QSpinBox>("PageNumber").value(), 1);
+  EXPECT_EQ(Find<QSpinBox>(window, "PageNumber").value(), 1);
 
-  auto& search = The<QLineEdit>("Search");
-  search.setText("KOPĀ NODAĻĀ");
-  QTest::keyClick(&search, Qt::Key_Return);
-  EXPECT_EQ(The<QLabel>("MatchCount").text(), "2 no 3");
+  Type(window, "Search", "KOPĀ NODAĻĀ");
+  Press(window, Qt::Key_Return);
+  EXPECT_EQ(Find<QLabel>(window, "MatchCount").text(), "2 no 3");
   EXPECT_EQ(view.page(), 1);
   EXPECT_TRUE(window.isVisible());
-  search.setText("Ozols");
-  EXPECT_EQ(The<QLabel>("MatchCount").text(), "Nav atrasts");
+  Snapshot(window);
+  Type(window, "Search", "Ozols");
+  EXPECT_EQ(Find<QLabel>(window, "MatchCount").text(), "Nav atrasts");
 }
 
 TEST_F(Preview, SavesAnUncompressedPdfWithLatvianText) {
@@ -83,8 +76,32 @@ TEST_F(Preview, SavesAnUncompressedPdfWithLatvianText) {
   EXPECT_TRUE(ReadWholeFile(path).contains("/CreationDate"));
 }
 
+TEST_F(Preview, SavesAWorkbookWithRealNumbersInRealColumns) {
+  const QStringList lines = WorkbookLines(SaveAs("xlsx"));
+  ASSERT_EQ(lines.size(), 1 + 3 + 3 * 42 + 1) << "no footer, and the captions once";
+  EXPECT_THAT(lines.first(7),
+              ElementsAre("Algu saraksts", "'Algu saraksts'||||||",
+                          "'Nr.'|'Kods'|'Vārds'|'Amats'|'Strādā'||'Summa'", "||||'no'|'līdz'|",
+                          "'Nodaļa 1'||||||",
+                          "1|'00001'|'Ķēniņš Žanis 1'|'āčēģīķļņšūž'|2024-01-01||1001.25",
+                          "2|'00002'|'Ķēniņš Žanis 2'|'=1+1'|2024-01-02|2025-03-31|1002.25"));
+  EXPECT_EQ(lines.last(), "'KOPĀ'||||||127290");
+}
+
+TEST_F(Preview, SavesRichTextAsWholeParagraphs) {
+  const QString paragraph = QString("Piešķirt atvaļinājumu. ").repeated(600).trimmed();
+  Printout printout({});
+  printout.AddRichText(QTextDocument(paragraph + "\nBeigas"));
+  ASSERT_GT(printout.pages().size(), 1u);
+  EXPECT_TRUE(RtfPlainText(RtfOf({}, printout.pages())).trimmed() == paragraph + "\nBeigas");
+
+  const QString path = folder.File("text.xlsx");
+  CreateQRFiltri().QRExcel.Save(path, "Teksts", printout.pages());
+  EXPECT_TRUE(WorkbookLines(path) == QStringList({"Teksts", "'" + paragraph + "'", "'Beigas'"}));
+}
+
 TEST_F(Preview, SavesRtfAndTextThatOthersCanRead) {
-  const std::string html = OutputOf("unrtf", {"--html", SaveAs("rtf")});
+  const std::string html = OutputOf("unrtf", {"--html", SaveAs("rtf")}).toStdString();
   EXPECT_THAT(html, HasSubstr("&#310;&#275;ni&#326;&scaron; &#381;anis 120"));
   EXPECT_THAT(html, HasSubstr("127 290,00"));
 
@@ -97,7 +114,7 @@ TEST_F(Preview, SavesRtfAndTextThatOthersCanRead) {
 TEST_F(Preview, TellsWhenTheFileCannotBeWritten) {
   user.WillChoose(folder.File("missing/saraksts.pdf"));
   user.Expect("saraksts.pdf");
-  The<QAction>("Save").trigger();
+  Trigger(window, "Save");
   EXPECT_TRUE(window.isVisible());
 }
 
@@ -119,7 +136,7 @@ TEST_F(Preview, JoinedPrintoutsKeepTheirPaperInAPdf) {
   printout.Append(Printout({.paper = print::Paper::A3Landscape}));
   const QString path = folder.File("joined.pdf");
   CreateQRFiltri().QRPDF.Save(path, "Kopā", printout.pages());
-  EXPECT_THAT(OutputOf("pdfinfo", {"-l", "2", path}),
+  EXPECT_THAT(OutputOf("pdfinfo", {"-l", "2", path}).toStdString(),
               ContainsRegex("595 x 842 pts.*1191 x 842 pts"));
 }
 

@@ -214,12 +214,15 @@ TEST(Printing, RichTextKeepsItsLookAlignmentAndTabs) {
   QTextDocument document;
   document.setHtml(
       "<p align=center><b style='font-size:16pt'>RĪKOJUMS</b></p><p align=right>Rīgā</p>"
-      "<p style='white-space:pre-wrap'>Nr.\t<u>12</u> <i>slīpi</i></p>");
+      "<p style='white-space:pre-wrap'>Nr.\t<u>12</u> <i>slīpi</i></p>"
+      "<p style='margin-left:96px; text-indent:48px'>Atkāpe<br>Tālāk</p>");
   Printout printout({});
   printout.AddRichText(document);
   const Printed printed = ReadPrintout(std::move(printout));
 
-  EXPECT_THAT(printed.Lines(), ElementsAre("RĪKOJUMS", "Rīgā", "Nr.\t12 slīpi"));
+  EXPECT_THAT(printed.Lines(), ElementsAre("RĪKOJUMS", "Rīgā", "Nr.\t12 slīpi", "Atkāpe", "Tālāk"));
+  EXPECT_NEAR(printed.ItemOf("Atkāpe").rect.left(), 15 + 38.1, 0.01);
+  EXPECT_NEAR(printed.ItemOf("Tālāk").rect.left(), 15 + 25.4, 0.01);
   EXPECT_EQ(printed.ItemOf("RĪKOJUMS").typeface, (Typeface{kSerif, 16, true}));
   EXPECT_NEAR(printed.ItemOf("RĪKOJUMS").rect.center().x(), 107.5, 0.01);
   EXPECT_NEAR(printed.ItemOf("Rīgā").rect.right(), 200, 0.01);

@@ -21,7 +21,8 @@ class PreviewReader : public QObject {
       read.push_back({preview->windowTitle(), preview->pages(), side_bar});
       QTimer::singleShot(0, preview, &QWidget::close);
     }
-    return false;
+    // A preview that is read here is no unexpected window.
+    return preview != nullptr;
   }
 };
 

@@ -1,5 +1,6 @@
 #include <QBuffer>
 
+#include "platform/formats/rtf.h"
 #include "platform/printing/exports.h"
 #include "platform/printing/text_metrics.h"
 
@@ -21,22 +22,6 @@ QByteArray Length(const char* name, double millimetres) {
 
 QByteArray AlignWord(Align align) {
   return align == Align::Left ? "\\ql" : align == Align::Centre ? "\\qc" : "\\qr";
-}
-
-QByteArray EscapeRtf(const QString& text) {
-  QByteArray escaped;
-  for (const QChar letter : text) {
-    if (letter == u'\n' || letter == u'\t') {
-      escaped += letter == u'\n' ? "\\line " : "\\tab ";
-    } else if (letter.unicode() > 0x7f) {
-      // The stand-in "?" goes by its code: some readers skip a bare one with the rest of its word.
-      escaped += Word("u", static_cast<qint16>(letter.unicode())) + "\\'3f";
-    } else {
-      if (letter == u'\\' || letter == u'{' || letter == u'}') escaped += '\\';
-      escaped += letter.toLatin1();
-    }
-  }
-  return escaped;
 }
 
 QByteArray PictureGroup(const Item& item) {

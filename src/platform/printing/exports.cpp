@@ -11,6 +11,7 @@ void print::ExportFilter::Save(const QString& path, const QString& title,
 
 const TQRFiltri& CreateQRFiltri() {
   static const TQRFiltri filters{.QRPDF = {"PDF dokuments", "pdf", print::PdfOf},
+                                 .QRExcel = {"Izklājlapa", "xlsx", print::WorkbookOf},
                                  .QRRTF = {"RTF dokuments", "rtf", print::RtfOf},
                                  .QRText = {"Teksta fails", "txt", print::PlainTextOf}};
   return filters;

@@ -10,6 +10,8 @@ namespace print {
 
 // Uncompressed, with text that can be searched and copied.
 QByteArray PdfOf(const QString& title, const Pages& pages);
+// One sheet without page headers and footers; numbers and dates stay numbers and dates.
+QByteArray WorkbookOf(const QString& title, const Pages& pages);
 QByteArray RtfOf(const QString& title, const Pages& pages);
 // In the system's encoding, for a fixed-pitch font, with a form feed between pages.
 QByteArray PlainTextOf(const QString& title, const Pages& pages);
@@ -28,9 +30,11 @@ struct ExportFilter {
 
 // The formats that every preview offers.
 struct TQRFiltri {
-  print::ExportFilter QRPDF, QRRTF, QRText;
+  print::ExportFilter QRPDF, QRExcel, QRRTF, QRText;
 
-  std::array<const print::ExportFilter*, 3> All() const { return {&QRPDF, &QRRTF, &QRText}; }
+  std::array<const print::ExportFilter*, 4> All() const {
+    return {&QRPDF, &QRExcel, &QRRTF, &QRText};
+  }
 };
 
 // Made on first use and kept. The preview asks for it by itself, so a printout need not.

@@ -3,7 +3,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "platform/host/error.h"
 #include "platform/host/prompts.h"
 #include "platform/printing/page_painter.h"
 #include "platform/printing/page_view.h"
@@ -64,12 +63,10 @@ QString FileNameFor(QString title, const QString& suffix) {
 }  // namespace
 
 PreviewWindow::PreviewWindow(QWidget* owner, Printout printout, SideBar side_bar)
-    : QDialog(owner),
+    : Window(owner, "Preview", printout.title()),
       printout_(std::move(printout)),
       pages_(printout_.pages()),
       view_(new PageView(pages_, this)) {
-  setObjectName("Preview");
-  setWindowTitle(printout_.title());
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   view_->setObjectName("PageView");
 
@@ -80,7 +77,8 @@ PreviewWindow::PreviewWindow(QWidget* owner, Printout printout, SideBar side_bar
   bar->addSeparator();
   AddZoomTools(bar);
   bar->addSeparator();
-  AddCommand(bar, "Close", "window-close", "Aizvērt", {}, [this] { close(); });
+  Action(bar,
+         {.name = "Close", .text = "Aizvērt", .icon = "window-close", .run = [this] { close(); }});
   QWidget* side = MakeSideBar();
 
   auto* layout = new QGridLayout(this);
@@ -91,21 +89,17 @@ PreviewWindow::PreviewWindow(QWidget* owner, Printout printout, SideBar side_bar
   layout->addWidget(view_, 1, 1);
   side->setVisible(side_bar == SideBar::Shown);
 
-  connect(view_, &PageView::PageChanged, this, &PreviewWindow::ShowPageNumber);
-  connect(view_, &PageView::ZoomChanged, this, &PreviewWindow::ShowZoom);
+  On(view_, &PageView::PageChanged, this, [this](int index) { ShowPageNumber(index); });
+  On(view_, &PageView::ZoomChanged, this, [this] { ShowZoom(); });
   ShowPageNumber(0);
   view_->setFocus();
   resize(1100, 760);
 }
 
-QAction* PreviewWindow::AddCommand(QToolBar* bar, const char* name, const char* icon,
-                                   const QString& text, const QKeySequence& key,
-                                   std::function<void()> command) {
-  QAction* action = bar->addAction(QIcon::fromTheme(icon), text);
-  action->setObjectName(name);
-  action->setShortcut(key);
-  connect(action, &QAction::triggered, this, [command] { Guarded(command); });
-  return action;
+// These two show the pages, and so must go before them.
+PreviewWindow::~PreviewWindow() {
+  delete thumbnails_;
+  delete view_;
 }
 
 void PreviewWindow::AddOutputTools(QToolBar* bar) {
@@ -114,99 +108,122 @@ void PreviewWindow::AddOutputTools(QToolBar* bar) {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;
   };
-  with_text(AddCommand(bar, "Print", "document-print", "Drukāt", QKeySequence::Print,
-                       [this] { Print(); }));
+  with_text(Action(bar, {.name = "Print",
+                         .text = "Drukāt",
+                         .icon = "document-print",
+                         .key = QKeySequence::Print,
+                         .run = [this] { Print(); }}));
 
   auto* formats = new QMenu(this);
   for (const print::ExportFilter* filter : CreateQRFiltri().All()) {
-    QAction* action = formats->addAction(filter->name + "...");
-    action->setObjectName("Save_" + filter->suffix);
-    connect(action, &QAction::triggered, this, [=, this] { Guarded([&] { Save(*filter); }); });
+    Action(formats, {.name = "Save_" + filter->suffix,
+                     .text = filter->name + "...",
+                     .run = [this, filter] { Save(*filter); }});
   }
-  QToolButton* save =
-      with_text(AddCommand(bar, "Save", "document-save", "Saglabāt", QKeySequence::Save,
-                           [this] { Save(CreateQRFiltri().QRPDF); }));
+  QToolButton* save = with_text(Action(bar, {.name = "Save",
+                                             .text = "Saglabāt",
+                                             .icon = "document-save",
+                                             .key = QKeySequence::Save,
+                                             .run = [this] { Save(CreateQRFiltri().QRPDF); }}));
   save->setMenu(formats);
   save->setPopupMode(QToolButton::InstantPopup);
 }
 
 void PreviewWindow::AddPagingTools(QToolBar* bar) {
   const int count = static_cast<int>(pages_.size());
-  backwards_ = {
-      AddCommand(bar, "FirstPage", "go-first", "Pirmā lappuse", Qt::Key_Home,
-                 [this] { view_->GoToPage(0); }),
-      AddCommand(bar, "PriorPage", "go-previous", "Iepriekšējā lappuse", Qt::CTRL | Qt::Key_PageUp,
-                 [this] { view_->GoToPage(view_->page() - 1); })};
+  backwards_ = {Action(bar, {.name = "FirstPage",
+                             .text = "Pirmā lappuse",
+                             .icon = "go-first",
+                             .key = Qt::Key_Home,
+                             .run = [this] { view_->GoToPage(0); }}),
+                Action(bar, {.name = "PriorPage",
+                             .text = "Iepriekšējā lappuse",
+                             .icon = "go-previous",
+                             .key = Qt::CTRL | Qt::Key_PageUp,
+                             .run = [this] { view_->GoToPage(view_->page() - 1); }})};
 
-  page_number_ = new QSpinBox;
-  page_number_->setObjectName("PageNumber");
+  page_number_ = Named<QSpinBox>("PageNumber");
   page_number_->setRange(1, count);
   page_number_->setSuffix(QString(" no %1").arg(count));
   page_number_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   page_number_->setAlignment(Qt::AlignCenter);
   page_number_->setKeyboardTracking(false);
-  connect(page_number_, &QSpinBox::valueChanged, this,
-          [this](int number) { view_->GoToPage(number - 1); });
+  On(page_number_, &QSpinBox::valueChanged, this,
+     [this](int number) { view_->GoToPage(number - 1); });
   bar->addWidget(page_number_);
 
-  forwards_ = {AddCommand(bar, "NextPage", "go-next", "Nākamā lappuse", Qt::CTRL | Qt::Key_PageDown,
-                          [this] { view_->GoToPage(view_->page() + 1); }),
-               AddCommand(bar, "LastPage", "go-last", "Pēdējā lappuse", Qt::Key_End,
-                          [this, count] { view_->GoToPage(count - 1); })};
+  forwards_ = {Action(bar, {.name = "NextPage",
+                            .text = "Nākamā lappuse",
+                            .icon = "go-next",
+                            .key = Qt::CTRL | Qt::Key_PageDown,
+                            .run = [this] { view_->GoToPage(view_->page() + 1); }}),
+               Action(bar, {.name = "LastPage",
+                            .text = "Pēdējā lappuse",
+                            .icon = "go-last",
+                            .key = Qt::Key_End,
+                            .run = [this, count] { view_->GoToPage(count - 1); }})};
 }
 
 void PreviewWindow::AddZoomTools(QToolBar* bar) {
-  AddCommand(bar, "ZoomOut", "zoom-out", "Tālināt", QKeySequence::ZoomOut,
-             [this] { view_->ZoomOut(); });
+  Action(bar, {.name = "ZoomOut",
+               .text = "Tālināt",
+               .icon = "zoom-out",
+               .key = QKeySequence::ZoomOut,
+               .run = [this] { view_->ZoomOut(); }});
 
-  zoom_ = new QComboBox;
-  zoom_->setObjectName("Zoom");
+  zoom_ = Named<QComboBox>("Zoom");
   zoom_->addItem("Lapas platums", QVariant::fromValue(PageView::Fit::Width));
   zoom_->addItem("Visa lapa", QVariant::fromValue(PageView::Fit::WholePage));
   for (const int percent : {50, 75, 100, 150, 200, 300}) {
     zoom_->addItem(QString("%1 %").arg(percent), percent / 100.0);
   }
-  connect(zoom_, &QComboBox::activated, this, [this] {
+  On(zoom_, &QComboBox::activated, this, [this] {
     const QVariant choice = zoom_->currentData();
     choice.typeId() == QMetaType::Double ? view_->SetZoom(choice.toDouble())
                                          : view_->SetFit(choice.value<PageView::Fit>());
   });
   bar->addWidget(zoom_);
 
-  AddCommand(bar, "ZoomIn", "zoom-in", "Tuvināt", QKeySequence::ZoomIn,
-             [this] { view_->ZoomIn(); });
+  Action(bar, {.name = "ZoomIn",
+               .text = "Tuvināt",
+               .icon = "zoom-in",
+               .key = QKeySequence::ZoomIn,
+               .run = [this] { view_->ZoomIn(); }});
 }
 
 QWidget* PreviewWindow::MakeSideBar() {
-  search_ = new QLineEdit;
-  search_->setObjectName("Search");
+  search_ = Named<QLineEdit>("Search");
   search_->setPlaceholderText("Meklēt");
   search_->setClearButtonEnabled(true);
-  connect(search_, &QLineEdit::textChanged, this, &PreviewWindow::Search);
-  connect(search_, &QLineEdit::returnPressed, this, [this] { ShowMatch(+1); });
+  On(search_, &QLineEdit::textChanged, this, [this] { Search(); });
+  On(search_, &QLineEdit::returnPressed, this, [this] { ShowMatch(+1); });
   new QShortcut(QKeySequence::Find, search_, [this] { search_->setFocus(); });
 
   auto* steps = new QToolBar;
   steps->setIconSize({16, 16});
-  AddCommand(steps, "PriorMatch", "go-up", "Iepriekšējais atrastais", Qt::SHIFT | Qt::Key_F3,
-             [this] { ShowMatch(-1); });
-  AddCommand(steps, "NextMatch", "go-down", "Nākamais atrastais", Qt::Key_F3,
-             [this] { ShowMatch(+1); });
-  match_count_ = new QLabel;
-  match_count_->setObjectName("MatchCount");
+  Action(steps, {.name = "PriorMatch",
+                 .text = "Iepriekšējais atrastais",
+                 .icon = "go-up",
+                 .key = Qt::SHIFT | Qt::Key_F3,
+                 .run = [this] { ShowMatch(-1); }});
+  Action(steps, {.name = "NextMatch",
+                 .text = "Nākamais atrastais",
+                 .icon = "go-down",
+                 .key = Qt::Key_F3,
+                 .run = [this] { ShowMatch(+1); }});
+  match_count_ = Named<QLabel>("MatchCount");
   steps->addWidget(match_count_);
 
-  thumbnails_ = new QListView;
-  thumbnails_->setObjectName("Thumbnails");
+  thumbnails_ = Named<QListView>("Thumbnails");
   thumbnails_->setModel(new Thumbnails(pages_, thumbnails_));
   thumbnails_->setViewMode(QListView::IconMode);
   thumbnails_->setMovement(QListView::Static);
   thumbnails_->setUniformItemSizes(true);
   thumbnails_->setSpacing(8);
-  connect(thumbnails_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& index) {
-            if (index.isValid() && index.row() != view_->page()) view_->GoToPage(index.row());
-          });
+  On(thumbnails_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+     [this](const QModelIndex& index, const QModelIndex&) {
+       if (index.isValid() && index.row() != view_->page()) view_->GoToPage(index.row());
+     });
 
   auto* side = new QWidget;
   side->setFixedWidth(kThumbnailSide + 60);
@@ -290,7 +307,7 @@ void PreviewWindow::ShowMatch(int step) {
 void ShowPreview(QWidget* owner, Printout printout, SideBar side_bar) {
   PreviewWindow preview(owner, std::move(printout), side_bar);
   preview.setWindowState(Qt::WindowMaximized);
-  preview.exec();
+  preview.ShowModal();
 }
 
 }  // namespace meldrux

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
 #include "platform/printing/exports.h"
 #include "platform/printing/page_search.h"
 #include "platform/printing/printout.h"
+#include "platform/widgets/window.h"
 
 class QComboBox;
 class QLabel;
@@ -23,9 +22,10 @@ class PageView;
 enum class SideBar { Hidden, Shown };
 
 // Shows a printout's pages, prints them and saves them to a file.
-class PreviewWindow : public QDialog {
+class PreviewWindow : public Window {
  public:
   PreviewWindow(QWidget* owner, Printout printout, SideBar side_bar);
+  ~PreviewWindow() override;
 
   const print::Pages& pages() const { return pages_; }
 
@@ -33,8 +33,6 @@ class PreviewWindow : public QDialog {
   void PrintOn(QPrinter& printer) const;
 
  private:
-  QAction* AddCommand(QToolBar* bar, const char* name, const char* icon, const QString& text,
-                      const QKeySequence& key, std::function<void()> command);
   void AddOutputTools(QToolBar* bar);
   void AddPagingTools(QToolBar* bar);
   void AddZoomTools(QToolBar* bar);

@@ -41,6 +41,11 @@ std::vector<Piece> PiecesOf(const QTextBlock& block, const Typeface& standard) {
   return pieces;
 }
 
+// However it is indented, a paragraph keeps room for its text.
+double Indent(double pixels, double width) {
+  return std::clamp(pixels * kMillimetresPerPixel, 0.0, width * 0.9);
+}
+
 class Paragraph {
  public:
   Paragraph(const QTextBlock& block, const Typeface& standard, double left, double width,
@@ -49,8 +54,10 @@ class Paragraph {
         pieces_(PiecesOf(block, standard)),
         blank_line_typeface_(TypefaceOf(block.charFormat(), standard)),
         left_(left),
-        width_(width),
-        metrics_(metrics) {}
+        width_(width - Indent(format_.rightMargin(), width / 2)),
+        margin_(Indent(format_.leftMargin(), width_)),
+        metrics_(metrics),
+        x_(Indent(format_.leftMargin() + format_.textIndent(), width_)) {}
 
   std::vector<Band> Lines() && {
     for (size_t i = 0; i < pieces_.size(); ++i) {
@@ -61,7 +68,7 @@ class Paragraph {
         AddRun(piece.text, piece.typeface);
       } else {
         const bool starts_word = i > 0 && !pieces_[i - 1].is_word();
-        if (starts_word && x_ > 0 && x_ + WordWidth(i) > width_) EndLine(Role::ProseLine);
+        if (starts_word && !runs_.empty() && x_ + WordWidth(i) > width_) EndLine(Role::ProseLine);
         AddLetters(piece);
       }
     }
@@ -125,18 +132,18 @@ class Paragraph {
       if (!run.lines.empty()) run.lines.front() = {run.text, run.rect, ascent};
     }
     lines_.push_back({.role = role, .height = height, .items = std::exchange(runs_, {})});
-    x_ = ink_end_ = 0;
+    x_ = ink_end_ = margin_;
   }
 
   const QTextBlockFormat format_;
   const std::vector<Piece> pieces_;
   const Typeface blank_line_typeface_;
-  const double left_, width_;
+  const double left_, width_, margin_;
   TextMetrics& metrics_;
 
   std::vector<Band> lines_;
   std::vector<Item> runs_;
-  double x_ = 0;
+  double x_;
   double ink_end_ = 0;  // blanks at the end of a line do not count when it is aligned
 };
 
