@@ -1,0 +1,65 @@
+#include "platform/widgets/db_rich_edit.h"
+
+#include <QMimeData>
+#include <QTextDocumentFragment>
+
+#include "platform/formats/rtf.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kHalfInch = 48;
+
+}  // namespace
+
+RichEdit::RichEdit() {
+  setFont(QFont("Times New Roman", 12));
+  setTabStopDistance(kHalfInch);
+}
+
+void RichEdit::SetRtf(const QByteArray& content) {
+  ReadRtf(content, *document());
+  moveCursor(QTextCursor::Start);
+  document()->setModified(false);
+}
+
+QByteArray RichEdit::Rtf() const {
+  return document()->isEmpty() ? QByteArray() : WriteRtf(*document());
+}
+
+// Of a pasted text only that is shown which will also be stored.
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasHtml()) return QTextEdit::insertFromMimeData(source);
+  QTextDocument pasted;
+  pasted.setDefaultFont(font());
+  pasted.setHtml(source->html());
+  ReadRtf(WriteRtf(pasted), pasted);
+  textCursor().insertFragment(QTextDocumentFragment(&pasted));
+}
+
+DbRichEdit::DbRichEdit(DataSet& rows, const QString& field) : BoundControl(rows, field) {
+  connect(this, &QTextEdit::textChanged, this, [this] {
+    if (document()->isModified()) NoteTyping();
+  });
+  Bind(this);
+}
+
+void DbRichEdit::Load(const QVariant& value) {
+  // The user's own text, just stored, keeps its caret and its selection.
+  if (value.toByteArray() == shown_ && !document()->isModified()) return;
+  shown_ = value.toByteArray();
+  SetRtf(shown_);
+}
+
+void DbRichEdit::SetWritable(bool writable) {
+  setReadOnly(!writable);
+  setTabChangesFocus(!writable);
+}
+
+QVariant DbRichEdit::TypedValue() const {
+  if (document()->isModified()) shown_ = Rtf();
+  document()->setModified(false);
+  return shown_.isEmpty() ? Null() : QVariant(shown_);
+}
+
+}  // namespace meldrux
