@@ -9,6 +9,11 @@ inline QString PadRight(const QString& text, int width) {
   return text.leftJustified(width, u' ', /*truncate=*/true);
 }
 
+// Exactly `width` characters: blanks in front, or the text's end.
+inline QString PadLeft(const QString& text, int width) {
+  return text.right(width).rightJustified(width);
+}
+
 inline QString Spaces(int count) { return QString(std::max(count, 0), u' '); }
 
 // The position, counted from 1, of the n-th delimiter; 0 when there are fewer.
