@@ -33,6 +33,8 @@ function(meldrux_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${arg_USING} ${arg_LINK})
     target_precompile_headers(${name} REUSE_FROM ${arg_USING})
+    # The moc step watches only the files it has seen, and would miss a new class with signals.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${arg_USING} ${arg_LINK})
