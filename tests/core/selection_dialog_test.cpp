@@ -10,7 +10,6 @@
 namespace meldrux {
 namespace {
 
-using testing::ElementsAre;
 using Period = ReportDeclaration::Period;
 
 class SelectionDialog : public PayrollTest {
@@ -192,7 +191,10 @@ TEST_F(SelectionDialog, OffersTheCalculationsOfTheReportsPeriod) {
   const auto choose_only = [&](const QString& row) {
     WhenShown("FAtlase", [=](QWidget& dialog) {
       ChoiceList& list = List(dialog, "Aprēķins", "AprListView");
-      EXPECT_THAT(GridTexts(dialog, "AprListView"), ElementsAre(row));
+      ASSERT_EQ(list.Count(), 1);
+      QStringList texts;
+      for (int column = 1; column <= 4; ++column) texts << list.topLevelItem(0)->text(column);
+      EXPECT_EQ(texts.join(u'|'), row);
       ClickRow(list, 0);
       Click(dialog, "AtlasitBitBtn");
     });
@@ -200,9 +202,9 @@ TEST_F(SelectionDialog, OffersTheCalculationsOfTheReportsPeriod) {
     Click(report, "VeidotBB");
   };
 
-  choose_only("|00001|Zoze|nav aprēķināts| ");
+  choose_only("00001|Zoze|nav aprēķināts| ");
   Choose(report, "NoComboBox", "Februāris, 2024");
-  choose_only("|00012|Avanss|(Feb-2024)|15.02.2024");
+  choose_only("00012|Avanss|(Feb-2024)|15.02.2024");
   EXPECT_EQ(report.selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}),
             "AND (a_arcppm.apr_nr=12)");
 }
