@@ -1,0 +1,131 @@
+#include "core/worktime/rebuild_timesheets.h"
+
+#include "sheets.h"
+
+namespace meldrux {
+namespace {
+
+class TimeSheetRebuild : public MayTest {
+ protected:
+  Row SheetOf(QDate month) const {
+    return RowOf("A_IZM", EmployeeWorkTime(anna).SheetEvent(month).Int("ISN"));
+  }
+
+  QString Days(QDate from, int last_day) const {
+    return DaysShown(TimeSheet::Of(SheetOf(from)), from.day(), last_day);
+  }
+
+  // Stores an absence and marks its days, as its form does.
+  MarkedDays AddAbsence(EventKind kind, const Period& period, const Param& code) const {
+    const int key = AddEvent(anna, kind, {{"DAT_S", period.from}, {"DAT_B", period.to}, code});
+    const MarkedDays marks = MarkedDays::Of(RowOf("A_IZM", key));
+    RebuildTimesheets(anna, {marks.code, period});
+    return marks;
+  }
+
+  int anna = Hire();
+};
+
+TEST_F(TimeSheetRebuild, AVacationMarksBothOfItsMonths) {
+  RebuildTimesheets(anna, {DayCode::Vacation, {May(27), June(7)}});
+
+  const Row may = SheetOf(May(1));
+  EXPECT_EQ(may.Int("KODS1"), 17);
+  EXPECT_EQ(may.Double("SUMMA1"), 135);
+  const Row june = SheetOf(June(1));
+  EXPECT_EQ(june.Int("KODS"), 20);
+  EXPECT_EQ(june.Double("SUMMA"), 160);
+  EXPECT_EQ(june.Int("KODS1"), 15);
+  EXPECT_EQ(june.Double("SUMMA1"), 120);
+  EXPECT_EQ(june.Date("DAT_B"), June(30));
+  EXPECT_EQ(june.Text("TXT2"), QString(10, QChar(8)));
+  EXPECT_EQ(Days(June(1), 10), "BR BR AT AT AT AT AT BR BR 8");
+}
+
+TEST_F(TimeSheetRebuild, EachCodeTakesItsOwnDays) {
+  const struct {
+    DayCode code;
+    QDate from;
+    VacationDays counted;
+    const char* from_the_1st;
+  } cases[] = {
+      {DayCode::Vacation, May(1), VacationDays::Working, "SV AT AT SV BR AT AT"},
+      {DayCode::Vacation, May(1), VacationDays::Calendar, "SV AT AT SV AT AT AT"},
+      {DayCode::BusinessTrip, May(1), VacationDays::Working, "KM KM KM KM KM KM KM"},
+      {HolidayWorkCode(8), May(1), VacationDays::Working, "SV 8* 8* SV BR 8* 8*"},
+      {DayCode::SickA, QDate(2024, 4, 23), VacationDays::Working, "SV SL SB SV BR SB SB"},
+      {DayCode::NotEmployed, {}, VacationDays::Working, "SV - - SV BR - -"},
+  };
+  for (const auto& c : cases) {
+    ChangeRow("N_DGR", 1, {{"ATV_VEIDS", c.counted}});
+    anna = Hire();
+    RebuildTimesheets(anna, {c.code, {c.from, May(7)}});
+    EXPECT_EQ(Days(May(1), 8), c.from_the_1st + QString(" 8"));
+  }
+  EXPECT_EQ(CountRows("A_IZM WHERE DATUMS < :may", {{"may", May(1)}}), 0);
+}
+
+TEST_F(TimeSheetRebuild, WithoutLeaveToInsertItEndsAtTheFirstMissingSheet) {
+  RebuildTimesheets(anna, {DayCode::Vacation, {June(3), June(3)}});
+  RebuildTimesheets(anna, {DayCode::NotEmployed, {May(20), June(30)}, /*insert_missing=*/false});
+  RebuildTimesheets(anna, {DayCode::Vacation, {May(20), QDate()}});
+  EXPECT_FALSE(SheetOf(May(1)));
+  EXPECT_EQ(Days(June(3), 4), "AT 8");
+}
+
+TEST_F(TimeSheetRebuild, ShortStringsAndLongLeavesDoNotOverflow) {
+  AddTimeSheet(anna, {Characters({64, 35})});
+  AddEvent(anna, EventKind::TimeSheet, {{"DATUMS", June(1)}});
+  RebuildTimesheets(anna, {DayCode::ChildCare, {May(7), QDate(2025, 5, 6)}});
+
+  EXPECT_EQ(Days(May(1), 8), "4* 5 7 SV BR 8 BK BK");
+  EXPECT_EQ(SheetOf(May(1)).Double("SUMMA3"), 4);
+  EXPECT_TRUE(SheetOf(May(1)).IsNull("KODS"));
+  EXPECT_EQ(SheetOf(June(1)).Int("KODS"), 20);
+  EXPECT_EQ(Days(June(1), 3), "BR BR BK");
+  EXPECT_EQ(SheetOf(QDate(2025, 5, 1)).Text("TXT2").size(), 100);
+}
+
+TEST_F(TimeSheetRebuild, APostingReplansOnlyDaysThatAreWorked) {
+  anna = Hire({.from = May(7)});
+  RebuildTimesheets(anna, {DayCode::Unjustified, {May(8), May(8)}});
+  AddAbsence(EventKind::JustifiedAbsence, {May(14), May(14)}, {"KODS1", VacationKind::PaidHoliday});
+  const int posting = AddEvent(anna, EventKind::Posting, {{"KODS", AddShop()}, {"DAT_B", May(10)}});
+
+  RebuildTimesheets(anna, {.period = {May(1), May(14)}});
+  EXPECT_EQ(Days(May(6), 14), "- 7:10 NN 7:10 7:10 BR BR 8 8*");
+  EXPECT_EQ(WorkTimeStrings::Of(SheetOf(May(1))).Day(7), (DayWorkTime{8, 0, 16, 22, 1, 0}));
+
+  Db().Execute("DELETE FROM A_IZM WHERE ISN = :key", {{"key", posting}});
+  RebuildTimesheets(anna, {.period = {May(1), May(14)}});
+  EXPECT_EQ(Days(May(6), 14), "- 8 NN 8 8 BR BR 8 8*");
+}
+
+TEST_F(TimeSheetRebuild, FreedDaysGoBackToThePlanOrToAnotherAbsence) {
+  anna = Hire({.to = May(28)});
+  AddAbsence(EventKind::Vacation, {May(16), May(17)}, {"KODS1", VacationKind::Study});
+  const MarkedDays sick = AddAbsence(EventKind::SickLeave, {May(17), May(29)}, {"KODS", 0});
+  RebuildTimesheets(anna, {DayCode::Unjustified, {May(21), May(21)}});
+  AddEvent(anna, EventKind::Vacation, {{"KODS1", 0}, {"WEB_STATUS", WebStatus::Rejected}});
+  const QString marked = "MA SL BR BR SL NN SL SL SL BR BR SB SB SB -";
+  const QString freed = "MA MA BR BR 8 NN 8 8 8 BR BR 8 8 - -";
+
+  EXPECT_EQ(DaysShown(TimeSheetWithout(anna, sick, May(1)), 16, 30), freed);
+  EXPECT_EQ(Days(May(16), 30), marked);
+
+  FreeMarkedDays(anna, {sick.code, {May(17), June(30)}, sick.event});
+  EXPECT_EQ(Days(May(16), 30), freed);
+  EXPECT_EQ(SheetOf(May(1)).Int("KODS1"), 16);
+  EXPECT_FALSE(SheetOf(June(1)));
+}
+
+TEST_F(TimeSheetRebuild, APostponedDismissalGivesItsDaysBack) {
+  AddAbsence(EventKind::BusinessTrip, {May(21), May(21)}, {"KODS1", VacationKind::BusinessTrip});
+  RebuildTimesheets(anna, {DayCode::NotEmployed, {May(20), May(31)}});
+  ChangeRow("N_KADRI", anna, {{"DAT_LIDZ", May(22)}});
+  FreeMarkedDays(anna, {DayCode::NotEmployed, {May(20), May(31)}});
+  EXPECT_EQ(Days(May(20), 23), "8 KM 8 -");
+}
+
+}  // namespace
+}  // namespace meldrux
