@@ -61,6 +61,7 @@ Period EmployeeWorkTime::EmployedWithin(const Period& period) {
   return period.Within({Card().Date("DAT_NO"), left.isValid() ? left : period.to});
 }
 
+// Of two sheets the older counts. "+ 0" keeps the server from walking all events in key order.
 Row EmployeeWorkTime::SheetEvent(QDate month, EventKind kind) const {
   return Db().SelectOne(R"(
       SELECT ISN, TXT1, MINUTES, DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO, DARBA_LAIKS_ST_LIDZ,
