@@ -2,6 +2,7 @@
 
 #include "core/audit.h"
 #include "core/confirmations.h"
+#include "core/employee_record.h"
 #include "core/month_rates.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/prompts.h"
@@ -34,6 +35,7 @@ TDataUnitXE::TDataUnitXE()
       ArcTable({.sql = "SELECT * FROM A_ARC", .table = "A_ARC"}),
       SifrsQuery({.sql = "SELECT * FROM N_SIFRS"}),
       KadriQuery({.sql = EmployeeQuerySql(), .table = "N_KADRI"}) {
+  InstallEmployeeHooks(KadriQuery);
   KadriQuery.AddCalculated({.name = "VUDU3"}, SalaryText);
   for (const char* money : {"VUDU", "SUMMA_IZM"}) KadriQuery.Options(money).mask = "#0.00";
   for (const char* days : {"VAC_DAYS_START", "VAC_DAYS_END"}) {
