@@ -77,6 +77,7 @@ void ChoiceList::Fill(const SelectionChoices& choices) {
   QList<QTreeWidgetItem*> rows;
   for (const SelectionChoice& choice : choices) {
     rows << new ChoiceRow(choice);
+    rows.last()->setSizeHint(0, {0, fontMetrics().height() * 3 / 2});
     for (int column = 1; const Title& title : titles_) {
       rows.last()->setTextAlignment(column++, title.align | Qt::AlignVCenter);
     }
