@@ -1,6 +1,7 @@
 #include "core/month_rates.h"
 
 #include "core/audit.h"
+#include "core/currency.h"
 #include "core/data_module.h"
 #include "core/months.h"
 #include "platform/formats/latvian.h"
@@ -9,7 +10,6 @@ namespace meldrux {
 namespace {
 
 constexpr char kRatesTable[] = "A_ARCPRM";
-constexpr int kEuro = 1;
 // Earlier months may be kept in either currency.
 const QDate kAlwaysInEuroFrom(2017, 1, 1);
 
@@ -52,7 +52,7 @@ void CreateArcPrmForMonth() {
   rates.Set({"MEN_S", month});
   rates.Set({"MEN_B", OpenMonthEnd()});
   for (const char* flag : {"IN_PARR", "SN_PARR"}) rates.Set({flag, model.Int(flag)});
-  if (month >= kAlwaysInEuroFrom) rates.Set({"PAMAT_VAL", kEuro});
+  if (month >= kAlwaysInEuroFrom) rates.Set({"PAMAT_VAL", Currency::Euro});
 
   Params values;
   for (const Column& column : rates.Layout()) {

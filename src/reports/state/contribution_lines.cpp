@@ -1,6 +1,8 @@
 #include "reports/state/contribution_lines.h"
 
 #include "core/calculation_state.h"
+#include "core/event_kind.h"
+#include "core/month_rates.h"
 #include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
@@ -16,9 +18,7 @@ struct MonthLimits {
 };
 
 MonthLimits LimitsOf(const ContributionRequest& request) {
-  const Row rates =
-      Db().SelectOne("SELECT risk, apdr_sn, apdr_in FROM a_arcprm WHERE men_s = :men_s",
-                     {{"men_s", request.month}});
+  const Row rates = MonthRatesRow(request.month);
   const bool leavers = request.group == ContributionGroup::Leavers;
   return {.risk_duty = leavers ? 0 : rates.Double("RISK"),
           .premiums_free_of_contributions = rates.Double("APDR_SN"),
@@ -102,12 +102,11 @@ std::vector<ContributionLine> ContributionLines(const ContributionRequest& reque
 }
 
 bool ReceivesPensionInPeriod(int employee, QDate from, QDate to) {
-  constexpr int kTaxReliefEvent = 21;
   return Db().SelectValue(R"(
       SELECT COUNT(*) FROM a_izm
       WHERE isim = :relief AND iskadri = :iskadri AND dat_b >= :dat_no AND dat_s <= :dat_lidz
         AND yesno2 = 'T' AND kods1 IS DISTINCT FROM 3)",
-                          {{"relief", kTaxReliefEvent},
+                          {{"relief", EventKind::Relief},
                            {"iskadri", employee},
                            {"dat_no", from},
                            {"dat_lidz", to}})
