@@ -52,7 +52,7 @@ TEST_F(DocumentRules, FillsEveryKindOfName) {
   };
   for (const auto& [text, filled] : cases) {
     AddEventDocument(Order(AddTemplate("Rīkojums", text), "17", vacation));
-    EXPECT_EQ(TextOf("17"), filled);
+    EXPECT_EQ(DocumentText("17"), filled);
   }
 }
 

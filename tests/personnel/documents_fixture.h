@@ -23,7 +23,7 @@ class DocumentsTest : public PayrollTest {
                                {"PAV_TEXT", QByteArray("{\\rtf1\\b" + Spaced(text) + "\\par}")}});
   }
 
-  static QString TextOf(const QString& number) {
+  static QString DocumentText(const QString& number) {
     return RtfPlainText(
         Db().SelectValue("SELECT DOK_TEXT FROM A_DOK WHERE DOK_NR = :NR", {{"NR", number}})
             .toByteArray());

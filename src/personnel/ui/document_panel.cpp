@@ -42,9 +42,10 @@ LineControls ControlsFor(DocumentUse use) {
 }  // namespace
 
 // The controls of one document.
-class DocumentPanel::Line : public QWidget {
+class DocumentPanel::Line : public QObject {
  public:
-  explicit Line(DocumentUse use) : use_(use) {
+  // Adds them to `form`, which all documents of a panel share.
+  Line(DocumentUse use, std::vector<FormLine>& form, QObject* parent) : QObject(parent), use_(use) {
     const LineControls controls = ControlsFor(use);
     number_ = Named<ValueEdit>(controls.number.name);
     number_->setMaxLength(kNumberLength);
@@ -53,12 +54,12 @@ class DocumentPanel::Line : public QWidget {
     form_ = Named<QComboBox>(controls.form.name);
     form_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     form_->setMinimumContentsLength(24);
-    SetContent(this, Form({{controls.number.label, number_},
-                           {controls.date.label, date_},
-                           {controls.form.label, form_}}));
-    layout()->setContentsMargins({});
-    setFocusProxy(number_);
+    form.insert(form.end(), {{controls.number.label, number_},
+                             {controls.date.label, date_},
+                             {controls.form.label, form_}});
   }
+
+  void Focus() { number_->setFocus(); }
 
   void Reset(const std::optional<DocumentChoice>& stored) {
     form_->clear();
@@ -99,9 +100,10 @@ class DocumentPanel::Line : public QWidget {
 
 DocumentPanel::DocumentPanel(DocumentUse use, std::function<QDate()> opening_date, QWidget* parent)
     : QWidget(parent), opening_date_(std::move(opening_date)) {
-  lines_ = {new Line(use)};
-  if (use == DocumentUse::Hiring) lines_.push_back(new Line(DocumentUse::Contract));
-  DokPanel = Renamed("DokPanel", Group({}, VBox({lines_.begin(), lines_.end()})));
+  std::vector<FormLine> form;
+  lines_ = {new Line(use, form, this)};
+  if (use == DocumentUse::Hiring) lines_.push_back(new Line(DocumentUse::Contract, form, this));
+  DokPanel = Renamed("DokPanel", Group({}, Form(form)));
 
   const auto button = [this](const char* name, const char* hint) {
     return Button({.name = name, .icon = "document-edit", .hint = hint, .run = [this] {
@@ -134,7 +136,7 @@ void DocumentPanel::ShowDocumentPanel(bool open) {
     for (Line* line : lines_) line->Propose(opening_date_);
   }
   ShowOpen(open);
-  if (open) lines_.front()->setFocus();
+  if (open) lines_.front()->Focus();
 }
 
 DocumentChoice DocumentPanel::Choice() const { return lines_.front()->Choice(); }

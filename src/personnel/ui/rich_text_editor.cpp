@@ -247,12 +247,23 @@ void TEditForm::PrintPreview() {
 }
 
 void TEditForm::ChooseFont() {
-  QFontDialog dialog(DBRichEdit->currentFont().resolve(DBRichEdit->font()), this);
+  // The dialog knows installed fonts only, and a text may name one that has a stand-in here.
+  QFont font = DBRichEdit->currentFont().resolve(DBRichEdit->font());
+  const QFontInfo shown(font);
+  font.setFamilies({shown.family()});
+  font.setStyleName(shown.styleName());
+  QFontDialog dialog(font, this);
   dialog.setObjectName("FontDialog");
   if (dialog.exec() != QDialog::Accepted) return;
-  QFont font = dialog.selectedFont();
-  font.setStrikeOut(false);  // It would not be stored.
-  DBRichEdit->setCurrentFont(font);
+
+  font = dialog.selectedFont();
+  QTextCharFormat format;
+  if (font.family() != shown.family()) format.setFontFamilies({font.family()});
+  format.setFontPointSize(font.pointSizeF());
+  format.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(font.italic());
+  format.setFontUnderline(font.underline());
+  DBRichEdit->mergeCurrentCharFormat(format);
 }
 
 void TEditForm::InsertPlaceholder() { DBRichEdit->insertPlainText(u'{' + placeholder_ + u'}'); }

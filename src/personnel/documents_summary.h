@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/period.h"
+#include "core/selection.h"
+#include "platform/db/record.h"
+
+namespace meldrux {
+
+// The documents dated in the period, with their employees' names and codes, by name and date. With
+// an `employee` only his, if the selection lets him through.
+Rows DocumentsSummary(const Period& period, const Selection& selection,
+                      std::optional<int> employee = {});
+
+}  // namespace meldrux
