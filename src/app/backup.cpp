@@ -1,0 +1,149 @@
+#include "app/backup.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "app/database_list.h"
+#include "core/data_module.h"
+#include "platform/formats/zip.h"
+#include "platform/host/clock.h"
+#include "platform/host/files.h"
+#include "platform/host/prompts.h"
+#include "platform/host/settings.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kSection[] = "arh";
+constexpr char kArchive[] = "arh_file";
+constexpr char kNameByDate[] = "no_datuma";
+constexpr char kAllDatabases[] = "visas";
+constexpr char kDaily[] = "AutoArh";
+constexpr char kDailyTime[] = "AutoArhTime";
+constexpr char kProgram[] = "gbak";
+
+bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+QString FindGbak() {
+  QString program = RegReadString(kProgram, kSection);
+  if (!IsFile(program)) program = QStandardPaths::findExecutable("gbak");
+  if (!IsFile(program)) {
+    program = ChooseFileToOpen({.title = "Kur atrodas fails GBAK.EXE?", .path = QDir::rootPath()});
+  }
+  if (!IsFile(program)) throw Error("Nevaru atrast failu GBAK.EXE!");
+  RegWriteString(program, kProgram, kSection);
+  return program;
+}
+
+void RunGbak(const QString& program, const DbAddress& database, const QString& backup_file) {
+  // Every user of the machine can read a command line, so the account goes in the environment.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("ISC_USER", database.user);
+  environment.insert("ISC_PASSWORD", database.password);
+
+  QProcess gbak;
+  gbak.setProcessEnvironment(environment);
+  gbak.setProcessChannelMode(QProcess::MergedChannels);
+  gbak.setStandardInputFile(QProcess::nullDevice());
+  gbak.start(program, {"-b", "-g", database.path, backup_file});
+  if (!gbak.waitForFinished(-1)) throw Error(gbak.errorString());
+  if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
+    throw Error(QString::fromLocal8Bit(gbak.readAll()));
+  }
+}
+
+// False after telling the user.
+bool BackUp(const QString& program, const QString& database, const QString& archive) {
+  try {
+    const PrivateFolder folder;
+    const QString backup_file = folder.File("meldrux.gbk");
+    RunGbak(program, PayrollAddress(database), backup_file);
+    ZipFiles(archive, {backup_file});
+    return true;
+  } catch (const Error& error) {
+    ShowError("Arhīva fails nav izveidots!!!",
+              QStringList{database, archive, error.what()}.join(u'\n'));
+    return false;
+  }
+}
+
+// A database's name is free text, yet its folder must lie beside the others and be its own.
+QString FolderName(QString database_name) {
+  database_name.replace(u'%', "%25").replace(u'/', "%2F").replace(u'\\', "%5C");
+  if (database_name.startsWith(u'.')) database_name.replace(0, 1, "%2E");
+  return database_name;
+}
+
+bool BackUpAll(const QString& program, const QFileInfo& archive) {
+  bool all_made = true;
+  for (const QString& name : ListedDatabases()) {
+    const QDir folder(archive.dir().filePath(FolderName(name)));
+    QDir().mkdir(folder.path());
+    all_made &= BackUp(program, ListedDatabasePath(name), folder.filePath(archive.fileName()));
+  }
+  return all_made;
+}
+
+QTime ParseTime(const QString& text) {
+  const QTime time = QTime::fromString(text.trimmed(), "H:m");
+  return time.isValid() ? time : QTime::fromString(text.trimmed(), "H:m:s");
+}
+
+}  // namespace
+
+BackupSettings BackupSettings::Stored() {
+  return {.archive = RegReadString(kArchive, kSection),
+          .name_by_date = RegReadInt(kNameByDate, kSection) == 1,
+          .all_databases = RegReadInt(kAllDatabases, kSection) == 1,
+          .daily = RegReadInt(kDaily, kSection) == 1,
+          .daily_time = RegReadString(kDailyTime, kSection)};
+}
+
+void BackupSettings::Store() const {
+  RegWriteString(archive, kArchive, kSection);
+  RegWriteInt(name_by_date, kNameByDate, kSection);
+  RegWriteInt(all_databases, kAllDatabases, kSection);
+  RegWriteInt(daily, kDaily, kSection);
+  RegWriteString(daily_time, kDailyTime, kSection);
+}
+
+QString DatedArchiveName(const QString& archive) {
+  if (archive.isEmpty()) return {};
+  return archive.chopped(QFileInfo(archive).fileName().size()) + Today().toString("ddMMyyyy") +
+         ".zip";
+}
+
+QString ChooseArchive(const QString& start) {
+  return ChooseFileToSave({.title = "Arhīva vārds",
+                           .path = start,
+                           .filters = {"ZIP Files (*.zip)|*.zip"},
+                           .suffix = "zip"});
+}
+
+bool RunBackup(const BackupSettings& settings) {
+  const QString program = FindGbak();
+  QString archive = settings.archive.isEmpty() ? ChooseArchive({}) : settings.archive;
+  if (settings.name_by_date) archive = DatedArchiveName(archive);
+  if (archive.isEmpty()) return false;
+  RegWriteString(archive, kArchive, kSection);
+
+  return settings.all_databases ? BackUpAll(program, QFileInfo(archive))
+                                : BackUp(program, Db().Address().path, archive);
+}
+
+void BackupSchedule::Tick() {
+  const BackupSettings settings = BackupSettings::Stored();
+  if (!settings.daily) return;
+
+  const QTime due = ParseTime(settings.daily_time);
+  if (!due.isValid()) {
+    if (std::exchange(refused_time_, settings.daily_time) == settings.daily_time) return;
+    throw Error(
+        QString("Automātiskās datu arhivēšanas laiks \"%1\" nav derīgs.").arg(settings.daily_time));
+  }
+  const QTime now = Now().time();
+  if (due == QTime(now.hour(), now.minute())) RunBackup(settings);
+}
+
+}  // namespace meldrux

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+namespace meldrux {
+
+// Carries out "--add-database NAME PATH" or "--help", and gives the exit status.
+int RunCommandLine(const QStringList& arguments);
+
+}  // namespace meldrux

@@ -1,0 +1,152 @@
+#include "app/seeding.h"
+
+#include "core/confirmations.h"
+#include "core/data_module.h"
+
+namespace meldrux {
+namespace {
+
+// The entries that offer a kind of document, by their columns in `A_DOK_VEIDS`.
+constexpr std::string_view kVacation = "CH_ATVAL";
+constexpr std::string_view kSickLeave = "CH_DARB_NESP_LAPA";
+constexpr std::string_view kTrip = "CH_KOMAND";
+constexpr std::string_view kDismissal = "CH_ATLAIZ";
+constexpr std::string_view kHiring = "CH_PIENEM";
+
+struct DefaultDocumentKind {
+  const char* code;  // The State Revenue Service's, where it has one.
+  const char* name;
+  std::string_view offered_by = {};
+};
+
+// Their keys are 1, 2, 3... in this order.
+constexpr DefaultDocumentKind kDocumentKinds[] = {
+    {"11", "Darbinieka pieņemšana", kHiring},
+    {"", "Darbinieka pārvietošana"},
+    {"20", "* Darbinieka atlaišana", kDismissal},
+    {"", "Atvaļinājums (kārtējais)", kVacation},
+    {"", "Bērna kopšanas atvaļinājums", kVacation},
+    {"", "Grūtniecības atvaļinājums", kVacation},
+    {"", "Bezalgas atvaļinājums", kVacation},
+    {"", "Darbnespējas lapa A", kSickLeave},
+    {"", "Darbnespējas lapa B", kSickLeave},
+    {"", "Cits"},
+    {"21", "Darbinieka atlaišana (darbinieka uzteikums)", kDismissal},
+    {"22", "Darbinieka atlaišana (pārkāpums)", kDismissal},
+    {"23", "Darbinieka atlaišana (uzņēmuma likvidācija)", kDismissal},
+    {"24", "Darbinieka atlaišana (veselības stāvokļa dēļ)", kDismissal},
+    {"25", "Darbinieka atlaišana (cits)", kDismissal},
+    {"31", "Apdrošināšanas statusa maiņa (invaliditātes zaudēšana)"},
+    {"32", "Apdrošināšanas statusa maiņa (invaliditātes iegūšana)"},
+    {"33", "Apdrošināšanas statusa maiņa (pensijas piešķiršana)"},
+    {"", "Bērns vecumā līdz 3 gadiem (nepilna darba nedēļa)"},
+    {"", "Bērns vecumā līdz 3 gadiem (pilna darba nedēļa)"},
+    {"", "Atvaļinājums (bezalgas)", kVacation},
+    {"", "Kompensācija par neizmantoto atvaļinājumu", kVacation},
+    {"", "Komandējums", kTrip},
+    {"12", "Darbinieka pieņemšana (invalīds - valsts sociālās pensijas saņēmējs)", kHiring},
+    {"13", "Darbinieka pieņemšana (pensionārs)", kHiring},
+    {"40", "Piešķirts bērna kopšanas atvaļinājums", kVacation},
+    {"41", "Beidzies bērna kopšanas atvaļinājums", kVacation},
+    {"50", "Piešķirts atvaļinājums bez darba algas saglabāšanas", kVacation},
+    {"51", "Beidzies atvaļinājums bez darba algas saglabāšanas", kVacation},
+};
+
+// What the parameters row knows of its month's rates.
+constexpr const char* kRatesOfParameters[] = {"MEN_S",           "MEN_B",       "SN_DAR",
+                                              "SN_UZN",          "P_SN_DAR",    "P_SN_UZN",
+                                              "PIZD_SN_DAR",     "PIZD_SN_UZN", "I_SN_DAR",
+                                              "I_SN_UZN",        "PR_SL1",      "PR_SL2",
+                                              "PR_SL3",          "PR_SL4",      "PAR_VST",
+                                              "PAR_SST",         "PAR_NST",     "IN_ZIMES",
+                                              "NEAPL_IEN",       "MIN_VUDU",    "MEN_VA",
+                                              "VID_DD_SK",       "RISK",        "NEAPL_MIN",
+                                              "IEN_NOD",         "ATV_1APG",    "ATV_REP",
+                                              "ATV_REP_PEN",     "ATV_NAC",     "ATV_NAC_PEN",
+                                              "ATV_INV1",        "ATV_INV2",    "ATV_INV3",
+                                              "ATV_P_INV1",      "ATV_P_INV2",  "ATV_P_INV3",
+                                              "APDR_IN",         "APDR_SN",     "DIEN_AUTO_SK_KOPA",
+                                              "DIEN_AUTO_SK_IZM"};
+
+void AddDocumentKinds() {
+  if (Db().SelectValue("SELECT MAX(ISN) FROM A_DOK_VEIDS").toInt() >= 1) return;
+  int key = 0;
+  for (const DefaultDocumentKind& kind : kDocumentKinds) {
+    Params values = {{"ISN", ++key}, {"SIFRS", kind.code}, {"NOSAUKUMS", kind.name}};
+    for (const auto entry : {kVacation, kSickLeave, kTrip, kDismissal, kHiring}) {
+      values.emplace_back(entry.data(), entry == kind.offered_by);
+    }
+    Db().Insert("A_DOK_VEIDS", values);
+  }
+}
+
+// Insurance and holiday hours were once codes that the user could not change.
+void ReleasePayCodes() {
+  Db().Execute("UPDATE N_SIFRS SET SYS = 0, DZ_APDR_BEZ = 'T' WHERE SYS = 1 AND SIFRS = 'NA'");
+  Db().Execute("UPDATE N_SIFRS SET SYS = 0 WHERE SYS = 1 AND SIFRS = 'SS'");
+}
+
+// The company's row once held its only bank account.
+void MoveCompanyAccount() {
+  const Row company = Db().SelectOne("SELECT BANK_NAME, BANK_SWIFT, BANK_KONTS FROM N_ISI");
+  const QString name = company.Text("BANK_NAME");
+  const QString swift = company.Text("BANK_SWIFT");
+  const QString account = company.Text("BANK_KONTS");
+  if ((name + swift + account).trimmed().isEmpty()) return;
+
+  const Params values = {{"MFO", name}, {"SWIFT", swift}};
+  int bank =
+      Db().SelectValue("SELECT ISN FROM N_BANK WHERE MFO = :MFO OR SWIFT = :SWIFT", values).toInt();
+  if (bank < 1) bank = Db().Insert("N_BANK", values);
+  Db().Insert("N_ISI_BANKAS", {{"ISBANK", bank}, {"KONTS", account}});
+  Db().Execute("UPDATE N_ISI SET BANK_NAME = NULL, BANK_SWIFT = NULL, BANK_KONTS = NULL");
+  DataUnitXE().N_ISI.Reopen();
+}
+
+void GiveEmployeesCompanyAccount() {
+  Db().Execute(R"(
+      UPDATE N_KADRI SET ISISIBANK = :account
+      WHERE COALESCE(ISISIBANK, 0) < 1 AND ISISIBANK IS DISTINCT FROM :account)",
+               {{"account", Db().SelectValue("SELECT MIN(ISN) FROM N_ISI_BANKAS").toInt()}});
+}
+
+void AddRatesOfOpenMonth() {
+  const Row missing = Db().SelectOne(
+      "SELECT * FROM N_PRM p WHERE NOT EXISTS (SELECT 1 FROM A_ARCPRM r WHERE r.MEN_S = p.MEN_S)");
+  if (!missing) return;
+
+  DataSet& rates = DataUnitXE().ArcPrmTable;
+  rates.Open();
+  rates.Append();
+  try {
+    for (const char* column : kRatesOfParameters) rates.Set(column, missing.Value(column));
+    for (const char* flag : {"IN_PARR", "SN_PARR"}) rates.Set(flag, missing.Int(flag));
+    PostConfirmed(rates);
+  } catch (...) {
+    rates.Cancel();
+    throw;
+  }
+}
+
+void MarkEuroMonths() {
+  const int marked = Db().Execute(
+      "UPDATE A_ARCPRM SET PAMAT_VAL = 1 WHERE MEN_S >= :since AND PAMAT_VAL IS DISTINCT FROM 1",
+      {{"since", QDate(2017, 1, 1)}});
+  if (DataSet& rates = DataUnitXE().ArcPrmTable; marked > 0 && rates.IsOpen()) rates.Reopen();
+}
+
+void DeleteEventsWithoutMonth() { Db().Execute("DELETE FROM A_IZM WHERE DATUMS IS NULL"); }
+
+}  // namespace
+
+void parbaudSakIer() {
+  for (const auto step :
+       {AddDocumentKinds, ReleasePayCodes, MoveCompanyAccount, GiveEmployeesCompanyAccount,
+        AddRatesOfOpenMonth, MarkEuroMonths, DeleteEventsWithoutMonth}) {
+    UnitOfWork work;
+    step();
+    work.Commit();
+  }
+}
+
+}  // namespace meldrux

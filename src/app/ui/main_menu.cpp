@@ -1,0 +1,176 @@
+#include "app/ui/main_menu.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "app/ui/backup_form.h"
+#include "app/ui/calendar_form.h"
+#include "app/ui/missing_reports.h"
+#include "app/ui/sys_con.h"
+#include "app/ui/sys_log.h"
+#include "app/ui/user_form.h"
+#include "app/ui/user_rights_form.h"
+#include "core/data_module.h"
+#include "core/ui/process_form.h"
+
+namespace meldrux {
+namespace {
+
+const MenuItem kSeparator;
+constexpr std::nullopt_t kEveryone = std::nullopt;
+
+auto Modal(auto launcher) {
+  return [launcher](QWidget* owner) { launcher(owner)->ShowModal(); };
+}
+
+auto Modeless(auto launcher) {
+  return [launcher](QWidget* owner) { launcher(owner)->Show(); };
+}
+
+MenuItem Menu(const QString& caption, std::vector<MenuItem> items) {
+  return {.caption = caption, .items = std::move(items)};
+}
+
+void ChangeOwnPassword(QWidget* owner) {
+  if (DataUnitXE().UserIsn == 0) return;
+  TUserForm* form = CheckUserForm(owner, /*own_password=*/true);
+  form->EditUserIsn = DataUnitXE().UserIsn;
+  form->ShowModal();
+}
+
+// clang-format off
+MenuItem Classifiers() {
+  return Menu("Klasifikatori", {
+      {"Struktūrvienības / Nodaļas", "MMStruktVienCl", Right::Units},
+      {"Amati", "MMAmatiCl", Right::Positions},
+      {"Specialitātes", "MMSpecCl", Right::Specialities},
+      kSeparator,
+      {"Izglītības", "MMIzgltbasCl", Right::Education},
+      {"Tautības", "MMTautbasCl", Right::Nationalities},
+      {"Pilsonības", "MMPilsonibasCl", Right::Citizenships},
+      kSeparator,
+      {"Maksājumu veidi", "MMMaksVeidiCl", Right::PaymentKinds},
+      {"Ieturējumu veidi", "MMIeturIevCl", Right::DeductionKinds},
+      kSeparator,
+      {"Darba grafiki", "MMDarbGrafCl", Right::Schedules},
+      {"Svētku dienas", "MMSvtkDienasCl", Right::Holidays},
+      {"Gabaldarbs", "MMGabaldarbsCl", Right::Piecework},
+      kSeparator,
+      {"Bankas", "MMBankasCl", Right::Banks},
+      {"Darba vadītāji", "MMDarbVaditaiCl", Right::Supervisors},
+  });
+}
+
+MenuItem Norms() {
+  return Menu("Normatīvi", {
+      {"Uzņēmuma dati", "MMUznemDatiCl", Right::Company},
+      {"Konti", "MMKontiCl", Right::Accounts},
+      {"Dokumentu veidi", "Dokumentuveidi1Click", Right::DocumentKinds},
+      {"Dokumentu formas", "MMDokFormasCl", Right::DocumentTemplates},
+      {"Ienākumu veidi", "Ienkumuveidi1Click", Right::IncomeKinds},
+  });
+}
+
+MenuItem DataMenu() {
+  return Menu("&Dati", {
+      Classifiers(),
+      Norms(),
+      kSeparator,
+      {"Mēnešu procenti/summas", "MMArhvs1Cl", Right::MonthRates},
+      {"Dokumenti", "MMDokumenti1Cl", Right::Documents},
+      EmployeesCommand(),
+      {"Ātrais ievads", "MMAtraisIevCl", Right::QuickEntry},
+      kSeparator,
+      {"Beigt darbu", "IzietSpBtClick", kEveryone, &QWidget::close, Qt::CTRL | Qt::Key_Q},
+  });
+}
+
+MenuItem MainReports() {
+  return Menu("Galvenās", {
+      {"Avansa saraksts", "MMAvSarCl", Right::AdvanceList, CheckAvansaSarakstsForm},
+      {"Izmaksu saraksts", "MMIzmSarCl", Right::PaymentList, CheckIzmSararaksts},
+      {"Aprēķinu lapiņas", "MMAprLapCl", Right::Payslips, CheckArhLapinasForm},
+      {"Aprēķina pārskats", "MMAprParskCl", Right::CalculationOverview, CheckArcCalculationForm},
+      {"Saraksts pārskaitījumam bankai", "MMSarParskBankaiCl", Right::BankList},
+      {"Maksājumu / ieturējumu kopsavilkums", "MMMaksIeturKopSavCl", Right::PaymentsSummary, CheckArhMaksIeturKopsForm},
+      {"Virsstundu atskaites", "Virsstunduatskaites1Click", Right::OvertimeReports},
+      {"Slimības lapu atskaites", "Slimbaslapuatskaites1Click", Right::SickLeaveReports},
+      kSeparator,
+      {"Bilance", "MMBilanceCl", Right::Balance, CheckArhBilanceForm},
+      kSeparator,
+      {"Ziņojums par sociālo nodokli", "MMZinSocNodCl", Right::ContributionsReport},
+      {"Pārskats par nerezidenta ienākumiem", "MMForeignReportCl", Right::NonResidentReport},
+      kSeparator,
+      {"Gabaldarbi", "MMGabDrCl", Right::PieceworkReport, CheckGabD_and_StrvForm},
+      {"Akts par gabaldarbu izpildi", "MMAktsGabDrIzpCl", Right::PieceworkAct, CheckArhDarbaIzpildeForm},
+      {"Izmaksas pa struktūrvienībām", "Izmaksaspastruktrvienbm1Click", Right::PaymentsByUnit, CheckIzmPaStrv},
+      {"Brīdinājumu kopsavilkums", "Brdinjumukopsavilkums1Click", Right::WarningsSummary},
+      {"Darba devēja paziņojums par algas nodokli", "Darbadevjapaziojumsparalgasnodokli1Click", Right::WageTaxNotice},
+      {"Pārskats par ienākuma nodokļa summām", "Prskatsparienkumanodokasummm1Click", Right::IncomeTaxByTerritory},
+      {"Ceturkšņa pārskats par darbu", "Ceturkaprskatspardarbu1Click", Right::QuarterlyLabourSurvey},
+      {"Pārskats par darba samaksas struktūru", "Prskatspardarbasamaksasstruktru2Click", Right::PayStructureSurvey},
+  });
+}
+
+MenuItem Statements() {
+  return Menu("Izziņas", {
+      {"Personīgās izziņas", "MMPersZinCl", Right::PersonalStatements, CheckPersKontsForm},
+      kSeparator,
+      {"Darbinieku saraksts", "MMDarSarCl", Right::EmployeeListReport},
+      {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices},
+      {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable},
+      {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary},
+      {"Neizmantotie atvaļinājumi", "MMNeIzmAtvCl", Right::UnusedVacations},
+      {"Pārskats par automobiļu izmantošanu personīgām vajadzībām", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", Right::CompanyCarReport},
+  });
+}
+
+MenuItem ReportsMenu() {
+  return Menu("&Atskaites", {
+      MainReports(),
+      Statements(),
+      kSeparator,
+      {"Brīvas atskaites", "MMFreeReportsCl", Right::UserReports},
+  });
+}
+
+MenuItem ServiceMenu() {
+  return Menu("&Serviss", {
+      {"Kalendārs", "MMKalendrsCl", kEveryone, Modal(CheckKalendarsForm)},
+      {"Procesa logs", "MMProcLogsCl", kEveryone, Modeless(CheckProcessForm)},
+      {"Paroles maiņa", "MMParolMainjaCl", Right::PasswordChange, ChangeOwnPassword},
+      {"Sistēmas protokols", "Sistmasprotokols1Click", kEveryone, Modeless(SingleWindow<TSysLog>)},
+      kSeparator,
+      {"Sistēmas iestādīšana", "MMSisIestCl", Right::SystemSettings, Modal(SingleWindow<TSysCon>)},
+      {"Kontēšanas parametri", "MMKontesParamCl", Right::PostingRules},
+      {"Lietotāju tiesības", "MMLietTiesibasCl", Right::UserRights, Modal(CreateLietotajuTiesibas)},
+      {"Datu arhivēšana", "MMDatArhCl", kEveryone, Modal(CheckDatuArhForm)},
+      kSeparator,
+      {"Datu eksports", "MMDatExportsCl", Right::DataExport},
+      {"Datu imports", "MMDatImportsCl", Right::DataImport},
+  });
+}
+
+MenuItem HelpMenu() {
+  return Menu("&Palīgs", {
+      {.caption = "Saturs", .name = "MMSatursCl", .launch = ShowHelp, .hidden = true},
+      {.caption = "Indekss", .name = "MMIndeksCl", .launch = ShowHelp, .hidden = true},
+  });
+}
+// clang-format on
+
+}  // namespace
+
+std::vector<MenuItem> MainMenu() { return {DataMenu(), ReportsMenu(), ServiceMenu(), HelpMenu()}; }
+
+MenuItem EmployeesCommand() { return {"Darbinieki", "DarbinkiSpBtClick", Right::Employees}; }
+
+MenuItem CalculationCommand() { return {"Aprēķins", "AprSpBtClick", Right::Calculation}; }
+
+// The help file does not come with the program; an administrator may put one beside it.
+void ShowHelp(QWidget*) {
+  const QString file = QCoreApplication::applicationDirPath() + "/Vodu.rir";
+  if (!QFile::exists(file) || !OpenInDesktop(file)) ShowNotIncluded("Palīgs");
+}
+
+}  // namespace meldrux

@@ -1,0 +1,118 @@
+#include "app/ui/password_form.h"
+
+#include <QValidator>
+
+#include "app/database_list.h"
+#include "app/ui/start_form.h"
+#include "core/data_module.h"
+#include "core/rights.h"
+#include "platform/host/prompts.h"
+#include "platform/host/settings.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kLastUser[] = "last_user";
+constexpr char kLastDatabase[] = "datu_bazes_index";
+
+class Capitals : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int&) const override {
+    text = text.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+TPasswordForm::TPasswordForm(QWidget* owner) : Dialog(owner, "PasswordForm", "Paroles ievads") {
+  UserEdit->setValidator(new Capitals(this));
+  UserEdit->setMinimumWidth(CharactersWide(this, 32));
+  PasswordEdit->setEchoMode(QLineEdit::Password);
+  cbDatBazes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  SetBody(
+      Form({{"Datu bāzes:", cbDatBazes}, {"Lietotāja vārds", UserEdit}, {"Parole", PasswordEdit}}),
+      {.accept = {.name = "OkBitBtn", .text = "&Ok"},
+       .cancel = {.name = "AtliktBitBtn", .text = "&Iziet"}});
+  layout()->addWidget(StatusBar1);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TPasswordForm::LogIn() {
+  only_confirming_ = false;
+  return ShowModal() && LoginOk;
+}
+
+bool TPasswordForm::ConfirmUser() {
+  only_confirming_ = true;
+  return ShowModal() && LoginOk;
+}
+
+void TPasswordForm::OnShow() {
+  LoginOk = false;
+  StatusBar1->clear();
+  cbDatBazes->clear();
+  cbDatBazes->addItems(ListedDatabases());
+  cbDatBazes->setEnabled(!only_confirming_);
+  if (only_confirming_) {
+    cbDatBazes->setCurrentIndex(cbDatBazes->findText(DataUnitXE().DbTitle));
+  } else if (RegValueExists(kLastDatabase)) {
+    cbDatBazes->setCurrentIndex(RegReadInt(kLastDatabase));
+  }
+
+  const QString user = only_confirming_ ? DataUnitXE().UserName : RegReadString(kLastUser);
+  UserEdit->setText(user.isEmpty() ? kAdministrator : user);
+  PasswordEdit->clear();
+  (user.isEmpty() ? UserEdit : PasswordEdit)->setFocus();
+
+  if (const QWidget* splash = ExistingWindow<TStartForm>()) {
+    const QRect above = splash->frameGeometry();
+    move(above.center().x() - sizeHint().width() / 2, above.y() + above.height());
+  }
+}
+
+bool TPasswordForm::OnAccept() {
+  StatusBar1->clear();
+  LoginResult result{};
+  // Nothing that could be typed here would help with a database that fails.
+  if (!Guarded([&] { result = CheckEntry(); })) return true;
+
+  if (result == LoginResult::UnknownUser) {
+    if (!UserEdit->text().isEmpty())
+      StatusBar1->setText("Šāds lietotājs nav reģistrēts sistēmā !!!");
+    Refuse("Tāds lietotājs neeksistē!", UserEdit);
+  } else if (result == LoginResult::WrongPassword) {
+    Refuse("Nepareizi ievadīta parole!", PasswordEdit);
+  } else {
+    PasswordEdit->clear();
+    LoginOk = true;
+  }
+  return LoginOk;
+}
+
+LoginResult TPasswordForm::CheckEntry() {
+  const QString name = UserEdit->text().trimmed();
+  if (!only_confirming_) {
+    ChosenDbName = cbDatBazes->currentText();
+    Db().Connect(PayrollAddress(ListedDatabasePath(ChosenDbName)));
+  }
+  const LoginResult result = CheckUser(name, PasswordEdit->text());
+  const bool accepted = result == LoginResult::Accepted;
+  if (!only_confirming_) {
+    RegWriteString(name, kLastUser);
+    RegWriteInt(cbDatBazes->currentIndex(), kLastDatabase);
+    accepted ? BecomeUser(name) : Db().Disconnect();
+  }
+  if (accepted) AuditLogin(name);
+  return result;
+}
+
+void TPasswordForm::Refuse(const QString& message, QLineEdit* field) {
+  ShowError(message);
+  field->selectAll();
+  field->setFocus();
+}
+
+}  // namespace meldrux

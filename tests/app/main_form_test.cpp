@@ -1,0 +1,128 @@
+#include "app/main_form_fixture.h"
+#include "core/audit.h"
+#include "platform/host/settings.h"
+#include "support/printouts.h"
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+using MainWindow = MainFormTest;
+
+void CollectCommands(const std::vector<MenuItem>& items, std::vector<MenuItem>& commands) {
+  for (const MenuItem& item : items) {
+    if (item.right) commands.push_back(item);
+    CollectCommands(item.items, commands);
+  }
+}
+
+std::vector<MenuItem> GuardedCommands() {
+  std::vector<MenuItem> commands;
+  CollectCommands(MainMenu(), commands);
+  return commands;
+}
+
+TEST_F(MainWindow, EachCommandNeedsTheRightOfItsNameToBeViewable) {
+  LogInWith({});
+  data_module.UserIsn = 1;
+  for (const Row& right : Db().Select("SELECT KODS FROM N_RIGHTS")) {
+    data_module.RightsRtypes[right.Int("KODS")] = " WND";
+  }
+  ASSERT_EQ(GuardedCommands().size(), 55u);
+  for (const MenuItem& command : GuardedCommands()) {
+    EXPECT_THAT(
+        ColumnTexts("SELECT NOS FROM N_RIGHTS WHERE KODS = :kods", {{"kods", *command.right}}),
+        ElementsAre(command.caption));
+    Trigger(main_form, command.name);  // A window or a message would fail the test.
+  }
+  Click(main_form, "DarbinkiSpBt");
+  Click(main_form, "AprSpBt");
+  EXPECT_FALSE(ShownWindow("KadriForm"));
+
+  LogInWith({{Right::Payslips, "R"}});
+  user.Expect("\"Aprēķinu lapiņas\" nav šīs programmas sastāvā.");
+  Trigger(main_form, "Aprēķinu lapiņas");
+}
+
+TEST_F(MainWindow, TheStatusBarShowsWhatAColleagueHasDoneOnReturn) {
+  main_form.RefreshStatusBar();
+  Database colleague;
+  colleague.Connect(PayrollAddress(database_path));
+  colleague.Execute("UPDATE N_PRM SET APR_VEIDS = 2, APR_STATUS = 3");
+  colleague.Commit();
+
+  QEvent activation(QEvent::WindowActivate);
+  QApplication::sendEvent(&main_form, &activation);
+  EXPECT_EQ(TextOf(main_form, "KindPanel"), "Avanss");
+  EXPECT_EQ(TextOf(main_form, "StatusPanel"), "Dažiem ir aprēķināts");
+
+  Db().Disconnect();
+  QFile::remove(database_path);
+  user.Expect("Datu bāzes kļūda");
+  for (int returns = 0; returns < 2; ++returns) QApplication::sendEvent(&main_form, &activation);
+}
+
+TEST_F(MainWindow, StaysWhileAnotherWindowRefusesToClose) {
+  struct Unsaved : Window {
+    using Window::Window;
+    bool CanClose() override { return may_close; }
+    bool may_close = false;
+  } card(nullptr, "Card", "Kartiņa");
+  card.Show();
+  Click(main_form, "IzietSpBt");
+  EXPECT_TRUE(main_form.isVisible());
+
+  card.may_close = true;
+  Click(main_form, "IzietSpBt");
+  EXPECT_FALSE(main_form.isVisible());
+  EXPECT_FALSE(card.isVisible());
+}
+
+TEST_F(MainWindow, TheCalendarOpensWhereItWasLeft) {
+  LogInWith({});
+  for (const QDate expected : {QDate(2024, 3, 20), QDate(2024, 3, 27)}) {
+    Open("Kalendārs", "KalendarsForm", [&](QWidget& form) {
+      Snapshot(form);
+      EXPECT_EQ(Find<QCalendarWidget>(form, "KalendarsMonthCalendar").selectedDate(), expected);
+      Press(form, Qt::Key_Down);
+      Press(form, Qt::Key_Escape);
+      EXPECT_FALSE(form.isVisible());
+    });
+  }
+}
+
+TEST_F(MainWindow, TheSystemLogListsARangeOfRecordsAndDays) {
+  const auto log = [&](QDate day, const char* action, int key, const QString& note) {
+    clock.now.setDate(day);
+    WriteAuditLog({.action = action, .note = note, .key = key});
+  };
+  log({2024, 2, 29}, "Pievieno", 7, "februārī");
+  log({2024, 3, 1}, "Labo", 7, "Ozola");
+  log({2024, 3, 2}, "Ielogojas", 0, "ienāca");
+  log({2024, 3, 31}, "Dzēš", 3, "Liepa");
+  log({2024, 3, 31}, "Izlabo", 1234, QString("Gara piezīme. ").repeated(17));
+  Trigger(main_form, "Sistēmas protokols");
+  QWidget& form = *ShownWindow("SysLog");
+  Snapshot(form);
+  const auto print = [&] { return ReadPreview([&] { Click(form, "btAtskaite"); }); };
+  print().Snapshot("PrSysLog");
+
+  Type(form, "IsnNO", "nav skaitlis");
+  Type(form, "IsnLIDZ", " 7 ");
+  EXPECT_THAT(
+      print().Lines(),
+      ElementsAre(
+          "Drukāts : 31.03.2024 09:30:15", "Sistēmas protokols",
+          "Laika preiods :01.03.2024-31.03.2024", "Ierakstu numuri :1-7",
+          "OperācIja | Iekšējais Nr | Ievad. datums | Op. laiks | Lietotājs | Papildinformācija",
+          "Dzēš | 3 | 31.03.2024 | 09:30:15 | ADMIN | Liepa",
+          "Labo | 7 | 01.03.2024 | 09:30:15 | ADMIN | Ozola"));
+  Type(form, "IsnNO", "0");
+  EXPECT_TRUE(print().Has("ienāca"));
+
+  Click(form, "btClose");
+  EXPECT_EQ(RegReadString("DatLidz", "SysLogForm"), "31.03.2024");
+}
+
+}  // namespace
+}  // namespace meldrux

@@ -1,0 +1,73 @@
+#include "app/seeding.h"
+
+#include "support/payroll_fixture.h"
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+using Seeding = PayrollTest;
+
+TEST_F(Seeding, OnlyAnEmptyRegisterGetsTheDocumentKinds) {
+  parbaudSakIer();
+  EXPECT_EQ(CountRows("A_DOK_VEIDS"), 29);
+  EXPECT_THAT(
+      ColumnTexts("SELECT ISN || ':' || SIFRS FROM A_DOK_VEIDS WHERE CH_PIENEM = 1 ORDER BY ISN"),
+      ElementsAre("1:11", "24:12", "25:13"));
+  EXPECT_EQ(AddRow("A_DOK_VEIDS", {{"NOSAUKUMS", "Savs"}}), 30);
+
+  Db().Execute("DELETE FROM A_DOK_VEIDS WHERE ISN < 30");
+  parbaudSakIer();
+  EXPECT_EQ(CountRows("A_DOK_VEIDS"), 1);
+}
+
+TEST_F(Seeding, BringsOldDataIntoShapeAndThenLeavesItAlone) {
+  const int anna = Hire();
+  const int event = AddEvent(anna, 1);
+  AddEvent(anna, 1, {{"DATUMS", Null()}});
+  const int lats_month = MonthRatesKey(QDate(2013, 5, 1));
+  Db().Execute("UPDATE A_ARCPRM SET PAMAT_VAL = 0");
+  Db().Execute("UPDATE N_SIFRS SET SYS = 1, DZ_APDR_BEZ = 'F' WHERE SIFRS IN ('NA', 'SS')");
+  Db().Execute(
+      "UPDATE N_PRM SET MEN_S = '2024-04-01', MEN_B = '2024-04-30', SN_UZN = 24.09, SN_DAR = NULL, "
+      "IN_PARR = NULL");
+  SetCompany({{"BANK_NAME", "Pirmā"}, {"BANK_SWIFT", "BANKLV2X"}, {"BANK_KONTS", "LV80BANK01"}});
+
+  parbaudSakIer();
+  const Row account = Db().SelectOne(
+      "SELECT a.ISN, a.KONTS, b.MFO FROM N_ISI_BANKAS a JOIN N_BANK b ON b.ISN = a.ISBANK");
+  EXPECT_EQ(account.Text("MFO") + " " + account.Text("KONTS"), "Pirmā LV80BANK01");
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("ISISIBANK"), account.Int("ISN"));
+  EXPECT_THAT(ColumnTexts("SELECT ISN FROM A_IZM"), ElementsAre(QString::number(event)));
+  EXPECT_THAT(
+      ColumnTexts(
+          "SELECT SYS || DZ_APDR_BEZ FROM N_SIFRS WHERE SIFRS IN ('NA', 'SS') ORDER BY SIFRS"),
+      ElementsAre("0T", "0F"));
+  const Row april = Db().SelectOne("SELECT * FROM A_ARCPRM WHERE MEN_S = '2024-04-01'");
+  EXPECT_EQ(april.Double("SN_UZN"), 24.09);
+  EXPECT_TRUE(april.IsNull("SN_DAR"));
+  EXPECT_EQ(april.Value("IN_PARR"), 0);
+  EXPECT_THAT(ColumnTexts("SELECT ISN FROM A_ARCPRM WHERE PAMAT_VAL IS DISTINCT FROM 1"),
+              ElementsAre(QString::number(lats_month)));
+
+  // A colleague is changing the same rows, and would be waited for in vain.
+  Database colleague;
+  colleague.Connect(PayrollAddress(database_path));
+  colleague.Execute("UPDATE A_ARCPRM SET RISK = 1");
+  colleague.Execute("UPDATE N_KADRI SET VUDU = 1");
+  parbaudSakIer();
+  EXPECT_EQ(CountRows("N_ISI_BANKAS"), 1);
+}
+
+TEST_F(Seeding, AMoveOfTheAccountThatFailsHalfWayLeavesNothing) {
+  SetCompany({{"BANK_KONTS", "LV80BANK01"}});
+  Db().ExecuteScript("ALTER TABLE N_ISI ADD CHECK (BANK_KONTS IS NOT NULL)");
+
+  EXPECT_THROW(parbaudSakIer(), DbError);
+  Db().Commit();
+  EXPECT_EQ(CountRows("N_ISI_BANKAS"), 0);
+  EXPECT_EQ(CountRows("N_BANK"), 0);
+}
+
+}  // namespace
+}  // namespace meldrux

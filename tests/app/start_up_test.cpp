@@ -1,0 +1,114 @@
+#include "app/ui/start_up.h"
+
+#include "app/database_list.h"
+#include "app/ui/main_form.h"
+#include "app/users.h"
+#include "platform/host/settings.h"
+#include "support/payroll_fixture.h"
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+
+void EnterLogin(QWidget& login, const QString& name, const QString& password) {
+  Type(login, "UserEdit", name);
+  Type(login, "PasswordEdit", password);
+  Click(login, "OkBitBtn");
+}
+
+using FirstStart = Test;
+
+TEST_F(FirstStart, MakesADatabaseAndLetsTheAdministratorIn) {
+  WhenShown("PasswordForm", [](QWidget& login) {
+    Snapshot(*ShownWindow("StartForm"));
+    Snapshot(login);
+    EXPECT_EQ(TextOf(login, "UserEdit"), "ADMIN");
+    Press(login, Qt::Key_Return);
+  });
+  TMainForm* main_form = StartProgram();
+  ASSERT_TRUE(main_form);
+  EXPECT_FALSE(ShownWindow("StartForm"));
+  Snapshot(*main_form);
+  QStringList panels;
+  for (const char* panel : {"Date", "Kind", "Database", "Status", "Month"}) {
+    panels << TextOf(*main_form, panel + QString("Panel"));
+  }
+  EXPECT_THAT(panels, ElementsAre("20 Mar 2024", "Zoze", "Meldrux", "Nav aprēķināts",
+                                  "Aprēķina mēnesis: Mar, 2024"));
+  EXPECT_EQ(CountRows("A_DOK_VEIDS"), 29);
+  EXPECT_EQ(RegReadString("user_name"), "ADMIN");
+  DestroyWindows();
+
+  // The second run goes the whole way, to the end of the event loop.
+  WhenShown("PasswordForm", [](QWidget& login) {
+    EXPECT_EQ(login.focusWidget()->objectName(), "PasswordEdit");
+    Click(login, "OkBitBtn");
+    QTimer::singleShot(0, [] { Press(*ShownWindow("MainForm"), Qt::Key_Q, Qt::ControlModifier); });
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_TRUE(RegValueExists("MainFormWidth"));
+  EXPECT_THAT(
+      ColumnTexts("SELECT PIEZIMES FROM O_LOG"),
+      ElementsAre("Veiksmīgi ielogojas lietotājs ADMIN", "Veiksmīgi ielogojas lietotājs ADMIN"));
+  EXPECT_EQ(CountRows("A_DOK_VEIDS"), 29);
+  EXPECT_EQ(CountRows("N_USERS"), 1);
+}
+
+class Login : public PayrollTest {
+ protected:
+  Login() {
+    RegWriteString(folder.File("missing.fdb"), "Pazudusi", "Db");
+    RegWriteString(database_path, "Ozols", "Db");
+    RegWriteInt(1, "datu_bazes_index");
+    data_module.UserName.clear();
+  }
+};
+
+TEST_F(Login, AdmitsOnlyAKnownUserWithHerPassword) {
+  const int anna = SaveUser(0, {.name = "Anna", .password = "Ābols1č"});
+  Db().Execute(
+      "INSERT INTO O_TIESIBAS (ISUSER, ISRIGHT, RTYPE) SELECT :anna, ISN, 'R  D' FROM N_RIGHTS "
+      "WHERE KODS = 38",
+      {{"anna", anna}});
+  Db().Commit();
+
+  WhenShown("PasswordForm", [&](QWidget& login) {
+    // With other users present, a missing ADMIN is not made anew.
+    user.Expect("Tāds lietotājs neeksistē!");
+    EnterLogin(login, "admin", "");
+    EXPECT_EQ(TextOf(login, "StatusBar1"), "Šāds lietotājs nav reģistrēts sistēmā !!!");
+    for (const char* wrong : {"", "Abols1c"}) {
+      user.Expect("Nepareizi ievadīta parole!");
+      EnterLogin(login, "anna", wrong);
+    }
+    EXPECT_EQ(data_module.UserName, "");
+    EXPECT_EQ(RegReadString("last_user"), "ANNA");
+    EnterLogin(login, " anna", " ābols1Č ");
+  });
+  ASSERT_TRUE(StartProgram());
+
+  EXPECT_EQ(data_module.UserIsn, anna);
+  EXPECT_EQ(GetRightsString(Right::SystemSettings), "R  D");
+  EXPECT_FALSE(HasRight(Right::UserRights));
+  EXPECT_THAT(ColumnTexts("SELECT IEVKODS FROM O_LOG"), ElementsAre("ANNA"));
+}
+
+TEST_F(Login, LeavingOrAMissingDatabaseEndsTheStart) {
+  WhenShown("PasswordForm", [](QWidget& login) { Click(login, "AtliktBitBtn"); });
+  EXPECT_FALSE(StartProgram());
+
+  user.Expect("Datu bāzes kļūda");
+  WhenShown("PasswordForm", [](QWidget& login) {
+    Choose(login, "cbDatBazes", "Pazudusi");
+    Click(login, "OkBitBtn");
+    EXPECT_FALSE(login.isVisible());
+  });
+  EXPECT_FALSE(StartProgram());
+  EXPECT_FALSE(ShownWindow("StartForm"));
+  EXPECT_FALSE(RegValueExists("user_name"));
+  EXPECT_FALSE(QFile::exists(folder.File("missing.fdb")));
+}
+
+}  // namespace
+}  // namespace meldrux
