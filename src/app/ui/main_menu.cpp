@@ -12,6 +12,7 @@
 #include "app/ui/user_rights_form.h"
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
+#include "reports/state/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -98,7 +99,7 @@ MenuItem MainReports() {
       kSeparator,
       {"Bilance", "MMBilanceCl", Right::Balance, CheckArhBilanceForm},
       kSeparator,
-      {"Ziņojums par sociālo nodokli", "MMZinSocNodCl", Right::ContributionsReport},
+      {"Ziņojums par sociālo nodokli", "MMZinSocNodCl", Right::ContributionsReport, Modal(CheckArhSocNodForm)},
       {"Pārskats par nerezidenta ienākumiem", "MMForeignReportCl", Right::NonResidentReport},
       kSeparator,
       {"Gabaldarbi", "MMGabDrCl", Right::PieceworkReport, CheckGabD_and_StrvForm},
