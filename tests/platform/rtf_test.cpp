@@ -28,6 +28,7 @@ TEST_F(Rtf, ReadsTheTextOfSoundDamagedAndPlainContent) {
       {R"({\rtf1\fs99999999999999999999\uc999999999\u99999999999 ????a\bin99999999999 b})", "a"},
       {"{\\rtf1 " + QByteArray(1'000'000, '{') + "deep\\", "deep"},
       {"R\xEEga\r\n{x}", "Rīga\n{x}"},
+      {"{\\rtf1 " + QByteArray(1001, 'a'), QString(1000, u'a') + "\na"},
       {"Rīga", "Rīga"},
       {"", ""},
   };

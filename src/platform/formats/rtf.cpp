@@ -21,6 +21,7 @@ constexpr int kLargestHalfPoints = 400;
 constexpr int kWidestTwips = 20'000;
 constexpr int kMostTabStops = 64;
 constexpr int kLongestFontName = 64;
+constexpr int kLongestRun = 1000;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -46,6 +47,27 @@ QString DecodePlainText(QByteArrayView bytes) {
   if (decoder.hasError()) text = FromWindows1257(bytes);
   return text.remove(QChar::Null);
 }
+
+// Laying out text without blanks takes time by the square of its length, so such a run is cut into
+// paragraphs.
+class RunCutter {
+ public:
+  QString Cut(const QString& text) {
+    QString cut;
+    for (const QChar character : text) {
+      length_ = character == u' ' || character == u'\n' ? 0 : length_ + 1;
+      if (length_ > kLongestRun && !character.isLowSurrogate()) {
+        cut += u'\n';
+        length_ = 1;
+      }
+      cut += character;
+    }
+    return cut;
+  }
+
+ private:
+  int length_ = 0;
+};
 
 struct Look {
   int font = -1;  // The document's default.
@@ -351,7 +373,7 @@ class Reader {
     if (text_.isEmpty()) return;
     StartBlock();
     if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(text_look_));
-    cursor_.insertText(std::exchange(text_, {}), FormatOf(text_look_));
+    cursor_.insertText(runs_.Cut(std::exchange(text_, {})), FormatOf(text_look_));
   }
 
   void EndParagraph() {
@@ -362,6 +384,7 @@ class Reader {
     if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
     cursor_.setBlockFormat(group_.paragraph);
     paragraph_ended_ = true;
+    runs_ = {};
   }
 
   QByteArrayView content_;
@@ -380,6 +403,7 @@ class Reader {
   QByteArray bytes_;
   QString text_;
   Look text_look_;
+  RunCutter runs_;
   QTextBlockFormat last_paragraph_;
   bool paragraph_ended_ = false;
 };
@@ -466,7 +490,7 @@ void ReadRtf(QByteArrayView content, QTextDocument& document) {
   if (IsRtf(content)) {
     Reader(content.trimmed(), document).Read();
   } else {
-    document.setPlainText(DecodePlainText(content));
+    document.setPlainText(RunCutter().Cut(DecodePlainText(content)));
   }
   document.clearUndoRedoStacks();
 }
