@@ -12,6 +12,7 @@
 #include "app/ui/user_rights_form.h"
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
+#include "personnel/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
 
 namespace meldrux {
@@ -66,8 +67,8 @@ MenuItem Norms() {
   return Menu("Normatīvi", {
       {"Uzņēmuma dati", "MMUznemDatiCl", Right::Company},
       {"Konti", "MMKontiCl", Right::Accounts},
-      {"Dokumentu veidi", "Dokumentuveidi1Click", Right::DocumentKinds},
-      {"Dokumentu formas", "MMDokFormasCl", Right::DocumentTemplates},
+      {"Dokumentu veidi", "Dokumentuveidi1Click", Right::DocumentKinds, Modal(CheckDokVeidsForm)},
+      {"Dokumentu formas", "MMDokFormasCl", Right::DocumentTemplates, Modal(CheckPaveleForm)},
       {"Ienākumu veidi", "Ienkumuveidi1Click", Right::IncomeKinds},
   });
 }
@@ -78,7 +79,7 @@ MenuItem DataMenu() {
       Norms(),
       kSeparator,
       {"Mēnešu procenti/summas", "MMArhvs1Cl", Right::MonthRates},
-      {"Dokumenti", "MMDokumenti1Cl", Right::Documents},
+      {"Dokumenti", "MMDokumenti1Cl", Right::Documents, Modal(CheckDokForm)},
       EmployeesCommand(),
       {"Ātrais ievads", "MMAtraisIevCl", Right::QuickEntry},
       kSeparator,
@@ -120,7 +121,7 @@ MenuItem Statements() {
       {"Darbinieku saraksts", "MMDarSarCl", Right::EmployeeListReport},
       {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices},
       {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable},
-      {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary},
+      {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary, DokKopReport_Load},
       {"Neizmantotie atvaļinājumi", "MMNeIzmAtvCl", Right::UnusedVacations},
       {"Pārskats par automobiļu izmantošanu personīgām vajadzībām", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", Right::CompanyCarReport},
   });
