@@ -1,6 +1,6 @@
 #include "app/database_list.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 #include "core/data_module.h"
 #include "core/database_creation.h"
@@ -58,7 +58,7 @@ void AddDatabase(const QString& name, const QString& path) {
     throw Error("Jānorāda datu bāzes nosaukums un ceļš.");
   }
   DbAddress address = PayrollAddress(path);
-  if (!address.IsOnServer()) address.path = QFileInfo(path).absoluteFilePath();
+  if (!address.IsOnServer()) address.path = QDir::cleanPath(QDir().absoluteFilePath(path));
 
   MigrateDbRegistryList();
   const QString listed = ListedDatabasePath(name);

@@ -1,5 +1,6 @@
 #include "app/database_list.h"
 
+#include "app/command_line.h"
 #include "platform/host/settings.h"
 #include "support/test.h"
 
@@ -33,12 +34,14 @@ TEST_F(DatabaseList, AddingMakesAMissingDatabaseAndOverwritesNothing) {
   Db().Execute("UPDATE N_ISI SET NOS = 'Ozols'");
   Db().Commit();
 
-  AddDatabase("Tas pats", path);
+  EXPECT_EQ(RunCommandLine({"--add-database", "Tas pats", QDir().relativeFilePath(path)}), 0);
+  EXPECT_EQ(ListedDatabasePath("Tas pats"), path);
   EXPECT_THAT(ColumnTexts("SELECT NOS FROM N_ISI"), ElementsAre("Ozols"));
 
   const QString letter = folder.File("letter.txt");
   WriteWholeFile(letter, "Labdien!");
-  EXPECT_THROW(AddDatabase("Vēstule", letter), Error);
+  user.Expect("nevar atvērt kā algu datu bāzi");
+  EXPECT_EQ(RunCommandLine({"--add-database", "Vēstule", letter}), 1);
   EXPECT_EQ(ReadWholeFile(letter), "Labdien!");
   EXPECT_THROW(AddDatabase("Ozols", folder.File("other.fdb")), Error);
   EXPECT_THROW(AddDatabase("Nekur", folder.File("no/such/folder.fdb")), Error);

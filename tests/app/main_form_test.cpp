@@ -1,4 +1,5 @@
 #include "app/main_form_fixture.h"
+#include "app/users.h"
 #include "core/audit.h"
 #include "platform/host/settings.h"
 #include "support/printouts.h"
@@ -42,6 +43,31 @@ TEST_F(MainWindow, EachCommandNeedsTheRightOfItsNameToBeViewable) {
   LogInWith({{Right::Payslips, "R"}});
   user.Expect("\"Aprēķinu lapiņas\" nav šīs programmas sastāvā.");
   Trigger(main_form, "Aprēķinu lapiņas");
+}
+
+TEST_F(MainWindow, EveryCommandAnswersTheAdministratorOfANewDatabase) {
+  CheckUser(kAdministrator, {});
+  BecomeUser(kAdministrator);
+  user.AnswerOthers(Answer::Ok);
+  qApp->removeEventFilter(&modal_watcher);
+
+  std::vector<MenuItem> commands = GuardedCommands();
+  commands.push_back(CalculationCommand());
+  for (const MenuItem& command : commands) {
+    SCOPED_TRACE(command.caption.toStdString());
+    bool opened = false;
+    QTimer visitor;
+    On(&visitor, &QTimer::timeout, &visitor, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &main_form && window->isVisible()) opened |= window->close();
+      }
+    });
+    visitor.start();
+    user.seen.clear();
+    command.name == "AprSpBtClick" ? Click(main_form, "AprSpBt") : Trigger(main_form, command.name);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened || user.seen.join(u' ').contains(command.caption + "\" nav šīs programmas"));
+  }
 }
 
 TEST_F(MainWindow, TheStatusBarShowsWhatAColleagueHasDoneOnReturn) {

@@ -16,6 +16,15 @@ TKalendarsForm::TKalendarsForm(QWidget* owner) : Window(owner, "KalendarsForm", 
   colours.setColor(QPalette::Base, QColor(0xc8fbbf));
   colours.setColor(QPalette::Text, Qt::black);
   calendar->setPalette(colours);
+  // The usual dark arrows cannot be seen on this title.
+  for (const auto& [name, arrow] :
+       {std::pair("qt_calendar_prevmonth", "◀"), {"qt_calendar_nextmonth", "▶"}}) {
+    if (auto* button = calendar->findChild<QToolButton*>(name)) {
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      button->setText(arrow);
+      button->setStyleSheet("color: white; background: transparent");
+    }
+  }
 
   auto* panel = Named<QFrame>("KalndarsPanel");
   panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

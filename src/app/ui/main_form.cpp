@@ -98,7 +98,7 @@ void TMainForm::AddToolbar() {
   QWidget* toolbar = Panel(HBox({
       ToolbarButton({.name = "DarbinkiSpBt",
                      .text = "Darbinieki",
-                     .icon = "system-users",
+                     .icon = "group",
                      .hint = "Darbinieku saraksts",
                      .run = [this] { Run(EmployeesCommand()); }}),
       Divider(),
@@ -133,9 +133,9 @@ void TMainForm::AddStatusBar() {
   bar->setObjectName("MainSB");
   bar->setToolTip("Šodienas datums, Sistēmas status, aprēķina mēnesis");
   bar->setSizeGripEnabled(false);
+  bar->setContentsMargins(8, 0, 8, 0);
   for (QLabel* panel : {date_, kind_, database_, status_, month_}) {
     panel->setTextFormat(Qt::PlainText);
-    panel->setContentsMargins(8, 0, 8, 0);
     if (panel != date_) bar->addPermanentWidget(Divider());
     bar->addPermanentWidget(panel, /*stretch=*/1);
   }

@@ -13,6 +13,7 @@
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
 #include "personnel/ui/launchers.h"
+#include "registers/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
 
 namespace meldrux {
@@ -44,7 +45,7 @@ void ChangeOwnPassword(QWidget* owner) {
 MenuItem Classifiers() {
   return Menu("Klasifikatori", {
       {"Struktūrvienības / Nodaļas", "MMStruktVienCl", Right::Units},
-      {"Amati", "MMAmatiCl", Right::Positions},
+      {"Amati", "MMAmatiCl", Right::Positions, Modal(CheckAmatsForm)},
       {"Specialitātes", "MMSpecCl", Right::Specialities},
       kSeparator,
       {"Izglītības", "MMIzgltbasCl", Right::Education},

@@ -49,6 +49,11 @@ TSysCon::TSysCon(QWidget* owner) : Dialog(owner, "SysCon", "Sistēmas iestādī�
                                             {"Konti", AccountsPage()},
                                             {"Panelis", DisplayPage()},
                                             {"E-pasts", MailPage()}}));
+  int page = 0;
+  for (const char* name : {"CurrentTabSheet", "DatServTabSheet", "KonfigTabSheet", "KontiTabSheet",
+                           "DisplejsTabSheet", "PastsTabSheet"}) {
+    Sist_iestPageControl->widget(page++)->setObjectName(name);
+  }
   SetBody(Sist_iestPageControl, {.accept = {.name = "btSave",
                                             .text = "&Saglabāt",
                                             .hint = "Aizvērt dialogu un saglabāt izmaiņas"},
@@ -144,6 +149,8 @@ QLayout* TSysCon::MailPage() {
       {"Nav TLS atbalsta", "Izmantot ImplicitTLS", "Izmantot RequireTLS", "Izmantot ExplicitTLS"});
   mail_password_->setEchoMode(QLineEdit::Password);
   mail_password_->setMaxLength(kMailPasswordLength);
+  auto* letter = new DbMemo(qN_ISI, "MAIL_TEXT");
+  letter->setMaximumHeight(fontMetrics().height() * 5);
   const auto edit = [this](const char* field) { return new DbEdit(qN_ISI, field); };
   return Form({{"SMTP", edit("SMTP")},
                {"Ports", edit("SMTP_PORTS")},
@@ -154,7 +161,7 @@ QLayout* TSysCon::MailPage() {
                {"Sūtītāja e-pasta adrese", edit("EMAIL_FROM")},
                {"Sūtītāja vārds", edit("NAME_FROM")},
                {"E-pasta tēma", edit("SUBJECT")},
-               {"E-pasta teksts", new DbMemo(qN_ISI, "MAIL_TEXT")},
+               {"E-pasta teksts", letter},
                {"Pauze starp e-pastiem (sek)", edit("MAIL_PAUSE")}});
 }
 

@@ -31,11 +31,11 @@ Printout PrSysLog(const SystemLogRange& range) {
        QString("Ierakstu numuri :%1-%2").arg(range.IsnFrom).arg(range.IsnTo), Gap(2)}));
 
   Table table(ReadSystemLog(range));
-  table.Column("OperācIja", "DARBIBA").Fit();
-  table.Column("Iekšējais Nr", "ISN_BAZE").Fit();
-  table.Column("Ievad. datums", "IEVDAT").Fit();
-  table.Column("Op. laiks", "IEVLAIKS").Fit();
-  table.Column("Lietotājs", "IEVKODS").Fit();
+  table.Column("OperācIja", "DARBIBA").Width(22);
+  table.Column("Iekšējais Nr", "ISN_BAZE").Width(24);
+  table.Column("Ievad. datums", "IEVDAT").Width(28);
+  table.Column("Op. laiks", "IEVLAIKS").Width(20);
+  table.Column("Lietotājs", "IEVKODS").Width(30);
   table.Column("Papildinformācija", "PIEZIMES");
   printout.Add(table);
   return printout;
