@@ -1,5 +1,6 @@
 #include "core/ui/month_combo.h"
 
+#include "core/data_module.h"
 #include "core/months.h"
 #include "platform/db/database.h"
 
@@ -15,6 +16,16 @@ void FillArchiveMonthCombo(QComboBox* combo) {
 
 QDate GetArchiveComboMonth(const QComboBox* combo, int offset) {
   return AddMonths(combo->currentData().toDate(), offset);
+}
+
+void FillMonthCombo(QComboBox* combo, MonthRange range, QDate base) {
+  const auto [back, ahead] = range == MonthRange::Wide ? std::pair(36, 6) : std::pair(2, 2);
+  if (base.isNull()) base = OpenMonth();
+  combo->clear();
+  for (int offset = -back; offset <= ahead; ++offset) {
+    combo->addItem(MonthCaption(AddMonths(base, offset)), offset);
+  }
+  combo->setCurrentIndex(back);
 }
 
 }  // namespace meldrux

@@ -13,11 +13,6 @@ bool IsMarkOf(DayCode shown, DayCode marked) {
   return shown == marked || (marked == DayCode::SickA && shown == DayCode::SickB);
 }
 
-bool IsOnlyRequested(const Row& event) {
-  const auto status = event.As<WebStatus>("WEB_STATUS");
-  return status == WebStatus::Submitted || status == WebStatus::Rejected;
-}
-
 Params Joined(std::initializer_list<Params> parts) {
   Params all;
   for (const Params& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -162,6 +157,11 @@ class SheetEditor {
 };
 
 }  // namespace
+
+bool IsOnlyRequested(const Record& event) {
+  const auto status = event.As<WebStatus>("WEB_STATUS");
+  return status == WebStatus::Submitted || status == WebStatus::Rejected;
+}
 
 MarkedDays MarkedDays::Of(const Record& event) {
   return {.code = DayCodeOfEvent(event),

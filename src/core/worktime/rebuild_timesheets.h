@@ -22,6 +22,9 @@ struct SheetRebuild {
 // the days that the employer pays.
 void RebuildTimesheets(int employee, const SheetRebuild& rebuild);
 
+// A web request that is not approved is no event yet, and has marked no days.
+bool IsOnlyRequested(const Record& event);
+
 // What an absence, or a dismissal (NotEmployed), has written into the time sheets.
 struct MarkedDays {
   DayCode code = DayCode::None;

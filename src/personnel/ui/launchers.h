@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/period.h"
+#include "personnel/ui/document_panel.h"
 #include "platform/widgets/window.h"
 
 // What other areas may open of the personnel windows.

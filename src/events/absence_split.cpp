@@ -1,0 +1,149 @@
+#include "events/absence_split.h"
+
+#include "core/data_module.h"
+#include "core/worktime/average_earnings.h"
+#include "core/worktime/daily_rate.h"
+#include "events/absence_snapshot.h"
+#include "events/absences.h"
+#include "events/vacation.h"
+#include "events/working_year.h"
+#include "platform/formats/latvian.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+// For an hourly schedule the hour's, to the cent; else the day's, unrounded.
+double AverageRate(int employee, const AverageRequest& request) {
+  const AverageEarnings average = CalcAverageEarnings(employee, request);
+  if (GetDgrSt(employee) != AverageKind::Hourly) return average.daily;
+  return RoundTo(average.hourly.value_or(0), 2);
+}
+
+// The average on the day after the employment ends; while it goes on, after a month's last day.
+double CompensationRate(int employee) {
+  const QDate dismissed = EmployeeWorkTime(employee).Card().Date("DAT_LIDZ");
+  const QDate day_after = dismissed.isValid() ? dismissed.addDays(1) : QDate(1899, 12, 31);
+  return CalcAverageEarnings(employee, {.event_date = day_after}).daily;
+}
+
+double VacationRate(const EventRow& vacation, const Period& period) {
+  const int employee = vacation.Employee();
+  if (VacationKindOf(vacation) == VacationKind::Study &&
+      GetDgrAttVeids(employee) != AbsencePay::AverageEarnings) {
+    return GetDailyRate(employee, period);
+  }
+  return AverageRate(employee, {.event_date = period.from, .absence = EventPeriod(vacation)});
+}
+
+// Unlike the saved period, this one also makes up for holidays among the additional days.
+Period ShownPeriod(const EventRow& vacation, VacationCalendar& calendar) {
+  const VacationKind kind = VacationKindOf(vacation);
+  if (kind == VacationKind::ChildCare) return EventPeriod(vacation);
+  Period period = CountedPeriod(vacation);
+  const bool is_annual = kind == VacationKind::Annual;
+  const bool was_cut = AsksForSameDays(vacation) && period == EventPeriod(vacation.Stored());
+  if (is_annual && was_cut) return period;
+
+  period.to = calendar.AfterWorkingDays(period.to, vacation.Int("KODS"));
+  if (is_annual) {
+    period.to = calendar.WithinEmployment(period.to.addDays(calendar.HolidayDays(period)));
+  }
+  return period;
+}
+
+bool IsOpenOrNext(QDate month) {
+  return month == OpenMonth() || month == AddMonths(OpenMonth(), 1);
+}
+
+// The month's day codes without the vacation; empty when there are none to go by.
+DayString DaysWithout(const EventRow& vacation, QDate month) {
+  if (vacation.Stored()) return SnapshotOfMonth(vacation.Stored(), month);
+  if (!IsOpenOrNext(month)) return {};
+  return GetKadriTabele(vacation.Employee(), {.month = month}).days;
+}
+
+double VacationDaysOf(const EventRow& vacation, const Period& piece, VacationCalendar& calendar) {
+  const QDate month = MonthStart(piece.from);
+  const DayString days = DaysWithout(vacation, month);
+  if (days.IsEmpty()) return calendar.WorkingDays(piece);
+  if (GetDgrAtvVeids(vacation.Employee()) != VacationDays::Calendar) {
+    return CountWorkedDaysInPeriod(days, piece);
+  }
+  // Four calendar weeks hold twenty days of vacation.
+  const DayString holidays = IsOpenOrNext(month) ? GetDgrTabele(kReferenceSchedule, month) : days;
+  const int unused = CountHolidaysInRange(holidays, piece.from.day(), piece.to.day()).holidays;
+  return RoundTo((piece.Days() - unused) / 28.0 * 20, 2);
+}
+
+int SickDaysOf(const EventRow& sheet, const Period& piece, int days_before) {
+  if (sheet.As<SickSheetKind>("KODS") == SickSheetKind::B) return 0;
+  EmployeeWorkTime employee(sheet.Employee());
+  const QDate month = MonthStart(piece.from);
+  if (sheet.Stored()) {
+    DayString days = employee.GetPlannedTimesheet(month);
+    if (days.IsEmpty()) days = SnapshotOfMonth(sheet.Stored(), month);
+    if (!days.IsEmpty()) return CountWorkDayCodesInRange(days, piece, month);
+  }
+  return employee.CountSickLeaveDays(piece, days_before).working;
+}
+
+}  // namespace
+
+AbsencePay GetDgrAttVeids(int employee) {
+  return EmployeeWorkTime(employee).Schedule().row.As<AbsencePay>("ATT_VEIDS");
+}
+
+AbsenceParts SplitVacationDays(EventRow& vacation) {
+  const VacationKind kind = VacationKindOf(vacation);
+  if (kind == VacationKind::Compensation) {
+    vacation.Set("SUMMA", CompensationRate(vacation.Employee()));
+    return {AbsencePart()};
+  }
+  VacationCalendar calendar(vacation.Employee());
+  const Period period = ShownPeriod(vacation, calendar);
+  if (!HasDays(period)) {
+    ShowMessage("Nekorekti dati..");
+    return {};
+  }
+  vacation.Set("SUMMA", VacationRate(vacation, period));
+  if (kind == VacationKind::Annual && DataUnitXE().Parameters().Flag("AUTO_VAC_PERIOD")) {
+    SetVacationWorkYear(vacation);
+  }
+  AbsenceParts parts;
+  for (const Period& piece : period.ByMonth()) {
+    parts.push_back(
+        {MonthStart(piece.from), piece.Days(), VacationDaysOf(vacation, piece, calendar)});
+  }
+  return parts;
+}
+
+AbsenceParts SplitSickDays(EventRow& sheet) {
+  const Period period = EventPeriod(sheet);
+  const AverageRequest request{.month = std::min(MonthStart(period.from), OpenMonth()),
+                               .event_date = period.from,
+                               .absence = period};
+  sheet.Set("SUMMA", RoundTo(AverageRate(sheet.Employee(), request), 2));
+  AbsenceParts parts;
+  for (const Period& piece : period.ByMonth()) {
+    const double days = SickDaysOf(sheet, piece, parts.empty() ? 0 : parts.back().calendar_days);
+    parts.push_back({MonthStart(piece.from), piece.Days(), days});
+  }
+  return parts;
+}
+
+AbsenceParts SplitTripDays(EventRow& trip) {
+  const int employee = trip.Employee();
+  const Period period = CountedPeriod(trip);
+  trip.Set("SUMMA", GetDgrAttVeids(employee) == AbsencePay::AverageEarnings
+                        ? AverageRate(employee, {.event_date = period.from})
+                        : GetDailyRate(employee, period));
+  AbsenceParts parts;
+  for (const Period& piece : period.ByMonth()) {
+    parts.push_back({MonthStart(piece.from), piece.Days(), static_cast<double>(piece.Days())});
+  }
+  parts.back().days += trip.Double("KODS");
+  return parts;
+}
+
+}  // namespace meldrux

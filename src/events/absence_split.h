@@ -1,0 +1,29 @@
+#pragma once
+
+#include "events/event_row.h"
+
+// How an absence that is being entered falls into calendar months. The split is only shown; what
+// each of these leaves in the row is `SUMMA`, the earnings at which its days are paid.
+
+namespace meldrux {
+
+struct AbsencePart {
+  QDate month;
+  int calendar_days = 0;
+  double days = 0;  // Those that are paid for.
+
+  bool operator==(const AbsencePart&) const = default;
+};
+using AbsenceParts = std::vector<AbsencePart>;
+
+// `N_DGR.ATT_VEIDS`: what study leaves and trips are paid at.
+enum class AbsencePay { OwnRate = 0, AverageEarnings = 1 };
+AbsencePay GetDgrAttVeids(int employee);
+
+// An annual vacation also gets its working year, when the parameters ask for that. A compensation
+// has one part, without a month.
+AbsenceParts SplitVacationDays(EventRow& vacation);
+AbsenceParts SplitSickDays(EventRow& sheet);
+AbsenceParts SplitTripDays(EventRow& trip);
+
+}  // namespace meldrux

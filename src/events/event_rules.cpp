@@ -1,0 +1,107 @@
+#include "events/event_rules.h"
+
+#include "core/worktime/rebuild_timesheets.h"
+#include "events/absence_snapshot.h"
+#include "events/absences.h"
+#include "events/money_events.h"
+#include "events/vacation.h"
+#include "events/vacation_cutter.h"
+#include "events/working_year.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kOutsideApplicationsKind = 51;
+
+void Complete(EventRow& event) {
+  switch (event.Kind()) {
+    case EventKind::Payment:
+      return CompletePayment(event);
+    case EventKind::Deduction:
+      return CompleteDeduction(event);
+    case EventKind::Maintenance:
+      return CompleteEnforcementOrder(event);
+    case EventKind::Relief:
+      return CompleteRelief(event);
+    case EventKind::Vacation:
+      return CompleteVacation(event);
+    case EventKind::SickLeave:
+      return CompleteSickLeave(event);
+    case EventKind::BusinessTrip:
+      return CompleteTrip(event);
+    case EventKind::JustifiedAbsence:
+      return CompleteJustifiedAbsence(event);
+    case EventKind::Posting:
+      return CompletePosting(event);
+    case EventKind::Recall:
+      return CompleteRecall(event);
+    default:
+      return;
+  }
+}
+
+// Takes out of the existing time sheets what an event, as it was, put there.
+void FreeDays(const Record& former) {
+  const int employee = former.Int("ISKADRI");
+  const Period period = EventPeriod(former);
+  if (!HasDays(period)) return;
+  if (former.As<EventKind>("ISIM") != EventKind::Posting) {
+    return FreeMarkedDays(employee, MarkedDays::Of(former));
+  }
+  for (const Period& piece : period.ByMonth()) {
+    RebuildTimesheets(employee, {.period = piece, .insert_missing = false});
+  }
+}
+
+bool TakesSameDays(const Record& a, const Record& b) {
+  return EventPeriod(a) == EventPeriod(b) && DayCodeOfEvent(a) == DayCodeOfEvent(b);
+}
+
+void TakeDays(const EventRow& event) {
+  const int employee = event.Employee();
+  const Period period = EventPeriod(event);
+  if (!HasDays(period)) return;
+  const EventKind kind = event.Kind();
+  if (kind == EventKind::Recall) {
+    CutVacationsByRecall(employee, period);
+    FreeMarkedDays(employee, {.code = DayCode::Vacation, .period = period});
+  }
+  const DayCode code = DayCodeOfEvent(event);
+  if (code != DayCode::None || kind == EventKind::Posting || kind == EventKind::Recall) {
+    RebuildTimesheets(employee, {.code = code, .period = period});
+  }
+  if (kind == EventKind::SickLeave) CutVacationsBySickLeave(employee, period);
+}
+
+}  // namespace
+
+void SaveEvent(EventRow& event) {
+  event.Flush();
+  const Row& former = event.Stored();
+  UnitOfWork work;
+  Complete(event);
+  event.Set(SnapshotValues(event, former));
+  AuditEvent(event, event.IsInserting() ? "Pievieno" : "Izlabo");
+  event.Post();
+
+  if (former && !TakesSameDays(former, event)) FreeDays(former);
+  TakeDays(event);
+  if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
+  work.Commit();
+}
+
+bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }
+
+void DeleteEvent(EventRow& event) {
+  const Row& former = event.Stored();
+  UnitOfWork work;
+  AuditEvent(event, "Dzēš");
+  event.Delete();
+  if (!IsOnlyRequested(former)) {
+    FreeDays(former);
+    if (former.As<EventKind>("ISIM") == EventKind::Vacation) RestoreVacationPeriod(former);
+  }
+  work.Commit();
+}
+
+}  // namespace meldrux

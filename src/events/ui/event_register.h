@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMenu>
+
+#include "events/ui/event_dialog.h"
+#include "platform/widgets/db_grid.h"
+
+namespace meldrux {
+
+// The open month's events of the current employee.
+class TIzmForm : public Window {
+ public:
+  explicit TIzmForm(QWidget* owner);
+
+  // These three test the user's rights, and work on any employee, whether or not he is the current
+  // one and the window is shown.
+  void IzmNew(EventKind kind, int employee, const EventPreset& preset = {});
+  void IzmEdit(int event, int employee);
+  // Asks first; true when the event was deleted.
+  bool IzmDelete(int event);
+
+  DataSet qIzmInd;
+
+ protected:
+  void OnShow() override;
+  void OnHide() override;
+  void OnActivate() override;
+
+ private:
+  void MakeKindMenu();
+  void MakePopupMenu();
+  QLayout* MakeButtons();
+  void IzmNewClick(QAction* item);
+  void RepeatLastKind();
+  void ShowKindMenu();
+  void EditCurrent();
+  void DeleteCurrent();
+  void ShowChanges(int employee, std::optional<int> event);
+  void ShowEmployeeName();
+
+  DbGrid* grid_;
+  QMenu* kind_menu_;
+  QPushButton* new_button_ = nullptr;
+  QAction* LastKindItem = nullptr;
+};
+
+}  // namespace meldrux
