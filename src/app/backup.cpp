@@ -41,6 +41,7 @@ void RunGbak(const QString& program, const DbAddress& database, const QString& b
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("ISC_USER", database.user);
   environment.insert("ISC_PASSWORD", database.password);
+  environment.insert("LC_ALL", "C.UTF-8");  // Or it may refuse a path with a Latvian letter.
 
   QProcess gbak;
   gbak.setProcessEnvironment(environment);
