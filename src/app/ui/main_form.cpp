@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -69,6 +70,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   setMinimumWidth(kLeastWidth);
   FollowDisplayStyle();
   resize(kFirstWidth, height());
+  const QRect desktop = screen()->availableGeometry();
+  move(std::max(desktop.center().x() - width() / 2, desktop.left()), desktop.top());
   RestoreFormPlacement(this, /*with_size=*/true);
 
   // A coarse timer could step over the minute of the backup.

@@ -1,29 +1,18 @@
 #include "app/ui/password_form.h"
 
-#include <QValidator>
-
 #include "app/database_list.h"
 #include "app/ui/start_form.h"
 #include "core/data_module.h"
 #include "core/rights.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
+#include "platform/widgets/capitals.h"
 
 namespace meldrux {
 namespace {
 
 constexpr char kLastUser[] = "last_user";
 constexpr char kLastDatabase[] = "datu_bazes_index";
-
-class Capitals : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& text, int&) const override {
-    text = text.toUpper();
-    return Acceptable;
-  }
-};
 
 }  // namespace
 

@@ -3,22 +3,13 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
-#include <QValidator>
+
+#include "platform/widgets/capitals.h"
 
 namespace meldrux {
 namespace {
 
 constexpr char kLongestText[] = "24:59";
-
-class Capitals : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& text, int&) const override {
-    text = text.toUpper();
-    return Acceptable;
-  }
-};
 
 struct Colours {
   QColor ground;

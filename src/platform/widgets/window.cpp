@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 
 #include "platform/host/settings.h"
@@ -38,6 +39,10 @@ void Window::Prepare() {
   // Left to itself, Qt would squeeze a new window into two thirds of the screen.
   if (!testAttribute(Qt::WA_Resized)) {
     resize(sizeHint().boundedTo(screen()->availableSize() * 0.95));
+  }
+  // Qt centres a window on its owner, but the main window is only a strip at the screen's edge.
+  if (!testAttribute(Qt::WA_Moved) && qobject_cast<QMainWindow*>(parentWidget())) {
+    move(parentWidget()->screen()->availableGeometry().center() - rect().center());
   }
 }
 
