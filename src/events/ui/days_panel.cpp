@@ -19,6 +19,7 @@ DaysPanel::DaysPanel(EventRow& absence, const Kind& kind)
                            {.field = "CALENDAR_DAYS", .title = "Kalend. dienas"},
                            {.field = "DAYS", .title = kind.days_title, .mask = kind.days_mask}});
   constexpr int kLinesShown = 7;
+  grid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // The form keeps its width.
   grid->setFixedHeight(fontMetrics().height() * kLinesShown);
   auto* rate = Renamed(kind.earnings_box, new DbEdit(absence, "SUMMA"));
   absence.Options("SUMMA") = {.label = "Vidējā izpeļņa", .mask = "0.00##"};

@@ -17,7 +17,7 @@ class DaysPanel : public QWidget {
     QString days_title;
     QString days_mask;                // For FormatMask.
     QString earnings_box;             // Its name.
-    std::vector<LayoutItem> buttons;  // Beside the grid.
+    std::vector<LayoutItem> buttons;  // Beside the earnings.
   };
   DaysPanel(EventRow& absence, const Kind& kind);
 

@@ -32,7 +32,7 @@ class EventDialog : public Dialog {
 
   struct Extras {
     std::optional<DocumentUse> document;  // Gives the form the document panel.
-    QWidget* panel = nullptr;             // Below the editor; in use even when that is not.
+    QWidget* panel = nullptr;             // Below the editor; usable by those who may only look.
   };
   // Lays the form out. The window is always as large as its contents.
   void SetEditor(const LayoutItem& editor);
