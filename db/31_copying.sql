@@ -50,6 +50,15 @@ BEGIN
     END', '<FIGURES>',
     SHARED_COLUMNS('A_PPM_KARTE', 'N_KADRI', 'ISN VAC_DAYS_START', '# = COALESCE(:card.#, 0)'));
 
+  -- The other way round: makes his card of the month from his figures.
+  EXECUTE STATEMENT REPLACE('
+    CREATE PROCEDURE STORE_CARD (iskadri INTEGER, men_s DATE) AS
+    BEGIN
+      DELETE FROM A_PPM_KARTE WHERE ISKADRI = :iskadri AND DATUMS = :men_s;
+      INSERT INTO A_PPM_KARTE (ISKADRI, DATUMS, <FIGURES>)
+      SELECT ISN, :men_s, <FIGURES> FROM N_KADRI WHERE ISN = :iskadri;
+    END', '<FIGURES>', SHARED_COLUMNS('A_PPM_KARTE', 'N_KADRI', 'ISN', '#'));
+
   -- Copies an employee's row into a closed month.
   EXECUTE STATEMENT REPLACE('
     CREATE PROCEDURE COPY_EMPLOYEE_TO_ARCHIVE (iskadri INTEGER, isarcprm INTEGER)

@@ -1,0 +1,48 @@
+#include "payroll/absences.h"
+
+#include "core/worktime/average_earnings.h"
+#include "core/worktime/rebuild_timesheets.h"
+
+namespace meldrux {
+namespace {
+
+// As the month of payment: each month pays its own part.
+const QDate kNoPaymentMonth(1900, 1, 1);
+
+}  // namespace
+
+AbsencePaid WhenPaid(const TDarb& darb, const Row& absence) {
+  const QDate paid = absence.Date("DAT_3");
+  if (darb.month.Dates().Contains(paid)) return AbsencePaid::AllNow;
+  return WholeMonth(kNoPaymentMonth).Contains(paid) ? AbsencePaid::MonthByMonth
+                                                    : AbsencePaid::InAnotherMonth;
+}
+
+TimeSheet SheetBeforeAbsence(const TDarb& darb, const Row& absence, QDate month) {
+  const int months_in = MonthIndex(month) - MonthIndex(absence.Date("DAT_S"));
+  TimeSheet snapshot;
+  if (months_in == 0) snapshot = TimeSheet::Of(absence);
+  if (months_in == 1) snapshot = TimeSheet::Of(absence, "TXT1_MEN2", "MINUTES_MEN2");
+  if (!snapshot.IsEmpty()) return snapshot;
+
+  if (TimeSheet::Of(darb.events.DatedIn(month, EventKind::TimeSheet)).IsEmpty()) return {};
+  return TimeSheetWithout(darb.iskadri, MarkedDays::Of(absence), month);
+}
+
+TimeSheet EnteredPlan(const TDarb& darb, QDate month) {
+  return {.days = TimeSheet::Of(darb.events.DatedIn(month, EventKind::PlannedTimeSheet)).days};
+}
+
+float AverageRate(EmployeeWorkTime& employee, QDate month, QDate first_day) {
+  const AverageEarnings average =
+      CalcAverageEarnings(employee, {.month = month, .event_date = first_day});
+  const bool by_hour = employee.Schedule().average_kind == AverageKind::Hourly;
+  return by_hour ? average.hourly.value_or(0) : static_cast<float>(average.daily);
+}
+
+void CountInterimDays(TDarb& darb, int days) {
+  if (darb.month.IsSalaryRun()) return;
+  darb.vudu_kal_dd = std::min(darb.vudu_kal_dd + days, darb.month.days - darb.interim_days);
+}
+
+}  // namespace meldrux

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "payroll/calculation.h"
+
+// What vacation pay and sick pay have in common.
+
+namespace meldrux {
+
+// When an absence is paid, by its `DAT_3`.
+enum class AbsencePaid { AllNow, MonthByMonth, InAnotherMonth };
+AbsencePaid WhenPaid(const TDarb& darb, const Row& absence);
+
+// The working time that an absence replaced in one of its months: its own snapshot, or else that
+// month's saved time sheet without the absence's marks. Empty when there is neither.
+TimeSheet SheetBeforeAbsence(const TDarb& darb, const Row& absence, QDate month);
+// What was entered as a month's plan; empty when nothing was.
+TimeSheet EnteredPlan(const TDarb& darb, QDate month);
+
+// The average of a day, or of an hour on a schedule that averages by hours.
+float AverageRate(EmployeeWorkTime& employee, QDate month, QDate first_day);
+
+// An interim run relieves the days that it pays for, as far as the month has any left.
+void CountInterimDays(TDarb& darb, int days);
+
+}  // namespace meldrux

@@ -1,0 +1,227 @@
+#include "payroll/calculation_run.h"
+
+#include "core/data_module.h"
+#include "core/lookups.h"
+#include "payroll/calculation.h"
+#include "payroll/overtime.h"
+#include "payroll/shared_rows.h"
+#include "platform/host/progress.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kLinesInMessage = 10;
+
+QString NameOf(const Record& employee) {
+  return employee.Text("UZVARDS").trimmed() + " " + employee.Text("VARDS");
+}
+
+// What went wrong, or wants a look, told in one box when the run is over.
+class Remarks {
+ public:
+  void Add(const Record& employee, const QString& text, const QString& details = {}) {
+    lines_ << NameOf(employee) + ": " + text;
+    details_ << (lines_.last() + "\n" + details).trimmed();
+  }
+
+  void Show(PromptKind kind, const QString& heading) const {
+    if (lines_.isEmpty()) return;
+    QStringList text =
+        QStringList{heading} + lines_.first(std::min<int>(lines_.size(), kLinesInMessage));
+    if (lines_.size() > kLinesInMessage)
+      text << QString("un vēl %1.").arg(lines_.size() - kLinesInMessage);
+    Ask({.text = text.join(u'\n'), .kind = kind, .details = details_.join(u'\n')});
+  }
+
+ private:
+  QStringList lines_;
+  QStringList details_;
+};
+
+// Another user, or a procedure, may have changed them since they were read.
+CalculationKind CurrentKind() {
+  RefreshOpen({&DataUnitXE().Parameters()});
+  return DataUnitXE().PrmTable.As<CalculationKind>("APR_VEIDS");
+}
+
+void SetStatus(CalculationStatus status) {
+  Db().Execute("UPDATE N_PRM SET APR_STATUS = :status", {{"status", status}});
+  UpdateAprRecord();
+}
+
+void ShowResults() { RefreshOpen({&DataUnitXE().PrmTable, &DataUnitXE().KadriQuery}); }
+
+// One pass over the selected employees, each in a transaction of his own.
+class Run {
+ public:
+  Run(int iskadri, QString filter) : iskadri_(iskadri), filter_(std::move(filter)) {}
+
+  void Select(const QString& condition, Params params) {
+    QString sql = "SELECT N_KADRI.ISN, N_KADRI.UZVARDS, N_KADRI.VARDS FROM N_KADRI WHERE " +
+                  condition + " " + filter_;
+    if (iskadri_ != kAllEmployees) sql += " AND N_KADRI.ISN = :iskadri";
+    params.emplace_back("iskadri", iskadri_);
+    employees_ = Db().Select(sql + " ORDER BY N_KADRI.UZVARDS, N_KADRI.VARDS", params);
+    DataUnitXE().AprErrorCount = 0;
+    ProcessForm_ShowProgress(static_cast<int>(employees_.size()));
+  }
+
+  // `calculate` gives its notices.
+  void ForEach(const std::function<QStringList(int iskadri)>& calculate) {
+    for (const Row& employee : employees_) {
+      msg("aprēķins: " + NameOf(employee));
+      try {
+        UnitOfWork unit;
+        const QStringList notices = calculate(employee.Int("ISN"));
+        unit.Commit();
+        for (const QString& notice : notices) notices_.Add(employee, notice);
+      } catch (const Error& error) {
+        Fail(employee, error);
+      }
+      ProcessForm_StepBy();
+    }
+  }
+
+  bool Finish() {
+    const bool succeeded = DataUnitXE().AprErrorCount == 0;
+    const bool for_everybody = iskadri_ == kAllEmployees && filter_.trimmed().isEmpty();
+    SetStatus(succeeded && for_everybody ? CalculationStatus::Calculated
+                                         : CalculationStatus::PartlyCalculated);
+    ShowResults();
+    notices_.Show(PromptKind::Warning, "Pārbaudiet šo darbinieku aprēķinu:");
+    failures_.Show(PromptKind::Error, "Šiem darbiniekiem aprēķins neizdevās:");
+    if (succeeded) msg("viss Ok...");
+    return succeeded;
+  }
+
+ private:
+  // Without the database the others would fail too.
+  void Fail(const Row& employee, const Error& error) {
+    const auto* of_database = dynamic_cast<const DbError*>(&error);
+    if (of_database && of_database->Cause() == DbError::Kind::ConnectionLost) throw;
+    ++DataUnitXE().AprErrorCount;
+    failures_.Add(employee, error.Message(), error.Details());
+  }
+
+  const int iskadri_;
+  const QString filter_;
+  Rows employees_;
+  Remarks notices_;
+  Remarks failures_;
+};
+
+bool RunAdvance(int iskadri, const QString& filter) {
+  if (iskadri == kAllEmployees && !AskYesNo("Veikt avansa aprēķinu?")) return false;
+  const ProgressScope progress;
+  msg("avansa aprēķins...");
+  msg("sagatavoju datus...");
+  Run run(iskadri, filter);
+  run.Select("N_KADRI.APR_STATUS = :waiting", {{"waiting", CalculationStatus::NotCalculated}});
+
+  msg("aprēķins...");
+  run.ForEach([](int employee) {
+    Db().Call("APR_AVANSS", {{"iskadri", employee}});
+    return QStringList();
+  });
+
+  msg("atjaunoju datus...");
+  if (iskadri == kAllEmployees) {
+    Db().Call("SET_ALL_VUDU");
+  } else {
+    Db().Call("SET_VUDU", {{"iskadri", iskadri}});
+  }
+  return run.Finish();
+}
+
+bool RunSalaryOrInterim(int iskadri, const QString& filter) {
+  if (iskadri == kAllEmployees && !AskYesNo("Veikt aprēķinu?")) return false;
+  const CalculationMonth month;
+  NewVirsstPer(iskadri);
+  Db().Commit();
+
+  const ProgressScope progress;
+  msg("aprēķins...");
+  msg("sagatavoju datus...");
+  QString condition = "N_KADRI.APR_STATUS <> :not_employed";
+  if (!month.IsSalaryRun()) {
+    condition += R"( AND EXISTS (
+        SELECT 1 FROM A_IZM due
+        WHERE due.ISKADRI = N_KADRI.ISN AND due.DATUMS = :men_s
+          AND due.ISIM IN (:payment, :vacation, :sick_leave)))";
+  }
+  Run run(iskadri, filter);
+  run.Select(condition, {{"not_employed", CalculationStatus::NotEmployed},
+                         {"men_s", month.men_s},
+                         {"payment", EventKind::Payment},
+                         {"vacation", EventKind::Vacation},
+                         {"sick_leave", EventKind::SickLeave}});
+
+  msg("sākas aprēķins...");
+  WorkCalendar calendar;
+  run.ForEach([&](int employee) {
+    TDarb darb(month, calendar, employee);
+    CalculateEmployee(darb);
+    return darb.notices;
+  });
+  return run.Finish();
+}
+
+bool Cancel(const QString& procedure, const Params& arguments, CalculationStatus status) {
+  return Guarded([&] {
+    RefreshOpen({&DataUnitXE().Parameters()});
+    UnitOfWork unit;
+    Db().Call(procedure, arguments);
+    msg("atjaunoju datus...");
+    SetStatus(status);
+    unit.Commit();
+    ShowResults();
+    msg("viss Ok...");
+  });
+}
+
+}  // namespace
+
+bool AprVudu(int iskadri, const QString& filter) {
+  bool succeeded = false;
+  Guarded([&] {
+    succeeded = CurrentKind() == CalculationKind::Advance ? RunAdvance(iskadri, filter)
+                                                          : RunSalaryOrInterim(iskadri, filter);
+  });
+  return succeeded;
+}
+
+bool AprAvanss(int iskadri, const QString& filter) {
+  bool succeeded = false;
+  Guarded([&] {
+    RefreshOpen({&DataUnitXE().Parameters()});
+    succeeded = RunAdvance(iskadri, filter);
+  });
+  return succeeded;
+}
+
+bool AtcVudu() {
+  if (!AskYesNo("Atcelt aprēķinu?")) return false;
+  const ProgressScope progress;
+  msg("atceļu aprēķinu");
+  return Cancel("ATC_ALL_VUDU", {}, CalculationStatus::NotCalculated);
+}
+
+bool AtcDarbVudu(int iskadri) {
+  if (iskadri == kCurrentEmployee) iskadri = DataUnitXE().KadriQuery.Key();
+  const ProgressScope progress;
+  msg("atceļu aprēķinu: " + GetFieldText("N_KADRI", "VARDS", iskadri) + " " +
+      GetFieldText("N_KADRI", "UZVARDS", iskadri));
+  return Cancel("ATC_VUDU", {{"iskadri", iskadri}, {"visus", 0}},
+                CalculationStatus::PartlyCalculated);
+}
+
+void UpdateAprRecord() {
+  Db().Execute(R"(
+      MERGE INTO A_APR a USING N_PRM p ON a.MEN_S = p.MEN_S AND a.STATUS IS DISTINCT FROM :closed
+      WHEN MATCHED THEN UPDATE SET NOS = p.APR_NOS, APR_NR = p.APR_NR, STATUS = p.APR_STATUS)",
+               {{"closed", CalculationStatus::Closed}});
+  Db().Commit();
+}
+
+}  // namespace meldrux

@@ -1,0 +1,74 @@
+#include "payroll/closing.h"
+
+#include "core/calculation_state.h"
+#include "core/data_module.h"
+#include "payroll/new_month.h"
+#include "payroll/shared_rows.h"
+#include "platform/host/progress.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kCalculationWarning[] = "APRĒĶINA NOSLĒGŠANA! Lai turpinātu nospiediet Ok...";
+
+struct Closing {
+  QString question;
+  QString warning;
+  QString procedure;
+  std::function<void()> afterwards;
+};
+
+bool Close(const Closing& closing) {
+  if (!AskYesNo(closing.question)) return false;
+  const Prompt warning{closing.warning, PromptKind::Warning, Buttons::OkCancel};
+  if (Ask(warning) != Answer::Ok) return false;
+
+  TDataUnitXE& data = DataUnitXE();
+  const ProgressScope progress;
+  msg("saglabāju datus...");
+  const bool closed = Guarded([&] {
+    RefreshOpen({&data.Parameters(), &data.KadriQuery, &data.ArcTable, &data.ArcPrmTable});
+    UnitOfWork unit;
+    Db().Call(closing.procedure);
+    data.PrmTable.Reopen();
+    msg("atjaunoju datus...");
+    if (closing.afterwards) closing.afterwards();
+    unit.Commit();
+  });
+  Guarded([&] {
+    RefreshOpen({&data.PrmTable, &data.KadriQuery, &data.ArcTable, &data.ArcPrmTable});
+  });
+  if (closed) msg("viss Ok...");
+  return closed;
+}
+
+}  // namespace
+
+bool NoslVudu() {
+  RefreshOpen({&DataUnitXE().Parameters()});
+  if (DataUnitXE().PrmTable.As<CalculationStatus>("APR_STATUS") ==
+      CalculationStatus::PartlyCalculated) {
+    return Close({.question = "Noslēgt algas aprēķinu?",
+                  .warning = kCalculationWarning,
+                  .procedure = "NOSL_APR"});
+  }
+  return Close({.question = "Noslēgt tekošo mēnesi?",
+                .warning = "MĒNEŠA NOSLĒGŠANA! Lai turpinātu nospiediet Ok...",
+                .procedure = "NOSL_VUDU",
+                .afterwards = PrepareNewMonth});
+}
+
+bool NoslAvanss() {
+  return Close({.question = "Noslēgt avansa aprēķinu?",
+                .warning = "AVANSA APRĒĶINA NOSLĒGŠANA! Lai turpinātu nospiediet Ok...",
+                .procedure = "NOSL_AVANSS"});
+}
+
+bool NoslStrpizm() {
+  return Close({.question = "Noslēgt starpizmaksu aprēķinu?",
+                .warning = kCalculationWarning,
+                .procedure = "NOSL_STRPIZM"});
+}
+
+}  // namespace meldrux

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "payroll/calculation.h"
+
+// What the income tax of the calculated month shares with that of earlier and later months.
+
+namespace meldrux {
+
+// The tax on `gross` less `deductions` by the two bands, for a `gross` that reaches the threshold.
+// `already_withheld` is a tax on part of that income.
+double ProgressiveTax(const CalculationMonth& month, double gross, double deductions,
+                      double already_withheld = 0);
+// The lower rate on a base, which is first rounded to so many decimals.
+double LowerRateTax(const CalculationMonth& month, double base, int decimals);
+
+// Without the tax booklet, or by his own choice, an employee pays the higher rate on all his
+// income.
+bool PaysHigherRate(const TDarb& darb);
+
+void WithholdIncomeTax(TDarb& darb, int men, double tax);
+void WithholdRentTax(TDarb& darb, int men, double tax);
+
+// other_months_tax.cpp
+void TaxEarlierMonths(TDarb& darb);
+void TaxLaterMonths(TDarb& darb);
+
+}  // namespace meldrux
