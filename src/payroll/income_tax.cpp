@@ -171,6 +171,9 @@ double TaxWithPayCarriedHere(TDarb& darb, const TSummList& carried) {
 
 // Pay for later months is taxed by those months, as this one taxes what was paid for it.
 void TaxInOwnMonth(TDarb& darb) {
+  if (!darb.month.IsSalaryRun()) {
+    for (Relief* relief : darb.Reliefs()) relief->stizm = relief->amount;
+  }
   const TSummList carried = darb.closed.BookedFor(darb.month.men_s, kLastMonthAhead);
   WithholdIncomeTax(darb, 0, TaxWithPayCarriedHere(darb, carried));
   if (const double rent = darb.lines.Rent(0) + carried.Rent(0); rent > 0) {

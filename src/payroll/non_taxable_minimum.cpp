@@ -26,7 +26,6 @@ void ShareWithOtherMonths(TDarb& darb) {
 
 double MinimumOfRun(const TDarb& darb) {
   if (darb.vudu_kal_dd == 0) return darb.relief_flag ? 0 : darb.month_neapl_min;
-  if (darb.relief_disability.stizm != 0) return 0;
   return darb.month_neapl_min / darb.month.days * darb.vudu_kal_dd;
 }
 

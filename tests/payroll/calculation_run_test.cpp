@@ -1,0 +1,196 @@
+#include "payroll/calculation_run.h"
+
+#include "payroll/calculation_fixture.h"
+
+namespace meldrux {
+namespace {
+
+class PayrollRun : public CalculationTest {
+ protected:
+  PayrollRun() { AddReliefs(anna); }
+
+  const int anna = Hire();
+  const int bruno = Hire({.name = "Bruno", .surname = "Kalns", .salary = 2000});
+};
+
+TEST_F(PayrollRun, PaysEverybodyOnceAndCanBeRedone) {
+  const int later = Hire({.from = Apr(1)});
+  data_module.KadriQuery.Open();
+  user.Expect("Veikt aprēķinu?", Answer::No);
+  EXPECT_FALSE(AprVudu());
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+
+  for (int round = 0; round < 2; ++round) {
+    RunForAll();
+    RunForAll();
+    EXPECT_EQ(RunStatus(), 1);
+    EXPECT_EQ(Lines(anna, true), "01 1000; SN 105; IN 29; US 235.9");
+    EXPECT_EQ(Lines(bruno, true), "01 2000; SN 210; IN 367.99; US 471.8");
+    EXPECT_EQ(Lines(later), "");
+    EXPECT_EQ(Figure(bruno, "SUMMA_IZM"), 1422.01);
+    ASSERT_TRUE(data_module.KadriQuery.LocateKey(anna));
+    EXPECT_EQ(data_module.KadriQuery.Double("SUMMA_IZM"), 866);
+
+    const Row card = Db().SelectOne("SELECT * FROM A_PPM_KARTE WHERE ISKADRI = :k", {{"k", anna}});
+    EXPECT_EQ(card.Double("SUMMA_IZM"), 866);
+    EXPECT_EQ(card.Double("SOC_UZN"), 235.9);
+    EXPECT_EQ(card.Double("VAC_DAYS_END"), 1.667);
+    EXPECT_EQ(card.Double("NEAPL_MIN_KOPA"), 500);
+
+    CancelForAll();
+    EXPECT_EQ(RunStatus(), 0);
+    EXPECT_EQ(CountRows("A_PPM"), 0);
+  }
+}
+
+TEST_F(PayrollRun, ForSomeIsClosedAloneAndNotPaidAgain) {
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  EXPECT_TRUE(AprVudu(kAllEmployees, QString("AND n_kadri.isn IN (%1)").arg(anna)));
+  EXPECT_EQ(RunStatus(), 3);
+  EXPECT_EQ(Lines(bruno), "");
+  Close();
+  EXPECT_EQ(OpenMonth(), Mar(1));
+
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_THAT(ColumnTexts("SELECT APR_NR || ':' || STATUS FROM A_APR ORDER BY APR_NR"),
+              testing::ElementsAre("1:11", "2:1"));
+
+  EXPECT_TRUE(AtcDarbVudu(bruno));
+  EXPECT_EQ(Lines(bruno), "");
+  EXPECT_EQ(RunStatus(), 3);
+}
+
+TEST_F(PayrollRun, NamesWhoFailsAndGoesOn) {
+  struct {
+    const char* cause;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"šifru \"NS\"",
+       [&] {
+         Db().Execute("DELETE FROM N_SIFRS WHERE SIFRS = 'NS'");
+         AddTimeSheet(anna, {{"SUMMA2", 8}});
+       }},
+      {"nederīga vērtība",
+       [&] {
+         AddPayment(anna, "03", 1e308, {{"KODS2", 1}});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    const UnitOfWork undone;
+    c.spoil();
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    user.Expect("Bērziņa Anna: ");
+    EXPECT_FALSE(AprVudu());
+    EXPECT_TRUE(user.seen.last().contains(c.cause));
+    EXPECT_EQ(Lines(anna), "");
+    EXPECT_EQ(Figure(anna, "APR_STATUS"), 0);
+    EXPECT_EQ(Lines(bruno), "01 2000; SN 210; IN 367.99");
+    EXPECT_EQ(RunStatus(), 3);
+  }
+}
+
+TEST_F(PayrollRun, AFailedAdvanceIsCounted) {
+  AddDeduction(anna, "AV", 300);
+  AddDeduction(bruno, "AV", 400);
+  Db().ExecuteScript("ALTER TABLE A_PPM ADD CHECK (SUMMA <> 300);");
+  SetKind(CalculationKind::Advance);
+
+  user.Expect("Veikt avansa aprēķinu?", Answer::Yes);
+  user.Expect("Bērziņa Anna: ");
+  EXPECT_FALSE(AprAvanss());
+  EXPECT_EQ(Lines(bruno), "AV 400");
+  EXPECT_EQ(RunStatus(), 3);
+}
+
+TEST_F(PayrollRun, AnAdvanceIsDeductedOnce) {
+  AddDeduction(anna, "AV", 300);
+  SetKind(CalculationKind::Advance);
+  RunForAll();
+  Close();
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "AV 300; 01 1000; SN 105; IN 29");
+  EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 566);
+
+  AddEvent(anna, EventKind::Maintenance, {{"KODS", 0}, {"SUMMA", 500}});
+  CancelForAll();
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "AV 300; 01 1000; SN 105; IN 29; AL 411");
+}
+
+class InterimRun : public PayrollRun {
+ protected:
+  void RunAndClose() {
+    SetKind(CalculationKind::Interim);
+    RunForAll();
+    Close();
+  }
+};
+
+TEST_F(InterimRun, LeavesTheSalaryRunTheRestOfTheReliefs) {
+  AddVacation(anna, {Mar(25), Mar(31)});
+  AddDeduction(anna, "IZM", 200);
+  AddDeduction(anna, "AV", 10);
+  RunAndClose();
+  const QString interim = "04 250; IZM 200; SN 26.25; IN 10.88";
+  EXPECT_EQ(Lines(anna), interim);
+  EXPECT_EQ(Lines(bruno), "");
+  EXPECT_EQ(Figure(anna, "NEAPL_MIN_STIZM"), 112.9);
+  EXPECT_EQ(Figure(anna, "ATV_APG_STIZM"), 56.45);
+
+  for (int round = 0; round < 2; ++round) {
+    RunForAll();
+    EXPECT_EQ(Lines(anna), interim + "; 01 761.9; AV 10; SN 80; IN 20.25");
+    EXPECT_EQ(Figure(anna, "NEAPL_MIN"), 387.1);
+    EXPECT_EQ(Figure(anna, "ATV_APG"), 193.55);
+    EXPECT_EQ(Figure(anna, "NEAPL_MIN_KOPA"), 500);
+    EXPECT_EQ(Figure(anna, "VAC_DAYS_END"), -3.333);
+    CancelForAll();
+  }
+}
+
+TEST_F(InterimRun, SeveralAddUpAndEachRelievesItsOwnDays) {
+  for (const int employee : {anna, bruno}) AddVacation(employee, {Mar(25), Mar(31)});
+  RunAndClose();
+  AddPayment(anna, "PM", 200);
+  RunAndClose();
+  EXPECT_TRUE(Lines(anna).endsWith("PM 200; SN 21; IN 35.8")) << Lines(anna).toStdString();
+  AddVacation(anna, {Mar(4), Mar(5)});
+  RunAndClose();
+  EXPECT_EQ(Figure(anna, "NEAPL_MIN_STIZM"), 145.16);
+  EXPECT_EQ(Figure(anna, "VUDU_KAL_DD"), 22);
+
+  AddVacation(anna, {Mar(11), Mar(11)});
+  RunForAll();
+  EXPECT_EQ(Figure(anna, "NEAPL_MIN_KOPA"), 500);
+  EXPECT_EQ(Figure(anna, "ATV_APG_KOPA"), 250);
+  EXPECT_EQ(Figure(anna, "VAC_DAYS_END"), -6.333);
+  EXPECT_EQ(Figure(bruno, "VAC_DAYS_END"), -3.333);
+}
+
+TEST_F(InterimRun, OfTheWholeMonthLeavesNoReliefs) {
+  AddVacation(anna, WholeMonth(Mar(1)));
+  RunAndClose();
+  AddPayment(anna, "PM", 200);
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "04 1050; SN 110.25; IN 37.95; PM 200; SN 21; IN 35.8");
+}
+
+TEST_F(PayrollRun, TakesNoMoreStatementsAfterYearsOfHistory) {
+  const auto statements = [&](int years) {
+    const int employee = Hire({.more = {{"VAC_DAYS_START", 10}}});
+    for (int back = 1; back <= 12 * years; ++back) {
+      AddClosedMonth(employee, AddMonths(Mar(1), -back), {{"01", 1000, 20, 160}});
+    }
+    AddVacation(employee, {Mar(4), Mar(8)}, {{"SUMMA", 0}});
+    const qint64 before = Db().StatementCount();
+    EXPECT_TRUE(AprVudu(employee));
+    return Db().StatementCount() - before;
+  };
+  statements(1);  // Fills the caches of planned months.
+  EXPECT_EQ(statements(3), statements(1));
+}
+
+}  // namespace
+}  // namespace meldrux

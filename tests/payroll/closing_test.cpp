@@ -1,0 +1,165 @@
+#include "payroll/closing.h"
+
+#include "core/worktime/employee_work_time.h"
+#include "payroll/calculation_fixture.h"
+#include "payroll/vacation_balance.h"
+
+namespace meldrux {
+namespace {
+
+class MonthClosing : public CalculationTest {
+ protected:
+  // Every table's rows, as text.
+  static QStringList Everything() {
+    QStringList dump;
+    for (const QString& table : ColumnTexts(R"(
+             SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+             WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1)")) {
+      for (const Row& row : Db().Select("SELECT * FROM " + table + " ORDER BY ISN")) {
+        QString text = table;
+        for (const QVariant& value : row.Values()) text += "|" + ValueText(value);
+        dump << text;
+      }
+    }
+    return dump;
+  }
+
+  static int HireOnCycle(int kind, const char* last_working_day, int offset) {
+    const int schedule = AddRow("N_DGR", {{"DGR_NOS", "Maiņas"},
+                                          {"DGR_VEIDS", kind},
+                                          {"D2", "T"},
+                                          {"S2", 8},
+                                          {last_working_day, "T"},
+                                          {"VIRSST_MEN", 3}});
+    return Hire(
+        {.schedule = schedule,
+         .more = {
+             {"DGR_NED", offset}, {"VIRSST_FROM", QDate(2024, 1, 1)}, {"VIRSST_TO", Mar(31)}}});
+  }
+};
+
+TEST_F(MonthClosing, ArchivesPayAheadAndNextMonthSettlesIt) {
+  const int anna = Hire({.salary = 1050});
+  const int vacation = AddVacation(anna, {Mar(25), Apr(5)});
+  RunForAll();
+  EXPECT_EQ(Lines(anna, true),
+            "01 800; 04 250; 04[1] 250; SN 110.25; SN[1] 26.25; IN 187.95; IN[1] 44.75; US 247.7; "
+            "US[1] 58.98");
+  EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 930.8);
+
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("MĒNEŠA NOSLĒGŠANA!", Answer::Cancel);
+  EXPECT_FALSE(NoslVudu());
+  Close();
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+  EXPECT_EQ(CountRows("A_ARCPPM"), 9);
+  EXPECT_EQ(RowOf("A_IZM", vacation).Date("DATUMS"), Apr(1));
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23 AND DAT_S < :april", {{"april", Apr(1)}}), 0);
+  EXPECT_EQ(Figure(anna, "VAC_DAYS_START"), -8.333);
+
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "01 811.36; SN 85.19; IN 145.23");
+}
+
+TEST_F(MonthClosing, PreparesTheNextMonth) {
+  const int leaver = Hire({.to = Mar(31)});
+  const int newcomer = Hire({.from = Apr(10)});
+  const int two_weeks = HireOnCycle(1, "D10", 2);
+  const int rolling = HireOnCycle(2, "D10", 7);
+  const DayString march = GetKadriTabele(rolling).days;
+  const int anna = Hire({.salary = 1260});
+  const int vacation = AddEvent(
+      anna, EventKind::Vacation,
+      {{"KODS1", 0}, {"DAT_S", Apr(1)}, {"DAT_B", Apr(5)}, {"DAT_3", Apr(1)}, {"SUMMA", 1}});
+  const int bonus = AddPayment(anna, "NMA", 5);
+  RunForAll();
+  Close();
+
+  EXPECT_EQ(Figure(leaver, "APR_STATUS"), -1);
+  EXPECT_EQ(Figure(newcomer, "APR_STATUS"), 0);
+  // From Friday 1 March to Monday 1 April five weeks have begun, and 31 days have passed.
+  EXPECT_EQ(Figure(two_weeks, "DGR_NED"), 1);
+  EXPECT_EQ(Figure(rolling, "DGR_NED"), 8);
+  EXPECT_EQ(GetKadriTabele(rolling, {.month = Mar(1)}).days.Text(), march.Text());
+  EXPECT_EQ(RowOf("N_KADRI", rolling).Date("VIRSST_FROM"), Apr(1));
+  EXPECT_EQ(RowOf("N_KADRI", rolling).Date("VIRSST_TO"), QDate(2024, 6, 30));
+  EXPECT_EQ(RowOf("A_IZM", bonus).Date("DATUMS"), Mar(1));
+  EXPECT_EQ(RowOf("A_IZM", vacation).Double("SUMMA"), 60);
+  EXPECT_EQ(GetKadriTabele(anna).days.Code(1), DayCode::Vacation);
+}
+
+TEST_F(MonthClosing, AFailureAtAnyStepChangesNothing) {
+  const int anna = HireOnCycle(2, "D10", 1);
+  AddVacation(anna, {Mar(25), Apr(5)});
+  AddVacation(Hire(), {Apr(8), Apr(12)}, {{"DAT_3", Apr(1)}});
+  Db().Execute("DELETE FROM A_IZM WHERE ISIM = 23 AND DATUMS > :march", {{"march", Mar(1)}});
+  Hire({.to = Mar(31)});
+  RunForAll();
+  const QStringList before = Everything();
+
+  const std::pair<const char*, const char*> steps[] = {
+      {"A_ARCPPM BEFORE INSERT", "TRUE"},
+      {"A_IZM BEFORE UPDATE", "NEW.DATUMS <> OLD.DATUMS"},
+      {"A_ARCPRM BEFORE INSERT", "TRUE"},
+      {"A_IZM BEFORE DELETE", "TRUE"},
+      {"N_KADRI BEFORE UPDATE", "NEW.DGR_NED <> OLD.DGR_NED"},
+      {"A_IZM BEFORE UPDATE", "NEW.SUMMA <> OLD.SUMMA"},
+      {"N_KADRI BEFORE UPDATE", "NEW.VIRSST_TO <> OLD.VIRSST_TO"},
+      {"A_IZM BEFORE INSERT", "TRUE"},
+      {"N_KADRI BEFORE UPDATE", "NEW.APR_STATUS = -1"},
+      {"N_KADRI BEFORE UPDATE", "NEW.VAC_DAYS_START < 0"},
+  };
+  for (const auto& [event, condition] : steps) {
+    SCOPED_TRACE(std::string(event) + " " + condition);
+    Db().Disconnect();  // Prepared statements would not know the new trigger.
+    Db().Execute(QString("RECREATE TRIGGER SPOIL FOR %1 AS BEGIN IF (%2) THEN EXCEPTION "
+                         "UNKNOWN_PAY_CODE 'Sabojāts'; END")
+                     .arg(event, condition));
+    Db().Commit();
+    user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+    user.Expect("MĒNEŠA NOSLĒGŠANA!");
+    user.Expect("Sabojāts");
+    ASSERT_FALSE(NoslVudu());
+    EXPECT_EQ(OpenMonth(), Mar(1));
+    EXPECT_TRUE(Everything() == before);
+  }
+}
+
+TEST_F(MonthClosing, VacationDaysOfAClosedMonthAreWorkedOutAnew) {
+  const QDate january(2024, 1, 1);
+  const int anna = Hire({.more = {{"PENSIONARS_IZD", "T"}}});
+  AddClosedMonth(anna, january, {{"01", 1000, 20, 160}}, {{"VAC_DAYS_END", 20}});
+  DayString days = GetKadriTabele(anna, {.month = Feb(1)}).days;
+  days.SetCode(1, DayCode::Unjustified);
+  const int february = AddClosedMonth(
+      anna, Feb(1),
+      {{"04", 600, 12}, {"04", 150, 3, 0, 0, {{"SUBCODE", VacationKind::Additional}}}},
+      {{"TABELE", days}});
+  for (const auto& [kind, count] :
+       {std::pair{VacationKind::Annual, 2}, {VacationKind::Compensation, 4}}) {
+    AddEvent(anna, EventKind::Vacation,
+             {{"DATUMS", Feb(1)},
+              {"DAT_S", Feb(5)},
+              {"DAT_B", Feb(20)},
+              {"KODS1", kind},
+              {"KODS", count}});
+  }
+
+  user.Expect("Pārrēķins pabeigts!");
+  RecalculateVacationDays(Feb(1));
+  const Row archived = RowOf("A_ARC", february);
+  EXPECT_EQ(archived.Double("VAC_DAYS_START"), 20);
+  // 0.97 of the month earns 1.617; 10 days were taken and 4 compensated.
+  EXPECT_EQ(archived.Double("VAC_DAYS_END"), 7.617);
+  EXPECT_EQ(archived.Double("VAC_AMT_START"), 1000);
+  EXPECT_EQ(archived.Double("VAC_TAX_AMT_START"), 219.4);
+
+  user.Expect("Pārrēķins pabeigts!");
+  RecalculateVacationDays(Mar(1));
+  EXPECT_EQ(Figure(anna, "VAC_DAYS_START"), 7.617);
+  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Pārreķina'"), 2);
+}
+
+}  // namespace
+}  // namespace meldrux

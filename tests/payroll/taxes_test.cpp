@@ -1,0 +1,278 @@
+#include "payroll/calculation_case.h"
+
+namespace meldrux {
+namespace {
+
+class Taxes : public CalculationCases {
+ protected:
+  // Pay that a closed month booked, and taxed, ahead for March.
+  static void BookAhead(int k, int months_back, double pay, double contribution, double tax) {
+    AddClosedMonth(k, AddMonths(Mar(1), -months_back),
+                   {{.code = "04", .amount = pay, .month_offset = months_back},
+                    {.code = "SN", .amount = contribution, .month_offset = months_back},
+                    {.code = "IN", .amount = tax, .month_offset = months_back}});
+  }
+  static void TaxInOwnMonth() { SetRates({{"SN_PARR", 0}, {"IN_PARR", 0}}); }
+  static void Correct(int k, int men, double amount) {
+    AddPayment(k, "03", amount, {{"KODS1", men}});
+  }
+};
+
+const TestEmployee kNoBooklet{.booklet = false};
+
+TEST_F(Taxes, FollowTheEmployeesCategoryAndTheBands) {
+  Check({
+      {"no booklet", kNoBooklet, {}, "01 1000; SN 105; IN 209"},
+      {"no booklet, not insured",
+       {.booklet = false, .more = {{"NAV_SN", 1}}},
+       {},
+       "01 1000; IN 230",
+       {{"SOC_UZN", 0}}},
+      {"chose the higher rate",
+       {},
+       [](int k) {
+         AddReliefs(k, {{"YESNO5", "T"}});
+       },
+       "01 1000; SN 105; IN 59"},
+      {"pensioner",
+       {.more = {{"PENSIONARS", "T"}}},
+       {},
+       "01 1000; SN 92.5; IN 181.5",
+       {{"SOC_UZN", 207.7}}},
+      {"disabled pensioner",
+       {.more = {{"PENSIONARS", "T"}, {"INVALIDS", 1}}},
+       {},
+       "01 1000; SN 97.6; IN 180.48"},
+      {"service pensioner whose salary is not paid out",
+       {.more = {{"PENSIONARS_IZD", "T"}, {"NO_SALARY", 1}}},
+       {},
+       "SN 97.6",
+       {{"SOC_UZN", 219.4}}},
+      {"author",
+       {.more = {{"AGREEMENT_TYPE", 2}, {"AUT_IZD_NORMA", 25}}},
+       {},
+       "01 1000; IN 150",
+       {{"ATV_AUT", 250}, {"VAC_DAYS_END", 0}}},
+      {"15 on the 12th", {.salary = 620, .born = {2009, 3, 12}}, {}, "01 620; SN 42; IN 115.6"},
+      {"15 on the 25th, paid by the hour",
+       {.salary = 5, .hourly = true, .born = {2009, 3, 25}},
+       {},
+       "01 840; SN 21; IN 163.8",
+       {{"SUMMA_15GAD", 200}}},
+      {"above the year's ceiling",
+       {},
+       [](int k) {
+         SetRates({{"IENAK_LIMIT", 5600}});
+         ChangeRow("N_SIFRS", PayCodeKey("01"), {{"ISN_RELATED", PayCodeKey("12")}});
+         ChangeRow("N_SIFRS", PayCodeKey("12"), {{"SOC_NOD", "F"}});
+         AddClosedMonth(k, Feb(1), {{"01", 5000}});
+         AddClosedMonth(k, {2023, 12, 1}, {{"01", 5000}});
+       },
+       "01 600; 12 400; SN 37.8; SN 25.2; IN 112.44; IN 74.96"},
+      {"two units",
+       {.salary = 800},
+       [](int k) {
+         AddPayment(k, "03", 200, {{"SUMMA3", UnitNamed("Cehs")}});
+       },
+       "01 800; 03 200; SN 84; SN 21; IN 143.2; IN 35.8"},
+      {"two units, below 0",
+       {.salary = 0},
+       [](int k) {
+         AddPayment(k, "03", -80);
+         AddPayment(k, "03", -20, {{"SUMMA3", UnitNamed("Cehs")}});
+       },
+       "03 -80; 03 -20; SN -10.5; IN -17.9"},
+      {"rent alone", {.salary = 0}, [](int k) { AddPayment(k, "NMA", 300); }, "NMA 300; IN/5 60"},
+      {"rent without a booklet", kNoBooklet, [](int k) { AddPayment(k, "NMA", 300); },
+       "01 1000; NMA 300; SN 105; IN 209; IN/5 60"},
+  });
+}
+
+TEST_F(Taxes, ReliefsGoByTheDaysTheyHold) {
+  const auto reliefs = [](Params more) { return [more](int k) { AddReliefs(k, more); }; };
+  Check({
+      {"from the 11th",
+       {},
+       reliefs({{"DAT_S", Mar(11)}}),
+       "01 1000; SN 105; IN 77.39",
+       {{"NEAPL_MIN", 338.71}, {"ATV_APG", 169.35}}},
+      {"minimum switched off",
+       {.more = {{"IR_NEAPL_MIN", 0}}},
+       reliefs({}),
+       "01 1000; SN 105; IN 129"},
+      {"more than the pay absorbs",
+       {.salary = 700},
+       reliefs({}),
+       "01 700; SN 73.5",
+       {{"NEAPL_MIN", 500}, {"ATV_APG_KOPA", 126.5}}},
+      {"no pay, no reliefs",
+       {.salary = 0},
+       reliefs({}),
+       "01 0",
+       {{"NEAPL_MIN", 0}, {"ATV_APG", 0}}},
+      {"a request that was turned down",
+       {},
+       reliefs({{"WEB_STATUS", 2}}),
+       "01 1000; SN 105; IN 179"},
+      {"disabled",
+       {},
+       reliefs({{"KODS", 0}, {"YESNO1", "T"}, {"KODS1", 3}}),
+       "01 1000; SN 105; IN 55",
+       {{"ATV_INV", 120}}},
+      {"disabled with a pension",
+       {},
+       reliefs({{"KODS", 0}, {"YESNO1", "T"}, {"KODS1", 2}, {"YESNO2", "T"}}),
+       "01 1000; SN 105; IN 148.2",
+       {{"NEAPL_MIN", 0}}},
+      {"repressed, hired on 16 April",
+       {.salary = 1100, .from = Apr(16)},
+       [](int k) {
+         MoveOpenMonth(Apr(1));
+         ChangeRow("N_KADRI", k, {{"APR_STATUS", 0}});
+         AddReliefs(k, {{"KODS", 0}, {"YESNO", "T"}, {"YESNO4", "F"}});
+       },
+       "01 550; SN 57.75; IN 83.05",
+       {{"ATV_REP", 77}, {"VAC_DAYS_END", 0.833}}},
+  });
+}
+
+TEST_F(Taxes, PayBookedAheadIsTaxedOnce) {
+  Check({
+      {"two months ago",
+       {},
+       [](int k) { BookAhead(k, 2, 500, 52.5, 89.5); },
+       "01 1000; SN 105; IN 179"},
+      {"it reaches the higher band",
+       {.salary = 1500},
+       [](int k) { BookAhead(k, 2, 500, 52.5, 89.5); },
+       "01 1500; SN 157.5; IN 278.49"},
+      {"without a booklet", kNoBooklet, [](int k) { BookAhead(k, 1, 250, 26.25, 52.25); },
+       "01 1000; SN 105; IN 209"},
+      {"the reliefs cover it",
+       {.salary = 400},
+       [](int k) {
+         AddReliefs(k);
+         BookAhead(k, 1, 400, 42, 71.6);
+       },
+       "01 400; SN 42; IN -71.6"},
+      {"an interim run has settled it",
+       {.more = {{"NEAPL_MIN_STIZM", 100}, {"VUDU_KAL_DD", 31}}},
+       [](int k) {
+         AddReliefs(k, {{"KODS", 0}, {"NEAPL_MIN", 495}});
+         BookAhead(k, 1, 250, 26.25, 44.75);
+       },
+       "01 1000; SN 105; IN 80"},
+      {"rent",
+       {},
+       [](int k) {
+         AddClosedMonth(
+             k, Feb(1),
+             {{.code = "NMA", .amount = 100, .month_offset = 1},
+              {.code = "IN", .amount = 20, .month_offset = 1, .more = {{"SUBCODE", 5}}}});
+       },
+       "01 1000; SN 105; IN 179"},
+      {"left to its own month",
+       {},
+       [](int k) {
+         TaxInOwnMonth();
+         BookAhead(k, 2, 100, 0, 0);
+         Correct(k, 1, 300);
+       },
+       "01 1000; 03[1] 300; SN 115.5; IN 196.9"},
+      {"left to its own month, without a booklet", kNoBooklet,
+       [](int k) {
+         TaxInOwnMonth();
+         BookAhead(k, 1, 250, 0, 0);
+         AddPayment(k, "NMA", 300);
+       },
+       "01 1000; NMA 300; SN 131.25; IN 261.25; IN/5 60"},
+      {"reliefs by days reach only the next month",
+       {},
+       [](int k) {
+         SetRates({{"PROP_MIN", 1}});
+         AddReliefs(k, {{"KODS", 0}});
+         AddVacation(k, {Apr(1), May(10)});
+       },
+       "01 1000; 04[1] 1100; 04[2] 400; SN 105; SN[1] 115.5; SN[2] 42; IN 79; IN[1] 96.9; IN[2] "
+       "71.6",
+       {{"NEAPL_MIN", 1000}}},
+  });
+}
+
+TEST_F(Taxes, CorrectionsAreTaxedAgainstTheirClosedMonth) {
+  const TestEmployee nothing_now{.salary = 0};
+  const auto close = [](int k, QDate month, double pay, double sn, double tax, double reliefs = 0) {
+    AddClosedMonth(k, month, {{"01", pay}, {"SN", sn}, {"IN", tax}}, {{"NEAPL_MIN_KOPA", reliefs}});
+  };
+  Check({
+      {"six months back", nothing_now,
+       [&](int k) {
+         close(k, {2023, 9, 1}, 1000, 105, 179);
+         Correct(k, -6, 100);
+       },
+       "03[-6] 100; SN[-6] 10.5; IN[-6] 17.9"},
+      {"a month of two bands", nothing_now,
+       [&](int k) {
+         close(k, Feb(1), 2000, 210, 367.99);
+         Correct(k, -1, 100);
+       },
+       "03[-1] 100; SN[-1] 10.5; IN[-1] 17.9"},
+      {"unused reliefs go first", nothing_now,
+       [&](int k) {
+         close(k, Feb(1), 500, 52.5, 0, 500);
+         Correct(k, -1, 100);
+       },
+       "03[-1] 100; SN[-1] 10.5; IN[-1] 7.4"},
+      {"no more comes back than was withheld", nothing_now,
+       [&](int k) {
+         close(k, Feb(1), 1000, 105, 29, 750);
+         Correct(k, -1, -500);
+       },
+       "03[-1] -500; SN[-1] -52.5; IN[-1] -29"},
+      {"not insured",
+       {.salary = 0, .more = {{"NAV_SN", 1}}},
+       [&](int k) {
+         close(k, Feb(1), 1000, 0, 200);
+         Correct(k, -1, 100);
+       },
+       "03[-1] 100; IN[-1] 20"},
+      {"rent", nothing_now,
+       [](int k) {
+         AddClosedMonth(k, Feb(1),
+                        {{"NMA", 300}, {.code = "IN", .amount = 30, .more = {{"SUBCODE", 5}}}});
+         AddPayment(k, "NMA", 100, {{"KODS1", -1}});
+       },
+       "NMA[-1] 100; IN/5[-1] 50"},
+      {"a month before 2018",
+       {.salary = 0, .from = {2015, 1, 1}},
+       [&](int k) {
+         MoveOpenMonth({2018, 1, 1});
+         close(k, {2017, 12, 1}, 1000, 105, 137.85, 300);
+         ChangeRow("A_ARCPRM", MonthRatesKey({2017, 12, 1}), {{"IEN_NOD", 23}, {"IN_ZIMES", 0}});
+         Correct(k, -1, -200);
+       },
+       "03[-1] -200; SN[-1] -21; IN[-1] -36.8"},
+  });
+}
+
+TEST_F(Taxes, StartingRatesOf2026LeaveNextMonthsTaxAsItWas) {
+  MoveOpenMonth({2026, 3, 1});
+  SetRates({{"IEN_NOD", 25.5}, {"IEN_NOD_2", 25.5}, {"IEN_NOD_LIMIT1", 0}});
+  const int anna = Hire({.salary = 1800});
+  AddReliefs(anna, {{"NEAPL_MIN", 550}});
+  const int karlis = Hire(kNoBooklet);
+  for (const int employee : {anna, karlis}) Correct(employee, 1, 500);
+
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "01 1800; 03[1] 500; SN 189; SN[1] 52.5; IN 206.81; IN[1] 114.11");
+  EXPECT_EQ(Lines(karlis), "01 1000; 03[1] 500; SN 105; SN[1] 52.5; IN 228.23; IN[1] 114.11");
+
+  Close();
+  RunForAll();
+  EXPECT_EQ(Lines(anna), "01 1800; SN 189; IN 206.81");
+  EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 1404.19);
+  EXPECT_EQ(Lines(karlis), "01 1000; SN 105; IN 228.23");
+}
+
+}  // namespace
+}  // namespace meldrux
