@@ -121,7 +121,7 @@ std::optional<DocumentChoice> DocumentOfEvent(int event) {
   const Row row = StoredDocumentOf(event);
   if (!row) return std::nullopt;
   return DocumentChoice{row.Int("ISPAVELE"), row.Text("DOK_NR"), row.Date("DOK_DAT"),
-                        row.Text("PAV_NOS")};
+                        row.Text("PAV_NOS"), row.Int("ISN")};
 }
 
 void AddEventDocument(const EventDocument& document) {

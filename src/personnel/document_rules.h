@@ -32,7 +32,9 @@ struct DocumentChoice {
   int template_key = -1;
   QString number;
   QDate date;
-  QString template_name;  // Of a stored document.
+  // Of a stored document.
+  QString template_name;
+  int key = 0;
 };
 
 // That of the document which an event already has.

@@ -115,4 +115,18 @@ void ListEmployees(const EmployeeListFilter& filter, const EmployeeListOrder& or
   employees.Reopen(key);
 }
 
+Rows EmployeesWorkingIn(const Period& period, const Selection& selection) {
+  const QString sql = R"(
+      SELECT n_kadri.vards, n_kadri.uzvards, n_strv.strv_nos AS strv, n_amats.amats_nos AS amats,
+             n_kadri.tl, n_kadri.tab_nr, n_kadri.vudu
+      FROM n_kadri
+      JOIN n_strv ON n_strv.isn = n_kadri.isstrv
+      JOIN n_amats ON n_amats.isn = n_kadri.isamats
+      WHERE n_kadri.dat_no <= :dtTo AND (n_kadri.dat_lidz >= :dtFrom OR n_kadri.dat_lidz IS NULL)
+      %1
+      ORDER BY 2, 1)";
+  return Db().Select(sql.arg(selection.GetWhere("AND", TableSet::OpenMonth)),
+                     {{"dtFrom", period.from}, {"dtTo", period.to}});
+}
+
 }  // namespace meldrux

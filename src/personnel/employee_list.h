@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/period.h"
+#include "core/selection.h"
 #include "platform/db/record.h"
 
 // Who is in the employee list, and in what order.
@@ -37,6 +39,7 @@ class EmployeeListOrder {
  public:
   // By a field of the employee query; by the same one again, the other way round.
   void SortBy(const QString& field);
+  bool IsDescending() const { return descending_; }
   // What follows ORDER BY.
   QString Sql() const;
 
@@ -47,5 +50,8 @@ class EmployeeListOrder {
 
 // Reads `KadriQuery` anew and goes to the employee with that key, or to the first.
 void ListEmployees(const EmployeeListFilter& filter, const EmployeeListOrder& order, int key);
+
+// For the printed list: those of a selection who were employed on any day of a period, by name.
+Rows EmployeesWorkingIn(const Period& period, const Selection& selection);
 
 }  // namespace meldrux

@@ -119,7 +119,7 @@ MenuItem Statements() {
   return Menu("Izziņas", {
       {"Personīgās izziņas", "MMPersZinCl", Right::PersonalStatements, CheckPersKontsForm},
       kSeparator,
-      {"Darbinieku saraksts", "MMDarSarCl", Right::EmployeeListReport},
+      {"Darbinieku saraksts", "MMDarSarCl", Right::EmployeeListReport, Modal(CheckDarSarForm)},
       {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices},
       {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable},
       {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary, DokKopReport_Load},
@@ -166,7 +166,9 @@ MenuItem HelpMenu() {
 
 std::vector<MenuItem> MainMenu() { return {DataMenu(), ReportsMenu(), ServiceMenu(), HelpMenu()}; }
 
-MenuItem EmployeesCommand() { return {"Darbinieki", "DarbinkiSpBtClick", Right::Employees}; }
+MenuItem EmployeesCommand() {
+  return {"Darbinieki", "DarbinkiSpBtClick", Right::Employees, Modeless(CheckKadriForm)};
+}
 
 MenuItem CalculationCommand() { return {"Aprēķins", "AprSpBtClick", Right::Calculation}; }
 

@@ -228,6 +228,7 @@ void DataSet::RefreshRow() {
   if (source_.table.isEmpty()) return Reopen();
   Flush();
   Row row = ReadStored(Key());
+  if (Db().InUnitOfWork()) UndoOnRollback();
   if (IsEditing()) {
     const Row old = std::exchange(now_.before_edit, row);
     for (int i = 0; i < columns_->Count(); ++i) {

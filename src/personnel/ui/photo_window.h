@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/widgets/window.h"
+
+namespace meldrux {
+
+// The current employee's photograph. It is saved with the rest of his card.
+class TFotoForm : public Window {
+ public:
+  explicit TFotoForm(QWidget* owner);
+
+ private:
+  void LoadPhoto();
+  void DeletePhoto();
+};
+
+}  // namespace meldrux
