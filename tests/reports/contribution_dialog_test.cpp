@@ -1,6 +1,9 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "core/event_kind.h"
+#include "payroll/calculation_run.h"
+#include "payroll/closing.h"
 #include "platform/host/settings.h"
 #include "platform/widgets/db_grid.h"
 #include "reports/state/ui/launchers.h"
@@ -9,6 +12,8 @@
 
 namespace meldrux {
 namespace {
+
+using testing::HasSubstr;
 
 class ContributionDialog : public PayrollTest {
  protected:
@@ -32,6 +37,49 @@ class ContributionDialog : public PayrollTest {
     return ticked;
   }
 };
+
+TEST_F(ContributionDialog, DeclaresACalculatedMonthAlikeBeforeAndAfterItIsClosed) {
+  const int anna =
+      Hire({.personal_code = "010180-12345", .more = {{"HAS_RISK", 1}, {"IR_NEAPL_MIN", 0}}});
+  const int janis = Hire({.name = "Jānis", .surname = "Ozols", .salary = 740});
+  AddDeduction(anna, "AV", 200);
+  AddEvent(janis, EventKind::Relief, {{"YESNO4", "T"}, {"NEAPL_MIN", 510}});
+  RegWriteString(folder.Path(), "arc_vsatxt_dir", "Atsk");
+  user.AnswerOthers(Answer::Yes);
+  const auto declare = [&](const QString& month, const QString& file) {
+    Window& dialog = Open();
+    Choose(dialog, "dtDatumsNo", month);
+    Click(dialog, "m_pRBtn6");
+    Click(dialog, "btVeidot");
+    return ReadWholeFile(folder.File(file));
+  };
+
+  ASSERT_TRUE(AprVudu());
+  const QByteArray march = declare("Marts, 2025", "zs034321.xml");
+  EXPECT_THAT(march.toStdString(),
+              HasSubstr("    <Ienakumi>1740.00</Ienakumi>\r\n"
+                        "    <Iemaksas>593.17</Iemaksas>\r\n"
+                        "    <PrecizetieIenakumi>0.00</PrecizetieIenakumi>\r\n"
+                        "    <PrecizetasIemaksas>0.00</PrecizetasIemaksas>\r\n"
+                        "    <IeturetaisNodoklis>267.07</IeturetaisNodoklis>\r\n"
+                        "    <RiskaNodeva>0.36</RiskaNodeva>\r\n"));
+  Click(Open(), "m_pRBtn0");
+  const Printed printed = ReadPreview([&] { Click(Open(), "btVeidot"); });
+  EXPECT_EQ(printed.LineWith("KOPĀ"), "KOPĀ | 1 740,00 | 593,17 | 267,07 | 0,36");
+
+  ChangeRow("N_KADRI", janis, {{"DAT_LIDZ", QDate(2025, 3, 31)}});
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("MĒNEŠA NOSLĒGŠANA!");
+  ASSERT_TRUE(NoslVudu());
+  EXPECT_EQ(declare("Marts, 2025", "zs034321.xml"), march);
+
+  AddPayment(anna, "PM", 100, {{"KODS1", -1}});
+  ASSERT_TRUE(AprVudu());
+  EXPECT_EQ(declare("Marts, 2025", "zs034321.xml"), march);
+  const QByteArray april = declare("Aprīlis, 2025", "zs044321.xml");
+  EXPECT_EQ(april.count("<R>"), 1);
+  EXPECT_EQ(april.count("<PrecizetieIenakumi>100.00<"), 2);
+}
 
 TEST_F(ContributionDialog, AsksForTheFolderOnceAndNamesFilesByTheReportMonth) {
   AddClosedMonth(Hire(), QDate(2025, 2, 1), {{"01", 900}});
