@@ -52,12 +52,16 @@ void CheckEmployeeNames() {
   msg("vārdu, uzvārdu pārbaude...");
   UnitOfWork work;
   for (int position = 0; employees.MoveTo(position); ++position) {
+    ProcessForm_StepBy();
+    if (const auto fault = EmployeeRecordFault(employees)) {
+      msg(employees.Text("VARDS") + u' ' + employees.Text("UZVARDS") + ": " + fault->Message());
+      continue;
+    }
     const QString name = employees.Text("VARDS").trimmed();
     employees.Edit();
     employees.Set("VARDS", name.left(1) + name.mid(1).toLower());
     employees.Set("UZVARDS", employees.Text("UZVARDS").trimmed());
     employees.Post();
-    ProcessForm_StepBy();
   }
   work.Commit();
   msg(kDone);

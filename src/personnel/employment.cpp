@@ -50,7 +50,7 @@ QDate WorkingYearEnd(QDate start) {
 }
 
 void ComputeVacationPeriod(DataSet& employees) {
-  if (employees.IsEmpty() || employees.IsInserting()) return;
+  if (employees.IsEmpty() || employees.IsEditing()) return;
   const QDate hired = employees.Date("DAT_NO");
   if (!employees.IsNull("VAC_PERIOD_FROM") || hired.isNull()) return;
 

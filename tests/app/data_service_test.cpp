@@ -9,6 +9,7 @@ using testing::ElementsAre;
 using DataService = PayrollTest;
 
 TEST_F(DataService, NamesOfAllEmployeesAreTidiedAndLogged) {
+  Hire({.name = "BEZ ALGAS", .salary = 0});  // A card that cannot be saved is passed over.
   Hire({.name = " ĀRIJA LĪGA ", .surname = " OZOLA "});
   Hire({.name = "jānis", .surname = "Liepa", .personal_code = "020290-12345"});
   data_module.KadriQuery.SetSql(EmployeeQuerySql() + " AND 1 = 0");
@@ -17,7 +18,7 @@ TEST_F(DataService, NamesOfAllEmployeesAreTidiedAndLogged) {
   CheckEmployeeNames();
   Db().Rollback();
   EXPECT_THAT(ColumnTexts("SELECT VARDS || '|' || UZVARDS || '|' FROM N_KADRI ORDER BY ISN"),
-              ElementsAre("Ārija līga|OZOLA|", "jānis|Liepa|"));
+              ElementsAre("BEZ ALGAS|Bērziņa|", "Ārija līga|OZOLA|", "jānis|Liepa|"));
   EXPECT_GT(CountRows("O_LOG WHERE BAZE = 'N_KADRI'"), 0);
 }
 

@@ -184,6 +184,22 @@ TEST_F(EmployeeList, StaysOpenWhileTheCardRefusesToClose) {
   EXPECT_TRUE(card.isVisible());
 }
 
+TEST_F(EmployeeList, EnterOpensTheEventsOfTheCurrentEmployee) {
+  AddPayment(cirulis, "01", 55);
+  QWidget& list = OpenList();
+  TypeKeys(list, "cī");
+  Press(list, Qt::Key_Return);  // To the grid.
+  Press(list, Qt::Key_Return);
+  const auto& events = *Shown("IzmForm").findChild<DbGrid*>();
+  EXPECT_EQ(events.model()->rowCount(), 1);
+  EXPECT_TRUE(Find<QAbstractButton>(list, "IzmSB").isChecked());
+
+  Press(list, Qt::Key_Up);
+  EXPECT_EQ(events.model()->rowCount(), 0);
+  list.close();
+  EXPECT_FALSE(ShownWindow("IzmForm"));
+}
+
 TEST_F(EmployeeList, PrintsThoseWhoWorkedInThePeriod) {
   SetCompany();
   Hire({.surname = "Vēlākā", .from = {2024, 7, 1}});

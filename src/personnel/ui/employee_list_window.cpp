@@ -10,6 +10,7 @@
 
 #include "core/rights.h"
 #include "core/ui/not_included.h"
+#include "events/ui/launchers.h"
 #include "personnel/ui/employee_card.h"
 #include "personnel/ui/employee_controls.h"
 #include "personnel/ui/launchers.h"
@@ -122,7 +123,8 @@ QWidget* TKadriForm::MakeDataView() {
   // In the order in which they are closed.
   static constexpr Companion kCompanions[] = {
       {"KarteSB", "&Kartīte", "user-identity", CheckKarteForm},
-      {"IzmSB", "&Izmaiņas", "view-calendar-list", nullptr},
+      {"IzmSB", "&Izmaiņas", "view-calendar-list",
+       [](QWidget* owner) -> Window* { return CheckIzmForm(owner); }},
       {"AprSB", "Ap&rēķins", "accessories-calculator", nullptr},
       {"ArhSB", "Ar&hīvs", "view-history", nullptr, Right::Archive}};
 

@@ -140,9 +140,10 @@ void TToolsForm::DetachRecord() { hide(); }
 
 void TToolsForm::AttachRecord() {
   if (!form_) return;
-  show();
   // Keeps it above the card without also covering other programs.
+  create();
   windowHandle()->setTransientParent(form_->windowHandle());
+  show();
   form_->activateWindow();
 }
 
