@@ -2,20 +2,15 @@
 
 #include "core/worktime/average_earnings.h"
 #include "core/worktime/rebuild_timesheets.h"
+#include "events/event_row.h"
 
 namespace meldrux {
-namespace {
-
-// As the month of payment: each month pays its own part.
-const QDate kNoPaymentMonth(1900, 1, 1);
-
-}  // namespace
 
 AbsencePaid WhenPaid(const TDarb& darb, const Row& absence) {
   const QDate paid = absence.Date("DAT_3");
   if (darb.month.Dates().Contains(paid)) return AbsencePaid::AllNow;
-  return WholeMonth(kNoPaymentMonth).Contains(paid) ? AbsencePaid::MonthByMonth
-                                                    : AbsencePaid::InAnotherMonth;
+  return WholeMonth(kPaidMonthByMonth).Contains(paid) ? AbsencePaid::MonthByMonth
+                                                      : AbsencePaid::InAnotherMonth;
 }
 
 TimeSheet SheetBeforeAbsence(const TDarb& darb, const Row& absence, QDate month) {

@@ -1,21 +1,12 @@
 // Payments and fixed deductions, and the way of every other event to its own step.
 
+#include "events/money_events.h"
 #include "payroll/calculation_steps.h"
 #include "payroll/day_counts.h"
 #include "platform/db/database.h"
 
 namespace meldrux {
 namespace {
-
-// `KODS2` of a payment.
-enum class PaymentWay {
-  Amount = 0,
-  PercentOfPay = 1,
-  PercentOfTurnover = 2,
-  Piecework = 3,
-  ByDaysWorked = 4,
-  FixedAmount = 5,
-};
 
 // `N_GABDAR.PROC_VUDU`: what an item's price is.
 enum class PiecePrice { Gross = 0, PercentOfHour = 1, Net = 2 };
@@ -76,7 +67,7 @@ TSumma PricePayment(TDarb& darb, const Row& event, const PayCodeTerms& code) {
               .isstrv = event.Int("SUMMA3") >= 1 ? event.Int("SUMMA3") : darb.isstrv,
               .isizm = event.Int("ISN")};
   switch (event.As<PaymentWay>("KODS2")) {
-    case PaymentWay::PercentOfPay:
+    case PaymentWay::PercentOfSalary:
       line.summa = darb.lines.SumByFlag(&PayCodeTerms::proc) * (line.summa / 100);
       break;
     case PaymentWay::PercentOfTurnover:
@@ -85,13 +76,13 @@ TSumma PricePayment(TDarb& darb, const Row& event, const PayCodeTerms& code) {
     case PaymentWay::Piecework:
       PricePiecework(darb, event, line);
       break;
-    case PaymentWay::ByDaysWorked:
+    case PaymentWay::ByWorkedDays:
       line.summa = ByDaysWorked(darb, line.summa);
       break;
-    case PaymentWay::FixedAmount:
+    case PaymentWay::FixedSum:
       line.summa = code.fix_sum;
       break;
-    case PaymentWay::Amount:
+    case PaymentWay::Sum:
       break;
   }
   return line;

@@ -1,4 +1,5 @@
 #include "events_fixture.h"
+#include "personnel/ui/launchers.h"
 #include "platform/formats/rtf.h"
 
 namespace meldrux {
@@ -109,6 +110,19 @@ TEST_F(EventRegister, ListsTheCurrentEmployeesMonthAndRepeatsTheLastKind) {
   EXPECT_THAT(Listed(), ElementsAre("Atvieglojumi|2 apgādājamie. [01.06.2024-30.06.2024]|"));
 
   EXPECT_FALSE(window.IzmDelete(AddEvent(janis, 51)));
+}
+
+TEST_F(EventRegister, StandsBesideTheEmployeeList) {
+  Enter(Maintenance, {{"SUMMA", 120}});
+  Window& list = *CheckKadriForm(nullptr);
+  list.Show();
+  Click(list, "IzmSB");
+  QWidget* window = ShownWindow("IzmForm");
+  ASSERT_TRUE(window);
+  EXPECT_THAT(GridTexts(*window, "IzmIndDBGrid"),
+              ElementsAre("Uzturlīdzekļi/Izpildraksti|Uzturlīdzekļi: 120,00 EUR|"));
+  Press(*window, Qt::Key_Escape);
+  EXPECT_FALSE(Find<QAbstractButton>(list, "IzmSB").isChecked());
 }
 
 TEST_F(EventRegister, RightsGuardEveryChange) {

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "core/ui/month_combo.h"
+#include "platform/widgets/event_handler.h"
 
 namespace meldrux {
 
@@ -17,7 +18,12 @@ PayCodeDialog::PayCodeDialog(QWidget* owner, const QString& name, const QString&
   search_->SetWidth(7);
   search_->setPlaceholderText("Meklēt");
   search_->setToolTip("Ierakstiet šifru un nospiediet Enter");
-  search_->installEventFilter(this);
+  // Here Enter searches, and does not save.
+  OnEvent<QKeyEvent>(search_, QEvent::KeyPress, [this](const QKeyEvent& press) {
+    if (press.key() != Qt::Key_Return && press.key() != Qt::Key_Enter) return false;
+    FindCode();
+    return true;
+  });
 }
 
 void PayCodeDialog::Load() {
@@ -29,18 +35,6 @@ void PayCodeDialog::Load() {
 
 void PayCodeDialog::Gather() {
   if (month_list_->currentIndex() >= 0) event_.Set("KODS1", month_list_->currentData());
-}
-
-// Enter in the search box searches, and does not save.
-bool PayCodeDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == search_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Guarded([this] { FindCode(); });
-      return true;
-    }
-  }
-  return EventDialog::eventFilter(watched, event);
 }
 
 void PayCodeDialog::FindCode() {

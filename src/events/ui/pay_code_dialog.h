@@ -24,7 +24,6 @@ class PayCodeDialog : public EventDialog {
   void Load() override;
   void Gather() override;
   void Saved() override { SifrsIsn = event_.Int("KODS"); }
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QComboBox* month_list_;
   int SifrsIsn = -1;  // The pay code that the next new event starts with.
