@@ -2,14 +2,9 @@
 
 #include "core/event_kind.h"
 #include "core/period.h"
-#include "platform/db/record.h"
+#include "events/event_row.h"
 
 namespace meldrux {
-
-// `DAT_S` to `DAT_B`.
-inline Period EventPeriod(const Record& event) {
-  return {event.Date("DAT_S"), event.Date("DAT_B")};
-}
 
 // One employee's events around a month, read at once. Web requests that are not approved are no
 // events.
