@@ -1,6 +1,7 @@
 #include "core/ui/classifier_window.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "core/confirmations.h"
 #include "platform/host/prompts.h"
@@ -54,7 +55,7 @@ void ClassifierWindow::GuardChanges() {
   rows_.before_post.Add([this] {
     if (!classifier_.asks_on_leaving || ConfirmUnorderedPost(rows_)) BeforePost();
   });
-  PredictKeys(rows_);
+  if (classifier_.predicts_key) PredictKeys(rows_);
   if (classifier_.note) AuditChanges(rows_, classifier_.note, classifier_.edit_note);
 }
 
@@ -99,6 +100,7 @@ void ClassifierWindow::SetEditor(const LayoutItem& content) {
 }
 
 std::optional<int> ClassifierWindow::Pick(int key) {
+  const QScopedValueRollback picking(picking_, true);
   PickIsn = key;
   ShowModal();
   return PickIsn == 0 || left_unsaved_row_ ? std::nullopt : std::optional(PickIsn);
@@ -112,12 +114,9 @@ void ClassifierWindow::PickInto(DataSet& rows, const QString& field) {
 }
 
 void ClassifierWindow::OnShow() {
-  if (!classifier_.keeps_order) {
-    sort_field_ = classifier_.order;
-    sort_order_ = Qt::AscendingOrder;
-  }
+  if (!classifier_.keeps_order) ResetOrder();
   left_unsaved_row_ = false;
-  ReloadSorted(classifier_.keeps_row ? PickIsn : 0);
+  ReloadSorted(classifier_.keeps_row || picking_ ? PickIsn : 0);
   StartRowIfEmpty();
   FocusEditor();
 }
@@ -151,8 +150,14 @@ void ClassifierWindow::ReloadSorted(int key) {
   grid_->ShowSorting(sort_field_, sort_order_);
 }
 
+void ClassifierWindow::ResetOrder() {
+  sort_field_ = classifier_.order;
+  sort_order_ = Qt::AscendingOrder;
+}
+
 void ClassifierWindow::SortBy(const QString& field) {
   grid_->ShowSorting(sort_field_, sort_order_);  // The header has already moved its mark.
+  if (!classifier_.sortable) return;
   // What the program works out by itself, the database cannot sort by.
   const int column = rows_.Layout().Find(field);
   if (column < 0 || rows_.Layout()[column].origin.isEmpty()) return;

@@ -40,6 +40,8 @@ struct Classifier {
   bool keeps_row = true;          // It shows again on the row it was closed on.
   bool remembers_layout = false;  // Its place, its size and the grid's columns.
   bool editor_below = false;      // Else beside the grid.
+  bool sortable = true;           // By a click on a column's title.
+  bool predicts_key = true;       // A new row shows the key it is likely to get.
 };
 
 // A small table in a grid, with the current row's fields beside it: sorting, quick find, the five
@@ -67,6 +69,8 @@ class ClassifierWindow : public Window {
   // Another list in place of the declared one, from the next reading on.
   void SetListSql(const QString& sql) { classifier_.sql = sql; }
   void ReloadSorted(int key);
+  // Back to the declared order, from the next reading on.
+  void ResetOrder();
 
   // Before the audit row, for every post that is to go through: throw to refuse it.
   virtual void BeforePost() {}
@@ -97,6 +101,7 @@ class ClassifierWindow : public Window {
   QWidget* editor_ = new QWidget;
   QString sort_field_;
   Qt::SortOrder sort_order_ = Qt::AscendingOrder;
+  bool picking_ = false;
   bool left_unsaved_row_ = false;
 };
 
