@@ -3,11 +3,10 @@
 #include "core/worktime/average_earnings.h"
 #include "core/worktime/daily_rate.h"
 #include "payroll/calculation_steps.h"
+#include "payroll/day_counts.h"
 
 namespace meldrux {
 namespace {
-
-constexpr int kMonthsInYear = 12;
 
 // A monthly salary or an hourly rate, and what an hour is worth by it.
 struct Wage {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/worktime/employee_work_time.h"
+#include "events/absence_split.h"
 #include "payroll/calculation_month.h"
 #include "payroll/closed_lines.h"
 #include "payroll/employee_events.h"
@@ -53,7 +54,9 @@ struct TDarb {
   // The hours of an average day.
   double AvgSt();
   // Whether paid absences are worth his average earnings rather than his own rate.
-  bool AbsencesAtAverage() { return Schedule().row.Int("ATT_VEIDS") == 1; }
+  bool AbsencesAtAverage() {
+    return Schedule().row.As<AbsencePay>("ATT_VEIDS") == AbsencePay::AverageEarnings;
+  }
 
   double ContributionOn(double base) const { return RoundTo(base * sn_rate / 100, 2); }
 

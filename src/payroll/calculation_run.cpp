@@ -39,10 +39,10 @@ class Remarks {
   QStringList details_;
 };
 
-// Another user, or a procedure, may have changed them since they were read.
-CalculationKind CurrentKind() {
-  RefreshOpen({&DataUnitXE().Parameters()});
-  return DataUnitXE().PrmTable.As<CalculationKind>("APR_VEIDS");
+// What the user has typed is saved first, and what other users have changed is seen.
+void StartFromStoredRows() {
+  if (DataUnitXE().KadriQuery.IsEditing()) DataUnitXE().KadriQuery.FinishEditing();
+  DataUnitXE().Parameters().Reopen();
 }
 
 void SetStatus(CalculationStatus status) {
@@ -169,7 +169,7 @@ bool RunSalaryOrInterim(int iskadri, const QString& filter) {
 
 bool Cancel(const QString& procedure, const Params& arguments, CalculationStatus status) {
   return Guarded([&] {
-    RefreshOpen({&DataUnitXE().Parameters()});
+    StartFromStoredRows();
     UnitOfWork unit;
     Db().Call(procedure, arguments);
     msg("atjaunoju datus...");
@@ -185,8 +185,10 @@ bool Cancel(const QString& procedure, const Params& arguments, CalculationStatus
 bool AprVudu(int iskadri, const QString& filter) {
   bool succeeded = false;
   Guarded([&] {
-    succeeded = CurrentKind() == CalculationKind::Advance ? RunAdvance(iskadri, filter)
-                                                          : RunSalaryOrInterim(iskadri, filter);
+    StartFromStoredRows();
+    const auto kind = DataUnitXE().PrmTable.As<CalculationKind>("APR_VEIDS");
+    succeeded = kind == CalculationKind::Advance ? RunAdvance(iskadri, filter)
+                                                 : RunSalaryOrInterim(iskadri, filter);
   });
   return succeeded;
 }
@@ -194,7 +196,7 @@ bool AprVudu(int iskadri, const QString& filter) {
 bool AprAvanss(int iskadri, const QString& filter) {
   bool succeeded = false;
   Guarded([&] {
-    RefreshOpen({&DataUnitXE().Parameters()});
+    StartFromStoredRows();
     succeeded = RunAdvance(iskadri, filter);
   });
   return succeeded;

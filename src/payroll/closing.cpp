@@ -46,7 +46,7 @@ bool Close(const Closing& closing) {
 }  // namespace
 
 bool NoslVudu() {
-  RefreshOpen({&DataUnitXE().Parameters()});
+  DataUnitXE().Parameters().Reopen();
   if (DataUnitXE().PrmTable.As<CalculationStatus>("APR_STATUS") ==
       CalculationStatus::PartlyCalculated) {
     return Close({.question = "Noslēgt algas aprēķinu?",

@@ -24,13 +24,15 @@ TSumma WithheldFor(const TDarb& darb, const Row& event, double amount, int men) 
           .isizm = event.Int("ISN")};
 }
 
+double YearLifeInsuranceBase(const TDarb& darb) {
+  return darb.closed.OfYear(darb.month.men_s.year()).SumByFlag(&PayCodeTerms::dz_apdr_bez);
+}
+
 // The part of a premium that passes a yearly limit bears taxes, and the employer makes them good.
 void CalcLifeInsuranceExcess(TDarb& darb, const Row& event) {
   const double premium = event.Double("SUMMA");
-  const double year_so_far =
-      darb.closed.OfYear(darb.month.men_s.year()).SumByFlag(&PayCodeTerms::dz_apdr_bez);
   const auto above = [&](const char* limit) -> std::optional<double> {
-    const double excess = year_so_far + premium - darb.month.Rate(limit);
+    const double excess = YearLifeInsuranceBase(darb) + premium - darb.month.Rate(limit);
     return excess > 0 ? std::optional(std::min(excess, premium)) : std::nullopt;
   };
   const int men = event.Int("KODS1");

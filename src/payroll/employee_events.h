@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/event_kind.h"
-#include "core/period.h"
 #include "events/event_row.h"
 
 namespace meldrux {

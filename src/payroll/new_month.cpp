@@ -5,12 +5,11 @@
 #include "core/month_rates.h"
 #include "core/worktime/rebuild_timesheets.h"
 #include "payroll/absences.h"
+#include "payroll/day_counts.h"
 #include "payroll/overtime.h"
 
 namespace meldrux {
 namespace {
-
-constexpr int kDaysInWeek = 7;
 
 void CarryEventsOver(QDate month) {
   Db().Execute("UPDATE A_IZM SET DATUMS = :men_s WHERE DAT_B >= :men_s AND DATUMS < :men_s",

@@ -54,11 +54,12 @@ double GetNeaplMin(const TDarb& darb, QDate month, int days_left_out) {
 }
 
 void ApplyNeaplMin(TDarb& darb) {
+  const bool has_minimum = HasMinimum(darb);
   const bool has_no_days = HasNoDaysToRelieve(darb);
   if (has_no_days) {
     for (Relief* relief : darb.Reliefs()) relief->amount = 0;
   }
-  if (!HasMinimum(darb)) return;
+  if (!has_minimum) return;
   if (darb.month.prop_min) ShareWithOtherMonths(darb);
   if (has_no_days) return;
 

@@ -5,11 +5,11 @@
 #include "core/audit.h"
 #include "core/data_module.h"
 #include "payroll/calculation_steps.h"
+#include "payroll/day_counts.h"
 
 namespace meldrux {
 namespace {
 
-constexpr int kDaysInWeek = 7;
 // An earlier date of leaving is a leftover of old data.
 const QDate kOldestDismissal(2013, 1, 1);
 

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "core/confirmations.h"
+#include "platform/db/data_set.h"
 
 namespace meldrux {
 
-// Reads those of the data module's rows anew that some window has open, without its questions.
+// Reads those of the data module's rows anew that some window has open.
 inline void RefreshOpen(std::initializer_list<DataSet*> shared) {
   for (DataSet* rows : shared) {
-    if (!rows->IsOpen()) continue;
-    if (rows->IsEditing() && rows->IsModified()) PostConfirmed(*rows);
-    rows->Reopen();
+    if (rows->IsOpen()) rows->Reopen();
   }
 }
 

@@ -82,13 +82,13 @@ class SickSheet {
   // The employer's days that reach into this month count as employment only if one is a working
   // day.
   void CountDaysPaidElsewhere() {
-    const Period to_end = month_.Dates().Within({month_.men_s, period_.to});
+    const Period in_month = period_.Within(month_.Dates());
     const Period employers =
-        to_end.Within({month_.men_s, period_.from.addDays(employer_days_ - 1)});
-    darb_.min_days_cur = to_end.Days();
-    if (employers.Days() == to_end.Days()) return;
+        in_month.Within({period_.from, period_.from.addDays(employer_days_ - 1)});
+    darb_.min_days_cur = in_month.Days();
+    if (employers.Days() == in_month.Days()) return;
     const bool any_worked = darb_.work_time.GetPeriodWorkDays(employers).working > 0;
-    darb_.ExcludeStatePaidDays(to_end.Days() - (any_worked ? employers.Days() : 0));
+    darb_.ExcludeStatePaidDays(in_month.Days() - (any_worked ? employers.Days() : 0));
   }
 
   void CountEarlierDaysPaidNow() {

@@ -6,11 +6,14 @@
 namespace meldrux {
 namespace {
 
+double YearSocBase(const TDarb& darb) {
+  return darb.closed.OfYear(darb.month.men_s.year()).Insured(kAnyMonth);
+}
+
 // What is earned above the year's ceiling goes over to the replacement of its pay code. A code
 // without one goes on bearing contributions.
 void ApplySocCeiling(TDarb& darb) {
-  const double year_soc_base = darb.closed.OfYear(darb.month.men_s.year()).Insured(kAnyMonth);
-  double room = darb.month.ienak_limit - year_soc_base;
+  double room = darb.month.ienak_limit - YearSocBase(darb);
   if (darb.lines.Insured(kAnyMonth) <= room) return;
 
   const bool already_above = room <= 0;

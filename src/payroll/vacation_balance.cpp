@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kWeeksOfVacation = 4;
 constexpr int kFullWeekDays = 5;
-constexpr int kDaysInWeek = 7;
-constexpr int kMonthsInYear = 12;
 constexpr int kUnpaidDaysThatEarn = 28;
 
 int UnpaidDaysBeyondLimit(const EmployeeEvents& events, QDate month) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/calculation_state.h"
-#include "core/event_kind.h"
-#include "core/period.h"
+#include "events/event_row.h"
 #include "support/payroll_fixture.h"
 
 namespace meldrux {
@@ -11,9 +10,6 @@ inline QDate Feb(int day) { return {2024, 2, day}; }
 inline QDate Mar(int day) { return {2024, 3, day}; }
 inline QDate Apr(int day) { return {2024, 4, day}; }
 inline QDate May(int day) { return {2024, 5, day}; }
-
-// As an absence's month of payment: each month pays its own part.
-inline const QDate kMonthByMonth(1900, 1, 1);
 
 // March 2024 has 21 working days and April 22. Contributions are 10.5 and 23.59 %, the tax is 20 %
 // up to 1667 and 23 % above, the minimum wage 700 and a dependant's relief 250.

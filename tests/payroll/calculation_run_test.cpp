@@ -169,6 +169,15 @@ TEST_F(InterimRun, SeveralAddUpAndEachRelievesItsOwnDays) {
   EXPECT_EQ(Figure(bruno, "VAC_DAYS_END"), -3.333);
 }
 
+TEST_F(InterimRun, LeavesADisabledEmployeeTheRestOfHisMinimum) {
+  AddReliefs(bruno, {{"KODS", 0}, {"YESNO1", "T"}, {"KODS1", 1}});
+  AddVacation(bruno, {Mar(25), Mar(31)});
+  RunAndClose();
+  RunForAll();
+  EXPECT_EQ(Figure(bruno, "NEAPL_MIN_KOPA"), 500);
+  EXPECT_EQ(Figure(bruno, "ATV_INV_KOPA"), 154);
+}
+
 TEST_F(InterimRun, OfTheWholeMonthLeavesNoReliefs) {
   AddVacation(anna, WholeMonth(Mar(1)));
   RunAndClose();

@@ -240,7 +240,7 @@ TEST_F(Pay, ForVacationsAndOtherAbsences) {
   Check({
       {"month by month",
        k1050,
-       vacation(over_month_end, {{"DAT_3", kMonthByMonth}, {"KODS", 2}}),
+       vacation(over_month_end, {{"DAT_3", kPaidMonthByMonth}, {"KODS", 2}}),
        "01 800; 04 250",
        {{"VAC_DAYS_END", -3.333}}},
       {"additional days are credited once",
@@ -328,7 +328,8 @@ TEST_F(Pay, ForSickDays) {
       {"an accident", k1050, sick({Mar(8), Mar(10)}, {{"KODS", SickSheetKind::Accident}}),
        "01 1000; 02 120"},
       {"into next month", k1050, sick(over_month_end), "01 900; 02 75; 02[1] 200"},
-      {"month by month", k1050, sick(over_month_end, {{"DAT_3", kMonthByMonth}}), "01 900; 02 75"},
+      {"month by month", k1050, sick(over_month_end, {{"DAT_3", kPaidMonthByMonth}}),
+       "01 900; 02 75"},
       {"starts next month", k1050, sick({Apr(1), Apr(3)}), "01 1050; 02[1] 75"},
       {"began last month", k1050, sick({Feb(27), Mar(1)}), "01 1000; 02[-1] 75; 02 40"},
       {"during a posting", k1050,

@@ -186,6 +186,15 @@ TEST_F(Taxes, PayBookedAheadIsTaxedOnce) {
          AddPayment(k, "NMA", 300);
        },
        "01 1000; NMA 300; SN 131.25; IN 261.25; IN/5 60"},
+      {"reliefs by days have gone with the days paid ahead",
+       {.salary = 1050},
+       [](int k) {
+         SetRates({{"PROP_MIN", 1}});
+         AddReliefs(k, {{"KODS", 0}});
+         AddVacation(k, {Feb(26), Mar(5)}, {{"DAT_3", Feb(1)}});
+       },
+       "01 900; SN 94.5; IN 77.23",
+       {{"NEAPL_MIN", 419.35}}},
       {"reliefs by days reach only the next month",
        {},
        [](int k) {
