@@ -12,6 +12,8 @@ namespace meldrux {
 namespace {
 
 constexpr int kLinesInMessage = 10;
+// A commit waits for the disk, which takes many times longer than calculating one employee.
+constexpr int kEmployeesPerCommit = 100;
 
 QString NameOf(const Record& employee) {
   return employee.Text("UZVARDS").trimmed() + " " + employee.Text("VARDS");
@@ -52,9 +54,12 @@ void SetStatus(CalculationStatus status) {
 
 void ShowResults() { RefreshOpen({&DataUnitXE().PrmTable, &DataUnitXE().KadriQuery}); }
 
-// One pass over the selected employees, each in a transaction of his own.
+// One pass over the selected employees, each of whom is stored whole or not at all.
 class Run {
  public:
+  // Gives its notices.
+  using Calculate = std::function<QStringList(int iskadri)>;
+
   Run(int iskadri, QString filter) : iskadri_(iskadri), filter_(std::move(filter)) {}
 
   void Select(const QString& condition, Params params) {
@@ -67,19 +72,12 @@ class Run {
     ProcessForm_ShowProgress(static_cast<int>(employees_.size()));
   }
 
-  // `calculate` gives its notices.
-  void ForEach(const std::function<QStringList(int iskadri)>& calculate) {
-    for (const Row& employee : employees_) {
-      msg("aprēķins: " + NameOf(employee));
-      try {
-        UnitOfWork unit;
-        const QStringList notices = calculate(employee.Int("ISN"));
-        unit.Commit();
-        for (const QString& notice : notices) notices_.Add(employee, notice);
-      } catch (const Error& error) {
-        Fail(employee, error);
-      }
-      ProcessForm_StepBy();
+  void ForEach(const Calculate& calculate) {
+    for (auto next = employees_.begin(); next != employees_.end();) {
+      UnitOfWork batch;
+      for (int i = 0; i < kEmployeesPerCommit && next != employees_.end(); ++i)
+        Try(calculate, *next++);
+      batch.Commit();
     }
   }
 
@@ -96,6 +94,19 @@ class Run {
   }
 
  private:
+  void Try(const Calculate& calculate, const Row& employee) {
+    msg("aprēķins: " + NameOf(employee));
+    try {
+      UnitOfWork unit;
+      const QStringList notices = calculate(employee.Int("ISN"));
+      unit.Commit();
+      for (const QString& notice : notices) notices_.Add(employee, notice);
+    } catch (const Error& error) {
+      Fail(employee, error);
+    }
+    ProcessForm_StepBy();
+  }
+
   // Without the database the others would fail too.
   void Fail(const Row& employee, const Error& error) {
     const auto* of_database = dynamic_cast<const DbError*>(&error);
