@@ -58,6 +58,10 @@ TToolsForm::TToolsForm(QWidget* owner)
   layout()->setSpacing(2);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   RememberPlacement(Placement::Position);
+
+  for (QAction* action : actions())
+    connect(action, &QAction::triggered, this, &TToolsForm::FocusForm);
+  connect(copy_button_, &QToolButton::clicked, this, &TToolsForm::FocusForm);
 }
 
 QLayout* TToolsForm::MakeButtons() {
@@ -131,6 +135,7 @@ void TToolsForm::ShowWithForm() {
     }
     AttachRecord();
     StartRowIfEmpty();
+    FocusForm();
   };
   QMetaObject::invokeMethod(
       this, [come_up] { Guarded(come_up); }, Qt::QueuedConnection);
@@ -144,7 +149,11 @@ void TToolsForm::AttachRecord() {
   create();
   windowHandle()->setTransientParent(form_->windowHandle());
   show();
-  form_->activateWindow();
+  FocusForm();
+}
+
+void TToolsForm::FocusForm() {
+  if (form_) form_->activateWindow();
 }
 
 // A card is never left without its toolbar.

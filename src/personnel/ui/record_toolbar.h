@@ -30,6 +30,7 @@ class TToolsForm : public Window {
  private:
   QLayout* MakeButtons();
   void ReleaseForm();
+  void FocusForm();
   void UpdateToolState();
   bool ServesEmployees() const;
   bool Grants(Access access) const { return RightsInclude(access, rights_); }
