@@ -1,5 +1,6 @@
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 #include "personnel/employee_windows.h"
 #include "platform/widgets/db_controls.h"
@@ -97,6 +98,33 @@ TEST_F(EmployeeCard, TakesTheRowThatARegisterIsClosedOn) {
   EXPECT_EQ(TextOf(card, "ISAMATS"), "Šoferis");
   Click(Tools(), "SaveSB");
   EXPECT_EQ(Stored().Int("ISAMATS"), driver);
+
+  for (const auto& [button, window] :
+       {std::pair{"ISSTRV_ListSB", "StrvForm"}, {"ISDGR_ListSB", "DgrForm"}}) {
+    WhenShown(window, [](QWidget& list) { list.close(); });
+    Click(card, button);
+    EXPECT_FALSE(employees.IsEditing()) << "Closed on the employee's own row: " << window;
+  }
+}
+
+TEST_F(EmployeeCard, TheHireDateAndTheNotesOpenAtADoubleClick) {
+  QWidget& card = OpenCard();
+  EXPECT_FALSE(Find(card, "DAT_NO").isEnabled());
+  QTest::mouseDClick(&Find(card, "DatNoLabel"), Qt::LeftButton);
+  Type(card, "DAT_NO", "02.03.2021");
+  Press(card, Qt::Key_Tab);
+  EXPECT_FALSE(Find(card, "DAT_NO").isEnabled());
+
+  Choose(card, "KartePC", "Personas dati");
+  WhenShown("EditForm", [this](QWidget& editor) {
+    Type(editor, "DBRichEdit", "Strādā attālināti");
+    user.AnswerOthers(Answer::Yes);
+    editor.close();
+  });
+  QTest::mouseDClick(Find<QTextEdit>(card, "PIEZIMES").viewport(), Qt::LeftButton);
+  EXPECT_EQ(TextOf(card, "PIEZIMES"), "Strādā attālināti");
+  EXPECT_EQ(Stored().Date("DAT_NO"), QDate(2021, 3, 2));
+  EXPECT_TRUE(Tools().isVisible());
 }
 
 TEST_F(EmployeeCard, OffersTheGrossSalaryForTheStoredNetOne) {

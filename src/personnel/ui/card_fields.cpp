@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 
 #include "core/ui/classifier_window.h"
-#include "core/ui/not_included.h"
 #include "personnel/ui/employee_controls.h"
 #include "personnel/ui/launchers.h"
 #include "personnel/ui/rich_text_editor.h"
@@ -65,8 +64,7 @@ DbLookup* Lookup(const QString& field, const QString& sql) {
 QAbstractButton* PickButton(const Register& target, const QString& hint) {
   QToolButton* button = IconButton(
       {.name = QString(target.field) + "_ListSB", .icon = "view-list-text", .hint = hint});
-  On(button, &QToolButton::clicked, button, [button, target, hint] {
-    if (!target.window) return ShowNotIncluded(hint);
+  On(button, &QToolButton::clicked, button, [button, target] {
     QWidget* card = button->window();
     // The user may have added or renamed rows, whichever one he then chose.
     const auto refresh = qScopeGuard([card, target] {

@@ -14,19 +14,22 @@
 namespace meldrux::card {
 namespace {
 
-constexpr Register kUnits{"ISSTRV", "SELECT ISN, STRV_NOS FROM N_STRV ORDER BY STRV_NOS", nullptr};
-constexpr Register kSchedules{"ISDGR", "SELECT ISN, DGR_NOS FROM N_DGR ORDER BY DGR_NOS", nullptr};
+constexpr Register kUnits{"ISSTRV", "SELECT ISN, STRV_NOS FROM N_STRV ORDER BY STRV_NOS",
+                          CheckStrvForm};
+constexpr Register kSchedules{"ISDGR", "SELECT ISN, DGR_NOS FROM N_DGR ORDER BY DGR_NOS",
+                              CheckDgrForm};
 constexpr Register kPositions{"ISAMATS", "SELECT ISN, AMATS_NOS FROM N_AMATS ORDER BY AMATS_NOS",
                               CheckAmatsForm};
 constexpr Register kSpecialities{"ISSPEC", "SELECT ISN, SPEC_NOS FROM N_SPEC ORDER BY SPEC_NOS",
-                                 nullptr, true};
+                                 CheckSpecForm, true};
 constexpr Register kNationalities{
-    "ISTAUTIBA", "SELECT ISN, TAUT_NOS FROM N_TAUTIBA ORDER BY TAUT_NOS", nullptr, true};
+    "ISTAUTIBA", "SELECT ISN, TAUT_NOS FROM N_TAUTIBA ORDER BY TAUT_NOS", CheckTautibasForm, true};
 constexpr Register kCitizenships{"ISPILS", "SELECT ISN, PILS_NOS FROM N_PILS ORDER BY PILS_NOS",
-                                 nullptr, true};
+                                 CheckPilsForm, true};
 constexpr Register kEducation{"ISIZGL", "SELECT ISN, IZGL_NOS FROM N_IZGL ORDER BY IZGL_NOS",
-                              nullptr, true};
-constexpr Register kBanks{"ISBANK", "SELECT ISN, MFO FROM N_BANK ORDER BY MFO", nullptr, true};
+                              CheckIzglForm, true};
+constexpr Register kBanks{"ISBANK", "SELECT ISN, MFO FROM N_BANK ORDER BY MFO", CheckBankForm,
+                          true};
 
 constexpr char kCompanyAccounts[] = R"(
     SELECT A.ISN, COALESCE(A.KONTS, '') || '; ' || COALESCE(TRIM(B.MFO), '') || '; ' ||
