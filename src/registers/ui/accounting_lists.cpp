@@ -2,6 +2,7 @@
 // of income and piecework items.
 
 #include "registers/labelled_note.h"
+#include "registers/references.h"
 #include "registers/ui/launchers.h"
 
 namespace meldrux {
@@ -51,6 +52,7 @@ class TISIBankas : public ClassifierWindow {
       return HasRight(Right::Company,
                       change == DataSet::Change::Insert ? Access::New : Access::Write);
     });
+    KeepUsedCompanyAccounts(rows_);
     auto* bank = new DbLookup(rows_, "ISBANK", R"(
         SELECT ISN, COALESCE(MFO, '') || COALESCE(' (' || NULLIF(SWIFT, '') || ')', '')
         FROM N_BANK ORDER BY MFO)");
@@ -131,6 +133,7 @@ class TGabdarForm : public ClassifierWindow {
                                  .typing_edits = true,
                                  .keeps_row = false,
                                  .predicts_key = false}) {
+    KeepUsedPieceworkItems(rows_);
     SetEditor(
         Form({{"Darba nosaukums", Edit("NOS")},
               {"Šifrs", new DbLookup(rows_, "ISSIFRS",
