@@ -44,33 +44,33 @@ void ChangeOwnPassword(QWidget* owner) {
 // clang-format off
 MenuItem Classifiers() {
   return Menu("Klasifikatori", {
-      {"Struktūrvienības / Nodaļas", "MMStruktVienCl", Right::Units},
+      {"Struktūrvienības / Nodaļas", "MMStruktVienCl", Right::Units, Modal(CheckStrvForm)},
       {"Amati", "MMAmatiCl", Right::Positions, Modal(CheckAmatsForm)},
-      {"Specialitātes", "MMSpecCl", Right::Specialities},
+      {"Specialitātes", "MMSpecCl", Right::Specialities, Modal(CheckSpecForm)},
       kSeparator,
-      {"Izglītības", "MMIzgltbasCl", Right::Education},
-      {"Tautības", "MMTautbasCl", Right::Nationalities},
-      {"Pilsonības", "MMPilsonibasCl", Right::Citizenships},
+      {"Izglītības", "MMIzgltbasCl", Right::Education, Modal(CheckIzglForm)},
+      {"Tautības", "MMTautbasCl", Right::Nationalities, Modal(CheckTautibasForm)},
+      {"Pilsonības", "MMPilsonibasCl", Right::Citizenships, Modal(CheckPilsForm)},
       kSeparator,
-      {"Maksājumu veidi", "MMMaksVeidiCl", Right::PaymentKinds},
-      {"Ieturējumu veidi", "MMIeturIevCl", Right::DeductionKinds},
+      {"Maksājumu veidi", "MMMaksVeidiCl", Right::PaymentKinds, Modal(CheckMaksveiForm)},
+      {"Ieturējumu veidi", "MMIeturIevCl", Right::DeductionKinds, Modal(CheckIetveiForm)},
       kSeparator,
-      {"Darba grafiki", "MMDarbGrafCl", Right::Schedules},
-      {"Svētku dienas", "MMSvtkDienasCl", Right::Holidays},
-      {"Gabaldarbs", "MMGabaldarbsCl", Right::Piecework},
+      {"Darba grafiki", "MMDarbGrafCl", Right::Schedules, Modal(CheckDgrForm)},
+      {"Svētku dienas", "MMSvtkDienasCl", Right::Holidays, Modal(CheckSvetkiForm)},
+      {"Gabaldarbs", "MMGabaldarbsCl", Right::Piecework, Modal(CheckGabdarForm)},
       kSeparator,
-      {"Bankas", "MMBankasCl", Right::Banks},
-      {"Darba vadītāji", "MMDarbVaditaiCl", Right::Supervisors},
+      {"Bankas", "MMBankasCl", Right::Banks, Modal(CheckBankForm)},
+      {"Darba vadītāji", "MMDarbVaditaiCl", Right::Supervisors, Modal(CheckSupervisorForm)},
   });
 }
 
 MenuItem Norms() {
   return Menu("Normatīvi", {
-      {"Uzņēmuma dati", "MMUznemDatiCl", Right::Company},
-      {"Konti", "MMKontiCl", Right::Accounts},
+      {"Uzņēmuma dati", "MMUznemDatiCl", Right::Company, Modal(CheckParametriForm)},
+      {"Konti", "MMKontiCl", Right::Accounts, Modal(CheckKontiForm)},
       {"Dokumentu veidi", "Dokumentuveidi1Click", Right::DocumentKinds, Modal(CheckDokVeidsForm)},
       {"Dokumentu formas", "MMDokFormasCl", Right::DocumentTemplates, Modal(CheckPaveleForm)},
-      {"Ienākumu veidi", "Ienkumuveidi1Click", Right::IncomeKinds},
+      {"Ienākumu veidi", "Ienkumuveidi1Click", Right::IncomeKinds, Modal(CheckIenVeidsForm)},
   });
 }
 
