@@ -12,6 +12,7 @@
 #include "app/ui/user_rights_form.h"
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
+#include "events/ui/launchers.h"
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
@@ -82,7 +83,7 @@ MenuItem DataMenu() {
       {"Mēnešu procenti/summas", "MMArhvs1Cl", Right::MonthRates},
       {"Dokumenti", "MMDokumenti1Cl", Right::Documents, Modal(CheckDokForm)},
       EmployeesCommand(),
-      {"Ātrais ievads", "MMAtraisIevCl", Right::QuickEntry},
+      {"Ātrais ievads", "MMAtraisIevCl", Right::QuickEntry, Modal(CheckAtrIevadsForm)},
       kSeparator,
       {"Beigt darbu", "IzietSpBtClick", kEveryone, &QWidget::close, Qt::CTRL | Qt::Key_Q},
   });

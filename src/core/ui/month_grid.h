@@ -39,6 +39,8 @@ class MonthGrid : public QWidget {
   void ShowWeekNumbers();
 
   // Of the month that is shown; days count from 1.
+  int Days() const { return month_.daysInMonth(); }
+  int DayIn(int slot) const { return slot - SlotOf(1) + 1; }
   int SlotOf(int day) const { return month_.dayOfWeek() - 1 + day - 1; }
   TabeleEdit& Cell(int day) const { return *slots_[SlotOf(day)].cell; }
 
@@ -53,8 +55,6 @@ class MonthGrid : public QWidget {
     TabeleEdit* cell;
   };
 
-  int Days() const { return month_.daysInMonth(); }
-  int DayIn(int slot) const { return slot - SlotOf(1) + 1; }
   Slot MakeSlot(int slot, const BoxMaker& make_box);
   bool CellKey(int slot, const QKeyEvent& press);
   void CellLeft(TabeleEdit& cell);

@@ -161,11 +161,18 @@ bool EmployeeWorkTime::IsAbsentOnDate(QDate date) {
   });
 }
 
+std::vector<Period> EmployeeWorkTime::PeriodsAway() {
+  std::vector<Period> periods;
+  for (const Row& event : AbsencesAndPostings()) {
+    if (event.IsNull("DAT_S") || !TakesAway(event)) continue;
+    periods.push_back({event.Date("DAT_S"), event.Date("DAT_B")});
+  }
+  return periods;
+}
+
 DayString EmployeeWorkTime::WithoutAbsences(DayString days, const Period& period) {
   const Period month = WholeMonth(period.from);
-  for (const Row& event : AbsencesAndPostings()) {
-    const Period away{event.Date("DAT_S"), event.Date("DAT_B")};
-    if (!away.from.isValid() || !TakesAway(event)) continue;
+  for (const Period& away : PeriodsAway()) {
     for (const QDate date : away.Within(month).Dates()) {
       days.SetCode(date.day(), DayCode::OtherAbsence);
     }

@@ -58,6 +58,8 @@ class EmployeeWorkTime {
   int GetStrvAtDate(QDate date);
   // On vacation, sick or on a trip.
   bool IsAbsentOnDate(QDate date);
+  // The period of each such absence.
+  std::vector<Period> PeriodsAway();
   int CountWorkedDaysNotAbsent(const DayString& days, const Period& period);
   double TabeleHoursNotAbsent(const TimeSheet& sheet, const Period& period);
 

@@ -23,12 +23,12 @@ std::span<const EventFormEntry> EventForms() {
       {.kind = Debt, .caption = "Parāds", .form = IzmParadsForm, .in_menu = false},
       {.kind = PlannedTimeSheet,
        .caption = "Plānotie tabeles dati",
-       .form = nullptr,
+       .form = IzmTabelesDati_planotaForm,
        .starts_group = true,
        .hint = "Tiek izmantoti pie slimības lapas aprēķina"},
       {.kind = TimeSheet,
        .caption = "Faktiskie (reālie) tabeles dati",
-       .form = nullptr,
+       .form = ActualTimeSheetForm,
        .hint = "Tiek izmantoti pie algas aprēķina"},
       {.kind = Posting,
        .caption = "Nosūtīšana uz citu struktūrvienību",
@@ -41,7 +41,7 @@ std::span<const EventFormEntry> EventForms() {
 EventDialog* GetIzmForm(QWidget* owner, EventKind kind) {
   const auto forms = EventForms();
   const auto entry = std::ranges::find(forms, kind, &EventFormEntry::kind);
-  return entry != forms.end() && entry->form ? entry->form(owner) : nullptr;
+  return entry != forms.end() ? entry->form(owner) : nullptr;
 }
 
 }  // namespace meldrux

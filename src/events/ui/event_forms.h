@@ -34,5 +34,9 @@ EventDialog* IzmKomandejumsForm(QWidget* owner);
 EventDialog* IzmAttaisnotiKav(QWidget* owner);
 EventDialog* IzmStrukturvienibasMaina(QWidget* owner);
 EventDialog* IzmAtsauksanaNoAtval(QWidget* owner);
+EventDialog* IzmTabelesDati_planotaForm(QWidget* owner);
+EventDialog* IzmTabelesDati_izverstaForm(QWidget* owner);
+// The simple or the detailed one, as the parameters say.
+EventDialog* ActualTimeSheetForm(QWidget* owner);
 
 }  // namespace meldrux

@@ -115,11 +115,11 @@ void TIzmForm::IzmEdit(int event, int employee) {
   if (form && form->EnterStored(event)) ShowChanges(employee, event);
 }
 
-bool TIzmForm::IzmDelete(int event) {
+bool TIzmForm::IzmDelete(int event, const QString& question) {
   EventRow row;
   if (!HasRight(Right::Events, Access::Delete) || !row.Take(event)) return false;
   if (!MayDeleteEvent(row)) return false;
-  if (!AskYesNo("Vai vēlaties dzēst ierakstu ?", PromptKind::Warning)) return false;
+  if (!AskYesNo(question, PromptKind::Warning)) return false;
   const int employee = row.Employee();
   DeleteEvent(row);
   ShowChanges(employee, std::nullopt);

@@ -17,7 +17,7 @@ class TIzmForm : public Window {
   void IzmNew(EventKind kind, int employee, const EventPreset& preset = {});
   void IzmEdit(int event, int employee);
   // Asks first; true when the event was deleted.
-  bool IzmDelete(int event);
+  bool IzmDelete(int event, const QString& question = "Vai vēlaties dzēst ierakstu ?");
 
   DataSet qIzmInd;
 
