@@ -65,23 +65,28 @@ TEST_F(EventRegister, EachKindIsEnteredReopenedAndDeletedWithoutATrace) {
       {JustifiedAbsence, "IzmAttaisnotiKav",
        [](QWidget& form) { Choose(form, "VeidsCB", "Apmaksāta svētku diena "); }},
       {Recall, "IzmAtsauksanaNoAtval", [](QWidget&) {}},
+      {PlannedTimeSheet, "IzmTabelesDati_planotaForm",
+       [](QWidget& form) { Type(form, "Edit7", "7:30"); }},
+      {EventKind::TimeSheet, "IzmTabelesDatiForm",
+       [](QWidget& form) { Type(form, "Edit7", "7:30"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
+    const size_t before = Events(c.kind).size();
     Add(c.kind, c.form, [&](QWidget& form) {
       c.fill(form);
       Snapshot(form);
     });
-    ASSERT_EQ(Events(c.kind).size(), 1u);
-    const QVariantList entered = Events(c.kind)[0].Values();
+    ASSERT_EQ(Events(c.kind).size(), before + 1);
+    const QVariantList entered = Events(c.kind).back().Values();
 
     WhenShown(c.form, Save);
     Click(Register(), "LabotBB");
-    EXPECT_EQ(Events(c.kind)[0].Values(), entered);
+    EXPECT_EQ(Events(c.kind).back().Values(), entered);
 
     user.Expect("Vai vēlaties dzēst ierakstu ?", Answer::Yes);
     Press(Register(), Qt::Key_Delete);
-    EXPECT_THAT(Events(c.kind), IsEmpty());
+    EXPECT_EQ(Events(c.kind).size(), before);
     EXPECT_EQ(Days(June(1), June(30)), days);
     EXPECT_THAT(Audit().last(4), ElementsAre("Pievieno", "Labo", "Izlabo", "Dzēš"));
   }

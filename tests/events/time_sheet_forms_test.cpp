@@ -1,9 +1,8 @@
 #include <QApplication>
-#include <QElapsedTimer>
 
-#include "events/events_fixture.h"
 #include "events/time_sheet_checks.h"
 #include "events/time_sheet_entry.h"
+#include "events_fixture.h"
 
 namespace meldrux {
 namespace {
@@ -75,8 +74,6 @@ TEST_F(TimeSheetFormTest, TypedHoursAreWhatIsPaid) {
 
 TEST_F(TimeSheetFormTest, AMonthIsTypedFromTheKeyboardAlone) {
   New(kSimple, [](QWidget& form) {
-    QElapsedTimer typing;
-    typing.start();
     // Four and a half hours on a Saturday, made holiday hours from the menu.
     TypeKeys(form, "4:30");
     Press(form, Qt::Key_F4);
@@ -86,9 +83,7 @@ TEST_F(TimeSheetFormTest, AMonthIsTypedFromTheKeyboardAlone) {
       Press(form, day % 2 == 0 ? Qt::Key_Tab : Qt::Key_Down);
       TypeKeys(form, day < 29 ? "6" : "at");
     }
-    RecordProperty("typing_ms", static_cast<int>(typing.restart()));
     Press(form, Qt::Key_Return);
-    RecordProperty("saving_ms", static_cast<int>(typing.elapsed()));
   });
   EXPECT_EQ(Days(June(1), June(3)), "4:30 6 6");
   EXPECT_EQ(Days(June(28), June(30)), "6 AT AT");

@@ -14,9 +14,15 @@ namespace {
 
 constexpr int kWeeks = 6;
 constexpr int kDaysInWeek = 7;
+constexpr int kLastWeekStart = (kWeeks - 1) * kDaysInWeek;
 
 QWidget* PlainBox(int /*slot*/, QLabel* number, TabeleEdit* cell) {
-  return Panel(HBox({number, cell}));
+  QBoxLayout* pair = HBox({number, Grow(cell)});
+  QWidget* box = Panel(pair);
+  // A number stands nearer to its own cell than to that of the week before.
+  pair->setSpacing(3);
+  pair->setContentsMargins(8, 0, 0, 0);
+  return box;
 }
 
 // The user is on the way to Save, which looks at the cells itself, or to Cancel.
@@ -28,22 +34,21 @@ bool IsPressingButton() {
 }  // namespace
 
 MonthGrid::MonthGrid(SheetUse use, const BoxMaker& make_box)
-    : use_(use), menu_(new DayCodeMenu(use, this)) {
+    : use_(use), menu_(new DayCodeMenu(use, this)), table_(new QGridLayout(this)) {
   setObjectName("TabeleP");
-  auto* table = new QGridLayout(this);
-  table->setContentsMargins({});
-  table->setSpacing(4);
+  table_->setContentsMargins({});
+  table_->setSpacing(4);
   int row = 0;
   for (const char* weekday : {"P", "O", "T", "C", "P", "S", "Sv"}) {
-    table->addWidget(new QLabel(QString("<b>%1</b>").arg(weekday)), ++row, 0);
+    table_->addWidget(new QLabel(QString("<b>%1</b>").arg(weekday)), ++row, 0);
   }
   // Tab follows the order in which the slots are added.
   for (int slot = 0; slot < kSlots; ++slot) {
     slots_.push_back(MakeSlot(slot, make_box ? make_box : PlainBox));
-    table->addWidget(slots_.back().box, 1 + slot % kDaysInWeek, 1 + slot / kDaysInWeek);
+    table_->addWidget(slots_.back().box, 1 + slot % kDaysInWeek, 1 + slot / kDaysInWeek);
     slots_.back().box->hide();
   }
-  for (int week = 1; week <= kWeeks; ++week) table->setColumnStretch(week, 1);
+  for (int week = 1; week < kWeeks; ++week) table_->setColumnStretch(week, 1);
   On(menu_, &DayCodeMenu::Chosen, this, [this](DayCode code) { SetChosenCode(code); });
 }
 
@@ -58,10 +63,10 @@ MonthGrid::Slot MonthGrid::MakeSlot(int slot, const BoxMaker& make_box) {
   OnEvent<QKeyEvent>(cell, QEvent::KeyPress,
                      [=, this](const QKeyEvent& press) { return CellKey(slot, press); });
 
-  // The grid is as large in one month as in another.
+  // Only the sixth week, which few months reach, gives up its room.
   QWidget* box = make_box(slot, number, cell);
   QSizePolicy policy = box->sizePolicy();
-  policy.setRetainSizeWhenHidden(true);
+  policy.setRetainSizeWhenHidden(slot < kLastWeekStart);
   box->setSizePolicy(policy);
   return {box, number, cell};
 }
@@ -70,7 +75,7 @@ void MonthGrid::ShowWeekNumbers() {
   for (int week = 1; week <= kWeeks; ++week) {
     week_numbers_.push_back(Named<QLabel>(QString("NedNrLabel%1").arg(week)));
     week_numbers_.back()->setToolTip("Nedēļas Nr.");
-    static_cast<QGridLayout*>(layout())->addWidget(week_numbers_.back(), 0, week, Qt::AlignHCenter);
+    table_->addWidget(week_numbers_.back(), 0, week, Qt::AlignHCenter);
   }
 }
 
@@ -87,6 +92,7 @@ void MonthGrid::SetSheet(QDate month, const TimeSheet& sheet) {
     cell->SetDay(in_month ? SheetDay{code, sheet.minutes.Number(day)} : SheetDay{});
     box->setVisible(in_month);
   }
+  table_->setColumnStretch(kWeeks, SlotOf(Days()) >= kLastWeekStart ? 1 : 0);
   for (int week = 0; week < std::ssize(week_numbers_); ++week) {
     const int number = WeekNumber(month_) + week;
     week_numbers_[week]->setNum(number);

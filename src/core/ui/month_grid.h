@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGridLayout>
 #include <QLabel>
 
 #include "core/ui/day_cell.h"
@@ -64,6 +65,7 @@ class MonthGrid : public QWidget {
 
   SheetUse use_;
   DayCodeMenu* menu_;
+  QGridLayout* table_;
   std::vector<Slot> slots_;
   std::vector<QLabel*> week_numbers_;
   QDate month_;

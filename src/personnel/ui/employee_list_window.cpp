@@ -10,6 +10,7 @@
 
 #include "core/rights.h"
 #include "core/ui/not_included.h"
+#include "core/ui/search_edit.h"
 #include "events/ui/launchers.h"
 #include "personnel/ui/employee_card.h"
 #include "personnel/ui/employee_controls.h"
@@ -75,7 +76,7 @@ TKadriForm::TKadriForm(QWidget* owner)
       grid_(new DbGrid("KadriDBGrid", CurrentEmployee(), DataColumns())),
       vacations_(new VacationView),
       views_(new QStackedWidget),
-      search_(Named<QLineEdit>("MekletEdit")),
+      search_(new SearchEdit("MekletEdit", CurrentEmployee(), "UZVARDS")),
       column_menu_(Named<QMenu>("ColumnsPM", this)),
       groups_(new QActionGroup(this)) {
   setWindowFlag(Qt::WindowMinMaxButtonsHint);
@@ -101,7 +102,6 @@ TKadriForm::TKadriForm(QWidget* owner)
 }
 
 QLayout* TKadriForm::MakeTopBar() {
-  On(search_, &QLineEdit::textChanged, this, [this] { FindSurname(); });
   OnEvent<QKeyEvent>(search_, QEvent::KeyPress, [this](auto& press) { return SearchKey(press); });
 
   QPushButton* data = Toggle(
@@ -256,22 +256,9 @@ void TKadriForm::ShowColumnMenu() {
 
 // Searching
 
-void TKadriForm::FindSurname() {
-  if (search_->text().isEmpty()) return;
-  CurrentEmployee().Locate("UZVARDS", search_->text(), DataSet::Match::Prefix);
-}
-
 bool TKadriForm::SearchKey(const QKeyEvent& press) {
-  static const std::map<int, bool (DataSet::*)()> kMoves = {{Qt::Key_PageUp, &DataSet::First},
-                                                            {Qt::Key_PageDown, &DataSet::Last},
-                                                            {Qt::Key_Up, &DataSet::Prior},
-                                                            {Qt::Key_Down, &DataSet::Next}};
-  if (const auto move = kMoves.find(press.key()); move != kMoves.end()) {
-    (CurrentEmployee().*move->second)();
-    return true;
-  }
   if (!IsEnter(press)) return false;
-  FindSurname();
+  search_->Search();
   (views_->currentWidget() == vacations_ ? vacations_->Grid() : grid_)->setFocus();
   return true;
 }
@@ -281,12 +268,7 @@ bool TKadriForm::GridKey(const QKeyEvent& press) {
     ShowCompanion(companions_[kEventRegister], true);
     return true;
   }
-  const QString typed = press.text();
-  if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return false;
-  if (press.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-  search_->setFocus();
-  search_->setText(typed);
-  return true;
+  return search_->StartWith(press);
 }
 
 // The companions

@@ -12,6 +12,7 @@ class QStackedWidget;
 
 namespace meldrux {
 
+class SearchEdit;
 class VacationView;
 
 // The list of employees. Its current row is the program's current employee, whom the card, the
@@ -47,7 +48,6 @@ class TKadriForm : public Window {
   void ShowView(QWidget* view);
   void ShowColumnMenu();
 
-  void FindSurname();
   bool SearchKey(const QKeyEvent& press);
   bool GridKey(const QKeyEvent& press);
 
@@ -61,7 +61,7 @@ class TKadriForm : public Window {
   DbGrid* grid_;
   VacationView* vacations_;
   QStackedWidget* views_;
-  QLineEdit* search_;
+  SearchEdit* search_;
   QMenu* column_menu_;
   QActionGroup* groups_;
   std::vector<CompanionButton> companions_;
