@@ -43,6 +43,36 @@ TEST_F(AverageEarningsTest, TakesTheSixMonthsBeforeTheEvent) {
   EXPECT_EQ(DailyFrom(anna, July(1)), 78.37);
 }
 
+// Rows that this connection has read from tables so far, as the server counts them.
+qint64 RowsRead() {
+  Db().Commit();  // The server's counts are those of the transaction's start.
+  return Db()
+      .SelectValue(R"(
+          SELECT r.MON$RECORD_IDX_READS + r.MON$RECORD_SEQ_READS
+          FROM MON$ATTACHMENTS a JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = a.MON$STAT_ID
+          WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION)")
+      .toLongLong();
+}
+
+TEST_F(AverageEarningsTest, ReadsOnlyTheMonthsItNeeds) {
+  int month = 0;
+  for (const double days : {22, 21, 20, 21, 22, 19}) {
+    AddClosedMonth(anna, QDate(2024, ++month, 1), {{"01", 1000, days}});
+  }
+  const auto cost = [&] {
+    const qint64 rows_before = RowsRead();
+    const qint64 statements_before = Db().StatementCount();
+    EXPECT_EQ(DailyFrom(anna, July(1)), 48);
+    // The month's window, the open month's rates, the paid months, the card and the schedule.
+    EXPECT_EQ(Db().StatementCount() - statements_before, 5);
+    return RowsRead() - rows_before;
+  };
+  cost();  // Once for the server to learn the tables and prepare the statements.
+  const qint64 rows = cost();
+  Pay(anna, 7, 36, {"01", 2200, 20});
+  EXPECT_EQ(cost(), rows);
+}
+
 TEST_F(AverageEarningsTest, AWindowWithoutEarningsMovesBack) {
   Pay(anna, 1, 8, {"04", 500, 20});
   EXPECT_EQ(DailyFrom(anna, July(15)), 50);  // With none at all, this month's salary.

@@ -90,6 +90,24 @@ TEST_F(WorkTime, MovedAndExtraDaysChangeSchedulesAndUnitsAlike) {
   EXPECT_TRUE(anna.IsWorkingDay(May(1), WorkDayTest::IgnoreHolidays));
 }
 
+TEST_F(WorkTime, PlansMonthsFromOneReadingOfEachRegister) {
+  EmployeeWorkTime anna(Hire());
+  const auto statements = [](auto work) {
+    const qint64 before = Db().StatementCount();
+    work();
+    return Db().StatementCount() - before;
+  };
+  const auto plan = [&](QDate month) {
+    return anna.GetKadriTabele({.source = SheetSource::EmployedPlan, .month = month});
+  };
+  // The card, the schedule, the unit and the year's calendar; then nothing more for the year.
+  EXPECT_EQ(statements([&] { EXPECT_EQ(TabeleHours(plan(May(1))), 175); }), 4);
+  EXPECT_EQ(statements([&] { EXPECT_EQ(TabeleHours(plan(June(1))), 160); }), 0);
+  // The kept month, the schedule and the calendar, and keeping the month built.
+  EXPECT_EQ(statements([] { GetDgrTabele(1, June(1)); }), 4);
+  EXPECT_EQ(statements([] { GetDgrTabele(1, June(1)); }), 1);
+}
+
 TEST_F(WorkTime, ReadsTheCalendarAcrossNewYear) {
   AddHoliday(QDate(2025, 1, 1));
   MoveWork(QDate(2024, 12, 30), QDate(2025, 1, 11));
