@@ -1,4 +1,5 @@
 #include "app/main_form_fixture.h"
+#include "app/ui/display_style.h"
 #include "app/users.h"
 #include "core/audit.h"
 #include "platform/host/settings.h"
@@ -104,6 +105,14 @@ TEST_F(MainWindow, StaysWhileAnotherWindowRefusesToClose) {
   EXPECT_FALSE(card.isVisible());
 }
 
+TEST_F(MainWindow, ComesBackFromAScreenThatIsGone) {
+  RegWriteInt(5000, "MainFormLeft");
+  RegWriteInt(-300, "MainFormTop");
+  RegWriteInt(9000, "MainFormWidth");
+  const TMainForm elsewhere(nullptr);
+  EXPECT_TRUE(elsewhere.screen()->availableGeometry().contains(elsewhere.geometry()));
+}
+
 TEST_F(MainWindow, TheCalendarOpensWhereItWasLeft) {
   LogInWith({});
   for (const QDate expected : {QDate(2024, 3, 20), QDate(2024, 3, 27)}) {
@@ -114,6 +123,42 @@ TEST_F(MainWindow, TheCalendarOpensWhereItWasLeft) {
       Press(form, Qt::Key_Escape);
       EXPECT_FALSE(form.isVisible());
     });
+  }
+}
+
+TEST_F(MainWindow, TheUnitsWindowStartsAfreshAtEveryOpening) {
+  UnitNamed("Cehs");
+  for (int opening = 0; opening < 2; ++opening) {
+    QPointer<QWidget> shown;
+    Open("Struktūrvienības / Nodaļas", "StrvForm", [&](QWidget& form) {
+      shown = &form;
+      Press(form, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown.isNull());
+  }
+}
+
+TEST_F(MainWindow, FollowsTheDisplayStyleOfTheSettings) {
+  const struct {
+    QVariant stored;  // None, a number or a text.
+    bool own, picture;
+    int stored_after;
+  } cases[] = {{{}, true, false, -1},
+               {2, false, false, 2},
+               {7, false, false, 7},  // Stands for no style: all stays.
+               {"Pordelt", false, true, 1},
+               {0, true, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toString().toStdString());
+    if (!c.stored.isValid()) RegDeleteValue(kDisplayStyleSetting);
+    if (c.stored.typeId() == QMetaType::Int) RegWriteInt(c.stored.toInt(), kDisplayStyleSetting);
+    if (c.stored.typeId() == QMetaType::QString) {
+      RegWriteString(c.stored.toString(), kDisplayStyleSetting);
+    }
+    Open("Kalendārs", "KalendarsForm", [](QWidget& form) { Press(form, Qt::Key_Escape); });
+    EXPECT_EQ(QApplication::style()->objectName() == "Vovidozi Voziz Pordelt", c.own);
+    EXPECT_EQ(Find<SvgPicture>(main_form, "CoolBar1").IsPictureShown(), c.picture);
+    EXPECT_EQ(RegReadInt(kDisplayStyleSetting), c.stored_after);
   }
 }
 

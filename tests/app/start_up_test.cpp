@@ -68,7 +68,7 @@ class Login : public PayrollTest {
 TEST_F(Login, AdmitsOnlyAKnownUserWithHerPassword) {
   const int anna = SaveUser(0, {.name = "Anna", .password = "Ābols1č"});
   Db().Execute(
-      "INSERT INTO O_TIESIBAS (ISUSER, ISRIGHT, RTYPE) SELECT :anna, ISN, 'R  D' FROM N_RIGHTS "
+      "INSERT INTO O_TIESIBAS (ISUSER, ISRIGHT, RTYPE) SELECT :anna, ISN, 'R' FROM N_RIGHTS "
       "WHERE KODS = 38",
       {{"anna", anna}});
   Db().Commit();
@@ -86,12 +86,19 @@ TEST_F(Login, AdmitsOnlyAKnownUserWithHerPassword) {
     EXPECT_EQ(RegReadString("last_user"), "ANNA");
     EnterLogin(login, " anna", " ābols1Č ");
   });
-  ASSERT_TRUE(StartProgram());
+  TMainForm* main_form = StartProgram();
+  ASSERT_TRUE(main_form);
 
   EXPECT_EQ(data_module.UserIsn, anna);
-  EXPECT_EQ(GetRightsString(Right::SystemSettings), "R  D");
-  EXPECT_FALSE(HasRight(Right::UserRights));
   EXPECT_THAT(ColumnTexts("SELECT IEVKODS FROM O_LOG"), ElementsAre("ANNA"));
+  WhenShown("SysCon", [](QWidget& settings) {
+    EXPECT_FALSE(Find(settings, "btSave").isEnabled());
+    Press(settings, Qt::Key_Escape);
+  });
+  Trigger(*main_form, "Sistēmas iestādīšana");
+  Trigger(*main_form, "Lietotāju tiesības");  // A window would fail the test.
+  EXPECT_FALSE(ShownWindow("LietotajuTiesibas"));
+  EXPECT_FALSE(ReadWholeFile(database_path).toUpper().contains("BOLS1"));
 }
 
 TEST_F(Login, LeavingOrAMissingDatabaseEndsTheStart) {

@@ -69,15 +69,27 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 
   setMinimumWidth(kLeastWidth);
   FollowDisplayStyle();
-  resize(kFirstWidth, height());
   const QRect desktop = screen()->availableGeometry();
+  resize(std::min(kFirstWidth, desktop.width()), height());
   move(std::max(desktop.center().x() - width() / 2, desktop.left()), desktop.top());
   RestoreFormPlacement(this, /*with_size=*/true);
+  KeepOnScreen();
 
   // A coarse timer could step over the minute of the backup.
   Timer1->setTimerType(Qt::PreciseTimer);
   On(Timer1, &QTimer::timeout, this, [this] { backup_schedule_.Tick(); });
   Timer1->start(std::chrono::minutes(1));
+}
+
+// A place saved on a larger screen, or on one that is no longer there, would hide the window.
+void TMainForm::KeepOnScreen() {
+  const QScreen* shown_on = QGuiApplication::screenAt(geometry().center());
+  const QRect desktop = (shown_on ? shown_on : screen())->availableGeometry();
+  const int width =
+      std::clamp(this->width(), minimumWidth(), std::max(desktop.width(), minimumWidth()));
+  resize(width, height());
+  move(std::clamp(x(), desktop.left(), std::max(desktop.right() + 1 - width, desktop.left())),
+       std::clamp(y(), desktop.top(), std::max(desktop.bottom() + 1 - height(), desktop.top())));
 }
 
 void TMainForm::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {

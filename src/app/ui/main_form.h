@@ -29,6 +29,7 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void KeepOnScreen();
   void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
   void AddToolbar();
   void AddStatusBar();

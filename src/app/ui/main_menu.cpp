@@ -27,6 +27,14 @@ auto Modal(auto launcher) {
   return [launcher](QWidget* owner) { launcher(owner)->ShowModal(); };
 }
 
+// For a window that is to start afresh at every opening.
+auto ModalOnce(auto launcher) {
+  return [launcher](QWidget* owner) {
+    const std::unique_ptr<Window> window(launcher(owner));
+    window->ShowModal();
+  };
+}
+
 auto Modeless(auto launcher) {
   return [launcher](QWidget* owner) { launcher(owner)->Show(); };
 }
@@ -45,7 +53,7 @@ void ChangeOwnPassword(QWidget* owner) {
 // clang-format off
 MenuItem Classifiers() {
   return Menu("Klasifikatori", {
-      {"Struktūrvienības / Nodaļas", "MMStruktVienCl", Right::Units, Modal(CheckStrvForm)},
+      {"Struktūrvienības / Nodaļas", "MMStruktVienCl", Right::Units, ModalOnce(CheckStrvForm)},
       {"Amati", "MMAmatiCl", Right::Positions, Modal(CheckAmatsForm)},
       {"Specialitātes", "MMSpecCl", Right::Specialities, Modal(CheckSpecForm)},
       kSeparator,

@@ -1,5 +1,7 @@
 #include "app/ui/password_form.h"
 
+#include <QScreen>
+
 #include "app/database_list.h"
 #include "app/ui/start_form.h"
 #include "core/data_module.h"
@@ -57,8 +59,12 @@ void TPasswordForm::OnShow() {
   (user.isEmpty() ? UserEdit : PasswordEdit)->setFocus();
 
   if (const QWidget* splash = ExistingWindow<TStartForm>()) {
+    // Just below the splash, unless that is off a small screen.
     const QRect above = splash->frameGeometry();
-    move(above.center().x() - sizeHint().width() / 2, above.y() + above.height());
+    const QRect desktop = splash->screen()->availableGeometry();
+    const QSize size = sizeHint();
+    move(above.center().x() - size.width() / 2,
+         std::min(above.bottom() + 1, desktop.bottom() + 1 - size.height()));
   }
 }
 

@@ -113,11 +113,15 @@ void TLietotajuTiesibas::FillRightsLists() {
   UpdateRightButtons();
 }
 
+// Asked again at every change, not only by the buttons' state.
+bool TLietotajuTiesibas::MayChangeSelectedUser() const {
+  return MayAdministerUsers() && SelectedUserIsn() != 0;
+}
+
 void TLietotajuTiesibas::UpdateRightButtons() {
-  const bool may_change = MayAdministerUsers();
-  const bool may_change_user = may_change && SelectedUserIsn() != 0;
-  add_user_->setEnabled(may_change);
-  edit_user_->setEnabled(may_change);
+  const bool may_change_user = MayChangeSelectedUser();
+  add_user_->setEnabled(MayAdministerUsers());
+  edit_user_->setEnabled(MayAdministerUsers());
   delete_user_->setEnabled(may_change_user);
   for (QPushButton* button : {btSaveRights, BitBtn2, BitBtn3}) button->setEnabled(may_change_user);
 }
@@ -130,29 +134,33 @@ void TLietotajuTiesibas::ShowLetters() {
 }
 
 void TLietotajuTiesibas::EditUser(int key) {
+  if (!MayAdministerUsers()) return;
   TUserForm* form = CheckUserForm(this, /*own_password=*/false);
   form->EditUserIsn = key;
   if (form->ShowModal()) FillUsersList(form->EditUserIsn);
 }
 
 void TLietotajuTiesibas::DeleteSelectedUser() {
-  if (!AskYesNo("Dzēst lietotāju?")) return;
+  if (!MayChangeSelectedUser() || !AskYesNo("Dzēst lietotāju?")) return;
   DeleteUser(SelectedUserIsn());
   FillUsersList(0);
 }
 
 void TLietotajuTiesibas::GrantSelected() {
+  if (!MayChangeSelectedUser()) return;
   WriteUserRights(SelectedUserIsn(), SelectedKeys(NeizveletsList), TickedLetters(new_letters_));
   FillRightsLists();
 }
 
 void TLietotajuTiesibas::SaveLetters() {
+  if (!MayChangeSelectedUser()) return;
   const QString letters = TickedLetters(chosen_letters_);
   WriteUserRights(SelectedUserIsn(), SelectedKeys(IzveletsList), letters);
   for (QListWidgetItem* item : IzveletsList->selectedItems()) item->setData(kLettersRole, letters);
 }
 
 void TLietotajuTiesibas::RemoveSelected() {
+  if (!MayChangeSelectedUser()) return;
   DeleteUserRights(SelectedUserIsn(), SelectedKeys(IzveletsList));
   FillRightsLists();
 }

@@ -26,6 +26,7 @@ class TLietotajuTiesibas : public Window {
   int SelectedUserIsn() const;
   void FillUsersList(int selected_key);
   void FillRightsLists();
+  bool MayChangeSelectedUser() const;
   void UpdateRightButtons();
   void ShowLetters();
   void EditUser(int key);
