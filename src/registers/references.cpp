@@ -17,6 +17,10 @@ void RefuseDeletingUsed(DataSet& rows, const QStringList& users) {
 
 }  // namespace
 
+void KeepUsedPayCodes(DataSet& codes) {
+  RefuseDeletingUsed(codes, {"A_IZM WHERE ISIM IN (1, 11) AND KODS = :ISN"});
+}
+
 void KeepUsedCompanyAccounts(DataSet& accounts) {
   RefuseDeletingUsed(accounts, {"N_KADRI WHERE ISISIBANK = :ISN"});
 }

@@ -8,5 +8,7 @@ namespace meldrux {
 
 void KeepUsedCompanyAccounts(DataSet& accounts);
 void KeepUsedPieceworkItems(DataSet& items);
+// Pay lines keep theirs by a foreign key; payments and deductions name theirs by a number.
+void KeepUsedPayCodes(DataSet& codes);
 
 }  // namespace meldrux

@@ -139,6 +139,10 @@ TEST_F(HolidayWindow, AChangeShowsAtOnceInTheSchedulesMonth) {
   window.Show();
   Press(window, Qt::Key_F6);
   TypeKeys(window, "Lielā Piektdiena");
+  Type(window, "DATUMS", "30.02.2024");
+  user.Expect("Laukā \"Datums\" ir jāievada datums");
+  Press(window, Qt::Key_F2);
+  EXPECT_EQ(TextOf(window, "NOS"), "Lielā Piektdiena");
   Type(window, "DATUMS", "29.03.2024");
   Choose(window, "VEIDS", "Pārnesta darba diena");
   EXPECT_EQ(window.focusWidget()->objectName(), "PARN_DAT");
