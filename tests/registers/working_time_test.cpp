@@ -131,6 +131,30 @@ TEST_F(UnitWindow, PickingStartsOnTheCallersUnitAndTheShortChoiceRemembersItsOwn
   EXPECT_EQ(choice.Pick(), store);
 }
 
+// The weekly times and the days are controls of their own, so each is tried.
+TEST_F(UnitWindow, AViewerChangesNoTimeAndNoDay) {
+  LogInWith({{Right::Units, "R"}, {Right::Schedules, "R"}});
+  window.Show();
+  Type(window, "Laiks1edit1", "09:00");
+  Type(window, "ATPUTAS_STUNDAS", "1");
+  Check(window, "IR_DARBA_DIENA1");
+  Press(window, Qt::Key_F2);
+  EXPECT_EQ(TextOf(window, "Laiks1edit1"), "00:00");
+  window.close();
+
+  ClassifierWindow& schedules = *CheckDgrForm(nullptr);
+  schedules.Show();
+  Type(schedules, "DBEdit1", "7");
+  Check(schedules, "DBCheckBox2", false);
+  Choose(schedules, "DGR_VEIDS", "2 nedēļu grafiks");
+  Press(schedules, Qt::Key_F2);
+  EXPECT_EQ(TextOf(schedules, "DBEdit1"), "8");
+  EXPECT_FALSE(Find(schedules, "DBEdit8").isVisible());
+  EXPECT_EQ(CountRows("O_LOG"), 0);
+  EXPECT_EQ(CountRows("N_STRV WHERE LAIKS1_NO_ST1 IS NULL AND IR_DARBA_DIENA1 IS NULL"), 2);
+  EXPECT_EQ(CountRows("N_DGR WHERE DGR_VEIDS = 0 AND S2 = 8 AND D3 = 'T'"), 1);
+}
+
 using HolidayWindow = PayrollTest;
 
 TEST_F(HolidayWindow, AChangeShowsAtOnceInTheSchedulesMonth) {
@@ -146,8 +170,11 @@ TEST_F(HolidayWindow, AChangeShowsAtOnceInTheSchedulesMonth) {
   Type(window, "DATUMS", "29.03.2024");
   Choose(window, "VEIDS", "Pārnesta darba diena");
   EXPECT_EQ(window.focusWidget()->objectName(), "PARN_DAT");
-  Choose(window, "VEIDS", "Svētku diena");
+  Choose(window, "VEIDS", "Darba diena");
+  EXPECT_TRUE(Find(window, "DD_STUNDAS").isEnabled());
   EXPECT_FALSE(Find(window, "PARN_DAT").isEnabled());
+  Choose(window, "VEIDS", "Svētku diena");
+  EXPECT_FALSE(Find(window, "DD_STUNDAS").isEnabled());
   Press(window, Qt::Key_F2);
   Snapshot(window);
   EXPECT_NE(GetDgrTabele(kReferenceSchedule, kMarch), ordinary);
