@@ -1,3 +1,4 @@
+#include "core/event_kind.h"
 #include "core/worktime/work_calendar.h"
 #include "registers/ui/launchers.h"
 #include "registers/unit_rules.h"
@@ -129,6 +130,23 @@ TEST_F(UnitWindow, PickingStartsOnTheCallersUnitAndTheShortChoiceRemembersItsOwn
   EXPECT_EQ(choice.Pick(), std::nullopt);
   WhenShown("StrukturvienibaIzv", [](QWidget& dialog) { Click(dialog, "OkButton"); });
   EXPECT_EQ(choice.Pick(), store);
+}
+
+TEST_F(UnitWindow, AUnitThatSomeoneIsPostedToOrPaidInStays) {
+  const int shop = UnitNamed("Veikals");
+  const int anna = Hire({.unit = "Noliktava"});
+  AddEvent(anna, EventKind::Posting, {{"KODS", office}});
+  AddPayLine(anna, {.code = "01", .amount = 100, .more = {{"ISSTRV", shop}}});
+  window.Show();
+  for (const char* unit : {"Birojs", "Veikals"}) {
+    Type(window, "FindNOSAUKUMS", unit);
+    Press(window, Qt::Key_Return);
+    user.Expect("Dzēst ierakstu?", Answer::Yes);
+    user.Expect("tas tiek izmantots");
+    Press(window, Qt::Key_F8);
+    EXPECT_EQ(TextOf(window, "STRV_NOS"), unit);
+  }
+  EXPECT_EQ(CountRows("N_STRV"), 3);
 }
 
 // The weekly times and the days are controls of their own, so each is tried.
