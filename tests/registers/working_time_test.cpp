@@ -1,5 +1,6 @@
 #include "core/event_kind.h"
 #include "core/worktime/work_calendar.h"
+#include "registers/schedule_rules.h"
 #include "registers/ui/launchers.h"
 #include "registers/unit_rules.h"
 #include "support/payroll_fixture.h"
@@ -65,6 +66,31 @@ TEST_F(ScheduleWindow, ARollingOneNumbersItsDaysAndMayNotBeEmpty) {
   Snapshot(window, "DgrFormRolling");
   EXPECT_EQ(CountRows("N_DGR WHERE S1 = 12 AND S5 = 12 AND S14 = 12 AND S3 IS NULL AND D3 = 'F'"),
             1);
+}
+
+TEST(AverageDay, IsTheRoundedMeanOfTheFirstWeeksWorkingDays) {
+  // Day 1 is the first Sunday, 9 the second Monday.
+  const struct {
+    const char* what;
+    Params days;
+    int hours;
+  } cases[] = {
+      {"7.5 goes up", {{"D2", "T"}, {"S2", 8}, {"D3", "T"}, {"S3", 7}}, 8},
+      {"the second week does not count", {{"D2", "T"}, {"S2", 8}, {"D9", "T"}, {"S9", 12}}, 8},
+      {"a day off with hours", {{"D1", "F"}, {"S1", 8}, {"D2", "T"}, {"S2", 6}}, 6},
+      {"a working day without hours", {{"D2", "T"}, {"S2", 8}, {"D3", "T"}}, 4},
+      {"no working day", {{"S2", 8}}, 0},
+  };
+  for (const auto& c : cases) {
+    Params schedule;
+    for (int day = 1; day <= kScheduleDays; ++day) {
+      schedule.push_back({ScheduleFlagField(day), Null()});
+      schedule.push_back({ScheduleHoursField(day), Null()});
+    }
+    Row row = Row::Of(schedule);
+    for (const Param& day : c.days) row.Set(day);
+    EXPECT_EQ(AverageDayHours(row), c.hours) << c.what;
+  }
 }
 
 TEST(ShiftTimes, AreAnyWholeNumbersAroundAColon) {
