@@ -1,3 +1,5 @@
+#include <QMenu>
+
 #include "registers/ui/launchers.h"
 #include "support/payroll_fixture.h"
 
@@ -80,6 +82,19 @@ TEST_F(Positions, FindByNameTakesAPrefixInItsOwnCaseAndSaysNothingWhenThereIsNon
     Press(window, Qt::Key_Return);
     EXPECT_EQ(TextOf(window, "AMATS_NOS"), found) << typed;
   }
+}
+
+TEST_F(Positions, TheContextMenuOffersTheCommandsAndTheWayThroughTheList) {
+  window.Show();
+  QStringList items;
+  for (QAction* item : Find<QMenu>(window, "AmatiPM").actions()) {
+    if (item->text() == "Pēdējais") item->trigger();
+    items << (item->isSeparator() ? "-" : item->text());
+  }
+  EXPECT_EQ(items.join(" "),
+            "Jauns Labot Saglabāt Atcelt Dzēst - Iepriekšējais Nākošais - Pirmais Pēdējais - "
+            "Atlikt/Aizvērt");
+  EXPECT_EQ(TextOf(window, "AMATS_NOS"), "Šoferis");
 }
 
 TEST_F(Positions, ARefusedChangeIsExplainedAndLosesNothing) {
