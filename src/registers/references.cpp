@@ -17,6 +17,17 @@ void RefuseDeletingUsed(DataSet& rows, const QStringList& users) {
 
 }  // namespace
 
+void KeepUsedUnits(DataSet& units) {
+  // A posting (kind 30) names its unit in KODS; a payment (1) from a unit's turnover (2) in SUMMA3.
+  RefuseDeletingUsed(units, {"A_PPM WHERE ISSTRV = :ISN", "A_ARCPPM WHERE ISSTRV = :ISN",
+                             "A_IZM WHERE ISIM = 30 AND KODS = :ISN",
+                             "A_IZM WHERE ISIM = 1 AND KODS2 = 2 AND SUMMA3 = :ISN"});
+}
+
+void KeepUsedPayCodes(DataSet& codes) {
+  RefuseDeletingUsed(codes, {"A_IZM WHERE ISIM IN (1, 11) AND KODS = :ISN"});
+}
+
 void KeepUsedCompanyAccounts(DataSet& accounts) {
   RefuseDeletingUsed(accounts, {"N_KADRI WHERE ISISIBANK = :ISN"});
 }

@@ -1,3 +1,5 @@
+#include <QMenu>
+
 #include "registers/ui/launchers.h"
 #include "support/payroll_fixture.h"
 
@@ -65,6 +67,34 @@ TEST_F(Positions, ATitleClickSortsAndStaysOnTheRow) {
   EXPECT_EQ(TextOf(window, "AMATS_NOS"), "Grāmatvedis");
   ClickTitle(window, "AmatsDBGrid", "ISN");
   EXPECT_EQ(Listed().first(), "1|3313 01|Grāmatvedis");
+  ClickTitle(window, "AmatsDBGrid", "ISN");
+  window.close();
+  window.Show();
+  EXPECT_EQ(Listed().first(), "2|A8322|Šoferis");
+}
+
+TEST_F(Positions, FindByNameTakesAPrefixInItsOwnCaseAndSaysNothingWhenThereIsNone) {
+  window.Show();
+  const std::pair<const char*, const char*> cases[] = {
+      {"Šo", "Šoferis"}, {"grā", "Šoferis"}, {"", "Grāmatvedis"}};
+  for (const auto& [typed, found] : cases) {
+    Type(window, "FindNOSAUKUMS", typed);
+    Press(window, Qt::Key_Return);
+    EXPECT_EQ(TextOf(window, "AMATS_NOS"), found) << typed;
+  }
+}
+
+TEST_F(Positions, TheContextMenuOffersTheCommandsAndTheWayThroughTheList) {
+  window.Show();
+  QStringList items;
+  for (QAction* item : Find<QMenu>(window, "AmatiPM").actions()) {
+    if (item->text() == "Pēdējais") item->trigger();
+    items << (item->isSeparator() ? "-" : item->text());
+  }
+  EXPECT_EQ(items.join(" "),
+            "Jauns Labot Saglabāt Atcelt Dzēst - Iepriekšējais Nākošais - Pirmais Pēdējais - "
+            "Atlikt/Aizvērt");
+  EXPECT_EQ(TextOf(window, "AMATS_NOS"), "Šoferis");
 }
 
 TEST_F(Positions, ARefusedChangeIsExplainedAndLosesNothing) {

@@ -42,17 +42,29 @@ TEST_F(PayCodeWindows, ANewCodeTakesItsSignFromItsWindowAndItsFlags) {
 }
 
 TEST_F(PayCodeWindows, TheEmployersCostsAreInNeitherAndAUsedCodeStays) {
-  AddPayLine(Hire(), {"IN", 100});
+  const int anna = Hire();
+  AddPayLine(anna, {"IN", 100});
+  AddPayment(anna, "03", 50);
+  AddDeduction(anna, "AL", 20);
   for (ClassifierWindow* window : {&payments, &deductions}) {
     window->Show();
     user.Expect("Maksājumu veidu šādu šifru neatradu!!!!");
     GoTo(*window, "US");
   }
-  GoTo(deductions, "i");
-  user.Expect("Dzēst ierakstu?", Answer::Yes);
-  user.Expect("tas tiek izmantots");
-  Press(deductions, Qt::Key_F8);
-  EXPECT_EQ(TextOf(deductions, "Sifrs"), "IN");
+  const struct {
+    ClassifierWindow& window;
+    const char *find, *box, *code;
+  } used[] = {{deductions, "i", "Sifrs", "IN"},  // by a pay line
+              {payments, "03", "SifrsDBE", "03"},
+              {deductions, "AL", "Sifrs", "AL"}};
+  for (const auto& c : used) {
+    GoTo(c.window, c.find);
+    user.Expect("Dzēst ierakstu?", Answer::Yes);
+    user.Expect("tas tiek izmantots");
+    Press(c.window, Qt::Key_F8);
+    EXPECT_EQ(TextOf(c.window, c.box), c.code);
+  }
+  EXPECT_EQ(CountRows("N_SIFRS WHERE SIFRS IN ('IN', '03', 'AL')"), 3);
 }
 
 TEST_F(PayCodeWindows, AReplacementIsAnotherCodeAndFollowsItsRenaming) {

@@ -1,4 +1,6 @@
+#include "core/event_kind.h"
 #include "core/worktime/work_calendar.h"
+#include "registers/schedule_rules.h"
 #include "registers/ui/launchers.h"
 #include "registers/unit_rules.h"
 #include "support/payroll_fixture.h"
@@ -66,6 +68,31 @@ TEST_F(ScheduleWindow, ARollingOneNumbersItsDaysAndMayNotBeEmpty) {
             1);
 }
 
+TEST(AverageDay, IsTheRoundedMeanOfTheFirstWeeksWorkingDays) {
+  // Day 1 is the first Sunday, 9 the second Monday.
+  const struct {
+    const char* what;
+    Params days;
+    int hours;
+  } cases[] = {
+      {"7.5 goes up", {{"D2", "T"}, {"S2", 8}, {"D3", "T"}, {"S3", 7}}, 8},
+      {"the second week does not count", {{"D2", "T"}, {"S2", 8}, {"D9", "T"}, {"S9", 12}}, 8},
+      {"a day off with hours", {{"D1", "F"}, {"S1", 8}, {"D2", "T"}, {"S2", 6}}, 6},
+      {"a working day without hours", {{"D2", "T"}, {"S2", 8}, {"D3", "T"}}, 4},
+      {"no working day", {{"S2", 8}}, 0},
+  };
+  for (const auto& c : cases) {
+    Params schedule;
+    for (int day = 1; day <= kScheduleDays; ++day) {
+      schedule.push_back({ScheduleFlagField(day), Null()});
+      schedule.push_back({ScheduleHoursField(day), Null()});
+    }
+    Row row = Row::Of(schedule);
+    for (const Param& day : c.days) row.Set(day);
+    EXPECT_EQ(AverageDayHours(row), c.hours) << c.what;
+  }
+}
+
 TEST(ShiftTimes, AreAnyWholeNumbersAroundAColon) {
   const std::pair<QString, QString> cases[] = {
       {"8", "08:00"},     {"8:", "08:00"},    {"8:5", "08:05"},    {"", "00:00"},
@@ -131,6 +158,47 @@ TEST_F(UnitWindow, PickingStartsOnTheCallersUnitAndTheShortChoiceRemembersItsOwn
   EXPECT_EQ(choice.Pick(), store);
 }
 
+TEST_F(UnitWindow, AUnitThatSomeoneIsPostedToOrPaidInStays) {
+  const int shop = UnitNamed("Veikals");
+  const int anna = Hire({.unit = "Noliktava"});
+  AddEvent(anna, EventKind::Posting, {{"KODS", office}});
+  AddPayLine(anna, {.code = "01", .amount = 100, .more = {{"ISSTRV", shop}}});
+  window.Show();
+  for (const char* unit : {"Birojs", "Veikals"}) {
+    Type(window, "FindNOSAUKUMS", unit);
+    Press(window, Qt::Key_Return);
+    user.Expect("Dzēst ierakstu?", Answer::Yes);
+    user.Expect("tas tiek izmantots");
+    Press(window, Qt::Key_F8);
+    EXPECT_EQ(TextOf(window, "STRV_NOS"), unit);
+  }
+  EXPECT_EQ(CountRows("N_STRV"), 3);
+}
+
+// The weekly times and the days are controls of their own, so each is tried.
+TEST_F(UnitWindow, AViewerChangesNoTimeAndNoDay) {
+  LogInWith({{Right::Units, "R"}, {Right::Schedules, "R"}});
+  window.Show();
+  Type(window, "Laiks1edit1", "09:00");
+  Type(window, "ATPUTAS_STUNDAS", "1");
+  Check(window, "IR_DARBA_DIENA1");
+  Press(window, Qt::Key_F2);
+  EXPECT_EQ(TextOf(window, "Laiks1edit1"), "00:00");
+  window.close();
+
+  ClassifierWindow& schedules = *CheckDgrForm(nullptr);
+  schedules.Show();
+  Type(schedules, "DBEdit1", "7");
+  Check(schedules, "DBCheckBox2", false);
+  Choose(schedules, "DGR_VEIDS", "2 nedēļu grafiks");
+  Press(schedules, Qt::Key_F2);
+  EXPECT_EQ(TextOf(schedules, "DBEdit1"), "8");
+  EXPECT_FALSE(Find(schedules, "DBEdit8").isVisible());
+  EXPECT_EQ(CountRows("O_LOG"), 0);
+  EXPECT_EQ(CountRows("N_STRV WHERE LAIKS1_NO_ST1 IS NULL AND IR_DARBA_DIENA1 IS NULL"), 2);
+  EXPECT_EQ(CountRows("N_DGR WHERE DGR_VEIDS = 0 AND S2 = 8 AND D3 = 'T'"), 1);
+}
+
 using HolidayWindow = PayrollTest;
 
 TEST_F(HolidayWindow, AChangeShowsAtOnceInTheSchedulesMonth) {
@@ -139,11 +207,18 @@ TEST_F(HolidayWindow, AChangeShowsAtOnceInTheSchedulesMonth) {
   window.Show();
   Press(window, Qt::Key_F6);
   TypeKeys(window, "Lielā Piektdiena");
+  Type(window, "DATUMS", "30.02.2024");
+  user.Expect("Laukā \"Datums\" ir jāievada datums");
+  Press(window, Qt::Key_F2);
+  EXPECT_EQ(TextOf(window, "NOS"), "Lielā Piektdiena");
   Type(window, "DATUMS", "29.03.2024");
   Choose(window, "VEIDS", "Pārnesta darba diena");
   EXPECT_EQ(window.focusWidget()->objectName(), "PARN_DAT");
-  Choose(window, "VEIDS", "Svētku diena");
+  Choose(window, "VEIDS", "Darba diena");
+  EXPECT_TRUE(Find(window, "DD_STUNDAS").isEnabled());
   EXPECT_FALSE(Find(window, "PARN_DAT").isEnabled());
+  Choose(window, "VEIDS", "Svētku diena");
+  EXPECT_FALSE(Find(window, "DD_STUNDAS").isEnabled());
   Press(window, Qt::Key_F2);
   Snapshot(window);
   EXPECT_NE(GetDgrTabele(kReferenceSchedule, kMarch), ordinary);

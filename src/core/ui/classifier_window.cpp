@@ -24,7 +24,10 @@ ClassifierWindow::ClassifierWindow(QWidget* owner, Classifier classifier)
       StartRowIfEmpty();
     };
   };
-  commands_ = new RecordCommands(this, classifier_.name + "PM",
+  // "Amati_" buttons go with the menu "AmatiPM".
+  QString menu = classifier_.buttons;
+  if (menu.endsWith(u'_')) menu.chop(1);
+  commands_ = new RecordCommands(this, menu + "PM",
                                  {.add = [this] { Add(); },
                                   .save = [this] { Save(); },
                                   .cancel = then_start_row(&DataSet::Cancel),

@@ -14,7 +14,7 @@ struct Classifier {
   QString name;  // Of the window: "AmatsForm".
   QString title;
   QString grid;     // The grid's name.
-  QString buttons;  // What the five buttons' names start with: "Amati_".
+  QString buttons;  // What the five buttons' names start with, "Amati_", and the menu's: "AmatiPM".
   QString table;
   QString sql;  // Without ORDER BY; all of the table when empty.
   QString order;

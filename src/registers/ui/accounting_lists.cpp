@@ -78,7 +78,8 @@ class TKontiForm : public ClassifierWindow {
                              .code = "KONTS",
                              .code_not_found = "Kontu ar šādu numuru neatradu!!!!"},
                     .typing_edits = true,
-                    .keeps_row = false}) {
+                    .keeps_row = false,
+                    .predicts_key = false}) {
     SetEditor(Form({{"Konta nosaukums", Renamed("NosDBE", Edit("KONTS_NOS"))},
                     {"Konts", Renamed("KontsDBEdit", Edit("KONTS"))}}));
   }
@@ -103,7 +104,8 @@ class TIenVeids : public ClassifierWindow {
                     .typing_edits = true,
                     .keeps_order = false,
                     .keeps_row = false,
-                    .remembers_layout = true}) {
+                    .remembers_layout = true,
+                    .predicts_key = false}) {
     SetEditor(Form({{"Kods", Edit("KODS")},
                     {"Nosaukums", Edit("NOSAUKUMS")},
                     {"Piezīmes", new DbMemo(rows_, "PIEZIMES")}}));

@@ -1,5 +1,6 @@
 #include "core/confirmations.h"
 #include "registers/pay_code_rules.h"
+#include "registers/references.h"
 #include "registers/ui/clear_button.h"
 #include "registers/ui/launchers.h"
 
@@ -36,6 +37,7 @@ class PayCodeWindow : public ClassifierWindow {
                     .asks_on_leaving = true,
                     .keeps_row = false,
                     .sortable = false}) {
+    KeepUsedPayCodes(rows_);
     rows_.Tag = 0;  // Leaving a changed row is asked about only once "Saglabāt" has been used.
   }
 

@@ -1,6 +1,7 @@
 #include "core/confirmations.h"
 #include "platform/formats/latvian.h"
 #include "registers/labelled_note.h"
+#include "registers/references.h"
 #include "registers/ui/clear_button.h"
 #include "registers/ui/launchers.h"
 #include "registers/ui/weekday_captions.h"
@@ -79,6 +80,7 @@ class TStrvForm : public ClassifierWindow {
                           .keeps_row = false,
                           .editor_below = true}) {
     InstallUnitRules(rows_);
+    KeepUsedUnits(rows_);
     SetEditor(HBox({Grow(Particulars()), WorkingTime()}));
   }
 
