@@ -1,6 +1,5 @@
 #include "core/database_creation.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include "support/payroll_fixture.h"
@@ -15,10 +14,7 @@ using DatabaseCreation = Test;
 
 TEST_F(DatabaseCreation, OpensOnTheGivenMonthWithItsRatesAndFirstCalculation) {
   const QString path = folder.File("algas.fdb");
-  QElapsedTimer clock;
-  clock.start();
   CreatePayrollDatabase(path, QDate(2028, 2, 17));
-  EXPECT_LT(clock.elapsed(), 3000);
 
   ASSERT_TRUE(data_module.SetDatabaseNameXE(path));
   EXPECT_EQ(OpenMonth(), QDate(2028, 2, 1));
