@@ -13,6 +13,7 @@
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
 #include "events/ui/launchers.h"
+#include "payroll/ui/launchers.h"
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
@@ -179,7 +180,9 @@ MenuItem EmployeesCommand() {
   return {"Darbinieki", "DarbinkiSpBtClick", Right::Employees, Modeless(CheckKadriForm)};
 }
 
-MenuItem CalculationCommand() { return {"Aprēķins", "AprSpBtClick", Right::Calculation}; }
+MenuItem CalculationCommand() {
+  return {"Aprēķins", "AprSpBtClick", Right::Calculation, Modal(CheckAprekinsForm)};
+}
 
 // The help file does not come with the program; an administrator may put one beside it.
 void ShowHelp(QWidget*) {

@@ -12,6 +12,7 @@
 #include "core/ui/not_included.h"
 #include "core/ui/search_edit.h"
 #include "events/ui/launchers.h"
+#include "payroll/ui/launchers.h"
 #include "personnel/ui/employee_card.h"
 #include "personnel/ui/employee_controls.h"
 #include "personnel/ui/launchers.h"
@@ -125,7 +126,7 @@ QWidget* TKadriForm::MakeDataView() {
       {"KarteSB", "&Kartīte", "user-identity", CheckKarteForm},
       {"IzmSB", "&Izmaiņas", "view-calendar-list",
        [](QWidget* owner) -> Window* { return CheckIzmForm(owner); }},
-      {"AprSB", "Ap&rēķins", "accessories-calculator", nullptr},
+      {"AprSB", "Ap&rēķins", "accessories-calculator", CheckAprForm},
       {"ArhSB", "Ar&hīvs", "view-history", nullptr, Right::Archive}};
 
   QBoxLayout* buttons = HBox({});

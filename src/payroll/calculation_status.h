@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <optional>
+
+#include "core/calculation_state.h"
+
+// What the calculation window shows of the current calculation, and what it lets the user do.
+
+namespace meldrux {
+
+struct EmployeeCounts {
+  int working = 0;
+  int not_working = 0;
+  int calculated = 0;
+  int not_calculated = 0;
+};
+
+EmployeeCounts GetAprStatus();
+
+// Brings `N_PRM.APR_STATUS` into line with the counts and posts it: complete when nobody is left to
+// calculate, not calculated when nobody is. A calculation that has lines but no status, as a run
+// that was broken off leaves it, counts as made in part, so that it is cancelled or closed as what
+// it is. Gives the status.
+CalculationStatus SettleCalculationStatus(const EmployeeCounts& counts);
+
+struct RunCommands {
+  bool calculate = true;
+  bool cancel = true;
+  bool close = true;
+  bool number_and_kind = true;  // Only a calculation that has not started can change them.
+};
+
+// While a calculation exists its kind and number stay; a complete salary run is cancelled before it
+// is made again, an advance may always be made again, and interim payments are never complete.
+// Nothing changes for a status that none of this speaks of.
+RunCommands CommandsFor(CalculationKind kind, CalculationStatus status, RunCommands now);
+
+// The numbers the current calculation may take: its own, and those that no calculation of the open
+// month holds.
+QList<int> OfferedCalculationNumbers();
+
+// The first and the last number of a calculation.
+inline constexpr int kFirstCalculationNumber = 1;
+inline constexpr int kLastCalculationNumber = 99;
+
+}  // namespace meldrux

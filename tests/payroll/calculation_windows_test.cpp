@@ -1,0 +1,259 @@
+#include <QProgressBar>
+
+#include "core/ui/process_form.h"
+#include "payroll/calculation_fixture.h"
+#include "payroll/calculation_run.h"
+#include "payroll/ui/launchers.h"
+#include "platform/widgets/db_grid.h"
+
+namespace meldrux {
+namespace {
+
+class CalculationWindow : public CalculationTest {
+ protected:
+  CalculationWindow() { AddReliefs(anna); }
+
+  static QWidget& Window() {
+    auto* window = CheckAprekinsForm(nullptr);
+    window->Show();
+    return *window;
+  }
+
+  // "2 / 0 | 0 / 2 | calculate cancel kind": the counts, and the commands that are enabled.
+  static QString Shown() {
+    QWidget& window = Window();
+    QStringList enabled;
+    for (const auto& [name, word] : {std::pair{"AprBitBtn", "calculate"},
+                                     {"AtcBitBtn", "cancel"},
+                                     {"NoslBitBtn", "close"},
+                                     {"Apr_veidsDBRadioGroup", "kind"},
+                                     {"Apr_nrDBComboBox", "number"}}) {
+      if (Find(window, name).isEnabled()) enabled << word;
+    }
+    return TextOf(window, "StradaStaticText").trimmed() + " | " +
+           TextOf(window, "AprStaticText").trimmed() + " | " + enabled.join(u' ');
+  }
+
+  void CalculateAll() {
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    Click(Window(), "AprBitBtn");
+  }
+
+  void CloseMonth(const char* question = "Noslēgt tekošo mēnesi?") {
+    user.Expect(question, Answer::Yes);
+    user.Expect("NOSLĒGŠANA!", Answer::Ok);
+    Click(Window(), "NoslBitBtn");
+  }
+
+  static QString Number() { return TextOf(Window(), "Apr_nrDBComboBox"); }
+
+  // Each line of the closed months as "code amount", for one employee.
+  static QStringList Archived(int employee) {
+    QStringList lines;
+    for (const Row& line : Db().Select(R"(
+        SELECT s.SIFRS, l.SUMMA FROM A_ARCPPM l
+        JOIN A_ARC a ON a.ISN = l.ISARC JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+        WHERE a.ISKADRI = :k AND s.SIFRS <> 'US' ORDER BY l.ISN)",
+                                       {{"k", employee}})) {
+      lines << line.Text("SIFRS") + " " + QString::number(line.Double("SUMMA"), 'g', 12);
+    }
+    return lines;
+  }
+
+  const int anna = Hire();
+  const int bruno = Hire({.name = "Bruno", .surname = "Kalns", .salary = 2000});
+  const int later = Hire({.name = "Cilda", .from = Apr(1)});
+};
+
+TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatFit) {
+  SetRates({{"APR_NOS", "Mans"}});
+  EXPECT_EQ(Shown(), "2 / 1 | 0 / 2 | calculate cancel kind number");
+  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
+  Snapshot(Window());
+
+  CalculateAll();
+  EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
+  EXPECT_EQ(RunStatus(), 1);
+  EXPECT_EQ(Lines(anna, true), "01 1000; SN 105; IN 29; US 235.9");
+  EXPECT_EQ(Lines(bruno, true), "01 2000; SN 210; IN 367.99; US 471.8");
+  EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 866);
+  EXPECT_EQ(Figure(bruno, "SUMMA_IZM"), 1422.01);
+
+  user.Expect("Atcelt aprēķinu?", Answer::Yes);
+  Click(Window(), "AtcBitBtn");
+  EXPECT_EQ(Shown(), "2 / 1 | 0 / 2 | calculate cancel kind number");
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+
+  CalculateAll();
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  CloseMonth();
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_EQ(Shown(), "3 / 0 | 0 / 3 | calculate cancel kind number");
+  EXPECT_THAT(Archived(anna), testing::ElementsAre("01 1000", "SN 105", "IN 29"));
+  const QStringList audit =
+      ColumnTexts("SELECT PIEZIMES FROM O_LOG WHERE DARBIBA = 'Aprēķins' ORDER BY ISN");
+  ASSERT_EQ(audit.size(), 4);
+  EXPECT_EQ(audit[0],
+            "Aprēķina algu. Darbinieks: Visi; Aprēķina nosaukums: Zoze; Aprēķina numurs: 1; "
+            "Mēnesis: 01.03.2024");
+  EXPECT_TRUE(audit[1].startsWith("Atceļ algu. Darbinieks: Visi;"));
+  EXPECT_TRUE(audit[3].startsWith("Noslēdz algu. Darbinieks: Visi;"));
+}
+
+TEST_F(CalculationWindow, AnAdvanceIsClosedAndTheSalaryRunDeductsIt) {
+  AddDeduction(anna, "AV", 300);
+  Choose(Window(), "Apr_veidsDBRadioGroup", "Avanss");
+  Find(Window(), "AtlaseSpeedButton").setFocus();  // Leaving the kind names the calculation.
+  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Avanss");
+
+  user.Expect("Veikt avansa aprēķinu?", Answer::Yes);
+  Click(Window(), "AprBitBtn");
+  EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | calculate cancel close");
+  CloseMonth("Noslēgt avansa aprēķinu?");
+  EXPECT_EQ(OpenMonth(), Mar(1));
+  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
+  EXPECT_EQ(Number(), "2");
+
+  CalculateAll();
+  EXPECT_EQ(Lines(anna), "AV 300; 01 1000; SN 105; IN 29");
+  EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 566);
+}
+
+TEST_F(CalculationWindow, ClosesACalculationForSomeAndPaysEachOnce) {
+  auto* sheet = CheckAprForm(nullptr);
+  data_module.KadriQuery.Open();
+  ASSERT_TRUE(data_module.KadriQuery.LocateKey(anna));
+  sheet->Show();
+  Click(*sheet, "btAprekinat");
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_EQ(RunStatus(), 3);
+  EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | calculate cancel close");
+  EXPECT_FALSE(Find(*sheet, "btAprekinat").isEnabled());
+  sheet->close();
+
+  CloseMonth("Noslēgt algas aprēķinu?");
+  EXPECT_EQ(OpenMonth(), Mar(1));
+  EXPECT_EQ(Number(), "2");
+  EXPECT_EQ(Find<QComboBox>(Window(), "Apr_nrDBComboBox").findText("1"), -1);
+  // Her salary is closed, and so she counts as calculated.
+  EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | calculate cancel kind number");
+
+  CalculateAll();
+  user.Expect("Atcelt aprēķinu?", Answer::Yes);
+  Click(Window(), "AtcBitBtn");
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");  // The closed calculation stays.
+  CalculateAll();
+  EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
+  CloseMonth();
+  EXPECT_THAT(Archived(anna), testing::ElementsAre("01 1000", "SN 105", "IN 29"));
+  EXPECT_THAT(Archived(bruno), testing::ElementsAre("01 2000", "SN 210", "IN 367.99"));
+}
+
+TEST_F(CalculationWindow, IsNotClosedWhileAColleagueIsConnected) {
+  CalculateAll();
+  {
+    Database colleague;
+    colleague.Connect(PayrollAddress(database_path));
+    user.Expect("Ar programmu strādā vēl kāds!");
+    Click(Window(), "NoslBitBtn");
+    EXPECT_EQ(OpenMonth(), Mar(1));
+    EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
+  }
+  CloseMonth();
+  EXPECT_EQ(OpenMonth(), Apr(1));
+}
+
+TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
+  struct {
+    const char* what;
+    CalculationKind kind;
+    CalculationStatus stored;
+    std::function<void()> before;
+    QString shown;
+    int status;
+  } cases[] = {
+      {"all calculated by one", CalculationKind::Salary, CalculationStatus::PartlyCalculated,
+       [&] {
+         AprVudu(anna);
+         AprVudu(bruno);
+       },
+       "2 / 1 | 2 / 0 | cancel close", 1},
+      {"interim payments are never complete", CalculationKind::Interim,
+       CalculationStatus::NotCalculated,
+       [&] {
+         AddPayment(anna, "NMA", 100);
+         AddPayment(bruno, "NMA", 100);
+         user.Expect("Veikt aprēķinu?", Answer::Yes);
+         AprVudu();
+       },
+       "2 / 1 | 2 / 0 | cancel close", 3},
+      {"a run broken off", CalculationKind::Salary, CalculationStatus::NotCalculated,
+       [&] {
+         AprVudu(anna);
+         Db().Execute("UPDATE N_KADRI SET APR_STATUS = 0 WHERE APR_STATUS = 1");
+         SetRates({{"APR_STATUS", 0}});
+       },
+       "2 / 1 | 0 / 2 | calculate cancel close", 3},
+      {"nobody employed", CalculationKind::Salary, CalculationStatus::Calculated,
+       [&] { Db().Execute("UPDATE N_KADRI SET APR_STATUS = -1"); },
+       "0 / 3 | 0 / 0 | calculate cancel kind number", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      const UnitOfWork undone;
+      SetKind(c.kind);
+      c.before();
+      SetRates({{"APR_STATUS", c.stored}});
+      data_module.PrmTable.Reopen();
+      Window().close();
+      EXPECT_EQ(Shown(), c.shown);
+      EXPECT_EQ(RunStatus(), c.status);
+      Window().close();
+    }
+    data_module.PrmTable.Reopen();
+    data_module.KadriQuery.Reopen();
+  }
+}
+
+TEST_F(CalculationWindow, TheListChangesOnlyTheNames) {
+  CalculateAll();
+  WhenShown("Aprekini", [](QWidget& list) {
+    Snapshot(list);
+    auto& grid = Find<DbGrid>(list, "AprGrid");
+    ASSERT_EQ(GridTexts(list, "AprGrid").size(), 1);
+    EXPECT_TRUE(GridTexts(list, "AprGrid")[0].contains("|Zoze|1|1|"));
+    const QModelIndex number = grid.model()->index(0, grid.ColumnOf("APR_NR"));
+    EXPECT_FALSE(grid.model()->flags(number) & Qt::ItemIsEditable);
+    const QModelIndex name = grid.model()->index(0, grid.ColumnOf("NOS"));
+    ASSERT_TRUE(grid.model()->flags(name) & Qt::ItemIsEditable);
+    grid.setFocus();
+    grid.setCurrentIndex(name);
+    static_cast<QAbstractItemView&>(grid).edit(name);
+    Press(list, Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(list, "Marta alga");
+    Press(list, Qt::Key_Return);
+    list.close();
+  });
+  Click(Window(), "Label4");
+  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Marta alga");
+  EXPECT_EQ(Db().SelectValue("SELECT APR_NOS FROM N_PRM").toString(), "Marta alga");
+}
+
+TEST_F(CalculationWindow, TheProgressWindowMovesWithEachEmployee) {
+  for (int i = 0; i < 30; ++i) Hire({.name = QString("Darbinieks %1").arg(i)});
+  auto* progress = CheckProcessForm(nullptr);
+  auto& bar = Find<QProgressBar>(*progress, "ProgressBar");
+  QList<int> steps;
+  QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
+    if (progress->isVisible()) steps << value;
+  });
+  CalculateAll();
+  EXPECT_EQ(bar.maximum(), 32);
+  EXPECT_GE(steps.size(), 32);
+  EXPECT_TRUE(std::ranges::is_sorted(steps));
+  EXPECT_EQ(steps.last(), 32);
+}
+
+}  // namespace
+}  // namespace meldrux
