@@ -1,0 +1,163 @@
+#include "payroll/ui/calculation_sheet.h"
+#include "payroll/calculation_fixture.h"
+#include "payroll/ui/launchers.h"
+
+namespace meldrux {
+namespace {
+
+class CalculationSheet : public CalculationTest {
+ protected:
+  CalculationSheet() {
+    AddReliefs(anna);
+    data_module.KadriQuery.Open();
+  }
+
+  TAprForm& Sheet(int employee) {
+    EXPECT_TRUE(data_module.KadriQuery.LocateKey(employee));
+    auto& sheet = static_cast<TAprForm&>(*CheckAprForm(nullptr));
+    sheet.Show();
+    return sheet;
+  }
+
+  // Bruto, izmaksai, uzņēmuma soc. nodoklis.
+  static QString Totals(QWidget& sheet) {
+    return TextOf(sheet, "BrutoLabel") + " " + TextOf(sheet, "IzmaksaiLabel") + " " +
+           TextOf(sheet, "SocNodLabel");
+  }
+
+  // Opens the line of that code in the dialog, and does `work` there.
+  void EditLine(TAprForm& sheet, const QString& code, std::function<void(QWidget&)> work) {
+    ASSERT_TRUE(sheet.AprIndQ.Locate("SIFRS", code, DataSet::Match::Prefix));
+    WhenShown("PpmForm", std::move(work));
+    Press(sheet, Qt::Key_F4);
+  }
+
+  const int anna = Hire();
+  const int bruno = Hire({.name = "Bruno", .surname = "Kalns", .salary = 2000});
+};
+
+TEST_F(CalculationSheet, ALineThatIsCorrectedOrDeletedChangesThePayout) {
+  RunForAll();
+  TAprForm& sheet = Sheet(bruno);
+  EXPECT_EQ(Totals(sheet), "2000,00 1422,01 471,80");
+  EXPECT_EQ(TextOf(sheet, "FULL_NAME"), "Bruno Kalns");
+  Snapshot(sheet);
+
+  EditLine(sheet, "01", [](QWidget& dialog) {
+    Snapshot(dialog);
+    EXPECT_EQ(dialog.windowTitle(), "Aprēķināts");
+    EXPECT_EQ(TextOf(dialog, "MenesisCB"), "Marts, 2024");
+    TypeKeys(dialog, "2020");  // The amount has the focus, all of it selected.
+    Click(dialog, "OkButton");
+  });
+  EXPECT_EQ(Figure(bruno, "SUMMA_IZM"), 1442.01);
+  EXPECT_EQ(Totals(sheet), "2020,00 1442,01 471,80");
+
+  struct {
+    const char* code;
+    const char* amount;
+    const char* totals;
+  } cases[] = {
+      {"IN", "367", "2020,00 1443,00 471,80"},
+      {"US", "500", "2020,00 1443,00 500,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EditLine(sheet, c.code, [&](QWidget& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), "Ieturēts");
+      Type(dialog, "SUMMA", c.amount);
+      Click(dialog, "OkButton");
+    });
+    EXPECT_EQ(Totals(sheet), c.totals);
+  }
+  EXPECT_EQ(Figure(bruno, "SOC_UZN"), 500);
+
+  EditLine(sheet, "SN", [](QWidget& dialog) {
+    Choose(dialog, "MenesisCB", "Februāris, 2024");
+    Click(dialog, "OkButton");
+  });
+  EXPECT_EQ(Lines(bruno), "01 2020; SN[-1] 210; IN 367");
+
+  ASSERT_TRUE(sheet.AprIndQ.Locate("SIFRS", "IN", DataSet::Match::Prefix));
+  user.Expect("Dzēst ierakstu?", Answer::Yes);
+  Press(sheet, Qt::Key_F8);
+  EXPECT_EQ(Figure(bruno, "SUMMA_IZM"), 1810);
+  EXPECT_EQ(Totals(sheet), "2020,00 1810,00 500,00");
+}
+
+TEST_F(CalculationSheet, TheLineTakesOnlyANumberOfItsMonthsCalculations) {
+  RunForAll();
+  TAprForm& sheet = Sheet(anna);
+  EditLine(sheet, "01", [](QWidget& dialog) {
+    auto& numbers = Find<QComboBox>(dialog, "APR_NR");
+    ASSERT_EQ(numbers.count(), 1);
+    EXPECT_EQ(numbers.itemText(0), "1");
+  });
+}
+
+TEST_F(CalculationSheet, OneEmployeeIsCalculatedCancelledAndCalculatedAnew) {
+  TAprForm& sheet = Sheet(anna);
+  const auto enabled = [&] {
+    QStringList names;
+    for (const char* name : {"btAprekinat", "btAtcelt", "btParrekinat"}) {
+      if (Find(sheet, name).isEnabled()) names << name;
+    }
+    return names.join(u' ');
+  };
+  EXPECT_EQ(enabled(), "btAprekinat btParrekinat");
+  EXPECT_EQ(Totals(sheet), "0,00 0,00 0,00");
+
+  Click(sheet, "btAprekinat");
+  EXPECT_EQ(enabled(), "btAtcelt btParrekinat");
+  EXPECT_EQ(Totals(sheet), "1000,00 866,00 235,90");
+  EXPECT_EQ(RunStatus(), 3);
+
+  Click(sheet, "btAtcelt");
+  EXPECT_EQ(enabled(), "btAprekinat btParrekinat");
+  EXPECT_EQ(Lines(anna), "");
+
+  RunForAll();
+  EXPECT_EQ(RunStatus(), 1);
+  Sheet(anna);
+  Click(sheet, "btParrekinat");
+  EXPECT_EQ(RunStatus(), 1);
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+
+  // A failure leaves the calculation made in part.
+  Db().ExecuteScript("ALTER TABLE A_PPM ADD CHECK (SUMMA <> 1000);");
+  user.Expect("Bērziņa Anna: ");
+  Click(sheet, "btParrekinat");
+  EXPECT_EQ(RunStatus(), 3);
+  EXPECT_EQ(Lines(anna), "");
+
+  const QStringList audit = ColumnTexts("SELECT PIEZIMES FROM O_LOG WHERE BAZE = 'N_KADRI'");
+  ASSERT_FALSE(audit.isEmpty());
+  EXPECT_EQ(audit[0],
+            "Aprēķina algu. Darbinieks: 1 Anna Bērziņa; Aprēķina nosaukums: Zoze; Aprēķina "
+            "numurs: 1; Mēnesis: 01.03.2024");
+}
+
+TEST_F(CalculationSheet, ShowsLinesAheadUnlessOnlyTheCurrentOnesAreAsked) {
+  AddVacation(anna, {Mar(25), Apr(5)});
+  RunForAll();
+  AddPayLine(anna, {.code = "01", .amount = 50, .more = {{"DATUMS", Apr(1)}}});
+  for (const auto& [only_current, count] : {std::pair{1, 9}, {0, 10}, {2, 0}}) {
+    SetRates({{"ONLY_CUR_CALC", only_current}});
+    TAprForm& sheet = Sheet(anna);
+    EXPECT_EQ(sheet.AprIndQ.Count(), count) << only_current;
+    sheet.close();
+  }
+}
+
+TEST_F(CalculationSheet, WithoutTheRightsNothingIsChanged) {
+  RunForAll();
+  LogInWith({{Right::Calculation, "R"}});
+  TAprForm& sheet = Sheet(anna);
+  Press(sheet, Qt::Key_F4);  // A dialog would fail the test.
+  Press(sheet, Qt::Key_F8);
+  Click(sheet, "btAtcelt");
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+}
+
+}  // namespace
+}  // namespace meldrux
