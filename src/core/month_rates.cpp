@@ -47,12 +47,8 @@ void CreateArcPrmForMonth() {
   if (MonthRatesRow(month).Date("MEN_B") == OpenMonthEnd()) return;
 
   const Row model = NearestRates(month);
-  Row rates = model ? model : Row::Of({{"PAMAT_VAL", Null()}});
-  rates.Set({"ISN", 0});
-  rates.Set({"MEN_S", month});
+  Row rates = CopyMonthRates(model, month);
   rates.Set({"MEN_B", OpenMonthEnd()});
-  for (const char* flag : {"IN_PARR", "SN_PARR"}) rates.Set({flag, model.Int(flag)});
-  if (month >= kAlwaysInEuroFrom) rates.Set({"PAMAT_VAL", Currency::Euro});
 
   Params values;
   for (const Column& column : rates.Layout()) {
@@ -63,6 +59,16 @@ void CreateArcPrmForMonth() {
       {.action = "Pievieno", .table = kRatesTable, .note = MonthRatesNote(model), .key = key});
   ShowNewRates();
   if (Db().InUnitOfWork()) Db().OnRollback([] { Guarded(ShowNewRates); });
+}
+
+Row CopyMonthRates(const Row& model, QDate month) {
+  Row rates = model ? model : Row::Of({{"PAMAT_VAL", Null()}});
+  rates.Set({"ISN", 0});
+  rates.Set({"MEN_S", MonthStart(month)});
+  rates.Set({"MEN_B", MonthStart(month).addMonths(1).addDays(-1)});
+  for (const char* flag : {"IN_PARR", "SN_PARR"}) rates.Set({flag, model.Int(flag)});
+  if (month >= kAlwaysInEuroFrom) rates.Set({"PAMAT_VAL", Currency::Euro});
+  return rates;
 }
 
 QString MonthRatesNote(const Record& rates) {

@@ -20,6 +20,11 @@ int GetArcPrmMenVa(QDate month);
 // the nearest later one's. It is logged, and so committed, unless a UnitOfWork is open.
 void CreateArcPrmForMonth();
 
+// A month's rates as a copy of another month's, or without rates when there is none to copy. The
+// corrections of earlier months are switched on or off, never unknown, and from 2017 every month is
+// kept in euro.
+Row CopyMonthRates(const Row& model, QDate month);
+
 // The tax and contribution rates of a row, as the audit log quotes them.
 QString MonthRatesNote(const Record& rates);
 

@@ -89,7 +89,7 @@ MenuItem DataMenu() {
       Classifiers(),
       Norms(),
       kSeparator,
-      {"Mēnešu procenti/summas", "MMArhvs1Cl", Right::MonthRates},
+      {"Mēnešu procenti/summas", "MMArhvs1Cl", Right::MonthRates, Modal(CheckArhMenForm)},
       {"Dokumenti", "MMDokumenti1Cl", Right::Documents, Modal(CheckDokForm)},
       EmployeesCommand(),
       {"Ātrais ievads", "MMAtraisIevCl", Right::QuickEntry, Modal(CheckAtrIevadsForm)},

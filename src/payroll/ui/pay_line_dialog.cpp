@@ -193,11 +193,14 @@ PayLinesView::PayLinesView(DataSet& lines, DataSet& sums, const QString& detaile
                           {.field = "DD", .title = "Dd", .width = 5},
                           {.field = "ST", .title = "St", .width = 6}})) {
   addTab(summed_, "Summārais aprēķins");
-  addTab(detailed_, "Izvērstais aprēķins");
+  detailed_page_ = Panel(HBox({Grow(detailed_)}));
+  addTab(detailed_page_, "Izvērstais aprēķins");
   setCurrentIndex(kDetailedPage);
   detailed_->RememberLayout();
   summed_->RememberLayout();
 }
+
+void PayLinesView::AddBesideLines(QWidget* side) { detailed_page_->layout()->addWidget(side); }
 
 void PayLinesView::RestoreTab(const QString& value, const QString& section) {
   const int stored = RegReadInt(value, section);

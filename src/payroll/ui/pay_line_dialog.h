@@ -59,6 +59,9 @@ class PayLinesView : public QTabWidget {
   DbGrid* Detailed() const { return detailed_; }
   DbGrid* Summed() const { return summed_; }
 
+  // On the page of the lines one by one, at their right.
+  void AddBesideLines(QWidget* side);
+
   // Shows the page last chosen under that value; the lines one by one at first.
   void RestoreTab(const QString& value, const QString& section);
   void StoreTab(const QString& value, const QString& section) const;
@@ -66,6 +69,7 @@ class PayLinesView : public QTabWidget {
  private:
   DbGrid* detailed_;
   DbGrid* summed_;
+  QWidget* detailed_page_;
 };
 
 }  // namespace meldrux

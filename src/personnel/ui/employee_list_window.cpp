@@ -127,7 +127,7 @@ QWidget* TKadriForm::MakeDataView() {
       {"IzmSB", "&Izmaiņas", "view-calendar-list",
        [](QWidget* owner) -> Window* { return CheckIzmForm(owner); }},
       {"AprSB", "Ap&rēķins", "accessories-calculator", CheckAprForm},
-      {"ArhSB", "Ar&hīvs", "view-history", nullptr, Right::Archive}};
+      {"ArhSB", "Ar&hīvs", "view-history", CheckArhForm, Right::Archive}};
 
   QBoxLayout* buttons = HBox({});
   for (const Companion& kind : kCompanions) {
