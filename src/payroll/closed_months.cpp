@@ -41,9 +41,11 @@ void DeleteEmployeeClosedMonth(int isarc) {
 void ClearClosedMonth(int isarcprm) {
   const Params month = {{"isarcprm", isarcprm}};
   UnitOfWork unit;
+  // The open month has its row of rates too, but nothing archived: the latest month is the last
+  // that was closed.
   const bool latest = Db().SelectValue(R"(
       SELECT COUNT(*) FROM A_ARCPRM WHERE ISN = :isarcprm
-        AND MEN_S = (SELECT MAX(MEN_S) FROM A_ARCPRM))",
+        AND MEN_S = (SELECT MAX(m.MEN_S) FROM A_ARCPRM m JOIN N_PRM p ON m.MEN_S < p.MEN_S))",
                                        month)
                           .toInt() > 0;
   if (latest) {

@@ -17,8 +17,8 @@ int AddEmployeeToClosedMonth(int employee, int isarcprm);
 void DeleteEmployeeClosedMonth(int isarc);
 
 // Removes a closed month's employees, their lines and its calculations, and commits; the month's
-// rates stay. When it is the latest month, its employees get back the vacation balance that they
-// started it with.
+// rates stay. When it is the last month that was closed, its employees get back the vacation
+// balance that they started it with.
 void ClearClosedMonth(int isarcprm);
 
 // The days that a schedule has in a closed month, for each of its employees; each figure left out

@@ -1,3 +1,4 @@
+#include "core/month_rates.h"
 #include "core/ui/month_grid.h"
 #include "payroll/calculation_fixture.h"
 #include "payroll/ui/archive_card.h"
@@ -26,6 +27,7 @@ class ArchiveWindows : public CalculationTest {
     return *window;
   }
 
+  static Row Stored(int isarc) { return RowOf("A_ARC", isarc); }
   static double PaidIn(int isarc) { return RowOf("A_ARC", isarc).Double("SUMMA_IZM"); }
 
   // Opens the line of that code, or a new one, and does `work` in the dialog.
@@ -162,6 +164,168 @@ TEST_F(ArchiveWindows, AnEmployeeIsAddedToAClosedMonthAndTakenOutOfIt) {
   EXPECT_THAT(GridTexts(window, "ArcMenDBGrid"), testing::ElementsAre("01.02.2024"));
   EXPECT_EQ(CountRows("A_ARCPPM"), 0);
   EXPECT_EQ(CountRows("A_ARCPRM WHERE MEN_S = :m", {{"m", QDate(2024, 1, 1)}}), 1);
+}
+
+}  // namespace
+}  // namespace meldrux
+
+namespace meldrux {
+namespace {
+
+class ArchivedCard : public ArchiveWindows {
+ protected:
+  TArhKarteForm& Card(int employee) {
+    TArhForm& archive = Archive(employee);
+    Click(archive, "KarteSB");
+    auto* card = ExistingWindow<TArhKarteForm>().data();
+    EXPECT_TRUE(card && card->isVisible());
+    return *card;
+  }
+};
+
+TEST_F(ArchivedCard, ItsTimeSheetIsTypedOverAndSavedWithItsHolidayHours) {
+  // February 2024 starts on a Thursday: the 1st is in the fourth slot.
+  DayString days(QString(29, QChar(38)));
+  days.SetCode(3, static_cast<DayCode>(68));
+  const int isarc = AddClosedMonth(anna, Feb(1), {}, {{"TABELE", days}});
+  TArhKarteForm& card = Card(anna);
+  Snapshot(card);
+  MonthGrid& sheet = *card.TabeleP;
+  EXPECT_EQ(sheet.SlotOf(1), 3);
+  EXPECT_FALSE(Find(card, "Edit2").isVisible());
+  EXPECT_EQ(Find<QLineEdit>(card, "Edit5").text(), TextOf(card, "Edit5"));
+
+  sheet.Cell(3).setFocus();
+  Press(card, Qt::Key_Tab);
+  EXPECT_FALSE(data_module.ArcTable.IsEditing());  // Holiday hours left as they were.
+
+  sheet.Cell(5).setFocus();
+  Press(card, Qt::Key_A, Qt::ControlModifier);
+  TypeKeys(card, "7:30");
+  Press(card, Qt::Key_Tab);
+  EXPECT_TRUE(data_module.ArcTable.IsEditing());
+  Press(card, Qt::Key_F2);
+  const TimeSheet saved = TimeSheet::Of(Stored(isarc), "TABELE", "MINUTES");
+  EXPECT_EQ(static_cast<int>(saved.days.Code(5)), 37);
+  EXPECT_EQ(saved.minutes.Number(5), 30);
+  EXPECT_EQ(static_cast<int>(saved.days.Code(3)), 68);
+  EXPECT_EQ(static_cast<int>(saved.days.Code(4)), 38);
+}
+
+TEST_F(ArchivedCard, AMonthWithoutATimeSheetShowsTheSchedulesAndPensionsExcludeEachOther) {
+  const int isarc = AddClosedMonth(anna, Feb(1), {}, {{"INVALIDS3", 1}});
+  TArhKarteForm& card = Card(anna);
+  auto& pages = Find<QTabWidget>(card, "ArhKartePages");
+  for (int page = 0; page < pages.count(); ++page) {
+    pages.setCurrentIndex(page);
+    Snapshot(card, QString("ArhKarteForm%1").arg(page));
+  }
+  EXPECT_EQ(TextOf(card, "Day1E"), "");  // 1 February is a Thursday.
+  EXPECT_EQ(TextOf(card, "Edit3"), "8");
+  EXPECT_EQ(TextOf(card, "Edit5"), "BR");
+  card.TabeleP->Cell(1).setFocus();
+  Press(card, Qt::Key_Tab);
+  EXPECT_FALSE(data_module.ArcTable.IsEditing());
+
+  Click(card, "PENSIONARS");
+  EXPECT_TRUE(data_module.ArcTable.IsEditing());
+  Press(card, Qt::Key_F2);
+  EXPECT_EQ(Stored(isarc).Text("PENSIONARS"), "T");
+  EXPECT_EQ(Stored(isarc).Int("INVALIDS3"), 0);
+}
+
+TEST_F(ArchivedCard, TakesTheUsersOwnRights) {
+  const int isarc = AddClosedMonth(anna, Feb(1));
+  const int event = AddEvent(anna, EventKind::Payment, {{"DAT_S", Feb(1)}, {"DAT_B", Feb(29)}});
+  LogInWith({{Right::Archive, "R"}});
+  TArhKarteForm& card = Card(anna);
+  EXPECT_EQ(GridTexts(card, "IzmDBGrid").size(), 1);
+  Trigger(card, "IzmDzest");  // A question would fail the test.
+  EXPECT_EQ(CountRows("A_IZM WHERE ISN = :e", {{"e", event}}), 1);
+  card.TabeleP->Cell(5).setFocus();
+  TypeKeys(card, "4");
+  Press(card, Qt::Key_Tab);
+  EXPECT_FALSE(data_module.ArcTable.IsEditing());
+  EXPECT_TRUE(Stored(isarc).IsNull("TABELE"));
+
+  LogInWith({{Right::Archive, "RD"}});
+  user.Expect("Vai tiešām vēlāties dzēst ierakstu?", Answer::Yes);
+  Trigger(card, "IzmDzest");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISN = :e", {{"e", event}}), 0);
+}
+
+TEST_F(ArchiveWindows, ANewMonthCopiesTheLatestAndTheOpenMonthStays) {
+  SetRates({{"IEN_NOD_3", Null()}, {"IN_PARR", Null()}, {"PAMAT_VAL", Null()}});
+  QWidget& window = MonthRates();
+  Click(window, "ArhMen_JaunsSB");
+  EXPECT_EQ(TextOf(window, "MEN_S"), "01.04.2024");
+  EXPECT_EQ(TextOf(window, "MEN_B"), "30.04.2024");
+  Click(window, "ArhMen_SaglabatSB");
+  const Row april = MonthRatesRow(Apr(1));
+  EXPECT_EQ(april.Double("SN_UZN"), 23.59);
+  EXPECT_EQ(april.Int("PAMAT_VAL"), 1);
+  EXPECT_TRUE(april.IsNull("IEN_NOD_3"));
+  EXPECT_EQ(april.Int("IN_PARR"), 0);
+  EXPECT_FALSE(april.IsNull("IN_PARR"));
+
+  ASSERT_TRUE(data_module.ArcPrmTable.Locate("MEN_S", Mar(1)));
+  user.Expect("Tekošā mēneša ierakstu dzēst nevar!");
+  Click(window, "ArhMen_DzestSB");
+  ASSERT_TRUE(data_module.ArcPrmTable.Locate("MEN_S", Apr(1)));
+  user.Expect("Dzēst ierakstu?", Answer::Yes);
+  Click(window, "ArhMen_DzestSB");
+  EXPECT_FALSE(MonthRatesRow(Apr(1)));
+  EXPECT_TRUE(MonthRatesRow(Mar(1)));
+}
+
+TEST_F(ArchiveWindows, TheMinimumHourlyRateIsTheWageOverTheWeekdays) {
+  MonthRatesKey(Feb(1));
+  ChangeRow("A_ARCPRM", MonthRatesKey(Feb(1)), {{"MIN_VUDU", 700}});
+  QWidget& window = MonthRates();
+  ASSERT_TRUE(data_module.ArcPrmTable.Locate("MEN_S", Feb(1)));
+  Click(window, "ParrSpeedButton");
+  Click(window, "ArhMen_SaglabatSB");
+  EXPECT_EQ(MonthRatesRow(Feb(1)).Double("MIN_LIKME"), 4.1667);
+}
+
+TEST_F(ArchiveWindows, AClosedMonthIsFilledInAndClearedWithTheRights) {
+  const int filled = AddClosedMonth(anna, Feb(1), {{.code = "01", .amount = 900}},
+                                    {{"GRAF_DD", 20}, {"VAC_DAYS_START", 4.5}});
+  const int empty = AddClosedMonth(bruno, Feb(1), {}, {{"GRAF_DD", Null()}, {"DD_SV", 1}});
+  ChangeRow("N_KADRI", anna, {{"VAC_DAYS_START", 9}});
+  LogInWith({{Right::MonthRates, "R"}});
+  QWidget& window = MonthRates();
+  ASSERT_TRUE(data_module.ArcPrmTable.Locate("MEN_S", Feb(1)));
+  for (const char* command : {"Datuaizpildana1", "Prrintuzsocnodokli1", "Attrtmnesi1"}) {
+    Trigger(window, command);  // Nothing may ask.
+  }
+  window.close();
+
+  LogInWith({{Right::MonthRates, "RW"}});
+  MonthRates();
+  ASSERT_TRUE(data_module.ArcPrmTable.Locate("MEN_S", Feb(1)));
+  WhenShown("ArhDatuAizpildForm", [this](QWidget& dialog) {
+    Snapshot(dialog);
+    user.Expect("Nav izvēlēts darba grafiks!");
+    Click(dialog, "OkButton");
+    Type(dialog, "GrafDDEdit", "21");
+    Choose(dialog, "DgrLCB", RowOf("N_DGR", 1).Text("DGR_NOS"));
+    user.Expect("Veikt automātisku datu aizpildīšanu?", Answer::Yes);
+    Click(dialog, "OkButton");
+  });
+  Trigger(MonthRates(), "Datuaizpildana1");
+  EXPECT_EQ(Stored(filled).Int("GRAF_DD"), 20);
+  EXPECT_EQ(Stored(empty).Int("GRAF_DD"), 21);
+  EXPECT_EQ(Stored(empty).Int("DD_SV"), 1);
+
+  LogInWith({{Right::MonthRates, "RD"}});
+  user.Expect("Vai vēlaties likvidēt mēneša datus?", Answer::Yes);
+  user.Expect("Dati vairs nebūs atjaunojami!", Answer::Ok);
+  Trigger(MonthRates(), "Attrtmnesi1");
+  EXPECT_EQ(CountRows("A_ARC"), 0);
+  EXPECT_EQ(CountRows("A_ARCPPM"), 0);
+  EXPECT_TRUE(MonthRatesRow(Feb(1)));
+  EXPECT_EQ(Figure(anna, "VAC_DAYS_START"), 4.5);
 }
 
 }  // namespace

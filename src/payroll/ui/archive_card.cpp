@@ -43,10 +43,12 @@ TArhKarteForm::TArhKarteForm(TArhForm* archive)
     : Window(archive, "ArhKarteForm", "Arhīva kartīte"),
       TabeleP(new MonthGrid(SheetUse::Archived)),
       archive_(archive) {
-  SetContent(this, Tabs({{"Personīgas ziņas", PersonalPage()},
-                         {"Darbinieka dati", EmploymentPage()},
-                         {"Aprēķina dati", FiguresPage()},
-                         {"Tabeles dati", TimeSheetPage()}}));
+  QTabWidget* pages = Tabs({{"Personīgas ziņas", PersonalPage()},
+                            {"Darbinieka dati", EmploymentPage()},
+                            {"Aprēķina dati", FiguresPage()},
+                            {"Tabeles dati", TimeSheetPage()}});
+  pages->setObjectName("ArhKartePages");
+  SetContent(this, pages);
   On(&Archived(), &DataSet::CurrentChanged, this, [this] { FollowRow(); });
   On(&Archived(), &DataSet::ValueChanged, this, [this] {
     norm_->setVisible(Archived().Int("AGREEMENT_TYPE") == kRoyaltyContract);
@@ -123,7 +125,7 @@ QWidget* TArhKarteForm::PersonalPage() {
       page,
       HBox({Grow(VBox({Form({{"Tālrunis", Edit("TELEFONS", 16)}}),
                        address(" Faktiskā adrese ", "FAKT_ADR_"),
-                       address(" Pieraksta adrese ", "ADR_"), Grow(notes)})),
+                       address(" Pieraksta adrese ", "ADR_"), "Piezīmes", Grow(notes)})),
             Grow(VBox({passport, Group(" Ģimenes stāvoklis ", family), related, Stretch()}))}));
   return page;
 }
@@ -249,6 +251,7 @@ QWidget* TArhKarteForm::TimeSheetPage() {
 }
 
 void TArhKarteForm::OnShow() {
+  showing_ = true;
   CheckToolsForm(parentWidget());
   BindRecord(this, Archived(), Letters());
   ShowToolsForm();
@@ -260,6 +263,7 @@ void TArhKarteForm::OnShow() {
 bool TArhKarteForm::CanClose() { return ConfirmSaveChanges(Archived(), Letters()); }
 
 void TArhKarteForm::OnHide() {
+  showing_ = false;
   HideToolsForm();
   Archived().Close();
   shown_row_ = -1;
@@ -270,7 +274,7 @@ void TArhKarteForm::ShowMonth() {
 }
 
 void TArhKarteForm::FollowRow() {
-  if (!isVisible() || !Archived().IsOpen()) return;
+  if (!showing_ || !Archived().IsOpen()) return;
   m_pSBtnSupervisor->setEnabled(Archived().Int("ISSUPERVISOR") != 0);
   norm_->setVisible(Archived().Int("AGREEMENT_TYPE") == kRoyaltyContract);
   if (Archived().Key() != shown_row_) LoadArcTabele();

@@ -49,6 +49,7 @@ class TArhKarteForm : public Window {
   QWidget* norm_ = nullptr;
   TimeSheet shown_;  // As the cells were filled.
   int shown_row_ = -1;
+  bool showing_ = false;
 };
 
 TArhKarteForm* CreateArhKarteForm(TArhForm* archive);
