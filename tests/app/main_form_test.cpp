@@ -89,6 +89,28 @@ TEST_F(MainWindow, TheStatusBarShowsWhatAColleagueHasDoneOnReturn) {
   for (int returns = 0; returns < 2; ++returns) QApplication::sendEvent(&main_form, &activation);
 }
 
+TEST_F(MainWindow, TheStatusBarFollowsTheCalculationWindow) {
+  Hire();
+  Hire({.name = "Bruno", .salary = 2000});
+  const auto step = [&](const QString& button, const QString& question) {
+    WhenShown("AprekinsForm", [&](QWidget& window) {
+      user.Expect(question, Answer::Yes);
+      if (button == "NoslBitBtn") user.Expect("NOSLĒGŠANA!", Answer::Ok);
+      Click(window, button);
+      Click(window, "IzietBitBtn");
+    });
+    Click(main_form, "AprSpBt");
+    return TextOf(main_form, "KindPanel") + ": " + TextOf(main_form, "StatusPanel");
+  };
+  const QString march = TextOf(main_form, "MonthPanel");
+  EXPECT_EQ(step("AprBitBtn", "Veikt aprēķinu?"), "Zoze: Visiem ir aprēķināts");
+  EXPECT_EQ(step("AtcBitBtn", "Atcelt aprēķinu?"), "Zoze: Nav aprēķināts");
+  step("AprBitBtn", "Veikt aprēķinu?");
+  EXPECT_EQ(step("NoslBitBtn", "Noslēgt tekošo mēnesi?"), "Zoze: Nav aprēķināts");
+  EXPECT_NE(TextOf(main_form, "MonthPanel"), march);
+  EXPECT_EQ(OpenMonth(), QDate(2024, 4, 1));
+}
+
 TEST_F(MainWindow, StaysWhileAnotherWindowRefusesToClose) {
   struct Unsaved : Window {
     using Window::Window;

@@ -231,7 +231,7 @@ void TAprekinsForm::CloseCalculation() {
 
 void TAprekinsForm::ShowCalculations() {
   PostParameters();
-  SingleWindow<TAprekini>(this)->ShowModal();
+  CheckAprekiniForm(this)->ShowModal();
   Parameters().Reopen();
   ShowCalculationStatus();
 }
@@ -283,6 +283,8 @@ void TAprekini::OnShow() {
 void TAprekini::OnHide() {
   Guarded([this] { Current.FinishEditing(); });
 }
+
+TAprekini* CheckAprekiniForm(QWidget* owner) { return SingleWindow<TAprekini>(owner); }
 
 Window* CheckAprekinsForm(QWidget* owner) { return SingleWindow<TAprekinsForm>(owner); }
 

@@ -60,4 +60,6 @@ class TAprekini : public Window {
   void OnHide() override;
 };
 
+TAprekini* CheckAprekiniForm(QWidget* owner);
+
 }  // namespace meldrux
