@@ -149,6 +149,47 @@ TEST_F(CalculationWindow, ClosesACalculationForSomeAndPaysEachOnce) {
   EXPECT_THAT(Archived(bruno), testing::ElementsAre("01 2000", "SN 210", "IN 367.99"));
 }
 
+TEST_F(CalculationWindow, AnInterimPaymentIsClosedAndTheSalaryRunLeavesItAlone) {
+  AddVacation(anna, {Mar(25), Mar(31)});
+  Choose(Window(), "Apr_veidsDBRadioGroup", "Starpizmaksas");
+  EXPECT_EQ(Shown(), "2 / 1 | 0 / 2 | calculate cancel kind number");
+  CalculateAll();
+  // Interim payments are never complete; the one just made is not made again.
+  EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | cancel close");
+  EXPECT_EQ(RunStatus(), 3);
+  const QString interim = "04 250; SN 26.25; IN 10.88";
+  EXPECT_EQ(Lines(anna), interim);
+  EXPECT_EQ(Lines(bruno), "");
+  CloseMonth("Noslēgt starpizmaksu aprēķinu?");
+  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
+
+  for (int round = 0; round < 2; ++round) {
+    CalculateAll();
+    EXPECT_EQ(Lines(anna), interim + "; 01 761.9; SN 80; IN 20.25");
+    EXPECT_EQ(Figure(anna, "NEAPL_MIN"), 387.1);
+    EXPECT_EQ(Figure(anna, "ATV_APG"), 193.55);
+    user.Expect("Atcelt aprēķinu?", Answer::Yes);
+    Click(Window(), "AtcBitBtn");
+    EXPECT_EQ(Lines(anna), interim);
+  }
+}
+
+TEST_F(CalculationWindow, PaysAVacationAheadAndClosesItIntoTheArchive) {
+  const int dace = Hire({.name = "Dace", .salary = 1050});
+  AddVacation(dace, {Mar(25), Apr(5)});
+  CalculateAll();
+  EXPECT_EQ(Lines(dace, true),
+            "01 800; 04 250; 04[1] 250; SN 110.25; SN[1] 26.25; IN 187.95; IN[1] 44.75; US 247.7; "
+            "US[1] 58.98");
+  EXPECT_EQ(Figure(dace, "SUMMA_IZM"), 930.8);
+  CloseMonth();
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+  EXPECT_EQ(Archived(dace).size(), 7);  // And two employer's contributions.
+
+  CalculateAll();
+  EXPECT_EQ(Lines(dace), "01 811.36; SN 85.19; IN 145.23");
+}
+
 TEST_F(CalculationWindow, IsNotClosedWhileAColleagueIsConnected) {
   CalculateAll();
   {
