@@ -257,6 +257,8 @@ void TArhKarteForm::OnShow() {
   ShowToolsForm();
   Archived().Open();
   for (DbLookup* lookup : lookups_) lookup->Refresh();
+  // Days that could not be stored are not to be typed either.
+  TabeleP->SetReadOnly(!RightsInclude(Access::Write, Letters()));
   FollowRow();
 }
 
