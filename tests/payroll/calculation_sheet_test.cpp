@@ -1,6 +1,7 @@
 #include "payroll/ui/calculation_sheet.h"
 #include "payroll/calculation_fixture.h"
 #include "payroll/ui/launchers.h"
+#include "personnel/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -85,14 +86,32 @@ TEST_F(CalculationSheet, ALineThatIsCorrectedOrDeletedChangesThePayout) {
   EXPECT_EQ(Totals(sheet), "2020,00 1810,00 500,00");
 }
 
-TEST_F(CalculationSheet, TheLineTakesOnlyANumberOfItsMonthsCalculations) {
+TEST_F(CalculationSheet, TheLineTakesOnlyANumberOfItsMonthsCalculationsAndEscKeepsIt) {
   RunForAll();
   TAprForm& sheet = Sheet(anna);
   EditLine(sheet, "01", [](QWidget& dialog) {
     auto& numbers = Find<QComboBox>(dialog, "APR_NR");
     ASSERT_EQ(numbers.count(), 1);
     EXPECT_EQ(numbers.itemText(0), "1");
+    TypeKeys(dialog, "5");
+    Press(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
   });
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_EQ(Totals(sheet), "1000,00 866,00 235,90");
+}
+
+TEST_F(CalculationSheet, TheEmployeeListShowsItAndTheArchive) {
+  Window* list = CheckKadriForm(nullptr);
+  list->Show();
+  Click(*list, "AprSB");
+  EXPECT_TRUE(ShownWindow("AprForm"));
+  Click(*list, "ArhSB");
+  EXPECT_TRUE(ShownWindow("ArhForm"));
+  Click(*list, "AprSB");
+  EXPECT_FALSE(ShownWindow("AprForm"));
+  list->close();
+  EXPECT_FALSE(ShownWindow("ArhForm"));
 }
 
 TEST_F(CalculationSheet, OneEmployeeIsCalculatedCancelledAndCalculatedAnew) {

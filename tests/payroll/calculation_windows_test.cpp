@@ -117,6 +117,13 @@ TEST_F(CalculationWindow, AnAdvanceIsClosedAndTheSalaryRunDeductsIt) {
   CalculateAll();
   EXPECT_EQ(Lines(anna), "AV 300; 01 1000; SN 105; IN 29");
   EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 566);
+
+  // What a maintenance order may take leaves her 350 and her dependant's 105.
+  AddEvent(anna, EventKind::Maintenance, {{"KODS", 0}, {"SUMMA", 500}});
+  user.Expect("Atcelt aprēķinu?", Answer::Yes);
+  Click(Window(), "AtcBitBtn");
+  CalculateAll();
+  EXPECT_EQ(Lines(anna), "AV 300; 01 1000; SN 105; IN 29; AL 411");
 }
 
 TEST_F(CalculationWindow, ClosesACalculationForSomeAndPaysEachOnce) {
