@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "bank/xml_payment_files.h"
+
+// What the XML payment files share: whom they pay, from which account, and how a file is made.
+
+namespace meldrux {
+
+// One employee's sum of the open month, or of the period's closed months: the two are never
+// merged, so one person can be paid twice.
+struct XmlPayee {
+  double amount = 0;      // In the file's currency, rounded to cents; may be 0 or below.
+  double own_amount = 0;  // In the currency its months are kept in: what a payout withholds.
+  bool open_month = false;
+  int employee = 0;
+  QString name;  // The first name and the surname, as the month has them.
+  QString account;
+  QString personal_code;
+  QString bank_name;
+  QString bank_swift;
+  QString country;  // Empty when not known.
+};
+
+// In order of name, then account, the open month first. Throws "Nav ierakstu par maksājumiem!" when
+// nobody has a line.
+std::vector<XmlPayee> ReadXmlPayees(const XmlPaymentRequest& request);
+
+// The company and the account it pays from.
+struct XmlPayer {
+  QString name;
+  QString registration_number;
+  QString account;
+  QString swift;  // Of the account's bank.
+};
+
+// Throws "Nav uzņēmuma bankas konta!" when the account has no number.
+XmlPayer ReadXmlPayer(int company_account);
+
+// The payees that the file pays: those with a sum above zero. The others below zero are named in
+// the result; the count and the total of those paid are added to it.
+std::vector<const XmlPayee*> PaidPayees(const std::vector<XmlPayee>& payees,
+                                        XmlPaymentResult& result);
+
+// Withholds what a file pays from the open month's pay: a deduction event under the pay code
+// "IZM" for each open-month payee, when the user asks for it and the pay code exists. Closed
+// months' pay was paid from their own calculation, and is not withheld again.
+class PayoutEvents {
+ public:
+  explicit PayoutEvents(bool wanted);
+  void Record(const XmlPayee& payee) const;
+
+ private:
+  int pay_code_ = 0;
+};
+
+// The highest number that a payee of one file can carry.
+inline constexpr int kMaxPaymentNumber = 99999;
+// Throws when `number` is above kMaxPaymentNumber.
+void CheckPaymentNumber(int number);
+
+// "1234.50", "-0.05".
+QString XmlAmount(double amount);
+
+// Whether a failure to write the finished document removes the file at the path, as a failure
+// before it always does.
+enum class WriteFailure { LeavesFile, RemovesFile };
+
+// Builds the document and writes it to the request's path. The payout events that `build` records
+// are committed only once the file is in place. On any failure no events stay, the file at the
+// path is removed (an old payment must not go to the bank again) and an Error is thrown.
+XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFailure write_failure,
+                                     const std::function<QByteArray(XmlPaymentResult&)>& build);
+
+}  // namespace meldrux
