@@ -1,4 +1,5 @@
 #include "bank/xml_payment_month.h"
+#include "core/months.h"
 
 namespace meldrux {
 namespace {
@@ -122,6 +123,50 @@ TEST_F(XmlPayees, TakesTheSelectionInEachMonthsOwnTables) {
                        .calculations = {{1}},
                        .employment = Selection::Employment::Working};
   EXPECT_THAT(Amounts(request), ElementsAre("Anna Cehe 100.00", "Anna Cehe 50.00 closed"));
+}
+
+TEST_F(XmlPayees, PaysAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
+  const int model = Payee({});
+  const std::vector<TestPayLine> pay = {{"01", 1000}, {"SN", 105}, {"IN", 228.23}, {"AV", 200}};
+  for (const TestPayLine& line : pay) AddPayLine(model, line);
+  for (int back = 1; back <= 24; ++back) AddClosedMonth(model, AddMonths(kMarch, -back), pay);
+  Db().Execute(R"(
+      EXECUTE BLOCK (model INTEGER = :model) AS
+        DECLARE n INTEGER = 1;
+        DECLARE copy INTEGER;
+        DECLARE arc INTEGER;
+      BEGIN
+        WHILE (n < 1000) DO BEGIN
+          n = n + 1;
+          INSERT INTO n_kadri (tab_nr, uzvards, vudu, isstrv, isamats, isdgr, dat_no, isbank,
+                               bank_konts, isisibank)
+          SELECT :n, uzvards, vudu, isstrv, isamats, isdgr, dat_no, isbank, bank_konts, isisibank
+          FROM n_kadri WHERE isn = :model
+          RETURNING isn INTO copy;
+          INSERT INTO a_ppm (iskadri, issifrs, datums, summa, apr_nr)
+          SELECT :copy, issifrs, datums, summa, apr_nr FROM a_ppm WHERE iskadri = :model;
+          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
+            INSERT INTO a_arc (iskadri, isarcprm, uzvards, isstrv, isamats, isdgr)
+            VALUES (:copy, :a.isarcprm, :a.uzvards, :a.isstrv, :a.isamats, 1) RETURNING isn INTO arc;
+            INSERT INTO a_arcppm (isarc, issifrs, summa, apr_nr)
+            SELECT :arc, issifrs, summa, apr_nr FROM a_arcppm WHERE isarc = :a.isn;
+          END
+        END
+      END)",
+               {{"model", model}});
+  Db().Commit();
+
+  XmlPaymentRequest request = Request();
+  request.first_month = AddMonths(kMarch, -24);
+  request.payout_events = true;
+  request.selection.employment = Selection::Employment::Working;
+  const std::clock_t start = std::clock();
+  const XmlPaymentResult result = ExportIso20022(request);
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_LT(seconds, 2);
+  EXPECT_EQ(result.payments, 2000);
+  // Each is paid 466.77 for the open month and 24 times that for the closed ones.
+  EXPECT_EQ(result.total, 11669250.00);
 }
 
 }  // namespace
