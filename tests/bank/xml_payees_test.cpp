@@ -87,6 +87,14 @@ TEST_F(XmlPayees, PaysTheOpenAndTheClosedMonthsApartAndWithholdsOnlyTheOpenOnes)
   EXPECT_THAT(
       Payouts(),
       ElementsAre(QString("%1 500.00 Izmaksa: 500,00EUR [01.03.2025-31.03.2025]").arg(anna)));
+
+  // An open month kept in lats is paid in euro, and withheld in its own lats.
+  ChangeRow("A_ARCPRM", MonthRatesKey(kMarch), {{"PAMAT_VAL", 0}});
+  request.first_month = kMarch;
+  request.convert_to_euro = true;
+  EXPECT_EQ(ExportIso20022(request).total, 711.44);
+  EXPECT_EQ(Payouts().value(1),
+            QString("%1 500.00 Izmaksa: 500,00EUR [01.03.2025-31.03.2025]").arg(anna));
 }
 
 TEST_F(XmlPayees, LeavesOutSumsOfNoneOrBelowZeroAndNamesTheNegativeOnes) {
