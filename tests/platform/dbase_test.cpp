@@ -1,0 +1,77 @@
+#include <QProcess>
+
+#include "platform/formats/dbase.h"
+#include "platform/host/error.h"
+#include "platform/host/files.h"
+#include "support/test.h"
+
+namespace meldrux {
+namespace {
+
+using Field = DbaseField;
+
+// A reader that is not ours: python's dbfread, when there is a python that has it.
+QString PythonWithDbfread() {
+  for (const QString& python : {QString("python3"), QString("/usr/bin/python3")}) {
+    QProcess probe;
+    probe.start(python, {"-c", "import dbfread"});
+    if (probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit &&
+        probe.exitCode() == 0) {
+      return python;
+    }
+  }
+  return {};
+}
+
+// Each record as its values, parted by "|".
+QStringList ReadWithDbfread(const QString& python, const QString& path) {
+  QProcess reader;
+  reader.start(python, {"-c",
+                        "import sys, dbfread\n"
+                        "t = dbfread.DBF(sys.argv[1], encoding='cp1257')\n"
+                        "print('|'.join(t.field_names))\n"
+                        "for r in t: print('|'.join(str(v) for v in r.values()))\n",
+                        path});
+  EXPECT_TRUE(reader.waitForFinished());
+  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  return QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+DbaseTable Sample() {
+  DbaseTable table({{"id", Field::Text, 3}, {"born", Field::Date}, {"sum", Field::Number, 7, 2}});
+  table.AddRecord({"Ēriks Ņikitins", QDate(1980, 1, 31), -12.5});
+  table.AddRecord({"", QVariant(), 1234.567});
+  return table;
+}
+
+TEST(Dbase, WritesHeaderDescriptorsAndRecordsByteForByte) {
+  QByteArray expected("\x03\x7d\x03\x14\x02\x00\x00\x00\x81\x00\x13\x00", 12);
+  expected += QByteArray(17, '\0') + "\xCC" + QByteArray(2, '\0');
+  expected += QByteArray("ID\0\0\0\0\0\0\0\0\0C\0\0\0\0\x03\0", 18) + QByteArray(14, '\0');
+  expected += QByteArray("BORN\0\0\0\0\0\0\0D\0\0\0\0\x08\0", 18) + QByteArray(14, '\0');
+  expected += QByteArray("SUM\0\0\0\0\0\0\0\0N\0\0\0\0\x07\x02", 18) + QByteArray(14, '\0');
+  expected += "\x0D";
+  expected +=
+      " \xC7"
+      "ri19800131 -12.50";  // Ē is C7 in the Baltic code page
+  expected += "            1234.57";
+  expected += "\x1A";
+  EXPECT_EQ(Sample().Bytes(QDate(2025, 3, 20)), expected);
+}
+
+TEST(Dbase, RefusesANumberThatDoesNotFit) {
+  DbaseTable table({{"SUM", Field::Number, 5, 2}});
+  EXPECT_THROW(table.AddRecord({1000.0}), Error);
+}
+
+TEST(Dbase, IsReadByAnotherProgram) {
+  const QString python = PythonWithDbfread();
+  if (python.isEmpty()) GTEST_SKIP() << "no python with dbfread";
+  PrivateFolder folder;
+  WriteWholeFile(folder.File("t.dbf"), Sample().Bytes(QDate(2025, 3, 20)));
+  EXPECT_THAT(ReadWithDbfread(python, folder.File("t.dbf")),
+              testing::ElementsAre("ID|BORN|SUM", "Ēri|1980-01-31|-12.5", "|None|1234.57"));
+}
+
+}  // namespace
+}  // namespace meldrux
