@@ -64,7 +64,7 @@ QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tab
 
 std::vector<Payee> ReadPayees(const BankRequest& request, PayeeGrouping grouping) {
   const QString sql = PartSql(request, grouping, TableSet::OpenMonth) + "\nUNION ALL" +
-                      PartSql(request, grouping, TableSet::Archive) + "\nORDER BY 3, 2";
+                      PartSql(request, grouping, TableSet::Archive) + "\nORDER BY 3, 2, 9 DESC";
   const bool open_in_lats = MonthCurrency(OpenMonth()) == Currency::Lats;
   const double lats_factor = request.to_euro ? 1 / kLatsPerEuro : 1;
   const Rows rows = Db().Select(sql, {{"dat_no", request.first_month},

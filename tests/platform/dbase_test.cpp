@@ -1,41 +1,13 @@
-#include <QProcess>
-
 #include "platform/formats/dbase.h"
 #include "platform/host/error.h"
 #include "platform/host/files.h"
+#include "support/dbf_reader.h"
 #include "support/test.h"
 
 namespace meldrux {
 namespace {
 
 using Field = DbaseField;
-
-// A reader that is not ours: python's dbfread, when there is a python that has it.
-QString PythonWithDbfread() {
-  for (const QString& python : {QString("python3"), QString("/usr/bin/python3")}) {
-    QProcess probe;
-    probe.start(python, {"-c", "import dbfread"});
-    if (probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit &&
-        probe.exitCode() == 0) {
-      return python;
-    }
-  }
-  return {};
-}
-
-// Each record as its values, parted by "|".
-QStringList ReadWithDbfread(const QString& python, const QString& path) {
-  QProcess reader;
-  reader.start(python, {"-c",
-                        "import sys, dbfread\n"
-                        "t = dbfread.DBF(sys.argv[1], encoding='cp1257')\n"
-                        "print('|'.join(t.field_names))\n"
-                        "for r in t: print('|'.join(str(v) for v in r.values()))\n",
-                        path});
-  EXPECT_TRUE(reader.waitForFinished());
-  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-  return QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 DbaseTable Sample() {
   DbaseTable table({{"id", Field::Text, 3}, {"born", Field::Date}, {"sum", Field::Number, 7, 2}});
