@@ -21,6 +21,7 @@
 #include "core/ui/selection_dialog.h"
 #include "platform/db/database.h"
 #include "platform/host/clock.h"
+#include "platform/host/error.h"
 #include "platform/host/settings.h"
 
 namespace meldrux {
@@ -133,6 +134,8 @@ class TArhBankSarForm : public ReportDialog {
   void Print(BankRequest request);
   void MakeFile(const BankRequest& request, const QString& path);
   int CompanyAccount() const;
+  // The identifiers that the XML files cannot do without.
+  void CheckXmlInputs() const;
 
   Format m_nFormat = kReport;
   QComboBox* DBLookupComboBox1 = Named<QComboBox>("DBLookupComboBox1");
@@ -180,11 +183,10 @@ TArhBankSarForm::TArhBankSarForm(QWidget* owner)
   cmbDatNo->SetDate(today);
   cmbDatLidz->SetDate(today);
 
-  QWidget* left = Panel(
-      VBox({PeriodGroup(), Group("Konta numurs", DBLookupComboBox1), MakeFormats(), Stretch()}));
-  QWidget* right =
-      Panel(VBox({Form({{"Virsraksts:", VirsrakstsEdit}}), m_pChBoxSignature, m_pGBoxPeriod,
-                  rgIncluded, CbKonvUzEUR, MakeFormatInputs(), Stretch()}));
+  QWidget* left = Panel(VBox({PeriodGroup(), Group("Konta numurs", DBLookupComboBox1),
+                              MakeFormats(), rgIncluded, CbKonvUzEUR, Stretch()}));
+  QWidget* right = Panel(VBox({Form({{"Virsraksts:", VirsrakstsEdit}}), m_pChBoxSignature,
+                               m_pGBoxPeriod, MakeFormatInputs(), Stretch()}));
   left->layout()->setContentsMargins({});
   right->layout()->setContentsMargins({});
   SetOptions({HBox({left, right})});
@@ -209,8 +211,8 @@ QWidget* TArhBankSarForm::MakeFormats() {
 
 QWidget* TArhBankSarForm::MakeFormatInputs() {
   return Panel(VBox({
-      Form({{"BTB reģistrācijas dati:", ebBtbCode}}),
-      Form({{"Klienta kods:", ebNordeaClientCode}, {"N.p.k.:", ebNordeaNpk}}),
+      Group("Maestro-Zoze", Form({{"BTB reģistrācijas dati:", ebBtbCode}})),
+      Group("Nordea", Form({{"Klienta kods:", ebNordeaClientCode}, {"N.p.k.:", ebNordeaNpk}})),
       Group("FiDAViSta", VBox({Form({{"Maksājuma unikālais identifikators:", m_pEdExtId},
                                      {"Dokumenta numurs:", m_pMEdDocNr},
                                      {"N.p.k.:", m_pMEdDigiNpk}}),
@@ -288,6 +290,7 @@ void TArhBankSarForm::CreateReport() {
   }
   if (m_nFormat == kReport || m_nFormat == kReport2) return Print(request);
   if (m_nFormat == kFidavista || m_nFormat == kIso20022) {
+    CheckXmlInputs();
     return ShowNotIncluded(ItemOf(m_nFormat).caption);
   }
 
@@ -295,6 +298,20 @@ void TArhBankSarForm::CreateReport() {
   const QString path = PathOf(m_nFormat)->GetOrChoose([&] { return ChoosePath(item); });
   if (path.isEmpty()) return;
   MakeFile(request, path);
+}
+
+void TArhBankSarForm::CheckXmlInputs() const {
+  const bool fidavista = m_nFormat == kFidavista;
+  const std::pair<QLineEdit*, const char*> required[] = {
+      {fidavista ? m_pEdExtId : m_pEdExtId2, "Nav ievadīts Maksājuma unikālais identifikators!"},
+      {fidavista ? m_pMEdDocNr : m_pMEdDocNr2, "Nav ievadīts Dokumenta numurs!"},
+      {fidavista ? m_pMEdDigiNpk : nullptr, "Nav ievādīts N.p.k.!"}};
+  for (const auto& [edit, message] : required) {
+    if (edit && edit->text().isEmpty()) {
+      edit->setFocus();
+      throw Error(message);
+    }
+  }
 }
 
 void TArhBankSarForm::Print(BankRequest request) {
