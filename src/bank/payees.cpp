@@ -26,17 +26,22 @@ ScopeSql SqlOf(PayeeScope scope) {
   return {"n_sifrs.plus * %1.summa", ""};
 }
 
-// %1 is the table that names the employee for the month, %2 the pay-line table, %3 what makes a
-// line a lats one's factor, %4 the FROM list, %5 the month's condition, %6 the selection.
+// The lines are summed per record of the month first, by its key alone, and only those few sums
+// are then grouped by the names and accounts. %1 is the table of that record (`n_kadri` or
+// `a_arc`), %2 the pay lines, %3 the FROM list, %4 the period, %5 the scope's amount, %6 the
+// factor of a lats line, %7 the scope's filter, %8 the selection, %9 the part's mark.
 constexpr char kPartSql[] = R"(
-    SELECT %7, %1.vards, %1.uzvards, n_kadri.per_kods, n_kadri.bank_konts, n_kadri.kartes_nr,
-           n_bank.mfo AS bank_mfo, n_bank.swift AS bank_swift, %8 AS closed_month,
-           SUM(%9 * %3) AS summa_izm
-    FROM %4
+    SELECT %10, %1.vards, %1.uzvards, n_kadri.per_kods, n_kadri.bank_konts, n_kadri.kartes_nr,
+           n_bank.mfo AS bank_mfo, n_bank.swift AS bank_swift, %9 AS closed_month,
+           SUM(sums.summa) AS summa_izm
+    FROM (SELECT %1.isn AS owner, SUM(%5 * %6) AS summa
+          FROM %3 JOIN n_sifrs ON n_sifrs.isn = %2.issifrs
+          WHERE %4 AND COALESCE(n_kadri.isisibank, 0) = :isisibank AND %2.summa <> 0 %7 %8
+          GROUP BY %1.isn) sums
+    JOIN %1 ON %1.isn = sums.owner
+    %11
     LEFT JOIN n_bank ON n_bank.isn = n_kadri.isbank
-    JOIN n_sifrs ON n_sifrs.isn = %2.issifrs
-    WHERE %5 AND COALESCE(n_kadri.isisibank, 0) = :isisibank AND %2.summa <> 0 %10 %6
-    GROUP BY %11%1.vards, %1.uzvards, n_kadri.per_kods, n_kadri.bank_konts, n_kadri.kartes_nr,
+    GROUP BY %12%1.vards, %1.uzvards, n_kadri.per_kods, n_kadri.bank_konts, n_kadri.kartes_nr,
              n_bank.mfo, n_bank.swift)";
 
 QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tables) {
@@ -46,18 +51,20 @@ QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tab
   const bool by_employee = grouping == PayeeGrouping::ByEmployee;
   return QString(kPartSql)
       .arg(open ? "n_kadri" : "a_arc", lines,
-           open ? "CAST(:open_factor AS DOUBLE PRECISION)"
-                : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))",
            open ? "a_ppm JOIN n_kadri ON n_kadri.isn = a_ppm.iskadri"
                 : "a_arcprm JOIN a_arc ON a_arc.isarcprm = a_arcprm.isn "
                   "JOIN n_kadri ON n_kadri.isn = a_arc.iskadri "
                   "JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn",
            open ? "a_ppm.datums >= :dat_no AND a_ppm.datums <= :dat_lidz"
                 : "a_arcprm.men_s >= :dat_no AND a_arcprm.men_s <= :dat_lidz",
-           request.selection.GetWhere("AND", tables, {.pay_lines = true}),
-           by_employee ? "n_kadri.isn" : "MIN(n_kadri.isn) AS isn", open ? "0" : "1",
-           scope.amount.arg(lines))
-      .arg(scope.filter, by_employee ? "n_kadri.isn, " : "");
+           scope.amount.arg(lines),
+           open ? "CAST(:open_factor AS DOUBLE PRECISION)"
+                : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))",
+           scope.filter, request.selection.GetWhere("AND", tables, {.pay_lines = true}),
+           open ? "0" : "1")
+      .arg(by_employee ? "n_kadri.isn" : "MIN(n_kadri.isn) AS isn",
+           open ? "" : "JOIN n_kadri ON n_kadri.isn = a_arc.iskadri",
+           by_employee ? "n_kadri.isn, " : "");
 }
 
 }  // namespace

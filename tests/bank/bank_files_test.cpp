@@ -3,6 +3,9 @@
 #include "bank/mt101_file.h"
 #include "bank/seb_card_file.h"
 #include "bank/telehansa_file.h"
+#include "bank/ui/bank_list_printout.h"
+#include "core/months.h"
+#include "platform/db/database.h"
 #include "platform/formats/windows1257.h"
 #include "platform/host/error.h"
 #include "support/dbf_reader.h"
@@ -248,6 +251,59 @@ TEST_F(BankFiles, RefusesWhatTheBankCouldNotTakeAndLeavesThePathAlone) {
   EXPECT_THROW(ExportTelehansa(out, nobody, true, 1), Error);
   EXPECT_THROW(ExportBtbFiles(out, "../12", Request(), 1), Error);
   EXPECT_TRUE(QDir(out).isEmpty());
+}
+
+TEST_F(BankFiles, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
+  for (int back = 1; back <= 24; ++back) {
+    AddClosedMonth(anna, AddMonths(kMarch, -back),
+                   {{"01", 1000}, {"SN", 105}, {"IN", 228.23}, {"AV", 200}});
+  }
+  Db().Execute(R"(
+      EXECUTE BLOCK (model INTEGER = :model) AS
+        DECLARE n INTEGER = 1;
+        DECLARE copy INTEGER;
+        DECLARE arc INTEGER;
+      BEGIN
+        WHILE (n < 1000) DO BEGIN
+          n = n + 1;
+          INSERT INTO n_kadri (tab_nr, vards, uzvards, per_kods, vudu, isstrv, isamats, isdgr,
+                               dat_no, bank_konts, isbank, isisibank)
+          SELECT :n, vards, uzvards, LEFT(per_kods, 7) || :n, vudu, isstrv, isamats, isdgr, dat_no,
+                 bank_konts, isbank, isisibank
+          FROM n_kadri WHERE isn = :model
+          RETURNING isn INTO copy;
+          INSERT INTO a_ppm (iskadri, issifrs, datums, summa)
+          SELECT :copy, issifrs, datums, summa FROM a_ppm WHERE iskadri = :model;
+          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
+            INSERT INTO a_arc (iskadri, isarcprm, vards, uzvards, isstrv, isamats, isdgr)
+            VALUES (:copy, :a.isarcprm, :a.vards, :a.uzvards, :a.isstrv, :a.isamats, 1)
+            RETURNING isn INTO arc;
+            INSERT INTO a_arcppm (isarc, issifrs, summa)
+            SELECT :arc, issifrs, summa FROM a_arcppm WHERE isarc = :a.isn;
+          END
+        END
+      END)",
+               {{"model", anna}});
+  Db().Commit();
+
+  BankRequest two_years = Request();
+  two_years.first_month = AddMonths(kMarch, -24);
+  int number = 1;
+  const std::pair<const char*, std::function<void()>> runs[] = {
+      {"list", [&] { EXPECT_EQ(ReadPayees(two_years).size(), 2 * 1000 + 2); }},
+      {"printed list",
+       [&] { EXPECT_GT(Report_BankSar({}, ReadPayees(two_years)).pages().size(), 30); }},
+      {"Telehansa", [&] { ExportTelehansa(folder.Path(), two_years, true, 1); }},
+      {"card tables", [&] { ExportBtbFiles(folder.Path(), "1", two_years, 1); }},
+      {"MT101", [&] { ExportMT101(folder.File("n.txt"), two_years, number, "", 1); }}};
+  for (const auto& [what, run] : runs) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    EXPECT_LT(timer.elapsed(), 2000) << what;
+    qInfo("%s: %lld ms", what, timer.elapsed());
+  }
+  EXPECT_EQ(number, 1 + 2 * 1000 + 1);
 }
 
 }  // namespace
