@@ -54,11 +54,7 @@ class BankFiles : public PayrollTest {
         .first_month = kMarch, .last_month = kMarch, .scope = scope, .company_account = account};
   }
 
-  QStringList ReadTable(const QString& name) const {
-    const QString python = PythonWithDbfread();
-    if (python.isEmpty()) return {"no python with dbfread"};
-    return ReadWithDbfread(python, folder.File(name));
-  }
+  QStringList ReadTable(const QString& name) const { return ReadWithDbfread(folder.File(name)); }
 
   int account = 0, anna = 0, peteris = 0, janis = 0;
 };
@@ -158,7 +154,6 @@ TEST_F(BankFiles, WritesTheAkmensTextWithItsOwnLettersByteForByte) {
 }
 
 TEST_F(BankFiles, WritesEveryPayeeToTheDbaseTables) {
-  if (PythonWithDbfread().isEmpty()) GTEST_SKIP() << "no python with dbfread";
   ExportSebCardDbf(folder.File("SEB.DBF"), ReadPayees(Request()));
   EXPECT_THAT(ReadTable("SEB.DBF"),
               ElementsAre("ID|AMTC|BIC|CRC|CRNAME|CRLUR",
@@ -178,7 +173,6 @@ TEST_F(BankFiles, WritesEveryPayeeToTheDbaseTables) {
 }
 
 TEST_F(BankFiles, SplitsTheCardholdersOfTheMonthAndNamesTheirTables) {
-  if (PythonWithDbfread().isEmpty()) GTEST_SKIP() << "no python with dbfread";
   ChangeRow("N_KADRI", anna,
             {{"BANK_PASS", "Rīga"},
              {"PAS_SER", "LV "},

@@ -37,11 +37,9 @@ TEST(Dbase, RefusesANumberThatDoesNotFit) {
 }
 
 TEST(Dbase, IsReadByAnotherProgram) {
-  const QString python = PythonWithDbfread();
-  if (python.isEmpty()) GTEST_SKIP() << "no python with dbfread";
   PrivateFolder folder;
   WriteWholeFile(folder.File("t.dbf"), Sample().Bytes(QDate(2025, 3, 20)));
-  EXPECT_THAT(ReadWithDbfread(python, folder.File("t.dbf")),
+  EXPECT_THAT(ReadWithDbfread(folder.File("t.dbf")),
               testing::ElementsAre("ID|BORN|SUM", "Ēri|1980-01-31|-12.5", "|None|1234.57"));
 }
 

@@ -5,6 +5,8 @@
 
 namespace meldrux {
 
+namespace {
+
 QString PythonWithDbfread() {
   static const QString found = [] {
     for (const QString& python : {QString("python3"), QString("/usr/bin/python3")}) {
@@ -20,7 +22,14 @@ QString PythonWithDbfread() {
   return found;
 }
 
-QStringList ReadWithDbfread(const QString& python, const QString& path) {
+}  // namespace
+
+QStringList ReadWithDbfread(const QString& path) {
+  const QString python = PythonWithDbfread();
+  if (python.isEmpty()) {
+    ADD_FAILURE() << "No python with dbfread to read " << path.toStdString();
+    return {};
+  }
   QProcess reader;
   reader.start(python, {"-c",
                         "import sys, dbfread\n"

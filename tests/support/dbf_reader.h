@@ -4,10 +4,9 @@
 
 namespace meldrux {
 
-// A reader of dBASE tables that is not ours: python's dbfread. Empty when no python here has it.
-QString PythonWithDbfread();
-
-// The field names, then each record, their values parted by "|"; text as Windows-1257.
-QStringList ReadWithDbfread(const QString& python, const QString& path);
+// Reads a dBASE table with a reader that is not ours, python's dbfread (tools/packages.txt), and
+// gives the field names, then each record, their values parted by "|"; text as Windows-1257.
+// Without that reader the test fails.
+QStringList ReadWithDbfread(const QString& path);
 
 }  // namespace meldrux
