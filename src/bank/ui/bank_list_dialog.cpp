@@ -131,7 +131,7 @@ class TArhBankSarForm : public ReportDialog {
   void OnHide() override;
   void OnStartMonthChanged() override;
   void CreateReport() override;
-  void Print(BankRequest request);
+  void Print(const BankRequest& request);
   void MakeFile(const BankRequest& request, const QString& path);
   int CompanyAccount() const;
   // The identifiers that the XML files cannot do without.
@@ -314,7 +314,7 @@ void TArhBankSarForm::CheckXmlInputs() const {
   }
 }
 
-void TArhBankSarForm::Print(BankRequest request) {
+void TArhBankSarForm::Print(const BankRequest& request) {
   const Selection& chosen = request.selection;
   BankListPrintout options{
       .layout = m_nFormat == kReport2 ? BankListPrintout::Payout : BankListPrintout::Plain,
