@@ -10,6 +10,7 @@
 #include "app/ui/sys_log.h"
 #include "app/ui/user_form.h"
 #include "app/ui/user_rights_form.h"
+#include "bank/ui/launchers.h"
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
 #include "events/ui/launchers.h"
@@ -104,7 +105,7 @@ MenuItem MainReports() {
       {"Izmaksu saraksts", "MMIzmSarCl", Right::PaymentList, CheckIzmSararaksts},
       {"Aprēķinu lapiņas", "MMAprLapCl", Right::Payslips, CheckArhLapinasForm},
       {"Aprēķina pārskats", "MMAprParskCl", Right::CalculationOverview, CheckArcCalculationForm},
-      {"Saraksts pārskaitījumam bankai", "MMSarParskBankaiCl", Right::BankList},
+      {"Saraksts pārskaitījumam bankai", "MMSarParskBankaiCl", Right::BankList, Modal(CheckArhBankSarForm)},
       {"Maksājumu / ieturējumu kopsavilkums", "MMMaksIeturKopSavCl", Right::PaymentsSummary, CheckArhMaksIeturKopsForm},
       {"Virsstundu atskaites", "Virsstunduatskaites1Click", Right::OvertimeReports},
       {"Slimības lapu atskaites", "Slimbaslapuatskaites1Click", Right::SickLeaveReports},

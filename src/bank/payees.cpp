@@ -1,0 +1,140 @@
+#include "bank/payees.h"
+
+#include "core/currency.h"
+#include "core/data_module.h"
+#include "core/months.h"
+#include "platform/db/database.h"
+#include "platform/formats/latvian.h"
+
+namespace meldrux {
+namespace {
+
+struct ScopeSql {
+  QString amount;  // of a line in %1, the pay-line table
+  QString filter;
+};
+
+ScopeSql SqlOf(PayeeScope scope) {
+  switch (scope) {
+    case PayeeScope::Advance:
+      return {"%1.summa", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
+    case PayeeScope::NetBeforeAdvance:
+      return {"n_sifrs.plus * %1.summa", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
+    case PayeeScope::Net:
+      break;
+  }
+  return {"n_sifrs.plus * %1.summa", ""};
+}
+
+// The lines are summed per record of the month first, by its key alone, and only those few sums
+// are then grouped by the names and accounts. %1 is the table of that record (`n_kadri` or
+// `a_arc`), %2 the pay lines, %3 the FROM list, %4 the period, %5 the scope's amount, %6 the
+// factor of a lats line, %7 the scope's filter, %8 the selection, %9 the part's mark.
+constexpr char kPartSql[] = R"(
+    SELECT %10, %1.vards, %1.uzvards, n_kadri.per_kods, n_kadri.bank_konts, n_kadri.kartes_nr,
+           n_bank.mfo AS bank_mfo, n_bank.swift AS bank_swift, %9 AS closed_month,
+           SUM(sums.summa) AS summa_izm
+    FROM (SELECT %1.isn AS owner, SUM(%5 * %6) AS summa
+          FROM %3 JOIN n_sifrs ON n_sifrs.isn = %2.issifrs
+          WHERE %4 AND COALESCE(n_kadri.isisibank, 0) = :isisibank AND %2.summa <> 0 %7 %8
+          GROUP BY %1.isn) sums
+    JOIN %1 ON %1.isn = sums.owner
+    %11
+    LEFT JOIN n_bank ON n_bank.isn = n_kadri.isbank
+    GROUP BY %12%1.vards, %1.uzvards, n_kadri.per_kods, n_kadri.bank_konts, n_kadri.kartes_nr,
+             n_bank.mfo, n_bank.swift)";
+
+QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tables) {
+  const bool open = tables == TableSet::OpenMonth;
+  const QString lines = open ? "a_ppm" : "a_arcppm";
+  const ScopeSql scope = SqlOf(request.scope);
+  const bool by_employee = grouping == PayeeGrouping::ByEmployee;
+  return QString(kPartSql)
+      .arg(open ? "n_kadri" : "a_arc", lines,
+           open ? "a_ppm JOIN n_kadri ON n_kadri.isn = a_ppm.iskadri"
+                : "a_arcprm JOIN a_arc ON a_arc.isarcprm = a_arcprm.isn "
+                  "JOIN n_kadri ON n_kadri.isn = a_arc.iskadri "
+                  "JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn",
+           open ? "a_ppm.datums >= :dat_no AND a_ppm.datums <= :dat_lidz"
+                : "a_arcprm.men_s >= :dat_no AND a_arcprm.men_s <= :dat_lidz",
+           scope.amount.arg(lines),
+           open ? "CAST(:open_factor AS DOUBLE PRECISION)"
+                : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))",
+           scope.filter, request.selection.GetWhere("AND", tables, {.pay_lines = true}),
+           open ? "0" : "1")
+      .arg(by_employee ? "n_kadri.isn" : "MIN(n_kadri.isn) AS isn",
+           open ? "" : "JOIN n_kadri ON n_kadri.isn = a_arc.iskadri",
+           by_employee ? "n_kadri.isn, " : "");
+}
+
+}  // namespace
+
+std::vector<Payee> ReadPayees(const BankRequest& request, PayeeGrouping grouping) {
+  const QString sql = PartSql(request, grouping, TableSet::OpenMonth) + "\nUNION ALL" +
+                      PartSql(request, grouping, TableSet::Archive) + "\nORDER BY 3, 2, 9 DESC";
+  const bool open_in_lats = MonthCurrency(OpenMonth()) == Currency::Lats;
+  const double lats_factor = request.to_euro ? 1 / kLatsPerEuro : 1;
+  const Rows rows = Db().Select(sql, {{"dat_no", request.first_month},
+                                      {"dat_lidz", request.last_month},
+                                      {"isisibank", request.company_account},
+                                      {"open_factor", open_in_lats ? lats_factor : 1.0},
+                                      {"lats_factor", lats_factor}});
+  std::vector<Payee> payees;
+  payees.reserve(rows.size());
+  for (const Row& row : rows) {
+    payees.push_back({.employee = row.Int("ISN"),
+                      .closed_month = row.Int("CLOSED_MONTH") == 1,
+                      .first_name = row.Text("VARDS"),
+                      .surname = row.Text("UZVARDS"),
+                      .personal_code = row.Text("PER_KODS"),
+                      .account = row.Text("BANK_KONTS"),
+                      .card = row.Text("KARTES_NR"),
+                      .bank_name = row.Text("BANK_MFO"),
+                      .bank_swift = row.Text("BANK_SWIFT"),
+                      .amount = RoundTo(row.Double("SUMMA_IZM"), 2)});
+  }
+  return payees;
+}
+
+QString GetCompanyBankAccount(int key) {
+  return Db()
+      .SelectValue("SELECT konts FROM n_isi_bankas WHERE isn = :isn", {{"isn", key}})
+      .toString()
+      .trimmed();
+}
+
+QString GetCompanyBankSwift(int key) {
+  return Db()
+      .SelectValue(
+          "SELECT n_bank.swift FROM n_isi_bankas JOIN n_bank ON n_bank.isn = "
+          "n_isi_bankas.isbank WHERE n_isi_bankas.isn = :isn",
+          {{"isn", key}})
+      .toString()
+      .trimmed();
+}
+
+int CurrencyFlag(bool to_euro, QDate month) {
+  return to_euro ? 1 : static_cast<int>(MonthCurrency(month));
+}
+
+QString CurrencyCode(int currency_flag) { return currency_flag == 1 ? "EUR" : "LVL"; }
+
+QString PaymentPurpose(PayeeScope scope) {
+  return scope == PayeeScope::Advance ? "Avanss" : "Darba alga";
+}
+
+QString PeriodText(QDate first_month, QDate last_month) {
+  const auto month = [](QDate date) {
+    return QString("%1.g. %2").arg(date.year()).arg(MonthName(date.month()));
+  };
+  if (first_month == last_month) return month(first_month);
+  return month(first_month) + " - " + month(last_month);
+}
+
+QString NamesOf(const std::vector<const Payee*>& payees) {
+  QStringList names;
+  for (const Payee* payee : payees) names << payee->FullName();
+  return names.join(", ");
+}
+
+}  // namespace meldrux

@@ -1,0 +1,106 @@
+#include "platform/formats/dbase.h"
+
+#include <QtEndian>
+
+#include "platform/formats/windows1257.h"
+#include "platform/host/error.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kVersion = 0x03;  // dBASE III, without a memo file
+// The language driver's mark of code page 1257, so that readers know the letters.
+constexpr char kBalticWindows = static_cast<char>(0xCC);
+constexpr char kEndOfHeader = 0x0D;
+constexpr char kEndOfFile = 0x1A;
+constexpr int kHeaderSize = 32;
+constexpr int kDescriptorSize = 32;
+
+void Append16(QByteArray& bytes, int value) {
+  const quint16 little = qToLittleEndian(static_cast<quint16>(value));
+  bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+void Append32(QByteArray& bytes, int value) {
+  const quint32 little = qToLittleEndian(static_cast<quint32>(value));
+  bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+QByteArray Padded(QByteArray bytes, int width, bool right_aligned = false) {
+  if (bytes.size() > width) bytes.truncate(width);
+  const QByteArray blanks(width - bytes.size(), ' ');
+  return right_aligned ? blanks + bytes : bytes + blanks;
+}
+
+}  // namespace
+
+DbaseTable::DbaseTable(std::vector<DbaseField> fields) : fields_(std::move(fields)) {
+  for (DbaseField& field : fields_) {
+    if (field.type == DbaseField::Date) field.width = 8;
+    if (field.name.size() > 10 || field.width < 1 || field.width > 254) {
+      throw Error("dBASE laukam nav derīga nosaukuma vai platuma: " + field.name);
+    }
+    record_length_ += field.width;
+  }
+}
+
+QByteArray DbaseTable::FieldBytes(const DbaseField& field, const QVariant& value) const {
+  if (!value.isValid() || value.isNull()) return QByteArray(field.width, ' ');
+  switch (field.type) {
+    case DbaseField::Date:
+      return value.toDate().isValid() ? value.toDate().toString("yyyyMMdd").toLatin1()
+                                      : QByteArray(8, ' ');
+    case DbaseField::Number: {
+      const QByteArray digits = QByteArray::number(value.toDouble(), 'f', field.decimals);
+      if (digits.size() > field.width) {
+        throw Error(QString("Skaitlis %1 neietilpst dBASE laukā %2.")
+                        .arg(QString::fromLatin1(digits), field.name));
+      }
+      return Padded(digits, field.width, /*right_aligned=*/true);
+    }
+    case DbaseField::Text:
+      break;
+  }
+  return Padded(ToWindows1257(value.toString()), field.width);
+}
+
+void DbaseTable::AddRecord(const std::vector<QVariant>& values) {
+  QByteArray record(" ");  // not deleted
+  record.reserve(record_length_);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    record += FieldBytes(fields_[i], i < values.size() ? values[i] : QVariant());
+  }
+  records_.push_back(std::move(record));
+}
+
+QByteArray DbaseTable::Bytes(QDate updated) const {
+  const int header_length = kHeaderSize + kDescriptorSize * static_cast<int>(fields_.size()) + 1;
+  QByteArray bytes;
+  bytes.reserve(header_length + record_length_ * RecordCount() + 1);
+  bytes += kVersion;
+  bytes += static_cast<char>(updated.year() - 1900);
+  bytes += static_cast<char>(updated.month());
+  bytes += static_cast<char>(updated.day());
+  Append32(bytes, RecordCount());
+  Append16(bytes, header_length);
+  Append16(bytes, record_length_);
+  QByteArray reserved(20, '\0');
+  reserved[17] = kBalticWindows;
+  bytes += reserved;
+
+  for (const DbaseField& field : fields_) {
+    QByteArray descriptor = field.name.toUpper().toLatin1().leftJustified(11, '\0', true);
+    descriptor += static_cast<char>(field.type);
+    descriptor += QByteArray(4, '\0');
+    descriptor += static_cast<char>(field.width);
+    descriptor += static_cast<char>(field.decimals);
+    descriptor += QByteArray(14, '\0');
+    bytes += descriptor;
+  }
+  bytes += kEndOfHeader;
+  for (const QByteArray& record : records_) bytes += record;
+  bytes += kEndOfFile;
+  return bytes;
+}
+
+}  // namespace meldrux
