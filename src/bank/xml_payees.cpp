@@ -21,9 +21,9 @@ ScopeSql SqlOf(PayeeScope scope) {
   switch (scope) {
     case PayeeScope::Advance:
       return {"", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
-    case PayeeScope::NetPay:
+    case PayeeScope::NetBeforeAdvance:
       return {"n_sifrs.plus * ", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
-    case PayeeScope::NetLessAdvance:
+    case PayeeScope::Net:
       break;
   }
   return {"n_sifrs.plus * ", ""};

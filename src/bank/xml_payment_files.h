@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "bank/payees.h"
 #include "core/currency.h"
 #include "core/selection.h"
 
@@ -10,21 +11,13 @@
 
 namespace meldrux {
 
-// Which pay lines a bank list or a bank file sums: the list's "Iekļaujamie dati", whose item index
-// it is. The advance is a deduction, so the net pay less the advance takes every pay code.
-enum class PayeeScope {
-  Advance = 0,         // "AV" and "AV2", as stored.
-  NetPay = 1,          // Every other pay code, by its sign.
-  NetLessAdvance = 2,  // Every pay code, by its sign.
-};
-
 // What the bank transfer list passes to a payment file.
 struct XmlPaymentRequest {
   QString path;  // The file to write; one that is there is replaced.
   // The first days of the period's first and last month. The last one names the month paid for.
   QDate first_month;
   QDate last_month;
-  PayeeScope scope = PayeeScope::NetLessAdvance;
+  PayeeScope scope = PayeeScope::Net;
   int company_account = 0;  // N_ISI_BANKAS.ISN, the account paid from; 0 when none is chosen.
   Selection selection;      // Whom to pay; the employees paid from that account among them.
   // The currency the FiDAViSta file names. Amounts are converted only by `convert_to_euro`.

@@ -1,4 +1,5 @@
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "bank/ui/launchers.h"
 #include "core/event_kind.h"
@@ -68,6 +69,8 @@ TEST_F(BankListDialog, ListsAndWritesTheSameSumsInEveryFormat) {
   RegWriteString(folder.File("seb.dbf"), "arc_UNBA_dbf", "Atskaites");
   RegWriteString(folder.Path(), "arc_MaestroVudu", "Atskaites");
   RegWriteString(folder.File("nordea.txt"), "arc_Nordea", "Atskaites");
+  RegWriteString(folder.File("fidavista.xml"), "arc_PAREX_digi", "Atskaites");
+  RegWriteString(folder.File("iso.xml"), "arc_ISO20022", "Atskaites");
 
   const struct {
     double total;
@@ -81,9 +84,14 @@ TEST_F(BankListDialog, ListsAndWritesTheSameSumsInEveryFormat) {
   } formats[] = {{"m_pRBtn2", "telehansa_msg.txt"}, {"m_pRBtn3", "telehansa_rec.txt"},
                  {"m_pRBtn5", "akmens.dbf"},        {"m_pRBtn6", "akmens.txt"},
                  {"m_pRBtn7", "seb.dbf"},           {"m_pRBtn8", "AL12F301.dbf"},
-                 {"m_pRBtn9", "nordea.txt"}};
+                 {"m_pRBtn9", "nordea.txt"},        {"m_pRBtn10", "fidavista.xml"},
+                 {"RadioButton1", "iso.xml"}};
   Window& dialog = Open();
   Type(dialog, "ebBtbCode", "12");
+  for (const char* edit :
+       {"m_pEdExtId", "m_pMEdDocNr", "m_pMEdDigiNpk", "m_pEdExtId2", "m_pMEdDocNr2"}) {
+    Type(dialog, edit, "7");
+  }
   for (int scope = 0; scope < 3; ++scope) {
     SCOPED_TRACE(Item(scope));
     Choose(dialog, "rgIncluded", Item(scope));
@@ -96,8 +104,9 @@ TEST_F(BankListDialog, ListsAndWritesTheSameSumsInEveryFormat) {
       Click(dialog, format.button);
       Click(dialog, "VeidotBB");
       QString file = QString::fromLatin1(ReadWholeFile(folder.File(format.file)));
-      // The card project's table keeps its amounts as dBASE numbers.
-      if (QString(format.button) == "m_pRBtn8") file.replace(u'.', u',');
+      // The card project's table and the XML files write amounts with a decimal point.
+      static const QRegularExpression kPointed("^(m_pRBtn8|m_pRBtn10|RadioButton1)$");
+      if (kPointed.match(format.button).hasMatch()) file.replace(u'.', u',');
       for (const QString& amount : cases[scope].amounts) EXPECT_TRUE(file.contains(amount));
       for (const QString& amount : cases[scope].absent) EXPECT_FALSE(file.contains(amount));
     }

@@ -148,7 +148,7 @@ TEST_F(Iso20022, PaysTheCalculatedMonthByteForByte) {
 
   // The other two choices of the list: the advance alone, and the net pay before it.
   for (const auto& [scope, total] :
-       {std::pair{PayeeScope::Advance, "200.00"}, {PayeeScope::NetPay, "1290.23"}}) {
+       {std::pair{PayeeScope::Advance, "200.00"}, {PayeeScope::NetBeforeAdvance, "1290.23"}}) {
     ExportIso20022(Request(scope));
     EXPECT_EQ(Written().count(QByteArray("<CtrlSum>") + total + "</CtrlSum>"), 2) << total;
   }

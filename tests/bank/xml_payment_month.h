@@ -44,7 +44,7 @@ class XmlPaymentMonth : public PayrollTest {
     ASSERT_TRUE(AprVudu());
   }
 
-  XmlPaymentRequest Request(PayeeScope scope = PayeeScope::NetLessAdvance) const {
+  XmlPaymentRequest Request(PayeeScope scope = PayeeScope::Net) const {
     return {.path = folder.File("alga.xml"),
             .first_month = kMarch,
             .last_month = kMarch,

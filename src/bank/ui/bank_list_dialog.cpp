@@ -12,10 +12,10 @@
 #include "bank/telehansa_file.h"
 #include "bank/ui/bank_list_printout.h"
 #include "bank/ui/launchers.h"
+#include "bank/xml_payment_files.h"
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/file_dialogs.h"
-#include "core/ui/not_included.h"
 #include "core/ui/printouts.h"
 #include "core/ui/report_dialog.h"
 #include "core/ui/selection_dialog.h"
@@ -133,6 +133,7 @@ class TArhBankSarForm : public ReportDialog {
   void CreateReport() override;
   void Print(const BankRequest& request);
   void MakeFile(const BankRequest& request, const QString& path);
+  void MakeXmlFile(const BankRequest& request, const QString& path);
   int CompanyAccount() const;
   // The identifiers that the XML files cannot do without.
   void CheckXmlInputs() const;
@@ -289,10 +290,7 @@ void TArhBankSarForm::CreateReport() {
     RegWriteString(VirsrakstsEdit->text(), "arc_bank_virs", kSettings);
   }
   if (m_nFormat == kReport || m_nFormat == kReport2) return Print(request);
-  if (m_nFormat == kFidavista || m_nFormat == kIso20022) {
-    CheckXmlInputs();
-    return ShowNotIncluded(ItemOf(m_nFormat).caption);
-  }
+  if (m_nFormat == kFidavista || m_nFormat == kIso20022) CheckXmlInputs();
 
   const FormatItem& item = ItemOf(m_nFormat);
   const QString path = PathOf(m_nFormat)->GetOrChoose([&] { return ChoosePath(item); });
@@ -358,9 +356,45 @@ void TArhBankSarForm::MakeFile(const BankRequest& request, const QString& path) 
       RegWriteInt(number, "arc_nordea_npk", kSettings);
       return ShowMessage(WithNotes("Eksporta beigas", notes));
     }
+    case kFidavista:
+    case kIso20022:
+      return MakeXmlFile(request, path);
     default:
       break;
   }
+}
+
+void TArhBankSarForm::MakeXmlFile(const BankRequest& request, const QString& path) {
+  const bool fidavista = m_nFormat == kFidavista;
+  const XmlPaymentRequest xml{.path = path,
+                              .first_month = request.first_month,
+                              .last_month = request.last_month,
+                              .scope = request.scope,
+                              .company_account = request.company_account,
+                              .selection = request.selection,
+                              .currency = CurrencyFlag(request.to_euro, request.first_month) == 1
+                                              ? Currency::Euro
+                                              : Currency::Lats,
+                              .convert_to_euro = request.to_euro,
+                              .payment_id = (fidavista ? m_pEdExtId : m_pEdExtId2)->text(),
+                              .document_number = (fidavista ? m_pMEdDocNr : m_pMEdDocNr2)->text(),
+                              .payout_events = (fidavista ? CheckBox1 : CheckBox3)->isChecked(),
+                              .consolidated = CheckBox2->isChecked(),
+                              .running_number = m_pMEdDigiNpk->text().toInt()};
+  const XmlPaymentResult result = fidavista ? ExportFidavista(xml) : ExportIso20022(xml);
+  if (fidavista) {
+    m_pMEdDigiNpk->setText(QString::number(result.running_number));
+    RegWriteInt(result.running_number, "arc_PAREX_digi_npk", kSettings);
+    RegWriteString(xml.payment_id, "arc_PAREX_digi_ExtId", kSettings);
+    RegWriteString(xml.document_number, "arc_PAREX_digi_DocNr", kSettings);
+    RegWriteInt(xml.payout_events ? 1 : 0, "FiDAViSta_izm", kSettings);
+    RegWriteInt(xml.consolidated ? 1 : 0, "FiDAViSta_savilkt", kSettings);
+  } else {
+    RegWriteString(xml.payment_id, "arc_ISO20022_ExtId", kSettings);
+    RegWriteString(xml.document_number, "arc_ISO20022_DocNr", kSettings);
+    RegWriteInt(xml.payout_events ? 1 : 0, "ISO20022_izm", kSettings);
+  }
+  ShowMessage(WithNotes("Dati veiksmīgi sagatavoti", NotPaidNote(result)));
 }
 
 }  // namespace
