@@ -1,0 +1,335 @@
+#include <QRegularExpression>
+
+#include "app/ui/main_form.h"
+#include "app/ui/start_up.h"
+#include "platform/host/files.h"
+#include "support/builders.h"
+#include "support/printouts.h"
+#include "support/test.h"
+
+// An accountant's first month, from the first start of the program to the next month's
+// calculation, through the windows alone. The figures were worked out by hand from the starting
+// rates: contributions 10.5 % and 23.59 %, income tax 25.5 %.
+//
+// March 2026 has 22 working days; April 20 (Good Friday and Easter Monday). All three are hired
+// from Monday 2 March, and a day's pay is the salary over the month's working days.
+//
+// Anna Bērziņa, 1100.00 and a bonus of 200.00, with her non-taxable minimum of 550.00 a month.
+//   March: she was employed 30 of its 31 days, so the minimum is 550 x 30 / 31 = 532.26;
+//     contribution 1300 x 0.105 = 136.50; tax (1300 - 136.50 - 532.26) x 0.255 = 160.97;
+//     employer's 1300 x 0.2359 = 306.67; payout 1300 - 136.50 - 160.97 = 1002.53.
+//   April: contribution 115.50; tax (1100 - 115.50 - 550) x 0.255 = 110.80; employer's 259.49;
+//     payout 873.70.
+// Jānis Ozols, 1320.00, on vacation from Thursday 26 March to Thursday 2 April at the average of
+//   1320 / 22 = 60.00 a day, paid with March's salary.
+//   March: 18 days worked, 1320 x 18 / 22 = 1080.00; vacation 4 days 240.00; April's 2 days
+//     120.00, on which contribution 12.60, tax (120 - 12.60) x 0.255 = 27.39, employer's 28.31;
+//     on March's 1320.00 contribution 138.60, tax (1320 - 138.60) x 0.255 = 301.26, employer's
+//     311.39; payout 1440 - 138.60 - 12.60 - 301.26 - 27.39 = 960.15.
+//   April: 18 of 20 days worked, 1188.00; contribution 124.74; tax (1188 - 124.74) x 0.255 =
+//     271.13; employer's 280.25; payout 792.13.
+// Ilze Kalna, 880.00 (40.00 a day), sick from Monday 9 to Wednesday 18 March. The employer pays
+//   the 2nd and 3rd day at 75 % (2 x 30.00) and the 4th to 10th at 80 %, on their five working
+//   days (5 x 32.00): 220.00.
+//   March: 14 days worked, 880 x 14 / 22 = 560.00; gross 780.00; contribution 81.90; tax
+//     (780 - 81.90) x 0.255 = 178.02; employer's 184.00; payout 520.08.
+//   April: contribution 92.40; tax (880 - 92.40) x 0.255 = 200.84; employer's 207.59; payout
+//     586.76.
+//
+// The bank receives 1002.53 + 960.15 + 520.08 = 2482.76. March's declaration holds the income and
+// the contributions of March's days (Ozols's April days are April's), and the tax withheld at
+// March's payout: income 1300 + 780 + 1320 = 3400.00; contributions 443.17 + 265.90 + 449.99 =
+// 1159.06; tax 160.97 + 178.02 + (301.26 + 27.39) = 667.64.
+
+namespace meldrux {
+namespace {
+
+using testing::ElementsAre;
+
+QWidget& Shown(const QString& name) {
+  QCoreApplication::processEvents();
+  if (QWidget* window = ShownWindow(name)) return *window;
+  throw Error(name + " is not shown");
+}
+
+class MonthAsAUser : public Test {
+ protected:
+  MonthAsAUser() { clock.now = {QDate(2026, 3, 20), QTime(9, 0)}; }
+
+  // A modal window that the command opens, and the work done in it.
+  static void Open(QWidget& owner, const QString& command, const QString& window,
+                   std::function<void(QWidget&)> work) {
+    WhenShown(window, std::move(work));
+    Trigger(owner, command);
+  }
+
+  // Adds a row to a list and saves it.
+  static void AddRow(QWidget& list, const std::vector<std::pair<QString, QString>>& typed) {
+    Press(list, Qt::Key_Insert);
+    for (const auto& [control, text] : typed) {
+      if (qobject_cast<QComboBox*>(&Find(list, control))) {
+        Choose(list, control, text);
+      } else {
+        Type(list, control, text);
+      }
+    }
+    Press(list, Qt::Key_F2);
+  }
+
+  // The open month's lines of each employee, as "Ozols: 01 1080; 04[1] 120": the code, the month
+  // it is for when not this one, and the amount.
+  static QStringList Lines() {
+    QStringList employees;
+    for (const Row& employee : Db().Select("SELECT ISN, UZVARDS FROM N_KADRI ORDER BY TAB_NR")) {
+      QStringList lines;
+      for (const Row& line : Db().Select(R"(
+          SELECT s.SIFRS, l.MEN, l.SUMMA FROM A_PPM l JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+          WHERE l.ISKADRI = :k ORDER BY l.ISN)",
+                                         {{"k", employee.Int("ISN")}})) {
+        QString text = line.Text("SIFRS");
+        if (line.Int("MEN") != 0) text += QString("[%1]").arg(line.Int("MEN"));
+        lines << text + " " + QString::number(line.Double("SUMMA"), 'g', 12);
+      }
+      employees << employee.Text("UZVARDS") + ": " + lines.join("; ");
+    }
+    return employees;
+  }
+
+  static std::vector<double> Payouts() {
+    std::vector<double> payouts;
+    for (const Row& row : Db().Select("SELECT SUMMA_IZM FROM N_KADRI ORDER BY TAB_NR")) {
+      payouts.push_back(row.Double("SUMMA_IZM"));
+    }
+    return payouts;
+  }
+
+  // The texts of every element of that name, in the order of the file.
+  static QStringList Elements(const QByteArray& xml, const QString& name) {
+    QStringList texts;
+    const QRegularExpression element("<" + name + "(?: [^>]*)?>([^<]*)</" + name + ">");
+    for (const QRegularExpressionMatch& match : element.globalMatch(QString::fromUtf8(xml))) {
+      texts << match.captured(1);
+    }
+    return texts;
+  }
+
+  struct Person {
+    QString name, surname, personal_code, salary, iban;
+  };
+
+  // Hires him from the 2nd of March in the dialog that `start` opens, and fills in and saves the
+  // card: the unit, the position, the salary and his account at the company's bank.
+  void HireOnTheCard(const std::function<void()>& start, const Person& person) {
+    WhenShown("PienemtForm", [&](QWidget& dialog) {
+      Type(dialog, "UzvardsDBEdit", person.surname);
+      Type(dialog, "VardsDBEdit", person.name);
+      Type(dialog, "DatumsDTP", "02.03.2026");
+      Click(dialog, "OkBB");
+    });
+    user.Expect("Gribat pieņemt jaunu darbinieku?", Answer::Yes);
+    user.Expect("Tagad jums jāaizpilda darbinieka kartīte.");
+    start();
+    QWidget& card = Shown("KarteForm");
+    Type(card, "PER_KODS", person.personal_code);
+    Choose(card, "ISSTRV", "Birojs");
+    Choose(card, "ISAMATS", "Grāmatvedis");
+    Choose(card, "ISDGR", "Normālais darba laiks");
+    Type(card, "VUDU", person.salary);
+    Type(card, "BANK_KONTS", person.iban);
+    Choose(card, "ISBANK_SWIFT", "BANKLV2X");
+    Choose(card, "ISISIBANK", "LV80BANK0000435195001; Pirmā banka; BANKLV2X");
+    Snapshot(card, "KarteForm_" + person.surname);
+    Click(Shown("ToolsForm"), "SaveSB");
+  }
+};
+
+TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
+  WhenShown("PasswordForm", [](QWidget& login) {
+    EXPECT_EQ(TextOf(login, "UserEdit"), "ADMIN");
+    Press(login, Qt::Key_Return);
+  });
+  TMainForm* program = StartProgram();
+  ASSERT_TRUE(program);
+  TMainForm& main_form = *program;
+  EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Mar, 2026");
+
+  // The company, its bank and its account.
+  Open(main_form, "MMBankasCl", "BankForm", [](QWidget& banks) {
+    Type(banks, "MFO", "Pirmā banka");
+    Type(banks, "SWIFT", "BANKLV2X");
+    Press(banks, Qt::Key_F2);
+    Snapshot(banks);
+  });
+  Open(main_form, "MMUznemDatiCl", "ParametriForm", [](QWidget& company) {
+    Type(company, "NOS", "SIA Ozols");
+    Type(company, "REG_NR", "40003000001");
+    Type(company, "ADRESE", "Brīvības iela 1, Rīga");
+    WhenShown("ISIBankas", [](QWidget& accounts) {
+      Choose(accounts, "ISBANK", "Pirmā banka (BANKLV2X)");
+      Type(accounts, "KONTS", "LV80BANK0000435195001");
+      Press(accounts, Qt::Key_F2);
+      Snapshot(accounts);
+    });
+    Click(company, "btBankasKonti");
+    Snapshot(company);
+    Click(company, "btSave");
+  });
+  EXPECT_EQ(CountRows("N_ISI_BANKAS"), 1);
+
+  // A unit and a position.
+  Open(main_form, "MMStruktVienCl", "StrvForm", [](QWidget& units) {
+    AddRow(units, {{"STRV_NOS", "Birojs"}, {"STRV_KODS", "B"}});
+  });
+  Open(main_form, "MMAmatiCl", "AmatsForm", [](QWidget& positions) {
+    AddRow(positions, {{"AMATS_KODS", "241101"}, {"AMATS_NOS", "Grāmatvedis"}});
+  });
+  EXPECT_THAT(ColumnTexts("SELECT STRV_NOS FROM N_STRV WHERE STRV_NOS = 'Birojs'"),
+              ElementsAre("Birojs"));
+  EXPECT_EQ(CountRows("N_AMATS"), 1);
+
+  // Three people, each with an account at the bank.
+  Click(main_form, "DarbinkiSpBt");
+  QWidget& list = Shown("KadriForm");
+  HireOnTheCard([&] { Click(list, "KarteSB"); },
+                {"Anna", "Bērziņa", "010190-12345", "1100", "LV97BANK0050012345678"});
+  const auto next = [] { Click(Shown("ToolsForm"), "NewSB"); };
+  HireOnTheCard(next, {"Jānis", "Ozols", "020285-10101", "1320", "LV12BANK0050087654321"});
+  HireOnTheCard(next, {"Ilze", "Kalna", "030392-11111", "880", "LV55BANK0050011223344"});
+  QStringList hired;
+  for (const Row& row : Db().Select("SELECT * FROM N_KADRI ORDER BY TAB_NR")) {
+    hired << QString("%1 %2 %3")
+                 .arg(row.Text("UZVARDS"))
+                 .arg(row.Double("VUDU"))
+                 .arg(row.Text("BANK_KONTS"));
+  }
+  EXPECT_THAT(hired,
+              ElementsAre("Bērziņa 1100 LV97BANK0050012345678", "Ozols 1320 LV12BANK0050087654321",
+                          "Kalna 880 LV55BANK0050011223344"));
+  Snapshot(list);
+
+  // The month's events, each in its own form from the register beside the list.
+  Click(list, "IzmSB");
+  QWidget& events = Shown("IzmForm");
+  const auto enter = [&](const QString& surname, const QString& kind, const QString& form,
+                         std::function<void(QWidget&)> fill) {
+    Choose(list, "KadriDBGrid", surname);
+    WhenShown(form, [&](QWidget& dialog) {
+      fill(dialog);
+      Snapshot(dialog);
+      Click(dialog, "OkBB");
+    });
+    Trigger(events, kind);
+  };
+  enter("Bērziņa", "Maksājums", "IzmMaksForm", [](QWidget& form) {
+    Choose(form, "cmbVeids", "Summa (EUR)");
+    Choose(form, "SifrsLookupComboBox", "Prēmija");
+    Type(form, "SUMMA", "200");
+  });
+  enter("Bērziņa", "Atvieglojumi", "IzmAtlaidesForm", [](QWidget& form) {
+    Type(form, "Dat_bDTP", "31.12.2026");
+    Check(form, "DBNeapliekamais");
+    Type(form, "DBEdit3", "550");
+  });
+  enter("Ozols", "Atvaļinājums", "IzmAtvalinajumsForm", [](QWidget& form) {
+    Type(form, "Dat_sDBE", "26.03.2026");
+    Type(form, "m_pMEdDays", "8");
+    Click(form, "DienasBitButton");
+  });
+  enter("Kalna", "Darba nespējas lapa", "IzmSlimibasLapaForm", [](QWidget& form) {
+    Type(form, "Dat_sDBE", "09.03.2026");
+    Type(form, "Dat_bDBE", "18.03.2026");
+    Click(form, "DienasBitButton");
+  });
+  Snapshot(events);
+  // The forms priced the absences at the day's pay.
+  EXPECT_THAT(ColumnTexts("SELECT SUMMA FROM A_IZM WHERE ISIM IN (2, 3) ORDER BY ISIM"),
+              ElementsAre("60", "40"));
+
+  // The calculation.
+  WhenShown("AprekinsForm", [&](QWidget& window) {
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    Click(window, "AprBitBtn");
+    Snapshot(window);
+    Click(window, "IzietBitBtn");
+  });
+  Click(main_form, "AprSpBt");
+  EXPECT_EQ(TextOf(main_form, "StatusPanel"), "Visiem ir aprēķināts");
+  EXPECT_THAT(Lines(), ElementsAre("Bērziņa: 01 1100; PM 200; SN 136.5; IN 160.97; US 306.67",
+                                   "Ozols: 01 1080; 04 240; 04[1] 120; SN 138.6; SN[1] 12.6; "
+                                   "IN 301.26; IN[1] 27.39; US 311.39; US[1] 28.31",
+                                   "Kalna: 01 560; 02 220; SN 81.9; IN 178.02; US 184"));
+  EXPECT_THAT(Payouts(), ElementsAre(1002.53, 960.15, 520.08));
+
+  // The salaries to the bank, in an ISO 20022 file and on the printed list.
+  WhenShown("ArhBankSarForm", [&](QWidget& dialog) {
+    Choose(dialog, "rgIncluded", "Visi maksājumi");
+    Click(dialog, "m_pRBtn0");
+    const Printed list = ReadPreview([&] { Click(dialog, "VeidotBB"); });
+    EXPECT_THAT(list.Lines(),
+                testing::IsSupersetOf(
+                    {"1 | Bērziņa | Anna | 010190-12345 | LV97BANK0050012345678 | 1 002,53",
+                     "2 | Kalna | Ilze | 030392-11111 | LV55BANK0050011223344 | 520,08",
+                     "3 | Ozols | Jānis | 020285-10101 | LV12BANK0050087654321 | 960,15",
+                     "KOPĀ | 2 482,76"}));
+    Click(dialog, "RadioButton1");
+    Type(dialog, "m_pEdExtId2", "ALGA032026");
+    Type(dialog, "m_pMEdDocNr2", "1");
+    user.WillChoose(folder.File("algas.xml"));
+    user.Expect("Dati veiksmīgi sagatavoti");
+    Click(dialog, "VeidotBB");
+    Snapshot(dialog);
+  });
+  Trigger(main_form, "MMSarParskBankaiCl");
+  const QByteArray transfers = ReadWholeFile(folder.File("algas.xml"));
+  EXPECT_THAT(Elements(transfers, "CtrlSum"), ElementsAre("2482.76", "2482.76"));
+  EXPECT_THAT(Elements(transfers, "InstdAmt"), ElementsAre("1002.53", "520.08", "960.15"));
+  EXPECT_THAT(Elements(transfers, "IBAN"),
+              ElementsAre("LV80BANK0000435195001", "LV97BANK0050012345678", "LV55BANK0050011223344",
+                          "LV12BANK0050087654321"));
+
+  // The declaration of contributions and tax, as a file and printed.
+  WhenShown("ArhSocNodForm", [&](QWidget& dialog) {
+    Choose(dialog, "dtDatumsNo", "Marts, 2026");
+    Click(dialog, "m_pRBtn0");
+    const Printed printed = ReadPreview([&] { Click(dialog, "btVeidot"); });
+    EXPECT_THAT(printed.Lines(),
+                testing::IsSupersetOf(
+                    {"1 | 010190-12345 | Anna Bērziņa | 1300,00 | 443,17 | 0,00 | 160,97 | 176,00",
+                     "2 | 030392-11111 | Ilze Kalna | 780,00 | 265,90 | 0,00 | 178,02 | 112,00",
+                     "3 | 020285-10101 | Jānis Ozols | 1320,00 | 449,99 | 0,00 | 328,65 | 144,00",
+                     "KOPĀ | 3 400,00 | 1 159,06 | 667,64 | 0,00"}));
+    printed.Snapshot("declaration");
+    Click(dialog, "m_pRBtn6");
+    user.WillChoose(folder.File("zs030001.xml"));
+    user.Expect("Dati veiksmīgi saglabāti.");
+    Click(dialog, "btVeidot");
+  });
+  Trigger(main_form, "MMZinSocNodCl");
+  const QByteArray declaration = ReadWholeFile(folder.File("zs030001.xml"));
+  EXPECT_THAT(Elements(declaration, "Ienakumi"),
+              ElementsAre("3400.00", "1300.00", "780.00", "1320.00"));
+  EXPECT_THAT(Elements(declaration, "Iemaksas"),
+              ElementsAre("1159.06", "443.17", "265.90", "449.99"));
+  EXPECT_THAT(Elements(declaration, "IeturetaisNodoklis"),
+              ElementsAre("667.64", "160.97", "178.02", "328.65"));
+
+  // The month closed, and April calculated.
+  WhenShown("AprekinsForm", [&](QWidget& window) {
+    user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+    user.Expect("NOSLĒGŠANA!", Answer::Ok);
+    Click(window, "NoslBitBtn");
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    Click(window, "AprBitBtn");
+    Click(window, "IzietBitBtn");
+  });
+  Click(main_form, "AprSpBt");
+  EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Apr, 2026");
+  EXPECT_EQ(CountRows("A_ARC"), 3);
+  EXPECT_THAT(Lines(), ElementsAre("Bērziņa: 01 1100; SN 115.5; IN 110.8; US 259.49",
+                                   "Ozols: 01 1188; SN 124.74; IN 271.13; US 280.25",
+                                   "Kalna: 01 880; SN 92.4; IN 200.84; US 207.59"));
+  EXPECT_THAT(Payouts(), ElementsAre(873.70, 792.13, 586.76));
+}
+
+}  // namespace
+}  // namespace meldrux
