@@ -6,6 +6,7 @@
 #include "app/users.h"
 #include "core/event_kind.h"
 #include "payroll/calculation_run.h"
+#include "payroll/closing.h"
 #include "platform/printing/preview_window.h"
 #include "support/printouts.h"
 
@@ -16,10 +17,17 @@
 namespace meldrux {
 namespace {
 
-// The windows whose button makes a printout, and that button.
-const std::map<QString, QString> kPrintButtons = {
-    {"ArhBankSarForm", "VeidotBB"}, {"DarSarForm", "VeidotBB"}, {"fmDokKopReport", "VeidotBB"},
-    {"ArhSocNodForm", "btVeidot"},  {"SysLog", "btAtskaite"},
+// The windows that make a printout, and how a user makes it.
+const std::map<QString, std::function<void(QWidget&)>> kPrinting = {
+    {"ArhBankSarForm",
+     [](QWidget& dialog) {
+       Choose(dialog, "rgIncluded", "Visi maksājumi");
+       Click(dialog, "VeidotBB");
+     }},
+    {"DarSarForm", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
+    {"fmDokKopReport", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
+    {"ArhSocNodForm", [](QWidget& dialog) { Click(dialog, "btVeidot"); }},
+    {"SysLog", [](QWidget& dialog) { Click(dialog, "btAtskaite"); }},
 };
 
 void CollectCommands(const std::vector<MenuItem>& items, std::vector<MenuItem>& commands) {
@@ -36,11 +44,35 @@ class ProgramTour : public MainFormTest {
  protected:
   ProgramTour() {
     SetCompany();
-    AddCompanyAccount();
-    const int anna = Hire({.salary = 1200, .unit = "Grāmatvedība"});
-    const int janis = Hire(
-        {.name = "Jānis", .surname = "Ozols", .salary = 950, .position = "Noliktavas pārzinis"});
-    Hire({.name = "Ilze", .surname = "Kalna", .salary = 9.5, .hourly = true, .unit = "Cehs"});
+    const int account = AddCompanyAccount();
+    const int bank = BankNamed("Otrā banka", "OTRALV22");
+    const auto paid_to = [&](const char* iban) {
+      return Params{{"BANK_KONTS", iban}, {"ISBANK", bank}, {"ISISIBANK", account}};
+    };
+    const int anna = Hire({.salary = 1200,
+                           .personal_code = "010190-12345",
+                           .unit = "Grāmatvedība",
+                           .more = paid_to("LV97OTRA0050012345678")});
+    const int janis = Hire({.name = "Jānis",
+                            .surname = "Ozols",
+                            .salary = 950,
+                            .personal_code = "020285-10101",
+                            .position = "Noliktavas pārzinis",
+                            .more = paid_to("LV12OTRA0050087654321")});
+    Hire({.name = "Ilze",
+          .surname = "Kalna",
+          .salary = 9.5,
+          .hourly = true,
+          .personal_code = "030392-11111",
+          .unit = "Cehs",
+          .more = paid_to("LV55OTRA0050011223344")});
+    // March closed, and April calculated.
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    EXPECT_TRUE(AprVudu());
+    user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+    user.Expect("MĒNEŠA NOSLĒGŠANA!");
+    EXPECT_TRUE(NoslVudu());
+    clock.now = QDateTime(QDate(2024, 4, 20), QTime(9, 30));
     AddPayment(janis, "PM", 150);
     AddEvent(anna, EventKind::Relief, {{"YESNO4", "T"}, {"NEAPL_MIN", 550}});
     user.Expect("Veikt aprēķinu?", Answer::Yes);
@@ -75,8 +107,8 @@ class ProgramTour : public MainFormTest {
         } else {
           const QString picture = window->objectName().isEmpty() ? name : window->objectName();
           Snapshot(*window, picture);
-          if (kPrintButtons.contains(window->objectName())) {
-            Visit(picture, [&] { Click(*window, kPrintButtons.at(window->objectName())); });
+          if (const auto print = kPrinting.find(picture); print != kPrinting.end()) {
+            Visit(picture, [&] { print->second(*window); });
           }
         }
         if (window) window->close();
