@@ -17,6 +17,12 @@
 namespace meldrux {
 namespace {
 
+// The windows that show a list only when it is asked for, and how a user asks.
+const std::map<QString, std::function<void(QWidget&)>> kFilling = {
+    {"AtrIevadsForm",
+     [](QWidget& window) { Choose(window, "IzmVeidsDBLookupComboBox", "Maksājums"); }},
+};
+
 // The windows that make a printout, and how a user makes it.
 const std::map<QString, std::function<void(QWidget&)>> kPrinting = {
     {"ArhBankSarForm",
@@ -74,6 +80,19 @@ class ProgramTour : public MainFormTest {
     EXPECT_TRUE(NoslVudu());
     clock.now = QDateTime(QDate(2024, 4, 20), QTime(9, 30));
     AddPayment(janis, "PM", 150);
+    const QByteArray order = R"({\rtf1 Izmaks\u257?t J\u257?nim Ozolam pr\u275?miju 150 EUR.\par})";
+    const int order_form =
+        AddRow("N_PAVELE",
+               {{"PAV_VEIDS", AddRow("A_DOK_VEIDS", {{"NOSAUKUMS", "Rīkojums"}, {"CH_PIENEM", 1}})},
+                {"PAV_NOS", "Rīkojums"},
+                {"PAV_TEXT", order}});
+    AddRow("A_DOK", {{"ISKADRI", janis},
+                     {"ISPAVELE", order_form},
+                     {"DOK_NR", "7"},
+                     {"DOK_DAT", QDate(2024, 4, 2)},
+                     {"DOK_DAT_NO", QDate(2024, 4, 2)},
+                     {"DOK_NOS", "Rīkojums par prēmiju"},
+                     {"DOK_TEXT", order}});
     AddEvent(anna, EventKind::Relief, {{"YESNO4", "T"}, {"NEAPL_MIN", 550}});
     user.Expect("Veikt aprēķinu?", Answer::Yes);
     EXPECT_TRUE(AprVudu());
@@ -106,6 +125,8 @@ class ProgramTour : public MainFormTest {
           ReadPrintout(preview->pages(), name);
         } else {
           const QString picture = window->objectName().isEmpty() ? name : window->objectName();
+          if (const auto fill = kFilling.find(picture); fill != kFilling.end())
+            fill->second(*window);
           Snapshot(*window, picture);
           if (const auto print = kPrinting.find(picture); print != kPrinting.end()) {
             Visit(picture, [&] { print->second(*window); });
