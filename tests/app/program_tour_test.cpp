@@ -31,6 +31,7 @@ const std::map<QString, std::function<void(QWidget&)>> kPrinting = {
        Click(dialog, "VeidotBB");
      }},
     {"DarSarForm", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
+    {"DokForm", [](QWidget& window) { Click(window, "PrintToolButton"); }},
     {"fmDokKopReport", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
     {"ArhSocNodForm", [](QWidget& dialog) { Click(dialog, "btVeidot"); }},
     {"SysLog", [](QWidget& dialog) { Click(dialog, "btAtskaite"); }},
@@ -171,10 +172,10 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
     not_included += said;
   }
   Snapshot(main_form);
-  // The bank list, the declaration, the employee list, the documents' summary and the system log
-  // print; 26 of the 61 commands say that they are not part of the program.
+  // The bank list, the declaration, a document, the employee list, the documents' summary and the
+  // system log print; 26 of the 61 commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
-  EXPECT_EQ(printouts, 5);
+  EXPECT_EQ(printouts, 6);
   EXPECT_EQ(not_included, 26);
 }
 
