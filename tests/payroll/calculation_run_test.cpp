@@ -165,6 +165,7 @@ TEST_F(InterimRun, SeveralAddUpAndEachRelievesItsOwnDays) {
 
   AddVacation(anna, {Mar(11), Mar(11)});
   RunForAll();
+  EXPECT_EQ(Lines(anna).count("PM 200"), 1);
   EXPECT_EQ(Figure(anna, "NEAPL_MIN_KOPA"), 500);
   EXPECT_EQ(Figure(anna, "ATV_APG_KOPA"), 250);
   EXPECT_EQ(Figure(anna, "VAC_DAYS_END"), -6.333);
