@@ -181,6 +181,10 @@ TEST_F(EventRegister, PaymentsStartLikeTheLastOne) {
     Save(form);
     Choose(form, "GabdarDBLookupComboBox", "Kastes");
     Snapshot(form, "IzmMaksForm-piecework");
+    for (int stop = 0; stop < 12 && form.focusWidget()->objectName() != "Dat_sDBE"; ++stop) {
+      Press(form, Qt::Key_Tab);
+    }
+    EXPECT_EQ(form.focusWidget()->objectName(), "Dat_sDBE");
   });
   const Row boxes = Events(Payment)[0];
   EXPECT_EQ(boxes.Text("IZM_TEXT"), "Gabaldarbs: Kastes (12) [01.06.2024-30.06.2024]");
