@@ -189,7 +189,10 @@ TEST_F(Employment, TheTimeSheetFollowsADismissalThatIsMadePostponedAndWithdrawn)
 TEST_F(Employment, AWithdrawnDismissalPutsTheEmployeeBackIntoTheCalculation) {
   const int anna = Hire({.to = {2024, 5, 31}});
   OpenCard();
-  Dismiss([](QWidget& dialog) { Check(dialog, "DatumsDTPCheck", false); });
+  Dismiss([](QWidget& dialog) {  // By the keys alone: back from the date to its box.
+    Press(dialog, Qt::Key_Backtab);
+    Press(dialog, Qt::Key_Space);
+  });
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
 }
 
