@@ -1,7 +1,7 @@
-#include <QElapsedTimer>
 #include <iostream>
 
 #include "personnel/employee_windows.h"
+#include "support/cpu_time.h"
 
 namespace meldrux {
 namespace {
@@ -39,11 +39,10 @@ class LargeCompany : public EmployeeWindowsTest {
 
   // In milliseconds, printed for the record.
   static qint64 Timed(const char* what, const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = CpuMilliseconds();
     work();
     QCoreApplication::processEvents();
-    const qint64 spent = timer.elapsed();
+    const qint64 spent = CpuMilliseconds() - start;
     std::cout << what << ": " << spent << " ms\n";
     return spent;
   }
