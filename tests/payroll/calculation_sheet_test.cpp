@@ -168,6 +168,24 @@ TEST_F(CalculationSheet, ShowsLinesAheadUnlessOnlyTheCurrentOnesAreAsked) {
   }
 }
 
+TEST_F(CalculationSheet, FollowsTheListAndHasNothingToChangeWithoutLines) {
+  Calculate(bruno);
+  TAprForm& sheet = Sheet(anna);
+  user.Expect("Nav ko labot...");
+  Press(sheet, Qt::Key_F4);
+  user.Expect("Nav ko dzēst...");
+  Press(sheet, Qt::Key_F8);
+
+  Press(sheet, Qt::Key_PageDown);
+  EXPECT_EQ(TextOf(sheet, "FULL_NAME"), "Bruno Kalns");
+  EXPECT_EQ(Totals(sheet), "2000,00 1422,01 471,80");
+  EXPECT_FALSE(Find(sheet, "btAprekinat").isEnabled());
+  Press(sheet, Qt::Key_PageUp);
+  EXPECT_EQ(TextOf(sheet, "FULL_NAME"), "Anna Bērziņa");
+  EXPECT_EQ(Totals(sheet), "0,00 0,00 0,00");
+  EXPECT_TRUE(Find(sheet, "btAprekinat").isEnabled());
+}
+
 TEST_F(CalculationSheet, WithoutTheRightsNothingIsChanged) {
   RunForAll();
   LogInWith({{Right::Calculation, "R"}});

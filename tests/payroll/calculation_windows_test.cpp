@@ -71,7 +71,9 @@ TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatF
   EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
   Snapshot(Window());
 
-  CalculateAll();
+  // The window opens on "Aprēķināt", and Enter gives it.
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  Press(Window(), Qt::Key_Return);
   EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
   EXPECT_EQ(RunStatus(), 1);
   EXPECT_EQ(Lines(anna, true), "01 1000; SN 105; IN 29; US 235.9");

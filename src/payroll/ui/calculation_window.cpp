@@ -1,6 +1,7 @@
 #include "payroll/ui/calculation_window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include "core/audit.h"
@@ -130,6 +131,17 @@ void TAprekinsForm::OnShow() {
 }
 
 void TAprekinsForm::OnHide() { Guarded(PostParameters); }
+
+// The window opens on "Aprēķināt": Enter gives the command that has the focus, as Space does.
+void TAprekinsForm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  if (enter && event->modifiers() == Qt::NoModifier && button) {
+    if (button->isEnabled()) button->click();
+    return;
+  }
+  Window::keyPressEvent(event);
+}
 
 void TAprekinsForm::NameAfterKind() {
   EditParameters();
