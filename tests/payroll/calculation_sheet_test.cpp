@@ -156,6 +156,21 @@ TEST_F(CalculationSheet, OneEmployeeIsCalculatedCancelledAndCalculatedAnew) {
             "numurs: 1; Mēnesis: 01.03.2024");
 }
 
+TEST_F(CalculationSheet, ShowsTheDaysOfASickSheet) {
+  const int dace = Hire({.name = "Dace", .salary = 1050});
+  AddSickSheet(dace, {Mar(4), Mar(8)});
+  data_module.KadriQuery.Reopen();
+  TAprForm& sheet = Sheet(dace);
+  Click(sheet, "btAprekinat");
+  const QStringList shown = GridTexts(sheet, "AprSummasDBGrid");
+  ASSERT_EQ(shown.size(), 5);
+  EXPECT_TRUE(shown[0].startsWith("+|01|")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains("|800,00|16|128|1|")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[1].startsWith("+|02|")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains("|155,00|5|")) << shown[1].toStdString();
+  EXPECT_EQ(Totals(sheet), "955,00 683,78 225,28");
+}
+
 TEST_F(CalculationSheet, ShowsLinesAheadUnlessOnlyTheCurrentOnesAreAsked) {
   AddVacation(anna, {Mar(25), Apr(5)});
   RunForAll();

@@ -213,6 +213,23 @@ TEST_F(CalculationWindow, IsNotClosedWhileAColleagueIsConnected) {
   EXPECT_EQ(OpenMonth(), Apr(1));
 }
 
+TEST_F(CalculationWindow, AClosingThatFailsLeavesTheMonthOpenAndTheCommandsAsTheyWere) {
+  Db().Execute(
+      "CREATE TRIGGER SPOIL FOR A_ARCPPM BEFORE INSERT AS BEGIN EXCEPTION UNKNOWN_PAY_CODE "
+      "'Sabojāts'; END");
+  Db().Commit();
+  CalculateAll();
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  user.Expect("Sabojāts");
+  Click(Window(), "NoslBitBtn");
+  EXPECT_EQ(OpenMonth(), Mar(1));
+  EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
+  EXPECT_EQ(RunStatus(), 1);
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_EQ(CountRows("A_ARC"), 0);
+}
+
 TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
   struct {
     const char* what;
