@@ -283,6 +283,20 @@ TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
   }
 }
 
+TEST_F(CalculationWindow, EachCommandNeedsItsOwnRight) {
+  LogInWith({{Right::Calculation, "R"}, {Right::CancelCalculation, "R"}});
+  Click(Window(), "AprBitBtn");  // A question would fail the test.
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+  Window().close();
+
+  LogInWith({{Right::Calculation, "R"}, {Right::Calculate, "R"}});
+  CalculateAll();
+  Click(Window(), "AtcBitBtn");
+  Click(Window(), "NoslBitBtn");
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_EQ(OpenMonth(), Mar(1));
+}
+
 TEST_F(CalculationWindow, TheListChangesOnlyTheNames) {
   CalculateAll();
   WhenShown("Aprekini", [](QWidget& list) {
