@@ -132,17 +132,6 @@ void TAprekinsForm::OnShow() {
 
 void TAprekinsForm::OnHide() { Guarded(PostParameters); }
 
-// The window opens on "Aprēķināt": Enter gives the command that has the focus, as Space does.
-void TAprekinsForm::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  auto* button = qobject_cast<QPushButton*>(focusWidget());
-  if (enter && event->modifiers() == Qt::NoModifier && button) {
-    if (button->isEnabled()) button->click();
-    return;
-  }
-  Window::keyPressEvent(event);
-}
-
 void TAprekinsForm::NameAfterKind() {
   EditParameters();
   Parameters().Set("APR_NOS", KindName(Kind()));

@@ -20,7 +20,6 @@ class TAprekinsForm : public Window {
  protected:
   void OnShow() override;
   void OnHide() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLayout* MakeButtons();
