@@ -9,6 +9,7 @@
 #include "platform/formats/zip.h"
 #include "platform/host/clock.h"
 #include "platform/host/files.h"
+#include "platform/host/progress.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
 
@@ -134,6 +135,9 @@ bool RunBackup(const BackupSettings& settings) {
 }
 
 void BackupSchedule::Tick() {
+  // A calculation lets timers fire while it shows its progress. A backup must not start inside it,
+  // so that minute passes without one.
+  if (IsOperationRunning()) return;
   const BackupSettings settings = BackupSettings::Stored();
   if (!settings.daily) return;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
@@ -16,6 +17,7 @@ constexpr size_t kMostColumns = 1000;
 constexpr int kLongestText = 255;
 constexpr int kNarrowestColumn = 12;
 constexpr auto kDefaultSheet = "Sheet";
+constexpr int kSoundDecimals = 15;
 
 QString PathFor(const QString& file_name) {
   if (QFileInfo(file_name).fileName() != file_name) return file_name;
@@ -71,7 +73,10 @@ void TExcelExport::SetValue(const QString& column, const QString& value) {
 }
 
 void TExcelExport::SetValue(const QString& column, double value) {
-  SetValue(column, FormatNumber(value));
+  // Without an exponent, which the shortest form gives to what a sum of cents leaves over.
+  static const QRegularExpression kTrailingZeros("\\.?0+$");
+  const QString text = QString::number(value, 'f', kSoundDecimals).remove(kTrailingZeros);
+  SetValue(column, text == "-0" ? "0" : text);
 }
 
 void TExcelExport::WriteRowToSheet(const QString& sheet) {

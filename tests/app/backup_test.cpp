@@ -1,6 +1,7 @@
 #include "app/backup.h"
 
 #include "app/main_form_fixture.h"
+#include "platform/host/progress.h"
 #include "platform/host/settings.h"
 #include "support/readers.h"
 
@@ -104,6 +105,10 @@ TEST_F(Backup, TheScheduleRunsInItsMinuteAndTellsOfABadTimeOnce) {
     return QFile::remove(archive);
   };
   EXPECT_FALSE(tick({7, 4, 59}, true, "7:05"));
+  {
+    const ProgressScope calculation;
+    EXPECT_FALSE(tick({7, 5}, true, "7:05"));
+  }
   EXPECT_TRUE(tick({7, 5, 59}, true, "7:05"));
   EXPECT_EQ(BackupSettings::Stored().archive, archive);
   EXPECT_FALSE(tick({7, 6}, true, "07:05"));

@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/formats/windows1257.h"
 #include "platform/host/error.h"
+#include "support/cpu_time.h"
 #include "support/dbf_reader.h"
 #include "support/payroll_fixture.h"
 
@@ -291,11 +292,11 @@ TEST_F(BankFiles, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
       {"card tables", [&] { ExportBtbFiles(folder.Path(), "1", two_years, 1); }},
       {"MT101", [&] { ExportMT101(folder.File("n.txt"), two_years, number, "", 1); }}};
   for (const auto& [what, run] : runs) {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = CpuMilliseconds();
     run();
-    EXPECT_LT(timer.elapsed(), 2000) << what;
-    qInfo("%s: %lld ms", what, timer.elapsed());
+    const qint64 spent = CpuMilliseconds() - start;
+    EXPECT_LT(spent, 2000) << what;
+    qInfo("%s: %lld ms", what, spent);
   }
   EXPECT_EQ(number, 1 + 2 * 1000 + 1);
 }

@@ -79,6 +79,25 @@ TEST_F(DataModule, LeavingAnEditedRowAsksOnlyThoseWhoMaySaveIt) {
   EXPECT_EQ(rows.Tag, kTagAskToSave);
 }
 
+TEST(Months, AreNamedInEveryFormAndShiftedToDaysTheyHave) {
+  EXPECT_EQ(MonthName(5, MonthForm::Genitive), "Maija");
+  EXPECT_EQ(MonthName(2, MonthForm::Locative), "Februārī");
+  EXPECT_EQ(MonthName(4, MonthForm::Genitive), "Aprīļa");
+  EXPECT_EQ(MonthName(6, MonthForm::Short), "Jūn");
+  EXPECT_EQ(MonthName(8, MonthForm::Accusative), "Augustu");
+  EXPECT_EQ(MonthName(3, static_cast<MonthForm>(2)), "...");
+
+  const struct {
+    QDate from;
+    int months;
+    QDate to;
+  } shifts[] = {{QDate(2024, 1, 31), 1, QDate(2024, 2, 29)},
+                {QDate(2024, 1, 31), 13, QDate(2025, 2, 28)},
+                {QDate(2024, 3, 31), -1, QDate(2024, 2, 29)},
+                {QDate(2024, 1, 15), -1, QDate(2023, 12, 15)}};
+  for (const auto& shift : shifts) EXPECT_EQ(AddMonths(shift.from, shift.months), shift.to);
+}
+
 TEST_F(DataModule, TheMonthComboKnowsItsMonthsAcrossAGap) {
   MonthRatesKey(QDate(2023, 11, 1));
   MonthRatesKey(QDate(2024, 5, 1));

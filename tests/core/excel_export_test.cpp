@@ -34,13 +34,15 @@ TEST_F(ExcelExport, WritesTypedColumnsUnderCleanedNamesAndGoesOnAfterABadRow) {
   writer.SetValue("Summa (EUR) %", "-0.25");
   writer.SetValue("A&B", 3);
   writer.WriteRowToSheet("");
+  writer.SetValue("Summa (EUR) %", 0.1 + 0.2 - 0.3);  // what a sum of cents may leave over
+  writer.WriteRow();
 
   EXPECT_FALSE(writer.Close());
   EXPECT_TRUE(writer.Path().startsWith(UserDataFolder()));
-  EXPECT_EQ(
-      WorkbookLines(writer.Path()),
-      QStringList({"Sheet1", "'VĀRDS_UZVĀRDS'|'SUMMA__EUR__PROC'|'AANDB'|'NO'|'TEKSTS'",
-                   "'" + text.left(255) + "'|12.5|0|'01.03.2024'|'" + text + "'", "|-0.25|3||"}));
+  EXPECT_EQ(WorkbookLines(writer.Path()),
+            QStringList({"Sheet1", "'VĀRDS_UZVĀRDS'|'SUMMA__EUR__PROC'|'AANDB'|'NO'|'TEKSTS'",
+                         "'" + text.left(255) + "'|12.5|0|'01.03.2024'|'" + text + "'",
+                         "|-0.25|3||", "|0|0||"}));
 }
 
 TEST_F(ExcelExport, LeavesNoFileWithoutRowsOrWhenCutShort) {

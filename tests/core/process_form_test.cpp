@@ -1,5 +1,6 @@
 #include "core/ui/process_form.h"
 
+#include "platform/host/settings.h"
 #include "support/test.h"
 
 namespace meldrux {
@@ -40,6 +41,16 @@ TEST_F(ProcessForm, ADoubleClickEnlargesItAndAnotherPutsItBack) {
   EXPECT_NE(form.geometry(), normal);
   QTest::mouseDClick(list, Qt::LeftButton);
   EXPECT_EQ(form.geometry(), normal);
+}
+
+TEST_F(ProcessForm, RemembersOnlyItsNormalPlace) {
+  for (const bool large : {true, false}) {
+    TProcessForm& form = *CheckProcessForm(nullptr);
+    form.Show();
+    if (large) QTest::mouseDClick(Find<QListWidget>(form, "MsgListBox").viewport(), Qt::LeftButton);
+    DestroyWindows();
+    EXPECT_EQ(RegValueExists("ProcessFormWidth"), !large);
+  }
 }
 
 }  // namespace

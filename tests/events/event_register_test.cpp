@@ -181,6 +181,10 @@ TEST_F(EventRegister, PaymentsStartLikeTheLastOne) {
     Save(form);
     Choose(form, "GabdarDBLookupComboBox", "Kastes");
     Snapshot(form, "IzmMaksForm-piecework");
+    for (int stop = 0; stop < 12 && form.focusWidget()->objectName() != "Dat_sDBE"; ++stop) {
+      Press(form, Qt::Key_Tab);
+    }
+    EXPECT_EQ(form.focusWidget()->objectName(), "Dat_sDBE");
   });
   const Row boxes = Events(Payment)[0];
   EXPECT_EQ(boxes.Text("IZM_TEXT"), "Gabaldarbs: Kastes (12) [01.06.2024-30.06.2024]");
@@ -265,6 +269,46 @@ TEST_F(EventRegister, DaysPanelGivesTheSplitTheEarningsAndTheWorkingYear) {
     EXPECT_THAT(GridTexts(form, "SummasSG"), two_months);
   });
   Click(Register(), "LabotBB");
+}
+
+TEST_F(EventRegister, AVacationIsLengthenedThenCutByARecallAndASickLeave) {
+  const auto period_of = [](const char* from, const char* to) {
+    return [=](QWidget& form) {
+      const QString suffix = form.objectName() == "IzmSlimibasLapaForm" ? "DBE" : "DTP";
+      Type(form, "Dat_s" + suffix, from);
+      Type(form, "Dat_b" + suffix, to);
+    };
+  };
+  const auto vacations = [&] {
+    QStringList texts;
+    for (const Row& row : Events(Vacation)) texts << EventPeriodText(row);
+    return texts;
+  };
+
+  Add(Vacation, "IzmAtvalinajumsForm", [](QWidget& form) {
+    Type(form, "Dat_sDBE", "17.06.2024");
+    Type(form, "m_pMEdDays", "14");
+  });
+  EXPECT_THAT(vacations(), ElementsAre("17.06.2024-02.07.2024"));
+  const Rows sheets = Events(EventKind::TimeSheet);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[0].Int("KODS1"), 10);
+  EXPECT_EQ(sheets[0].Double("SUMMA1"), 80);
+  EXPECT_EQ(sheets[1].Date("DAT_S"), July(1));
+
+  Add(Recall, "IzmAtsauksanaNoAtval", period_of("19.06.2024", "20.06.2024"));
+  EXPECT_THAT(vacations(), ElementsAre("17.06.2024-18.06.2024", "21.06.2024-02.07.2024"));
+
+  Add(SickLeave, "IzmSlimibasLapaForm", period_of("26.06.2024", "27.06.2024"));
+  const auto cut =
+      ElementsAre("17.06.2024-18.06.2024", "21.06.2024-25.06.2024", "28.06.2024-02.07.2024");
+  EXPECT_THAT(vacations(), cut);
+  EXPECT_EQ(Days(June(17), June(28)), "AT AT 8 8 AT BR SV SV AT SL SL AT");
+
+  WhenShown("IzmAtvalinajumsForm", Save);
+  Register().IzmEdit(Events(Vacation)[1].Int("ISN"), anna);
+  EXPECT_THAT(vacations(), cut);
+  EXPECT_EQ(Days(June(25), June(28)), "AT SL SL AT");
 }
 
 TEST_F(EventRegister, CompensationTakesTheUnusedDaysOnlyWhenChosen) {

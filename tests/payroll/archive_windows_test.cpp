@@ -83,7 +83,9 @@ TEST_F(ArchiveWindows, BrunosCorrectedMonthGetsTheEmployersContributionAnew) {
 
 TEST_F(ArchiveWindows, TheLinesOfAClosedMonthAreCorrectedAndThePaidSumFollowsThem) {
   const int february = AddClosedMonth(anna, Feb(1), {{.code = "01", .amount = 1000}});
-  const int january = AddClosedMonth(anna, QDate(2024, 1, 1), {{.code = "01", .amount = 900}});
+  // A number beyond those offered is kept as it is.
+  const int january = AddClosedMonth(anna, QDate(2024, 1, 1),
+                                     {{.code = "01", .amount = 900, .more = {{"APR_NR", 15}}}});
   TArhForm& window = Archive(anna);
   Snapshot(window);
   EXPECT_THAT(GridTexts(window, "ArcMenDBGrid"), testing::ElementsAre("01.02.2024", "01.01.2024"));
@@ -121,6 +123,9 @@ TEST_F(ArchiveWindows, TheLinesOfAClosedMonthAreCorrectedAndThePaidSumFollowsThe
     Click(dialog, "OkButton");
   });
   EXPECT_EQ(PaidIn(january), 950);
+  EXPECT_EQ(
+      Db().SelectValue("SELECT APR_NR FROM A_ARCPPM WHERE ISARC = :a", {{"a", january}}).toInt(),
+      15);
   EXPECT_EQ(window.SelectedMonth(), Feb(1));  // A changed sum shows the latest month again.
   ASSERT_TRUE(window.ArhQuery.Locate("MEN_S", QDate(2024, 1, 1)));
   Line(window, "01",
@@ -258,8 +263,8 @@ TEST_F(ArchiveWindows, ANewMonthCopiesTheLatestAndTheOpenMonthStays) {
   SetRates({{"IEN_NOD_3", Null()}, {"IN_PARR", Null()}, {"PAMAT_VAL", Null()}});
   QWidget& window = MonthRates();
   Click(window, "ArhMen_JaunsSB");
-  EXPECT_EQ(TextOf(window, "MEN_S"), "01.04.2024");
-  EXPECT_EQ(TextOf(window, "MEN_B"), "30.04.2024");
+  EXPECT_EQ(TextOf(window, "Men_sDTP"), "01.04.2024");
+  EXPECT_EQ(TextOf(window, "Men_bDTP"), "30.04.2024");
   Click(window, "ArhMen_SaglabatSB");
   const Row april = MonthRatesRow(Apr(1));
   EXPECT_EQ(april.Double("SN_UZN"), 23.59);

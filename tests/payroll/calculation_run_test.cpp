@@ -1,6 +1,7 @@
 #include "payroll/calculation_run.h"
 
 #include "payroll/calculation_fixture.h"
+#include "support/cpu_time.h"
 
 namespace meldrux {
 namespace {
@@ -163,6 +164,7 @@ TEST_F(InterimRun, SeveralAddUpAndEachRelievesItsOwnDays) {
 
   AddVacation(anna, {Mar(11), Mar(11)});
   RunForAll();
+  EXPECT_EQ(Lines(anna).count("PM 200"), 1);
   EXPECT_EQ(Figure(anna, "NEAPL_MIN_KOPA"), 500);
   EXPECT_EQ(Figure(anna, "ATV_APG_KOPA"), 250);
   EXPECT_EQ(Figure(anna, "VAC_DAYS_END"), -6.333);
@@ -186,19 +188,64 @@ TEST_F(InterimRun, OfTheWholeMonthLeavesNoReliefs) {
   EXPECT_EQ(Lines(anna), "04 1050; SN 110.25; IN 37.95; PM 200; SN 21; IN 35.8");
 }
 
-TEST_F(PayrollRun, TakesNoMoreStatementsAfterYearsOfHistory) {
-  const auto statements = [&](int years) {
+TEST_F(PayrollRun, TakesNoMoreStatementsForLongerMonthsAbsencesOrHistory) {
+  struct Case {
+    const char* what;
+    QDate month;
+    int years;
+    int absence_days;
+  };
+  const auto statements = [&](const Case& c) {
+    MoveOpenMonth(c.month);
     const int employee = Hire({.more = {{"VAC_DAYS_START", 10}}});
-    for (int back = 1; back <= 12 * years; ++back) {
-      AddClosedMonth(employee, AddMonths(Mar(1), -back), {{"01", 1000, 20, 160}});
+    AddReliefs(employee);
+    for (int back = 1; back <= 12 * c.years; ++back) {
+      AddClosedMonth(employee, AddMonths(c.month, -back), {{"01", 1000, 20, 160}});
     }
-    AddVacation(employee, {Mar(4), Mar(8)}, {{"SUMMA", 0}});
+    AddVacation(employee, {c.month.addDays(4), c.month.addDays(3 + c.absence_days)},
+                {{"SUMMA", 0}});
+    AddSickSheet(employee, {c.month.addDays(17), c.month.addDays(16 + c.absence_days)});
+    AddTimeSheet(employee, {{"SUMMA2", 8}});
     const qint64 before = Db().StatementCount();
     EXPECT_TRUE(AprVudu(employee));
     return Db().StatementCount() - before;
   };
-  statements(1);  // Fills the caches of planned months.
-  EXPECT_EQ(statements(3), statements(1));
+  statements({"fills the caches of planned months", Feb(1), 1, 2});
+  const qint64 usual = statements({"two days' absences in February", Feb(1), 1, 2});
+  const Case cases[] = {
+      {"a month of 31 days", {2024, 1, 1}, 1, 2},
+      {"three years of history", Feb(1), 3, 2},
+      {"absences of ten days", Feb(1), 1, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(statements(c), usual);
+  }
+}
+
+// The month's run for a company of a few hundred takes a second or two, commits included.
+TEST_F(PayrollRun, CalculatesAnEmployeeInAFewMilliseconds) {
+  constexpr int kEmployees = 200;
+  constexpr int kMillisecondsEach = 5;
+  for (int i = 0; i < kEmployees; ++i) {
+    const int employee = Hire({.surname = QString("Ozola %1").arg(i)});
+    AddReliefs(employee);
+    for (int back = 1; back <= 12; ++back) {
+      AddClosedMonth(employee, AddMonths(Mar(1), -back), {{"01", 1000, 20, 160}});
+    }
+    if (i % 2 == 0) AddVacation(employee, {Mar(18), Mar(22)}, {{"SUMMA", 0}});
+    if (i % 3 == 0) AddSickSheet(employee, {Mar(4), Mar(8)});
+    AddTimeSheet(employee, {{"SUMMA2", 8}});
+    AddPayment(employee, "PM", 100);
+  }
+  Db().Commit();
+
+  const qint64 start = CpuMilliseconds();
+  RunForAll();
+  const qint64 elapsed = CpuMilliseconds() - start;
+  RecordProperty("milliseconds", static_cast<int>(elapsed));
+  EXPECT_EQ(RunStatus(), 1);
+  EXPECT_LT(elapsed, kEmployees * kMillisecondsEach);
 }
 
 }  // namespace

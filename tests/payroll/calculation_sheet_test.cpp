@@ -156,6 +156,21 @@ TEST_F(CalculationSheet, OneEmployeeIsCalculatedCancelledAndCalculatedAnew) {
             "numurs: 1; Mēnesis: 01.03.2024");
 }
 
+TEST_F(CalculationSheet, ShowsTheDaysOfASickSheet) {
+  const int dace = Hire({.name = "Dace", .salary = 1050});
+  AddSickSheet(dace, {Mar(4), Mar(8)});
+  data_module.KadriQuery.Reopen();
+  TAprForm& sheet = Sheet(dace);
+  Click(sheet, "btAprekinat");
+  const QStringList shown = GridTexts(sheet, "AprSummasDBGrid");
+  ASSERT_EQ(shown.size(), 5);
+  EXPECT_TRUE(shown[0].startsWith("+|01|")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains("|800,00|16|128|1|")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[1].startsWith("+|02|")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains("|155,00|5|")) << shown[1].toStdString();
+  EXPECT_EQ(Totals(sheet), "955,00 683,78 225,28");
+}
+
 TEST_F(CalculationSheet, ShowsLinesAheadUnlessOnlyTheCurrentOnesAreAsked) {
   AddVacation(anna, {Mar(25), Apr(5)});
   RunForAll();
@@ -166,6 +181,24 @@ TEST_F(CalculationSheet, ShowsLinesAheadUnlessOnlyTheCurrentOnesAreAsked) {
     EXPECT_EQ(sheet.AprIndQ.Count(), count) << only_current;
     sheet.close();
   }
+}
+
+TEST_F(CalculationSheet, FollowsTheListAndHasNothingToChangeWithoutLines) {
+  Calculate(bruno);
+  TAprForm& sheet = Sheet(anna);
+  user.Expect("Nav ko labot...");
+  Press(sheet, Qt::Key_F4);
+  user.Expect("Nav ko dzēst...");
+  Press(sheet, Qt::Key_F8);
+
+  Press(sheet, Qt::Key_PageDown);
+  EXPECT_EQ(TextOf(sheet, "FULL_NAME"), "Bruno Kalns");
+  EXPECT_EQ(Totals(sheet), "2000,00 1422,01 471,80");
+  EXPECT_FALSE(Find(sheet, "btAprekinat").isEnabled());
+  Press(sheet, Qt::Key_PageUp);
+  EXPECT_EQ(TextOf(sheet, "FULL_NAME"), "Anna Bērziņa");
+  EXPECT_EQ(Totals(sheet), "0,00 0,00 0,00");
+  EXPECT_TRUE(Find(sheet, "btAprekinat").isEnabled());
 }
 
 TEST_F(CalculationSheet, WithoutTheRightsNothingIsChanged) {

@@ -71,7 +71,9 @@ TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatF
   EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
   Snapshot(Window());
 
-  CalculateAll();
+  // The window opens on "Aprēķināt", and Enter gives it.
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  Press(Window(), Qt::Key_Return);
   EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
   EXPECT_EQ(RunStatus(), 1);
   EXPECT_EQ(Lines(anna, true), "01 1000; SN 105; IN 29; US 235.9");
@@ -211,6 +213,23 @@ TEST_F(CalculationWindow, IsNotClosedWhileAColleagueIsConnected) {
   EXPECT_EQ(OpenMonth(), Apr(1));
 }
 
+TEST_F(CalculationWindow, AClosingThatFailsLeavesTheMonthOpenAndTheCommandsAsTheyWere) {
+  Db().Execute(
+      "CREATE TRIGGER SPOIL FOR A_ARCPPM BEFORE INSERT AS BEGIN EXCEPTION UNKNOWN_PAY_CODE "
+      "'Sabojāts'; END");
+  Db().Commit();
+  CalculateAll();
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  user.Expect("Sabojāts");
+  Click(Window(), "NoslBitBtn");
+  EXPECT_EQ(OpenMonth(), Mar(1));
+  EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
+  EXPECT_EQ(RunStatus(), 1);
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_EQ(CountRows("A_ARC"), 0);
+}
+
 TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
   struct {
     const char* what;
@@ -262,6 +281,20 @@ TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
     data_module.PrmTable.Reopen();
     data_module.KadriQuery.Reopen();
   }
+}
+
+TEST_F(CalculationWindow, EachCommandNeedsItsOwnRight) {
+  LogInWith({{Right::Calculation, "R"}, {Right::CancelCalculation, "R"}});
+  Click(Window(), "AprBitBtn");  // A question would fail the test.
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+  Window().close();
+
+  LogInWith({{Right::Calculation, "R"}, {Right::Calculate, "R"}});
+  CalculateAll();
+  Click(Window(), "AtcBitBtn");
+  Click(Window(), "NoslBitBtn");
+  EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
+  EXPECT_EQ(OpenMonth(), Mar(1));
 }
 
 TEST_F(CalculationWindow, TheListChangesOnlyTheNames) {

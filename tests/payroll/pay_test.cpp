@@ -191,6 +191,13 @@ TEST_F(Pay, ForPaymentEvents) {
        {.salary = 0, .more = {{"IR_NEAPL_MIN", 0}}},
        [](int k) { AddPiecework(k, 2, 750, 1, 1); },
        "03 1117.32"},
+      {"a net price, without a booklet",
+       {.salary = 0, .booklet = false},
+       [](int k) {
+         SetRates({{"NEAPL_MIN", 500}});
+         AddPiecework(k, 2, 750, 1, 1);
+       },
+       "03 1117.32"},
       {"a net price, with it", kNoSalary,
        [](int k) {
          SetRates({{"NEAPL_MIN", 500}});

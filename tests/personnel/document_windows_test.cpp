@@ -95,6 +95,21 @@ TEST_F(DocumentWindows, ABrokenTemplateLeavesTheTypedRowAndTheSeries) {
   EXPECT_EQ(Series(), "57/5");
 }
 
+TEST_F(DocumentWindows, ATextThatCannotBeWrittenIsReportedAndLeavesTheSeries) {
+  Db().Execute("CREATE EXCEPTION NO_TEXT 'Teksts netiek pieņemts'");
+  Db().Execute(R"(CREATE TRIGGER NO_TEXT FOR A_DOK BEFORE UPDATE AS
+                  BEGIN IF (NEW.DOK_TEXT IS NOT NULL) THEN EXCEPTION NO_TEXT; END)");
+  Db().Commit();
+  TDokForm& window = OpenDocuments(anna);
+  Choose(window, "ISPAVELE", "Rīkojums");
+  Type(window, "DOK_NOS", "Mans");
+  user.Expect("Teksts netiek pieņemts");
+  Click(window, "Dok_SaglabatSB");
+  EXPECT_EQ(GridTexts(window, "DokDBSortGrid"), QStringList{"57||Mans|Bērziņa"});
+  EXPECT_EQ(DocumentText("57"), "");
+  EXPECT_EQ(Series(), "57/5");
+}
+
 TEST_F(DocumentWindows, FindsSortsAndFilters) {
   const int janis = Hire({.name = "Jānis", .surname = "Ozols", .to = QDate(2024, 5, 2)});
   AddDocument(anna, "10");

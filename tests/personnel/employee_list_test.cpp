@@ -203,6 +203,7 @@ TEST_F(EmployeeList, EnterOpensTheEventsOfTheCurrentEmployee) {
 TEST_F(EmployeeList, PrintsThoseWhoWorkedInThePeriod) {
   SetCompany();
   Hire({.surname = "Vēlākā", .from = {2024, 7, 1}});
+  LogInWith({{Right::EmployeeListReport, "R"}});  // The printed list shows salaries by itself.
   WhenShown("DarSarForm", [](QWidget& dialog) {
     Snapshot(dialog);
     const Printed june = ReadPreview([&] { Click(dialog, "VeidotBB"); });

@@ -96,10 +96,13 @@ TEST_F(Employment, TheFirstEmployeeIsHiredWithAnOrderAndAContract) {
   EXPECT_EQ(text.toPlainText(), "Nr.  57: Anna Bērziņa");
   EXPECT_THAT(ColumnTexts("SELECT DOCNUMBER_START || ' ' || DOCNUMBER_START2 FROM N_PRM"),
               ElementsAre("58 6"));
-  const Printed summary =
-      ReadPreview([&] { ShowReport_DokKops(nullptr, employees.Key(), WholeMonth(OpenMonth())); });
-  EXPECT_EQ(summary.LineWith("Rīkojums"), "57 | 03.06.2024 | 03.06.2024 | Rīkojums");
-  EXPECT_EQ(summary.LineWith("Darba līgums"), "5 | 03.06.2024 | 03.06.2024 | Darba līgums");
+  WhenShown("fmDokKopReport", [](QWidget& dialog) {
+    const Printed summary = ReadPreview([&] { Click(dialog, "VeidotBB"); });
+    EXPECT_EQ(summary.LineWith("Rīkojums"), "57 | 03.06.2024 | 03.06.2024 | Rīkojums");
+    EXPECT_EQ(summary.LineWith("Darba līgums"), "5 | 03.06.2024 | 03.06.2024 | Darba līgums");
+    dialog.close();
+  });
+  DokKopReport_Load(nullptr);
 }
 
 TEST_F(Employment, AnEmptyCardCloses) {
@@ -170,6 +173,10 @@ TEST_F(Employment, TheTimeSheetFollowsADismissalThatIsMadePostponedAndWithdrawn)
   EXPECT_THAT(Worked(), ElementsAre("10", "80"));
   EXPECT_THAT(ColumnTexts("SELECT DOK_NR FROM A_DOK WHERE DOK_DAT_LIDZ = '2024-06-14'"),
               ElementsAre("57"));
+  user.Expect("DARBINIEKA KARTIŅAS LIKVIDĀCIJA!");
+  user.Expect("KĻŪDA: Kartiņu likvidēt nevar !!!");
+  DeleteCard();
+  EXPECT_EQ(RowOf("N_KADRI", anna).Date("DAT_LIDZ"), QDate(2024, 6, 14));
 
   Dismiss([](QWidget& dialog) { Type(dialog, "DatumsDTP", "18.06.2024"); });
   EXPECT_THAT(Worked(), ElementsAre("12", "96"));
@@ -182,7 +189,10 @@ TEST_F(Employment, TheTimeSheetFollowsADismissalThatIsMadePostponedAndWithdrawn)
 TEST_F(Employment, AWithdrawnDismissalPutsTheEmployeeBackIntoTheCalculation) {
   const int anna = Hire({.to = {2024, 5, 31}});
   OpenCard();
-  Dismiss([](QWidget& dialog) { Check(dialog, "DatumsDTPCheck", false); });
+  Dismiss([](QWidget& dialog) {  // By the keys alone: back from the date to its box.
+    Press(dialog, Qt::Key_Backtab);
+    Press(dialog, Qt::Key_Space);
+  });
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
 }
 

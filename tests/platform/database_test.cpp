@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include "platform/people.h"
 
 namespace meldrux {
@@ -99,6 +101,14 @@ TEST_F(People, ALostConnectionIsReportedAndHalfAUnitIsNeverSaved) {
     EXPECT_THROW(work.Commit(), DbError);
   }
   EXPECT_THAT(ColumnTexts("SELECT NAME FROM PERSON ORDER BY ISN"), ElementsAre("Zane", "Česlavs"));
+}
+
+TEST_F(People, AnOpenDatabaseLeavesTheProgramToEndOnASignal) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+  }
 }
 
 }  // namespace

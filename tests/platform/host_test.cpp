@@ -1,4 +1,5 @@
 #include "platform/host/settings.h"
+#include "platform/widgets/window.h"
 #include "support/test.h"
 
 namespace meldrux {
@@ -27,6 +28,26 @@ TEST_F(Host, SettingsKeepTypeOrderAndAnyNameInAPrivateFile) {
   RegDeleteValue(names[1], "Db");
   EXPECT_FALSE(RegValueExists(names[1], "Db"));
   EXPECT_FALSE(QFile::permissions(written) & (QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST_F(Host, AWindowComesBackWhereTheUserLeftIt) {
+  QWidget window;
+  window.setObjectName("EditForm");
+  window.setGeometry(100, 100, 300, 200);
+  RestoreFormPlacement(&window, /*with_size=*/true);
+  EXPECT_EQ(window.geometry(), QRect(100, 100, 300, 200)) << "nothing stored";
+
+  window.setGeometry(40, 50, 600, 400);
+  SaveFormPlacement(&window, /*with_size=*/true);
+  window.setGeometry(100, 100, 300, 200);
+  RestoreFormPlacement(&window, /*with_size=*/false);
+  EXPECT_EQ(window.geometry(), QRect(40, 50, 300, 200));
+  RestoreFormPlacement(&window, /*with_size=*/true);
+  EXPECT_EQ(window.geometry(), QRect(40, 50, 600, 400));
+
+  RegWriteInt(5000, "EditFormLeft");
+  RestoreFormPlacement(&window, /*with_size=*/true);
+  EXPECT_EQ(window.pos(), QPoint(40, 50)) << "off every screen";
 }
 
 TEST_F(Host, AFailureReachesTheErrorDialogAndAnAbortDoesNot) {

@@ -1,6 +1,7 @@
 #include "core/months.h"
 #include "reports/state/contribution_file.h"
 #include "reports/state/ui/contribution_printout.h"
+#include "support/cpu_time.h"
 #include "support/payroll_fixture.h"
 #include "support/printouts.h"
 
@@ -305,10 +306,9 @@ TEST_F(Contributions, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
   Db().Commit();
 
   for (const QDate month : {kMarch, kFebruary}) {
-    const std::clock_t start = std::clock();
+    const qint64 start = CpuMilliseconds();
     const QByteArray file = File(month, true);
-    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    EXPECT_LT(seconds, 2);
+    EXPECT_LT(CpuMilliseconds() - start, 2000);
     EXPECT_TRUE(file.contains("<Iemaksas>340900.00</Iemaksas>"));
   }
 }

@@ -72,6 +72,9 @@ TIzmMaksForm::TIzmMaksForm(QWidget* owner)
              HBox({quantity_, CheckBox("cbAsHours", "YESNO", "Skaits kā stundas"), Stretch()})},
             {"Dienas", Edit("SUMMA2", "SUMMA2")}});
   pages_ = Tabs({{"Summa", amount_page}, {"Gabaldarbs", piecework_page}});
+  // The page follows the payment way, so Tab passes over the titles. Left as a stop, the pages
+  // would hand the focus on to their titles and keep Tab from ever reaching the period above them.
+  pages_->setFocusPolicy(Qt::NoFocus);
   SetEditor(VBox({PeriodGroup("DBE"),
                   Form({{"Mēnesis", month_list_},
                         {"Veids", ComboBox("cmbVeids", "KODS2", PaymentWayNames())},

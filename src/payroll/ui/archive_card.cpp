@@ -204,7 +204,7 @@ QWidget* TArhKarteForm::FiguresPage() {
                   {"Darba dienas pēc grafika", Edit("GRAF_DD", 6)},
                   {"Apmaksātās svētku dienas", HBox({Edit("DD_SV", 6), Edit("SV_ST", 8)})}}));
   std::vector<std::vector<LayoutItem>> reliefs = {{{}, "Starpizmaksas", "Zoze", "Kopā"}};
-  for (const auto& [title, field] : {std::pair{" Neapliekamais minimums ", "NEAPL_MIN"},
+  for (const auto& [title, field] : {std::pair{"Neapliekamais minimums", "NEAPL_MIN"},
                                      {"Par apgādājamiem", "ATV_APG"},
                                      {"Politiski represētai personai", "ATV_REP"},
                                      {"Nacionālās pretošanās kustības dalībniekam", "ATV_NAC"},

@@ -1,6 +1,7 @@
 #include "payroll/ui/calculation_window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include "core/audit.h"

@@ -1,5 +1,6 @@
 #include "payroll/ui/month_rates_window.h"
 
+#include <QFormLayout>
 #include <QMenu>
 #include <QScrollArea>
 
@@ -23,6 +24,20 @@ bool May(Access access) { return HasRight(Right::MonthRates, access); }
 
 void Recount(const QString& note) {
   WriteAuditLog({.action = "Pārreķina", .note = note.left(kAuditNoteLength)});
+}
+
+// The boxes of every group in one column, however long the labels of each group are.
+void LineUpLabels(QWidget* editor) {
+  std::vector<QWidget*> labels;
+  for (QFormLayout* form : editor->findChildren<QFormLayout*>()) {
+    for (int row = 0; row < form->rowCount(); ++row) {
+      QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+      if (label && label->widget()) labels.push_back(label->widget());
+    }
+  }
+  int widest = 0;
+  for (QWidget* label : labels) widest = std::max(widest, label->sizeHint().width());
+  for (QWidget* label : labels) label->setMinimumWidth(widest);
 }
 
 }  // namespace
@@ -93,11 +108,17 @@ QWidget* TArhMenForm::MakeEditor() {
   auto* sn_parr = new DbCheckBox(rows_, "SN_PARR", "Sociālā nodokļa pārrēķins");
   in_parr->setObjectName("In_parrDBCheckBox");
   sn_parr->setObjectName("Sn_parrDBCheckBox");
-  QFormLayout* parameters = form({{"Mēneša sākums", "MEN_S"},
-                                  {"Mēneša beigas", "MEN_B"},
-                                  {"Ienākuma nodokļa zīmes aiz komata", "IN_ZIMES"},
+  // The month's first and last day are picked from a calendar.
+  const auto day = [this](const char* field, const char* name) {
+    auto* edit = new DbEdit(rows_, field);
+    edit->setObjectName(name);
+    return edit;
+  };
+  QFormLayout* parameters = form({{"Ienākuma nodokļa zīmes aiz komata", "IN_ZIMES"},
                                   {"Mēneši vidējai izpeļņai", "MEN_VA"},
                                   {"Vidējais darba dienu skaits", "VID_DD_SK"}});
+  parameters->insertRow(0, "Mēneša sākums", day("MEN_S", "Men_sDTP"));
+  parameters->insertRow(1, "Mēneša beigas", day("MEN_B", "Men_bDTP"));
   parameters->addRow(in_parr);
   parameters->addRow(sn_parr);
 
@@ -129,6 +150,7 @@ QWidget* TArhMenForm::MakeEditor() {
        Group(" Algas procenti ", form({{"Nakts stundas", "PAR_NST"},
                                        {"Svētku stundas", "PAR_SST"},
                                        {"Virsstundas", "PAR_VST"}}))}));
+  LineUpLabels(editor);
   auto* scroll = Named<QScrollArea>("ArhMenScrollBox");
   scroll->setWidget(editor);
   scroll->setWidgetResizable(true);

@@ -184,7 +184,7 @@ PayLinesView::PayLinesView(DataSet& lines, DataSet& sums, const QString& detaile
                             {.field = "DD", .title = "Dd", .width = 5},
                             {.field = "ST", .title = "St", .width = 6},
                             {.field = "APR_NR", .title = "Apr.Nr.", .width = 6},
-                            {.field = "STRV_NOS", .title = "Struktūrvienība", .width = 20}})),
+                            {.field = "STRV_NOS", .title = "Struktūrvienība", .width = 16}})),
       summed_(new DbGrid(summed_name, sums,
                          {{.field = "PM", .title = " ", .width = 2},
                           {.field = "SIFRS", .title = "Šifrs", .width = 6},

@@ -10,7 +10,6 @@ OptionalDate::OptionalDate(const QString& name)
     : box_(Named<QCheckBox>(name + "Check")), edit_(new DateEdit(name)) {
   SetContent(this, HBox({box_, edit_, Stretch()}));
   layout()->setContentsMargins({});
-  setFocusProxy(edit_);
   edit_->setEnabled(false);
   connect(box_, &QCheckBox::toggled, edit_, &QWidget::setEnabled);
   connect(box_, &QCheckBox::toggled, this, &OptionalDate::Changed);
@@ -27,6 +26,9 @@ QDate OptionalDate::Date() {
   edit_->setAccessibleName(accessibleName());
   return IsTicked() ? RequiredDate(*edit_) : QDate();
 }
+
+// Not a focus proxy: the tab key would then pass the box by.
+void OptionalDate::focusInEvent(QFocusEvent*) { IsTicked() ? edit_->setFocus() : box_->setFocus(); }
 
 QDate OptionalDate::ShownDate() const { return ParseDate(edit_->text()); }
 

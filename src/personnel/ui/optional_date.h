@@ -25,6 +25,9 @@ class OptionalDate : public QWidget {
   // By the user.
   void Changed();
 
+ protected:
+  void focusInEvent(QFocusEvent*) override;
+
  private:
   QCheckBox* box_;
   DateEdit* edit_;

@@ -128,6 +128,7 @@ void Database::Open(const DbAddress& address, bool create) {
                                         : provider->attachDatabase(Status(), path, size, bytes));
     connection_ = std::move(connection);
   });
+  engine::LeaveEndSignalsToTheProgram();
   address_.forced_writes.reset();
 }
 

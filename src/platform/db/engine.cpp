@@ -1,6 +1,7 @@
 #include "platform/db/engine.h"
 
 #include <QDir>
+#include <csignal>
 
 #include "platform/host/files.h"
 
@@ -111,6 +112,10 @@ Firebird::IMaster& Master() {
     return Firebird::fb_get_master_interface();
   }();
   return *master;
+}
+
+void LeaveEndSignalsToTheProgram() {
+  for (const int signal : {SIGTERM, SIGINT}) std::signal(signal, SIG_DFL);
 }
 
 Firebird::ThrowStatusWrapper* Status() {

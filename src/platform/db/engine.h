@@ -29,6 +29,10 @@ struct Disposer {
 template <class Interface>
 using Owned = std::unique_ptr<Interface, Disposer>;
 
+// The engine takes SIGTERM and SIGINT when it opens its first database, shuts itself down on them
+// and leaves the program running without a database. They are given back to end the program.
+void LeaveEndSignalsToTheProgram();
+
 // Passed to every call, which then throws Firebird::FbException when it fails.
 Firebird::ThrowStatusWrapper* Status();
 

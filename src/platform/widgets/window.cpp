@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 #include "platform/host/settings.h"
 
@@ -89,6 +92,18 @@ void Window::done(int result) {
 void Window::RememberPlacement(Placement what) {
   placement_ = what;
   RestoreFormPlacement(this, what == Placement::PositionAndSize);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* focus = focusWidget();
+  auto* button = qobject_cast<QAbstractButton*>(focus);
+  const bool command = qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus);
+  if (enter && event->modifiers() == Qt::NoModifier && command && button->window() == this) {
+    if (button->isEnabled()) button->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool Window::event(QEvent* event) {

@@ -47,6 +47,8 @@ class Window : public QDialog {
   virtual void OnActivate() {}
 
   bool event(QEvent* event) override;
+  // Enter on a button gives its command, as Space does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Prepare();
