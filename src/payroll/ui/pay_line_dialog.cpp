@@ -1,5 +1,7 @@
 #include "payroll/ui/pay_line_dialog.h"
 
+#include <QHeaderView>
+
 #include "core/data_module.h"
 #include "core/months.h"
 #include "core/ui/month_combo.h"
@@ -192,6 +194,9 @@ PayLinesView::PayLinesView(DataSet& lines, DataSet& sums, const QString& detaile
                           {.field = "SUMMA", .title = "Summa", .mask = "0.00"},
                           {.field = "DD", .title = "Dd", .width = 5},
                           {.field = "ST", .title = "St", .width = 6}})) {
+  // The name takes the spare width, so that the hours stay beside the days.
+  summed_->horizontalHeader()->setStretchLastSection(false);
+  summed_->horizontalHeader()->setSectionResizeMode(summed_->ColumnOf("NOS"), QHeaderView::Stretch);
   addTab(summed_, "Summārais aprēķins");
   detailed_page_ = Panel(HBox({Grow(detailed_)}));
   addTab(detailed_page_, "Izvērstais aprēķins");
