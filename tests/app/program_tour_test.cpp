@@ -106,8 +106,8 @@ class ProgramTour : public MainFormTest {
   }
 
   // Does `action`, and closes every window that it opens, keeping a picture of each under its
-  // own name, and of a printout's first page under `name`. A window that makes a printout makes
-  // it first.
+  // own name, and of a printout's preview and first page under `name`. A window that makes a
+  // printout makes it first.
   int Visit(const QString& name, const std::function<void()>& action) {
     int opened = 0;
     // A timer is not fired again while its own handler runs, so a printout that opens from the
@@ -123,6 +123,7 @@ class ProgramTour : public MainFormTest {
         visited.insert(window);
         ++opened;
         if (auto* preview = dynamic_cast<PreviewWindow*>(window)) {
+          Snapshot(*preview, name + "_preview");
           ReadPrintout(preview->pages(), name);
         } else {
           const QString picture = window->objectName().isEmpty() ? name : window->objectName();
