@@ -10,9 +10,9 @@
 #include "platform/printing/preview_window.h"
 #include "support/printouts.h"
 
-// Opens every command of the main window on a company with a calculated month, as a user would,
-// and keeps a picture of each window and of each printout's first page when MELDRUX_SCREENSHOTS
-// names a folder.
+// Opens every command of the main window on a company with a closed month and a calculated one, as
+// a user would, and keeps a picture of each window and of each printout's preview and first page
+// when MELDRUX_SCREENSHOTS names a folder.
 
 namespace meldrux {
 namespace {
@@ -127,8 +127,9 @@ class ProgramTour : public MainFormTest {
           ReadPrintout(preview->pages(), name);
         } else {
           const QString picture = window->objectName().isEmpty() ? name : window->objectName();
-          if (const auto fill = kFilling.find(picture); fill != kFilling.end())
+          if (const auto fill = kFilling.find(picture); fill != kFilling.end()) {
             fill->second(*window);
+          }
           Snapshot(*window, picture);
           if (const auto print = kPrinting.find(picture); print != kPrinting.end()) {
             Visit(picture, [&] { print->second(*window); });
@@ -186,25 +187,26 @@ TEST_F(ProgramTour, TheEmployeeListShowsTheCardTheEventsTheCalculationAndTheArch
   QWidget* list = ShownWindow("KadriForm");
   ASSERT_TRUE(list);
   Snapshot(*list);
-  for (const char* companion : {"KarteSB", "IzmSB", "AprSB", "ArhSB"}) {
-    SCOPED_TRACE(companion);
-    const QWidgetList before = QApplication::topLevelWidgets();
-    Click(*list, companion);
+  for (const auto& [button, name] : {std::pair{"KarteSB", "KarteForm"},
+                                     {"IzmSB", "IzmForm"},
+                                     {"AprSB", "AprForm"},
+                                     {"ArhSB", "ArhForm"}}) {
+    SCOPED_TRACE(name);
+    Click(*list, button);
     QCoreApplication::processEvents();
-    int shown = 0;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (!window->isVisible() || window == list || window == &main_form) continue;
-      ++shown;
-      auto* pages = window->findChild<QTabWidget*>();
-      for (int page = 0; pages && page < pages->count(); ++page) {
-        pages->setCurrentIndex(page);
-        Snapshot(*window, QString("%1_%2").arg(window->objectName()).arg(page + 1));
-      }
-      if (!pages) Snapshot(*window);
+    QWidget* window = ShownWindow(name);
+    ASSERT_TRUE(window);
+    // Each page of the card and of the pay lines.
+    auto* pages = window->findChild<QTabWidget*>();
+    for (int page = 0; pages && page < pages->count(); ++page) {
+      pages->setCurrentIndex(page);
+      Snapshot(*window, QString("%1_%2").arg(name).arg(page + 1));
     }
-    EXPECT_GT(shown, 0);
-    Click(*list, companion);
+    if (!pages) Snapshot(*window);
+    if (QWidget* tools = ShownWindow("ToolsForm")) Snapshot(*tools);
+    Click(*list, button);
     QCoreApplication::processEvents();
+    EXPECT_FALSE(ShownWindow(name));
   }
 }
 
