@@ -5,26 +5,10 @@
 #include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
+#include "platform/host/error.h"
 
 namespace meldrux {
 namespace {
-
-struct ScopeSql {
-  QString amount;  // of a line in %1, the pay-line table
-  QString filter;
-};
-
-ScopeSql SqlOf(PayeeScope scope) {
-  switch (scope) {
-    case PayeeScope::Advance:
-      return {"%1.summa", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
-    case PayeeScope::NetBeforeAdvance:
-      return {"n_sifrs.plus * %1.summa", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
-    case PayeeScope::Net:
-      break;
-  }
-  return {"n_sifrs.plus * %1.summa", ""};
-}
 
 // The lines are summed per record of the month first, by its key alone, and only those few sums
 // are then grouped by the names and accounts. %1 is the table of that record (`n_kadri` or
@@ -47,7 +31,7 @@ constexpr char kPartSql[] = R"(
 QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tables) {
   const bool open = tables == TableSet::OpenMonth;
   const QString lines = open ? "a_ppm" : "a_arcppm";
-  const ScopeSql scope = SqlOf(request.scope);
+  const PayeeScopeSql scope = ScopeSql(request.scope);
   const bool by_employee = grouping == PayeeGrouping::ByEmployee;
   return QString(kPartSql)
       .arg(open ? "n_kadri" : "a_arc", lines,
@@ -57,11 +41,8 @@ QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tab
                   "JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn",
            open ? "a_ppm.datums >= :dat_no AND a_ppm.datums <= :dat_lidz"
                 : "a_arcprm.men_s >= :dat_no AND a_arcprm.men_s <= :dat_lidz",
-           scope.amount.arg(lines),
-           open ? "CAST(:open_factor AS DOUBLE PRECISION)"
-                : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))",
-           scope.filter, request.selection.GetWhere("AND", tables, {.pay_lines = true}),
-           open ? "0" : "1")
+           scope.factor + lines + ".summa", EuroFactorSql(tables), scope.filter,
+           request.selection.GetWhere("AND", tables, {.pay_lines = true}), open ? "0" : "1")
       .arg(by_employee ? "n_kadri.isn" : "MIN(n_kadri.isn) AS isn",
            open ? "" : "JOIN n_kadri ON n_kadri.isn = a_arc.iskadri",
            by_employee ? "n_kadri.isn, " : "");
@@ -69,16 +50,38 @@ QString PartSql(const BankRequest& request, PayeeGrouping grouping, TableSet tab
 
 }  // namespace
 
+PayeeScopeSql ScopeSql(PayeeScope scope) {
+  switch (scope) {
+    case PayeeScope::Advance:
+      return {"", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
+    case PayeeScope::NetBeforeAdvance:
+      return {"n_sifrs.plus * ", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
+    case PayeeScope::Net:
+      break;
+  }
+  return {"n_sifrs.plus * ", ""};
+}
+
+QString EuroFactorSql(TableSet tables) {
+  return tables == TableSet::OpenMonth
+             ? "CAST(:open_factor AS DOUBLE PRECISION)"
+             : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))";
+}
+
+Params EuroFactorParams(bool to_euro) {
+  const double lats_factor = to_euro ? 1 / kLatsPerEuro : 1;
+  const bool open_in_lats = MonthCurrency(OpenMonth()) == Currency::Lats;
+  return {{"open_factor", open_in_lats ? lats_factor : 1.0}, {"lats_factor", lats_factor}};
+}
+
 std::vector<Payee> ReadPayees(const BankRequest& request, PayeeGrouping grouping) {
   const QString sql = PartSql(request, grouping, TableSet::OpenMonth) + "\nUNION ALL" +
                       PartSql(request, grouping, TableSet::Archive) + "\nORDER BY 3, 2, 9 DESC";
-  const bool open_in_lats = MonthCurrency(OpenMonth()) == Currency::Lats;
-  const double lats_factor = request.to_euro ? 1 / kLatsPerEuro : 1;
-  const Rows rows = Db().Select(sql, {{"dat_no", request.first_month},
-                                      {"dat_lidz", request.last_month},
-                                      {"isisibank", request.company_account},
-                                      {"open_factor", open_in_lats ? lats_factor : 1.0},
-                                      {"lats_factor", lats_factor}});
+  Params params = EuroFactorParams(request.to_euro);
+  params.insert(params.end(), {{"dat_no", request.first_month},
+                               {"dat_lidz", request.last_month},
+                               {"isisibank", request.company_account}});
+  const Rows rows = Db().Select(sql, params);
   std::vector<Payee> payees;
   payees.reserve(rows.size());
   for (const Row& row : rows) {
@@ -111,6 +114,12 @@ QString GetCompanyBankSwift(int key) {
           {{"isn", key}})
       .toString()
       .trimmed();
+}
+
+QString RequireCompanyBankAccount(int key) {
+  QString account = GetCompanyBankAccount(key);
+  if (account.isEmpty()) throw Error("Nav uzņēmuma bankas konta!");
+  return account;
 }
 
 int CurrencyFlag(bool to_euro, QDate month) {

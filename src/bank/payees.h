@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/selection.h"
+#include "platform/db/record.h"
 
 namespace meldrux {
 
@@ -26,6 +27,20 @@ struct BankRequest {
   bool to_euro = false;
   Selection selection;
 };
+
+// A scope in SQL: what a pay line's amount is multiplied by ("" or "n_sifrs.plus * "), and the
+// condition on its pay code, "AND" first; empty for every code.
+struct PayeeScopeSql {
+  QString factor;
+  QString filter;
+};
+PayeeScopeSql ScopeSql(PayeeScope scope);
+
+// The factor that takes a pay line of the part's month into euro when the lats are converted:
+// 1 for a month kept in euro, and for every month when they are not. It needs the part's
+// `a_arcprm` for closed months, and the parameters of EuroFactorParams.
+QString EuroFactorSql(TableSet tables);
+Params EuroFactorParams(bool to_euro);
 
 // How the rows of a part are told apart. Some banks' files name a payee by his personal code, and
 // two records of one person make one transfer there.
@@ -55,6 +70,8 @@ std::vector<Payee> ReadPayees(const BankRequest& request,
 // The company account's number and its bank's SWIFT code; empty for a key without a row.
 QString GetCompanyBankAccount(int key);
 QString GetCompanyBankSwift(int key);
+// The number, for a file that pays from it: throws "Nav uzņēmuma bankas konta!" without one.
+QString RequireCompanyBankAccount(int key);
 
 // What a file or a list says its amounts are in: 1 for euro. Converted amounts are euro; else the
 // month's own currency.
