@@ -10,6 +10,40 @@
 namespace meldrux {
 namespace {
 
+// A scope in SQL: what a pay line's amount is multiplied by ("" or "n_sifrs.plus * "), and the
+// condition on its pay code, "AND" first; empty for every code.
+struct PayeeScopeSql {
+  QString factor;
+  QString filter;
+};
+
+PayeeScopeSql ScopeSql(PayeeScope scope) {
+  switch (scope) {
+    case PayeeScope::Advance:
+      return {"", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
+    case PayeeScope::NetBeforeAdvance:
+      return {"n_sifrs.plus * ", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
+    case PayeeScope::Net:
+      break;
+  }
+  return {"n_sifrs.plus * ", ""};
+}
+
+// The factor that takes a pay line of the part's month into euro when the lats are converted:
+// 1 for a month kept in euro, and for every month when they are not. It needs the part's
+// `a_arcprm` for closed months, and the parameters of EuroFactorParams.
+QString EuroFactorSql(TableSet tables) {
+  return tables == TableSet::OpenMonth
+             ? "CAST(:open_factor AS DOUBLE PRECISION)"
+             : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))";
+}
+
+Params EuroFactorParams(bool to_euro) {
+  const double lats_factor = to_euro ? 1 / kLatsPerEuro : 1;
+  const bool open_in_lats = MonthCurrency(OpenMonth()) == Currency::Lats;
+  return {{"open_factor", open_in_lats ? lats_factor : 1.0}, {"lats_factor", lats_factor}};
+}
+
 // The lines are summed per record of the month first, by its key alone, and only those few sums
 // are then grouped by the names and accounts. %1 is the table of that record (`n_kadri` or
 // `a_arc`), %2 the pay lines, %3 the FROM list, %4 the period, %5 the scope's amount, %6 the
@@ -89,30 +123,6 @@ std::vector<Payee> Read(const BankRequest& request, const PayeeRows& layout) {
 }
 
 }  // namespace
-
-PayeeScopeSql ScopeSql(PayeeScope scope) {
-  switch (scope) {
-    case PayeeScope::Advance:
-      return {"", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
-    case PayeeScope::NetBeforeAdvance:
-      return {"n_sifrs.plus * ", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
-    case PayeeScope::Net:
-      break;
-  }
-  return {"n_sifrs.plus * ", ""};
-}
-
-QString EuroFactorSql(TableSet tables) {
-  return tables == TableSet::OpenMonth
-             ? "CAST(:open_factor AS DOUBLE PRECISION)"
-             : "IIF(a_arcprm.pamat_val = 1, 1e0, CAST(:lats_factor AS DOUBLE PRECISION))";
-}
-
-Params EuroFactorParams(bool to_euro) {
-  const double lats_factor = to_euro ? 1 / kLatsPerEuro : 1;
-  const bool open_in_lats = MonthCurrency(OpenMonth()) == Currency::Lats;
-  return {{"open_factor", open_in_lats ? lats_factor : 1.0}, {"lats_factor", lats_factor}};
-}
 
 std::vector<Payee> ReadPayees(const BankRequest& request, PayeeGrouping grouping) {
   return Read(request, {.grouping = grouping});

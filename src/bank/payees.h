@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/selection.h"
-#include "platform/db/record.h"
 
 namespace meldrux {
 
@@ -27,20 +26,6 @@ struct BankRequest {
   bool to_euro = false;
   Selection selection;
 };
-
-// A scope in SQL: what a pay line's amount is multiplied by ("" or "n_sifrs.plus * "), and the
-// condition on its pay code, "AND" first; empty for every code.
-struct PayeeScopeSql {
-  QString factor;
-  QString filter;
-};
-PayeeScopeSql ScopeSql(PayeeScope scope);
-
-// The factor that takes a pay line of the part's month into euro when the lats are converted:
-// 1 for a month kept in euro, and for every month when they are not. It needs the part's
-// `a_arcprm` for closed months, and the parameters of EuroFactorParams.
-QString EuroFactorSql(TableSet tables);
-Params EuroFactorParams(bool to_euro);
 
 // How the rows of a part are told apart. Some banks' files name a payee by his personal code, and
 // two records of one person make one transfer there.
