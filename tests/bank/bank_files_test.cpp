@@ -248,6 +248,41 @@ TEST_F(BankFiles, RefusesWhatTheBankCouldNotTakeAndLeavesThePathAlone) {
   EXPECT_TRUE(QDir(out).isEmpty());
 }
 
+TEST_F(BankFiles, ReplacesNoFileOfASetThatCannotBeWrittenWhole) {
+  const QString out = folder.File("out");
+  QDir().mkpath(out);
+  // A folder in the place of the set's last file stops it from being written.
+  const auto blocked = [&](const QString& name) {
+    QDir(out).removeRecursively();
+    QDir().mkpath(out + "/" + name);
+    for (const char* old : {"telehansa_rec.txt", "AO12F301.dbf"}) {
+      WriteWholeFile(out + "/" + QString(old), "old");
+    }
+  };
+  int number = 1;
+  const struct {
+    const char* blocked;
+    std::function<void()> write;
+    const char* message;
+  } cases[] = {
+      {"telehansa_msg.txt", [&] { ExportTelehansa(out, Request(), true, 1); },
+       "Kļūda atverot failu!"},
+      {"AL12F301.dbf", [&] { ExportBtbFiles(out, "12", Request(), 1); }, "Kļūda atverot failu!"},
+      {"n.txt", [&] { ExportMT101(out + "/n.txt", Request(), number, "", 1); },
+       "Kļūda atverot failu!"},
+      {"a.txt", [&] { ExportAkmensTxt(out + "/a.txt", Request(), 1); }, "Kļūda, atverot failu!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    blocked(c.blocked);
+    EXPECT_EQ(ErrorOf(c.write), c.message);
+    EXPECT_EQ(ReadWholeFile(out + "/telehansa_rec.txt"), "old");
+    EXPECT_EQ(ReadWholeFile(out + "/AO12F301.dbf"), "old");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+  }
+  EXPECT_EQ(number, 1);
+}
+
 TEST_F(BankFiles, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
   for (int back = 1; back <= 24; ++back) {
     AddClosedMonth(anna, AddMonths(kMarch, -back),
