@@ -288,33 +288,7 @@ TEST_F(BankFiles, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
     AddClosedMonth(anna, AddMonths(kMarch, -back),
                    {{"01", 1000}, {"SN", 105}, {"IN", 228.23}, {"AV", 200}});
   }
-  Db().Execute(R"(
-      EXECUTE BLOCK (model INTEGER = :model) AS
-        DECLARE n INTEGER = 1;
-        DECLARE copy INTEGER;
-        DECLARE arc INTEGER;
-      BEGIN
-        WHILE (n < 1000) DO BEGIN
-          n = n + 1;
-          INSERT INTO n_kadri (tab_nr, vards, uzvards, per_kods, vudu, isstrv, isamats, isdgr,
-                               dat_no, bank_konts, isbank, isisibank)
-          SELECT :n, vards, uzvards, LEFT(per_kods, 7) || :n, vudu, isstrv, isamats, isdgr, dat_no,
-                 bank_konts, isbank, isisibank
-          FROM n_kadri WHERE isn = :model
-          RETURNING isn INTO copy;
-          INSERT INTO a_ppm (iskadri, issifrs, datums, summa)
-          SELECT :copy, issifrs, datums, summa FROM a_ppm WHERE iskadri = :model;
-          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
-            INSERT INTO a_arc (iskadri, isarcprm, vards, uzvards, isstrv, isamats, isdgr)
-            VALUES (:copy, :a.isarcprm, :a.vards, :a.uzvards, :a.isstrv, :a.isamats, 1)
-            RETURNING isn INTO arc;
-            INSERT INTO a_arcppm (isarc, issifrs, summa)
-            SELECT :arc, issifrs, summa FROM a_arcppm WHERE isarc = :a.isn;
-          END
-        END
-      END)",
-               {{"model", anna}});
-  Db().Commit();
+  CloneEmployee(anna, 999);
 
   BankRequest two_years = Request();
   two_years.first_month = AddMonths(kMarch, -24);
