@@ -8,16 +8,6 @@
 #include "platform/host/files.h"
 
 namespace meldrux {
-namespace {
-
-QString CompanyAccountOf(const BankRequest& request) {
-  const QString account = GetCompanyBankAccount(request.company_account);
-  if (account.isEmpty()) throw Error("Nav uzņēmuma bankas konta!");
-  return account;
-}
-
-}  // namespace
-
 QByteArray RecodeLatvianLetters(QByteArray windows1257) {
   static const std::map<unsigned char, unsigned char> kLetters = {
       {0xC2, 0xB5}, {0xE2, 0xC6}, {0xC8, 0xD3}, {0xE8, 0xD2}, {0xC7, 0xF0}, {0xE7, 0xF1},
@@ -32,7 +22,7 @@ QByteArray RecodeLatvianLetters(QByteArray windows1257) {
 }
 
 void ExportAkmensDbf(const QString& path, const BankRequest& request, int currency_flag) {
-  const QString company_account = CompanyAccountOf(request);
+  const QString company_account = RequireCompanyBankAccount(request.company_account);
   using enum DbaseField::Type;
   DbaseTable table({{"DOK_DAT", Text, 8},
                     {"ID", Text, 5},
@@ -61,7 +51,7 @@ void ExportAkmensDbf(const QString& path, const BankRequest& request, int curren
 }
 
 QString ExportAkmensTxt(const QString& path, const BankRequest& request, int currency_flag) {
-  const QString company_account = CompanyAccountOf(request);
+  const QString company_account = RequireCompanyBankAccount(request.company_account);
   const QString today = Today().toString("yyyyMMdd");
   QByteArray file = "\r\n";
   std::vector<const Payee*> left_out;
@@ -81,7 +71,7 @@ QString ExportAkmensTxt(const QString& path, const BankRequest& request, int cur
     file += ToWindows1257(AtLeast(payee.personal_code, 12) +
                           AtLeast(PaymentPurpose(request.scope), 140) + QString(92, u' ') + "\r\n");
   }
-  WriteWholeFile(path, file);
+  WriteBankFiles({{path, file}}, "Kļūda, atverot failu!");
   if (left_out.empty()) return {};
   return "Bez bankas rekvizītiem nav iekļauti: " + NamesOf(left_out);
 }

@@ -1,9 +1,12 @@
 #include "bank/bank_text.h"
 
+#include <QSaveFile>
 #include <QStringList>
+#include <memory>
 
 #include "platform/formats/latvian.h"
 #include "platform/formats/windows1257.h"
+#include "platform/host/error.h"
 
 namespace meldrux {
 
@@ -27,6 +30,21 @@ QByteArray Windows1257Lines(const QStringList& lines, bool last_line_end) {
   QString text = lines.join("\r\n");
   if (last_line_end && !lines.isEmpty()) text += "\r\n";
   return ToWindows1257(text);
+}
+
+void WriteBankFiles(const std::vector<BankFile>& files, const QString& cannot_open) {
+  std::vector<std::unique_ptr<QSaveFile>> written;
+  const auto failure = [](const QString& message, const QSaveFile& file) {
+    return Error(message, file.fileName() + ": " + file.errorString());
+  };
+  for (const BankFile& file : files) {
+    auto& saved = written.emplace_back(std::make_unique<QSaveFile>(file.path));
+    if (!saved->open(QIODevice::WriteOnly)) throw failure(cannot_open, *saved);
+    if (saved->write(file.bytes) != file.bytes.size()) throw failure("Ieraksta kļūda!", *saved);
+  }
+  for (const auto& saved : written) {
+    if (!saved->commit()) throw failure("Ieraksta kļūda!", *saved);
+  }
 }
 
 }  // namespace meldrux

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // How the banks' text files lay out their values.
 
@@ -18,5 +19,17 @@ QString BankAmount(double amount);
 
 // Lines joined by CR LF, in the code page of the older formats.
 QByteArray Windows1257Lines(const QStringList& lines, bool last_line_end = true);
+
+struct BankFile {
+  QString path;
+  QByteArray bytes;
+};
+
+// Files that the bank takes together. Each is written whole beside its old self first, and only
+// when all of them are there do they replace what was at their paths: a failure leaves every old
+// file as it was. Throws an Error with `cannot_open` when a file cannot be made, and "Ieraksta
+// kļūda!" when it cannot be written.
+void WriteBankFiles(const std::vector<BankFile>& files,
+                    const QString& cannot_open = "Kļūda atverot failu!");
 
 }  // namespace meldrux

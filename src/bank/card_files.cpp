@@ -2,11 +2,11 @@
 
 #include <QDir>
 
+#include "bank/bank_text.h"
 #include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
-#include "platform/host/files.h"
 
 namespace meldrux {
 namespace {
@@ -98,10 +98,12 @@ void ExportBtbFiles(const QString& folder, const QString& code, const BankReques
       {"AB", BtbClosedCards(request)},
       {"AL", BtbPayments(request, currency_flag)}};
   const QDate today = Today();
+  std::vector<BankFile> files;
   for (const auto& [prefix, table] : tables) {
     const QString name = BtbFileName(prefix, code, request.first_month) + ".dbf";
-    WriteWholeFile(QDir(folder).filePath(name), table.Bytes(today));
+    files.push_back({QDir(folder).filePath(name), table.Bytes(today)});
   }
+  WriteBankFiles(files);
 }
 
 }  // namespace meldrux

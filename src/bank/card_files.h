@@ -18,8 +18,8 @@ DbaseTable BtbCardholders(const BankRequest& request, CardFileKind kind);
 DbaseTable BtbClosedCards(const BankRequest& request);
 DbaseTable BtbPayments(const BankRequest& request, int currency_flag);
 
-// The four tables of the salary card project into the folder, all of them or, on a failure, none
-// that was not there. A code that would lead out of the folder is refused.
+// The four tables of the salary card project into the folder: all of them or, on a failure, none,
+// the old ones staying as they were. A code that would lead out of the folder is refused.
 void ExportBtbFiles(const QString& folder, const QString& code, const BankRequest& request,
                     int currency_flag);
 

@@ -4,7 +4,6 @@
 #include "platform/db/database.h"
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
-#include "platform/host/files.h"
 
 namespace meldrux {
 
@@ -12,8 +11,7 @@ QString ExportMT101(const QString& path, const BankRequest& request, int& runnin
                     const QString& client_code, int currency_flag) {
   const QString today = Today().toString("yyMMdd");
   const std::vector<Payee> payees = ReadPayees(request, PayeeGrouping::ByPersonalCode);
-  const QString company_account = GetCompanyBankAccount(request.company_account);
-  if (company_account.isEmpty()) throw Error("Nav uzņēmuma bankas konta!");
+  const QString company_account = RequireCompanyBankAccount(request.company_account);
   const QString company = Db().SelectValue("SELECT nos FROM n_isi").toString();
 
   QStringList lines = {"{1:F01NDEAFIHHAXXX          }{2:I101NDEALV2XXXXXN}{4:", ":20:",
@@ -33,7 +31,7 @@ QString ExportMT101(const QString& path, const BankRequest& request, int& runnin
           << ":71A:BEN";
   }
   lines << "-}";
-  WriteWholeFile(path, Windows1257Lines(lines, /*last_line_end=*/false));
+  WriteBankFiles({{path, Windows1257Lines(lines, /*last_line_end=*/false)}});
   running_number = number;
   if (owing.empty()) return {};
   return "Ar negatīvu summu nav iekļauti: " + NamesOf(owing);

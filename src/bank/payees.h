@@ -43,7 +43,10 @@ struct Payee {
   QString card;
   QString bank_name;  // `N_BANK.MFO`
   QString bank_swift;
+  QString country;    // `N_KADRI.COUNTRY_SHORT`; empty when not known
   double amount = 0;  // rounded to cents
+  // In the currency its months are kept in, unconverted, rounded to cents.
+  double own_amount = 0;
 
   QString FullName() const { return first_name + " " + surname; }
   bool HasBankDetails() const { return !account.isEmpty() && !bank_swift.isEmpty(); }
@@ -51,10 +54,15 @@ struct Payee {
 
 std::vector<Payee> ReadPayees(const BankRequest& request,
                               PayeeGrouping grouping = PayeeGrouping::ByEmployee);
+// The same rows by employee, for the XML files: in order of the full name and the account, the
+// open month's row first, and of the open month's pay lines only those of the month itself.
+std::vector<Payee> ReadXmlFilePayees(const BankRequest& request);
 
 // The company account's number and its bank's SWIFT code; empty for a key without a row.
 QString GetCompanyBankAccount(int key);
 QString GetCompanyBankSwift(int key);
+// The number, for a file that pays from it: throws "Nav uzņēmuma bankas konta!" without one.
+QString RequireCompanyBankAccount(int key);
 
 // What a file or a list says its amounts are in: 1 for euro. Converted amounts are euro; else the
 // month's own currency.

@@ -4,7 +4,6 @@
 
 #include "bank/bank_text.h"
 #include "platform/host/error.h"
-#include "platform/host/files.h"
 
 namespace meldrux {
 namespace {
@@ -25,8 +24,7 @@ QString ExportTelehansa(const QString& folder, const BankRequest& request, bool 
                         int currency_flag) {
   const std::vector<Payee> payees = ReadPayees(request, PayeeGrouping::ByPersonalCode);
   if (payees.empty()) throw Error("Nav ierakstu komplekta!");
-  const QString company_account = GetCompanyBankAccount(request.company_account);
-  if (company_account.isEmpty()) throw Error("Nav uzņēmuma bankas konta!");
+  const QString company_account = RequireCompanyBankAccount(request.company_account);
 
   const int account_width = layout2004 ? 21 : 16;
   QStringList message, payee_lines;
@@ -52,11 +50,9 @@ QString ExportTelehansa(const QString& folder, const BankRequest& request, bool 
   message.prepend(
       Header(company_account, static_cast<int>(payee_lines.size()), layout2004, currency_flag));
 
-  const QByteArray message_bytes = Windows1257Lines(message);
-  const QByteArray payee_bytes = Windows1257Lines(payee_lines);
   const QDir into(folder);
-  WriteWholeFile(into.filePath("telehansa_rec.txt"), payee_bytes);
-  WriteWholeFile(into.filePath("telehansa_msg.txt"), message_bytes);
+  WriteBankFiles({{into.filePath("telehansa_rec.txt"), Windows1257Lines(payee_lines)},
+                  {into.filePath("telehansa_msg.txt"), Windows1257Lines(message)}});
   if (left_out.empty()) return {};
   return "Bez bankas rekvizītiem nav iekļauti: " + NamesOf(left_out);
 }

@@ -9,113 +9,39 @@
 #include "platform/host/files.h"
 
 namespace meldrux {
-namespace {
-
-// The amount that a scope sums, and the pay lines it takes.
-struct ScopeSql {
-  QString factor;
-  QString filter;
-};
-
-ScopeSql SqlOf(PayeeScope scope) {
-  switch (scope) {
-    case PayeeScope::Advance:
-      return {"", "AND (n_sifrs.sifrs = 'AV' OR n_sifrs.sifrs = 'AV2')"};
-    case PayeeScope::NetBeforeAdvance:
-      return {"n_sifrs.plus * ", "AND n_sifrs.sifrs <> 'AV' AND n_sifrs.sifrs <> 'AV2'"};
-    case PayeeScope::Net:
-      break;
-  }
-  return {"n_sifrs.plus * ", ""};
-}
-
-// %1 the lines, %2 who the employee was, %3 the month's rates, %4 whether it is the open month,
-// %5 the scope's factor.
-constexpr char kColumns[] = R"(
-    SELECT SUM(%5%1.summa) AS amt, SUM(IIF(%3.pamat_val = 0, %5%1.summa, 0)) AS in_lats,
-           TRIM(COALESCE(%2.vards, '') || ' ' || %2.uzvards) AS ben_name, n_kadri.bank_konts,
-           %4 AS open_month, n_kadri.per_kods, n_bank.mfo, n_bank.swift, n_kadri.isn,
-           n_kadri.country_short)";
-
-constexpr char kGroups[] = R"(
-    GROUP BY %1.vards, %1.uzvards, n_kadri.bank_konts, n_kadri.per_kods, n_bank.mfo, n_bank.swift,
-             n_kadri.isn, n_kadri.country_short)";
-
-// The open month counts only when the period reaches it, as on the printed list.
-constexpr char kOpenMonth[] = R"(
-    FROM n_kadri LEFT JOIN n_bank ON n_bank.isn = n_kadri.isbank
-    JOIN a_ppm ON a_ppm.iskadri = n_kadri.isn
-    JOIN n_sifrs ON n_sifrs.isn = a_ppm.issifrs
-    CROSS JOIN n_prm
-    LEFT JOIN a_arcprm rates ON rates.men_s = a_ppm.datums
-    WHERE a_ppm.datums = n_prm.men_s AND a_ppm.datums >= :dat_no AND a_ppm.datums <= :dat_lidz
-      AND a_ppm.summa <> 0 AND n_kadri.isisibank = :isisibank)";
-
-constexpr char kClosedMonths[] = R"(
-    FROM n_kadri LEFT JOIN n_bank ON n_bank.isn = n_kadri.isbank
-    JOIN a_arc ON a_arc.iskadri = n_kadri.isn
-    JOIN a_arcprm ON a_arcprm.isn = a_arc.isarcprm
-    JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn
-    JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
-    WHERE a_arcprm.men_s >= :dat_no AND a_arcprm.men_s <= :dat_lidz
-      AND a_arcppm.summa <> 0 AND n_kadri.isisibank = :isisibank)";
-
-QString PayeesSql(const XmlPaymentRequest& request) {
-  const ScopeSql scope = SqlOf(request.scope);
-  // Each part takes the selection in its own tables; a chosen calculation limits the lines summed.
-  const QString open = QString(kColumns).arg("a_ppm", "n_kadri", "rates", "1", scope.factor) +
-                       kOpenMonth + "\n" + scope.filter + " " +
-                       request.selection.GetWhere("AND", TableSet::OpenMonth,
-                                                  {.pay_lines = true, .parameters = true}) +
-                       QString(kGroups).arg("n_kadri");
-  const QString closed = QString(kColumns).arg("a_arcppm", "a_arc", "a_arcprm", "0", scope.factor) +
-                         kClosedMonths + "\n" + scope.filter + " " +
-                         request.selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}) +
-                         QString(kGroups).arg("a_arc");
-  return open + "\nUNION ALL" + closed + "\nORDER BY 3, 4, 5 DESC";
-}
-
-}  // namespace
-
 std::vector<XmlPayee> ReadXmlPayees(const XmlPaymentRequest& request) {
-  const Rows rows = Db().Select(PayeesSql(request), {{"dat_no", request.first_month},
-                                                     {"dat_lidz", request.last_month},
-                                                     {"isisibank", request.company_account}});
+  const std::vector<Payee> rows = ReadXmlFilePayees({.first_month = request.first_month,
+                                                     .last_month = request.last_month,
+                                                     .scope = request.scope,
+                                                     .company_account = request.company_account,
+                                                     .to_euro = request.convert_to_euro,
+                                                     .selection = request.selection});
   if (rows.empty()) throw Error("Nav ierakstu par maksājumiem!");
 
   std::vector<XmlPayee> payees;
-  for (const Row& row : rows) {
-    const double own = row.Double("AMT");
-    const double in_lats = row.Double("IN_LATS");
-    const double converted =
-        own - in_lats + ConvertCurrency(in_lats, Currency::Lats, Currency::Euro);
-    payees.push_back({.amount = RoundTo(request.convert_to_euro ? converted : own, 2),
-                      .own_amount = RoundTo(own, 2),
-                      .open_month = row.Flag("OPEN_MONTH"),
-                      .employee = row.Int("ISN"),
-                      .name = row.Text("BEN_NAME"),
-                      .account = row.Text("BANK_KONTS"),
-                      .personal_code = row.Text("PER_KODS"),
-                      .bank_name = row.Text("MFO"),
-                      .bank_swift = row.Text("SWIFT"),
-                      .country = row.Text("COUNTRY_SHORT").trimmed()});
+  payees.reserve(rows.size());
+  for (const Payee& row : rows) {
+    payees.push_back({.amount = row.amount,
+                      .own_amount = row.own_amount,
+                      .open_month = !row.closed_month,
+                      .employee = row.employee,
+                      // Without a first name, the surname alone.
+                      .name = row.FullName().trimmed(),
+                      .account = row.account,
+                      .personal_code = row.personal_code,
+                      .bank_name = row.bank_name,
+                      .bank_swift = row.bank_swift,
+                      .country = row.country});
   }
   return payees;
 }
 
 XmlPayer ReadXmlPayer(int company_account) {
   const Row company = Db().SelectOne("SELECT n_isi.nos, n_isi.reg_nr FROM n_isi");
-  const Row account = Db().SelectOne(R"(
-      SELECT n_isi_bankas.konts, n_bank.swift
-      FROM n_isi_bankas LEFT JOIN n_bank ON n_bank.isn = n_isi_bankas.isbank
-      WHERE n_isi_bankas.isn = :isn)",
-                                     {{"isn", company_account}});
-  const XmlPayer payer = {.name = company.Text("NOS"),
-                          .registration_number = company.Text("REG_NR"),
-                          .account = account.Text("KONTS"),
-                          .swift = account.Text("SWIFT")};
-  if (payer.account.trimmed().isEmpty()) throw Error("Nav uzņēmuma bankas konta!");
-  return payer;
+  return {.name = company.Text("NOS"),
+          .registration_number = company.Text("REG_NR"),
+          .account = RequireCompanyBankAccount(company_account),
+          .swift = GetCompanyBankSwift(company_account)};
 }
 
 std::vector<const XmlPayee*> PaidPayees(const std::vector<XmlPayee>& payees,

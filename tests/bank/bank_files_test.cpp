@@ -248,38 +248,47 @@ TEST_F(BankFiles, RefusesWhatTheBankCouldNotTakeAndLeavesThePathAlone) {
   EXPECT_TRUE(QDir(out).isEmpty());
 }
 
+TEST_F(BankFiles, ReplacesNoFileOfASetThatCannotBeWrittenWhole) {
+  const QString out = folder.File("out");
+  QDir().mkpath(out);
+  // A folder in the place of the set's last file stops it from being written.
+  const auto blocked = [&](const QString& name) {
+    QDir(out).removeRecursively();
+    QDir().mkpath(out + "/" + name);
+    for (const char* old : {"telehansa_rec.txt", "AO12F301.dbf"}) {
+      WriteWholeFile(out + "/" + QString(old), "old");
+    }
+  };
+  int number = 1;
+  const struct {
+    const char* blocked;
+    std::function<void()> write;
+    const char* message;
+  } cases[] = {
+      {"telehansa_msg.txt", [&] { ExportTelehansa(out, Request(), true, 1); },
+       "Kļūda atverot failu!"},
+      {"AL12F301.dbf", [&] { ExportBtbFiles(out, "12", Request(), 1); }, "Kļūda atverot failu!"},
+      {"n.txt", [&] { ExportMT101(out + "/n.txt", Request(), number, "", 1); },
+       "Kļūda atverot failu!"},
+      {"a.txt", [&] { ExportAkmensTxt(out + "/a.txt", Request(), 1); }, "Kļūda, atverot failu!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    blocked(c.blocked);
+    EXPECT_EQ(ErrorOf(c.write), c.message);
+    EXPECT_EQ(ReadWholeFile(out + "/telehansa_rec.txt"), "old");
+    EXPECT_EQ(ReadWholeFile(out + "/AO12F301.dbf"), "old");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+  }
+  EXPECT_EQ(number, 1);
+}
+
 TEST_F(BankFiles, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
   for (int back = 1; back <= 24; ++back) {
     AddClosedMonth(anna, AddMonths(kMarch, -back),
                    {{"01", 1000}, {"SN", 105}, {"IN", 228.23}, {"AV", 200}});
   }
-  Db().Execute(R"(
-      EXECUTE BLOCK (model INTEGER = :model) AS
-        DECLARE n INTEGER = 1;
-        DECLARE copy INTEGER;
-        DECLARE arc INTEGER;
-      BEGIN
-        WHILE (n < 1000) DO BEGIN
-          n = n + 1;
-          INSERT INTO n_kadri (tab_nr, vards, uzvards, per_kods, vudu, isstrv, isamats, isdgr,
-                               dat_no, bank_konts, isbank, isisibank)
-          SELECT :n, vards, uzvards, LEFT(per_kods, 7) || :n, vudu, isstrv, isamats, isdgr, dat_no,
-                 bank_konts, isbank, isisibank
-          FROM n_kadri WHERE isn = :model
-          RETURNING isn INTO copy;
-          INSERT INTO a_ppm (iskadri, issifrs, datums, summa)
-          SELECT :copy, issifrs, datums, summa FROM a_ppm WHERE iskadri = :model;
-          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
-            INSERT INTO a_arc (iskadri, isarcprm, vards, uzvards, isstrv, isamats, isdgr)
-            VALUES (:copy, :a.isarcprm, :a.vards, :a.uzvards, :a.isstrv, :a.isamats, 1)
-            RETURNING isn INTO arc;
-            INSERT INTO a_arcppm (isarc, issifrs, summa)
-            SELECT :arc, issifrs, summa FROM a_arcppm WHERE isarc = :a.isn;
-          END
-        END
-      END)",
-               {{"model", anna}});
-  Db().Commit();
+  CloneEmployee(anna, 999);
 
   BankRequest two_years = Request();
   two_years.first_month = AddMonths(kMarch, -24);

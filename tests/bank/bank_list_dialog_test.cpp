@@ -1,5 +1,7 @@
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "bank/ui/launchers.h"
 #include "core/event_kind.h"
@@ -203,6 +205,14 @@ TEST_F(BankListDialog, AsksForAPathOnceAndKeepsCodesAndNumbers) {
   Click(dialog, "m_pRBtn10");
   user.Expect("Nav ievadīts Maksājuma unikālais identifikators!");
   Click(dialog, "VeidotBB");
+
+  // A number field clicked anywhere is typed on at its end.
+  auto* number = dialog.findChild<QLineEdit*>("m_pMEdDigiNpk");
+  Type(dialog, "m_pMEdDigiNpk", "123");
+  number->setCursorPosition(0);
+  QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(2, number->height() / 2));
+  EXPECT_TRUE(number->hasFocus());
+  EXPECT_EQ(number->cursorPosition(), 3);
 }
 
 TEST_F(BankListDialog, OffersConversionForALatsMonthAndSelectsOnlyEmployeesWithABank) {

@@ -138,31 +138,7 @@ TEST_F(XmlPayees, PaysAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
   const std::vector<TestPayLine> pay = {{"01", 1000}, {"SN", 105}, {"IN", 228.23}, {"AV", 200}};
   for (const TestPayLine& line : pay) AddPayLine(model, line);
   for (int back = 1; back <= 24; ++back) AddClosedMonth(model, AddMonths(kMarch, -back), pay);
-  Db().Execute(R"(
-      EXECUTE BLOCK (model INTEGER = :model) AS
-        DECLARE n INTEGER = 1;
-        DECLARE copy INTEGER;
-        DECLARE arc INTEGER;
-      BEGIN
-        WHILE (n < 1000) DO BEGIN
-          n = n + 1;
-          INSERT INTO n_kadri (tab_nr, uzvards, vudu, isstrv, isamats, isdgr, dat_no, isbank,
-                               bank_konts, isisibank)
-          SELECT :n, uzvards, vudu, isstrv, isamats, isdgr, dat_no, isbank, bank_konts, isisibank
-          FROM n_kadri WHERE isn = :model
-          RETURNING isn INTO copy;
-          INSERT INTO a_ppm (iskadri, issifrs, datums, summa, apr_nr)
-          SELECT :copy, issifrs, datums, summa, apr_nr FROM a_ppm WHERE iskadri = :model;
-          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
-            INSERT INTO a_arc (iskadri, isarcprm, uzvards, isstrv, isamats, isdgr)
-            VALUES (:copy, :a.isarcprm, :a.uzvards, :a.isstrv, :a.isamats, 1) RETURNING isn INTO arc;
-            INSERT INTO a_arcppm (isarc, issifrs, summa, apr_nr)
-            SELECT :arc, issifrs, summa, apr_nr FROM a_arcppm WHERE isarc = :a.isn;
-          END
-        END
-      END)",
-               {{"model", model}});
-  Db().Commit();
+  CloneEmployee(model, 999);
 
   XmlPaymentRequest request = Request();
   request.first_month = AddMonths(kMarch, -24);

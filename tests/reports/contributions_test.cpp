@@ -281,29 +281,7 @@ TEST_F(Contributions, ConvertsLinesIntoTheReportMonthsCurrency) {
 TEST_F(Contributions, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
   const int model = Paid({});
   for (int back = 1; back <= 24; ++back) AddClosedMonth(model, AddMonths(kMarch, -back), kUsualPay);
-  Db().Execute(R"(
-      EXECUTE BLOCK (model INTEGER = :model) AS
-        DECLARE n INTEGER = 1;
-        DECLARE copy INTEGER;
-        DECLARE arc INTEGER;
-      BEGIN
-        WHILE (n < 1000) DO BEGIN
-          n = n + 1;
-          INSERT INTO n_kadri (tab_nr, uzvards, vudu, isstrv, isamats, isdgr, dat_no)
-          SELECT :n, uzvards, vudu, isstrv, isamats, isdgr, dat_no FROM n_kadri WHERE isn = :model
-          RETURNING isn INTO copy;
-          INSERT INTO a_ppm (iskadri, issifrs, datums, summa)
-          SELECT :copy, issifrs, datums, summa FROM a_ppm WHERE iskadri = :model;
-          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
-            INSERT INTO a_arc (iskadri, isarcprm, uzvards, isstrv, isamats, isdgr)
-            VALUES (:copy, :a.isarcprm, :a.uzvards, :a.isstrv, :a.isamats, 1) RETURNING isn INTO arc;
-            INSERT INTO a_arcppm (isarc, issifrs, summa)
-            SELECT :arc, issifrs, summa FROM a_arcppm WHERE isarc = :a.isn;
-          END
-        END
-      END)",
-               {{"model", model}});
-  Db().Commit();
+  CloneEmployee(model, 999);
 
   for (const QDate month : {kMarch, kFebruary}) {
     const qint64 start = CpuMilliseconds();

@@ -186,6 +186,36 @@ int AddClosedMonth(int employee, QDate month, const std::vector<TestPayLine>& li
   return key;
 }
 
+void CloneEmployee(int model, int copies) {
+  Db().Execute(R"(
+      EXECUTE BLOCK (model INTEGER = :model, last INTEGER = :last) AS
+        DECLARE n INTEGER = 1;
+        DECLARE copy INTEGER;
+        DECLARE arc INTEGER;
+      BEGIN
+        WHILE (n < last) DO BEGIN
+          n = n + 1;
+          INSERT INTO n_kadri (tab_nr, vards, uzvards, per_kods, vudu, isstrv, isamats, isdgr,
+                               dat_no, bank_konts, isbank, isisibank)
+          SELECT :n, vards, uzvards, LEFT(per_kods, 7) || :n, vudu, isstrv, isamats, isdgr, dat_no,
+                 bank_konts, isbank, isisibank
+          FROM n_kadri WHERE isn = :model
+          RETURNING isn INTO copy;
+          INSERT INTO a_ppm (iskadri, issifrs, datums, summa, apr_nr)
+          SELECT :copy, issifrs, datums, summa, apr_nr FROM a_ppm WHERE iskadri = :model;
+          FOR SELECT * FROM a_arc WHERE iskadri = :model AS CURSOR a DO BEGIN
+            INSERT INTO a_arc (iskadri, isarcprm, vards, uzvards, isstrv, isamats, isdgr)
+            VALUES (:copy, :a.isarcprm, :a.vards, :a.uzvards, :a.isstrv, :a.isamats, :a.isdgr)
+            RETURNING isn INTO arc;
+            INSERT INTO a_arcppm (isarc, issifrs, summa, apr_nr)
+            SELECT :arc, issifrs, summa, apr_nr FROM a_arcppm WHERE isarc = :a.isn;
+          END
+        END
+      END)",
+               {{"model", model}, {"last", copies + 1}});
+  Db().Commit();
+}
+
 void SetRates(const Params& values) {
   const Row parameters = StoredParameters();
   const Row rates = RowOf("A_ARCPRM", MonthRatesKey(parameters.Date("MEN_S")));

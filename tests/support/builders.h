@@ -76,6 +76,11 @@ int MonthRatesKey(QDate month);
 int AddClosedMonth(int employee, QDate month, const std::vector<TestPayLine>& lines = {},
                    const Params& more = {});
 
+// So many more employees like the model, each with his lines of the open month and his closed
+// months: a company of a size to time the reports on. Their time-sheet numbers follow the model's
+// and their personal codes differ.
+void CloneEmployee(int model, int copies);
+
 // Each value goes to the parameters row and to the open month's A_ARCPRM row, whichever have its
 // column, so this sets the program's switches too.
 void SetRates(const Params& values);

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
@@ -23,6 +24,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
 #include "platform/host/settings.h"
+#include "platform/widgets/event_handler.h"
 
 namespace meldrux {
 namespace {
@@ -170,9 +172,18 @@ class TArhBankSarForm : public ReportDialog {
 TArhBankSarForm::TArhBankSarForm(QWidget* owner)
     : ReportDialog(owner, {.name = "ArhBankSarForm",
                            .title = kDefaultTitle,
-                           .period = {.kind = ReportDeclaration::Period::PushedMonths},
+                           .period = {.kind = ReportDeclaration::Period::PushedMonths,
+                                      .to = {"LidzComboBox", "līdz"}},
                            .selection = {.mask = "123456",
                                          .calculations = ReportDeclaration::Selecting::ByPeriod}}) {
+  // A number is typed on at its end, wherever the field is clicked.
+  for (QLineEdit* edit : {m_pMEdDocNr, m_pMEdDigiNpk}) {
+    OnEvent<QMouseEvent>(edit, QEvent::MouseButtonPress, [edit](const QMouseEvent&) {
+      edit->setFocus(Qt::MouseFocusReason);
+      edit->end(/*mark=*/false);
+      return true;
+    });
+  }
   m_pEdExtId->setMaxLength(10);
   m_pEdExtId2->setMaxLength(10);
   rgIncluded->SetIndex(0);

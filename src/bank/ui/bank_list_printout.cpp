@@ -44,9 +44,10 @@ Box Signatures(const BankListPrintout& options, const Row& company) {
 Box PayoutBlock(const BankListPrintout& options) {
   const QString currency = options.currency_flag == 1 ? "EUR" : "Ls";
   const QString blank = "_________________________ " + currency;
-  const QString underline(46, u'_');
-  return Down({Gap(8), Across({Text("IZMAKSĀTI").Width(35), blank}), Text(underline), Gap(4),
-               Across({Text("DEPONĒTI").Width(35), blank}), Text(underline), Gap(6),
+  // A second line under the amount, for it in words.
+  const Box underline = Across({Gap(35), Text(QString(46, u'_'))});
+  return Down({Gap(8), Across({Text("IZMAKSĀTI").Width(35), blank}), underline, Gap(4),
+               Across({Text("DEPONĒTI").Width(35), blank}), underline, Gap(6),
                Text("Maksājuma dokumenta Nr. _______  ________________________  _____ G."), Gap(6),
                Text("Pārbaudīja grāmatvede (-is): ______________________________")})
       .Size(14);

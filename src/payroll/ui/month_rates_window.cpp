@@ -1,6 +1,7 @@
 #include "payroll/ui/month_rates_window.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 
@@ -81,31 +82,40 @@ QWidget* TArhMenForm::MakeEditor() {
     for (const auto& [label, field] : lines) items.push_back({label, Edit(field)});
     return Form(items);
   };
+  // An edit with a second one beside it, as a rate with its limit or a relief with its pension's.
+  const auto pair = [this](const char* field, const char* second_label, const char* second) {
+    return HBox({Edit(field), second_label, Edit(second), Stretch()});
+  };
+  const auto heading = [](const char* text) { return FormLine{{}, new QLabel(text)}; };
+  // The employee's and the employer's rate of one category of employees.
+  const auto rates_of = [this](const char* employee, const char* employer) {
+    return std::vector<FormLine>{{"Sociālais nodoklis darbiniekam", Edit(employee)},
+                                 {"Uzņēmuma sociālais nodoklis", Edit(employer)}};
+  };
   QToolButton* ParrSpeedButton = IconButton({.name = "ParrSpeedButton",
                                              .icon = "accessories-calculator",
                                              .hint = "aprēķināt minimālo stundas likmi",
                                              .run = [this] { SetMinimumHourlyRate(); }});
-  QFormLayout* rates = form({{"Soc. nod. darba ņēmējam, %", "SN_DAR"},
-                             {"Soc. nod. darba devējam, %", "SN_UZN"},
-                             {"Vecuma pensionāram, darba ņēmējam, %", "P_SN_DAR"},
-                             {"Vecuma pensionāram, darba devējam, %", "P_SN_UZN"},
-                             {"Izdienas pensionāram, darba ņēmējam, %", "PIZD_SN_DAR"},
-                             {"Izdienas pensionāram, darba devējam, %", "PIZD_SN_UZN"},
-                             {"I, II grupas invalīdam, darba ņēmējam, %", "I_SN_DAR"},
-                             {"I, II grupas invalīdam, darba devējam, %", "I_SN_UZN"},
-                             {"Soc. nod. objekta maksimālais apmērs", "IENAK_LIMIT"},
-                             {"Riska valsts nodeva", "RISK"},
-                             {"Ienākuma nodoklis, %", "IEN_NOD"},
-                             {"Līdz summai", "IEN_NOD_LIMIT1"},
-                             {"Ienākuma nodoklis virs tās, %", "IEN_NOD_2"},
-                             {"Līdz summai ", "IEN_NOD_LIMIT2"},
-                             {"Ienākuma nodoklis virs tās, % ", "IEN_NOD_3"},
-                             {"Neapliekamais minimums", "NEAPL_MIN"},
-                             {"Neapliekamie ienākumi", "NEAPL_IEN"},
-                             {"Minimālā alga", "MIN_VUDU"}});
-  rates->addRow("Minimālā stundas likme", HBox({Edit("MIN_LIKME"), ParrSpeedButton, Stretch()}));
-  auto* in_parr = new DbCheckBox(rows_, "IN_PARR", "Ienākuma nodokļa pārrēķins");
-  auto* sn_parr = new DbCheckBox(rows_, "SN_PARR", "Sociālā nodokļa pārrēķins");
+  std::vector<FormLine> rates = rates_of("SN_DAR", "SN_UZN");
+  for (const auto& [title, employee, employer] :
+       {std::tuple{"- Darbiniekiem ar vecuma pensiju -", "P_SN_DAR", "P_SN_UZN"},
+        {"- Darbiniekiem ar izdienas pensiju -", "PIZD_SN_DAR", "PIZD_SN_UZN"},
+        {"- Darbiniekiem ar I vai II grupas invaliditāti -", "I_SN_DAR", "I_SN_UZN"}}) {
+    rates.push_back(heading(title));
+    for (FormLine& line : rates_of(employee, employer)) rates.push_back(std::move(line));
+  }
+  rates.insert(rates.end(),
+               {{"Ienākumu limits soc. nodoklim", Edit("IENAK_LIMIT")},
+                {"Riska valsts nodeva", Edit("RISK")},
+                {"Ienākuma nodoklis 1. līmenis", pair("IEN_NOD", "limits", "IEN_NOD_LIMIT1")},
+                {"Ienākuma nodoklis 2. līmenis", pair("IEN_NOD_2", "limits", "IEN_NOD_LIMIT2")},
+                {"Ienākuma nodoklis 3. līmenis", Edit("IEN_NOD_3")},
+                {"Neapliekamais minimums", Edit("NEAPL_MIN")},
+                {"Neapliekamie ienākumi", Edit("NEAPL_IEN")},
+                {"Minimālā alga normālai slodzei", Edit("MIN_VUDU")},
+                {"Minimālā stundas likme", HBox({Edit("MIN_LIKME"), ParrSpeedButton, Stretch()})}});
+  auto* in_parr = new DbCheckBox(rows_, "IN_PARR", "Ienākuma nodokļa aprēķins uz priekšu");
+  auto* sn_parr = new DbCheckBox(rows_, "SN_PARR", "Sociāla nodokļa aprēķins uz priekšu");
   in_parr->setObjectName("In_parrDBCheckBox");
   sn_parr->setObjectName("Sn_parrDBCheckBox");
   // The month's first and last day are picked from a calendar.
@@ -114,42 +124,42 @@ QWidget* TArhMenForm::MakeEditor() {
     edit->setObjectName(name);
     return edit;
   };
-  QFormLayout* parameters = form({{"Ienākuma nodokļa zīmes aiz komata", "IN_ZIMES"},
-                                  {"Mēneši vidējai izpeļņai", "MEN_VA"},
-                                  {"Vidējais darba dienu skaits", "VID_DD_SK"}});
-  parameters->insertRow(0, "Mēneša sākums", day("MEN_S", "Men_sDTP"));
-  parameters->insertRow(1, "Mēneša beigas", day("MEN_B", "Men_bDTP"));
-  parameters->addRow(in_parr);
-  parameters->addRow(sn_parr);
+  const std::vector<FormLine> parameters = {
+      {"Mēneša sākuma datums", day("MEN_S", "Men_sDTP")},
+      {"Mēneša beigu datums", day("MEN_B", "Men_bDTP")},
+      {"Ien.nodokli apaļot līdz (zimēm)", Edit("IN_ZIMES")},
+      {"Mēnešu skaits vidējai algai", Edit("MEN_VA")},
+      {"Vidējais darba dienu skaits mēnesī", Edit("VID_DD_SK")},
+      {{}, in_parr},
+      {{}, sn_parr}};
+  const std::vector<FormLine> reliefs = {
+      {"Par 1 apgādājamo", Edit("ATV_1APG")},
+      {"Politiski represētai personai", pair("ATV_REP", "(saņem pensiju)", "ATV_REP_PEN")},
+      {"Nacionālās pretošanās kustības dalībniekam",
+       pair("ATV_NAC", "(saņem pensiju)", "ATV_NAC_PEN")},
+      heading(" Invalīdiem "),
+      {"1. grupas", pair("ATV_INV1", "(saņem pensiju)", "ATV_P_INV1")},
+      {"2. grupas", pair("ATV_INV2", "(saņem pensiju)", "ATV_P_INV2")},
+      {"3. grupas", pair("ATV_INV3", "(saņem pensiju)", "ATV_P_INV3")}};
 
   QWidget* editor = Panel(VBox(
-      {Group(" Procenti/summas ", rates),
+      {Group(" Procenti/summas ", Form(rates)),
        Group(" Veselības un nelaimes gadījumu apdrošināšana ",
-             form({{"Neapliekams ar ienākuma nodokli", "APDR_IN"},
-                   {"Neapliekams ar sociālo nodokli", "APDR_SN"}})),
-       Group(" Parametri ", parameters),
+             form({{"Ienākuma nodoklis no, EUR", "APDR_IN"},
+                   {"Sociālais nodoklis no, EUR", "APDR_SN"}})),
+       Group(" Parametri ", Form(parameters)),
        Group("Piederošo vai rīcībā esošo vieglo automobiļu skaits",
              form({{"Kopā", "DIEN_AUTO_SK_KOPA"},
-                   {"Izmantoti personīgām vajadzībām", "DIEN_AUTO_SK_IZM"}})),
-       Group("Atvieglojumi", form({{"Par apgādājamo", "ATV_1APG"},
-                                   {"Politiski represētai personai", "ATV_REP"},
-                                   {"Represētam pensionāram", "ATV_REP_PEN"},
-                                   {"Nacionālās pretošanās kustības dalībniekam", "ATV_NAC"},
-                                   {"Pretošanās kustības dalībniekam pensionāram", "ATV_NAC_PEN"},
-                                   {"I grupas invalīdam", "ATV_INV1"},
-                                   {"II grupas invalīdam", "ATV_INV2"},
-                                   {"III grupas invalīdam", "ATV_INV3"},
-                                   {"I grupas invalīdam pensionāram", "ATV_P_INV1"},
-                                   {"II grupas invalīdam pensionāram", "ATV_P_INV2"},
-                                   {"III grupas invalīdam pensionāram", "ATV_P_INV3"}})),
-       Group("Slimības pabalsta procenti", form({{"2. un 3. diena", "PR_SL1"},
-                                                 {"4. līdz 10. diena", "PR_SL2"},
-                                                 {"Lapa B", "PR_SL3"},
-                                                 {"No 11. dienas", "PR_SL4"},
+                   {"Kuri izmantoti personīgām vajadzībām", "DIEN_AUTO_SK_IZM"}})),
+       Group("Atvieglojumi", Form(reliefs)),
+       Group("Slimības pabalsta procenti", form({{"1-ai slimības dienai", "PR_SL1"},
+                                                 {"2..3 slimības dienām", "PR_SL2"},
+                                                 {"4..9 slimības dienām", "PR_SL3"},
+                                                 {"pārējām slimības dienām", "PR_SL4"},
                                                  {"Nelaimes gadījums darbā", "NELAIMES_GAD"}})),
-       Group(" Algas procenti ", form({{"Nakts stundas", "PAR_NST"},
-                                       {"Svētku stundas", "PAR_SST"},
-                                       {"Virsstundas", "PAR_VST"}}))}));
+       Group(" Algas procenti ", form({{"Par virsstundām", "PAR_VST"},
+                                       {"Par svētku stundām", "PAR_SST"},
+                                       {"Par nakts stundām", "PAR_NST"}}))}));
   LineUpLabels(editor);
   auto* scroll = Named<QScrollArea>("ArhMenScrollBox");
   scroll->setWidget(editor);
