@@ -64,15 +64,9 @@ class MonthAsAUser : public Test {
   }
 
   // Adds a row to a list and saves it.
-  static void AddRow(QWidget& list, const std::vector<std::pair<QString, QString>>& typed) {
+  static void AddToList(QWidget& list, const std::vector<std::pair<QString, QString>>& typed) {
     Press(list, Qt::Key_Insert);
-    for (const auto& [control, text] : typed) {
-      if (qobject_cast<QComboBox*>(&Find(list, control))) {
-        Choose(list, control, text);
-      } else {
-        Type(list, control, text);
-      }
-    }
+    for (const auto& [control, text] : typed) Type(list, control, text);
     Press(list, Qt::Key_F2);
   }
 
@@ -178,10 +172,10 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
 
   // A unit and a position.
   Open(main_form, "MMStruktVienCl", "StrvForm", [](QWidget& units) {
-    AddRow(units, {{"STRV_NOS", "Birojs"}, {"STRV_KODS", "B"}});
+    AddToList(units, {{"STRV_NOS", "Birojs"}, {"STRV_KODS", "B"}});
   });
   Open(main_form, "MMAmatiCl", "AmatsForm", [](QWidget& positions) {
-    AddRow(positions, {{"AMATS_KODS", "241101"}, {"AMATS_NOS", "Grāmatvedis"}});
+    AddToList(positions, {{"AMATS_KODS", "241101"}, {"AMATS_NOS", "Grāmatvedis"}});
   });
   EXPECT_THAT(ColumnTexts("SELECT STRV_NOS FROM N_STRV WHERE STRV_NOS = 'Birojs'"),
               ElementsAre("Birojs"));
