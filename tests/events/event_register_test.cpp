@@ -176,6 +176,9 @@ TEST_F(EventRegister, AFailedSaveLeavesNothingAndKeepsWhatWasTyped) {
 TEST_F(EventRegister, PaymentsStartLikeTheLastOne) {
   AddRow("N_GABDAR", {{"NOS", "Kastes"}, {"ISSIFRS", PayCodeKey("03")}, {"CENA", 1.5}});
   Add(Payment, "IzmMaksForm", [&](QWidget& form) {
+    // The first payment of all is a plain amount.
+    EXPECT_EQ(TextOf(form, "cmbVeids"), "Summa (EUR)");
+    Choose(form, "cmbVeids", "Gabaldarbs");
     Type(form, "SkaitsDBEdit", "12");
     user.Expect("Nav norādīts gabaldarba veids!");
     Save(form);

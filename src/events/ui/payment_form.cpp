@@ -17,8 +17,8 @@ constexpr char kAsHours[] = "cbAsHours";
 constexpr int kHoursADay = 8;
 enum Page { kAmountPage, kPieceworkPage };
 
-int Remembered(const char* name) {
-  return RegValueExists(name, kSection) ? RegReadInt(name, kSection) : 0;
+int Remembered(const char* name, int otherwise) {
+  return RegValueExists(name, kSection) ? RegReadInt(name, kSection) : otherwise;
 }
 
 // A new payment starts like the last one, so that a series of them is quick to enter.
@@ -50,7 +50,8 @@ class TIzmMaksForm : public PayCodeDialog {
               new DbLookup(event_, "KODS3", "SELECT ISN, NOS FROM N_GABDAR ORDER BY NOS"));
   DbEdit* quantity_ = Edit("SkaitsDBEdit", "SUMMA1");
   QTabWidget* pages_;
-  int GabdarIsn = Remembered(kLastItem);
+  // Until a payment has been saved, a new one is a sum of money.
+  int GabdarIsn = Remembered(kLastItem, kNoPieceworkItem);
 };
 
 TIzmMaksForm::TIzmMaksForm(QWidget* owner)
@@ -58,7 +59,7 @@ TIzmMaksForm::TIzmMaksForm(QWidget* owner)
                     {.codes_sql = "SELECT ISN, NOS, SIFRS FROM N_SIFRS WHERE PM = '+' ORDER BY NOS",
                      .code_list = "SifrsLookupComboBox",
                      .month_list = "cmbMenesis"}) {
-  SifrsIsn = Remembered(kLastPayCode);
+  SifrsIsn = Remembered(kLastPayCode, 0);
   refusal_kind_ = PromptKind::Information;
   auto* unit = new DbLookup(event_, "SUMMA3", "SELECT ISN, STRV_NOS FROM N_STRV ORDER BY STRV_NOS");
   QFormLayout* amount_page = Form({{"Šifrs", CodeLine()},
@@ -107,7 +108,7 @@ void TIzmMaksForm::StartNewPayment() {
   event_.Set("KODS3", GabdarIsn);
   if (GabdarIsn != kNoPieceworkItem) {
     event_.Set("KODS2", PaymentWay::Piecework);
-  } else if (const int way = RegReadInt(kLastWay, kSection); way >= 0) {
+  } else if (const int way = Remembered(kLastWay, static_cast<int>(PaymentWay::Sum)); way >= 0) {
     event_.Set("KODS2", way);
   }
   event_.Set("SUMMA3", GetFieldText("N_KADRI", "ISSTRV", event_.Employee()));
