@@ -1,0 +1,138 @@
+// meldrux_bench: makes a made-up company of any size, and times the calculation and the closing on
+// it with the program's own code, without windows.
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <iostream>
+
+#include "bench/made_up_company.h"
+#include "core/data_module.h"
+#include "core/months.h"
+#include "payroll/calculation_run.h"
+#include "payroll/closing.h"
+#include "platform/host/files.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kWrongUse = 2;
+constexpr char kUsage[] =
+    "meldrux_bench create FILE --month YYYY-MM [--employees N] [--closed M]\n"
+    "    Makes a database of N employees (100 unless given), with M closed months (none unless\n"
+    "    given) before the open month.\n"
+    "meldrux_bench calculate FILE\n"
+    "meldrux_bench close FILE\n"
+    "    Calculates the open month, or closes it, and tells how long that took and how many\n"
+    "    statements it ran.\n";
+
+// Agrees to every question, as the accountant who started the work would; errors are told on the
+// standard error, and make the work fail.
+class AgreeingUser : public Prompter {
+ public:
+  Answer Ask(const Prompt& prompt) override {
+    if (prompt.kind == PromptKind::Error) {
+      failed = true;
+      std::cerr << prompt.text.toStdString() << '\n';
+      if (!prompt.details.isEmpty()) std::cerr << prompt.details.toStdString() << '\n';
+    }
+    switch (prompt.buttons) {
+      case Buttons::Ok:
+      case Buttons::OkCancel:
+        return Answer::Ok;
+      default:
+        return Answer::Yes;
+    }
+  }
+  QString Choose(FileChoice, const FileRequest&) override { return {}; }
+  bool OpenInDesktop(const QString&) override { return false; }
+
+  bool failed = false;
+};
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Runs one piece of work on an existing file and reports it.
+int Measure(const QString& path, const std::function<bool()>& work, AgreeingUser& user) {
+  OpenCompany(path);
+  const qint64 statements_before = Db().StatementCount();
+  QElapsedTimer timer;
+  timer.start();
+  const bool succeeded = work() && !user.failed;
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const qint64 statements = Db().StatementCount() - statements_before;
+  DataUnitXE().PrmTable.Reopen();
+  std::cout << "employees=" << Db().SelectValue("SELECT COUNT(*) FROM N_KADRI").toInt()
+            << " open_month=" << OpenMonth().toString("yyyy-MM").toStdString()
+            << " peak_rss_mb=" << PeakMemoryKb() / 1024 << '\n';
+  DataUnitXE().ClosetDatabaseXE();
+  std::cout << "seconds=" << QString::number(seconds, 'f', 3).toStdString()
+            << " statements=" << statements << std::endl;
+  return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int Create(const QString& path, const QStringList& options) {
+  CompanySize size{.employees = 100};
+  for (int i = 0; i + 1 < options.size(); i += 2) {
+    bool number = true;
+    if (options[i] == "--month") {
+      size.open_month = QDate::fromString(options[i + 1] + "-01", "yyyy-MM-dd");
+    } else if (options[i] == "--employees") {
+      size.employees = options[i + 1].toInt(&number);
+    } else if (options[i] == "--closed") {
+      size.closed = options[i + 1].toInt(&number);
+    } else {
+      number = false;
+    }
+    if (!number) return kWrongUse;
+  }
+  if (options.size() % 2 != 0 || !size.open_month.isValid() || size.employees < 0 ||
+      size.closed < 0) {
+    return kWrongUse;
+  }
+  QElapsedTimer timer;
+  timer.start();
+  MakeCompany(path, size);
+  std::cout << "seconds=" << QString::number(timer.elapsed() / 1000.0, 'f', 3).toStdString()
+            << " statements=" << Db().StatementCount() << std::endl;
+  return EXIT_SUCCESS;
+}
+
+int Run(const QStringList& arguments) {
+  AgreeingUser user;
+  const Seam<Prompter> installed(user);
+  // The made-up company's settings stay out of the developer's own.
+  const PrivateFolder settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.Path());
+  TDataUnitXE data_module;
+
+  if (arguments.size() < 2) return kWrongUse;
+  const QString& command = arguments[0];
+  const QString& path = arguments[1];
+  if (command == "create") return Create(path, arguments.mid(2));
+  if (arguments.size() != 2) return kWrongUse;
+  if (command == "calculate")
+    return Measure(
+        path, [] { return AprVudu(); }, user);
+  if (command == "close") return Measure(path, NoslVudu, user);
+  return kWrongUse;
+}
+
+}  // namespace
+}  // namespace meldrux
+
+int main(int argc, char** argv) {
+  const QCoreApplication application(argc, argv);
+  int status = meldrux::kWrongUse;
+  const bool ended_well =
+      meldrux::Guarded([&] { status = meldrux::Run(QCoreApplication::arguments().mid(1)); });
+  if (status == meldrux::kWrongUse) std::cerr << meldrux::kUsage;
+  return ended_well ? status : EXIT_FAILURE;
+}
