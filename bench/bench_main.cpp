@@ -3,6 +3,8 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -14,7 +16,9 @@
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
 #include "platform/host/files.h"
+#include "platform/host/progress.h"
 #include "platform/host/prompts.h"
+#include "reports/state/contribution_file.h"
 
 namespace meldrux {
 namespace {
@@ -24,10 +28,13 @@ constexpr char kUsage[] =
     "meldrux_bench create FILE --month YYYY-MM [--employees N] [--closed M]\n"
     "    Makes a database of N employees (100 unless given), with M closed months (none unless\n"
     "    given) before the open month.\n"
-    "meldrux_bench calculate FILE\n"
-    "meldrux_bench close FILE\n"
-    "    Calculates the open month, or closes it, and tells how long that took and how many\n"
-    "    statements it ran.\n";
+    "meldrux_bench calculate FILE [--kill-at-line N]\n"
+    "meldrux_bench close FILE [--kill-at-line N]\n"
+    "meldrux_bench declaration FILE\n"
+    "    Calculates the open month, closes it, or makes the contributions declaration of the\n"
+    "    month before, and tells how long that took and how many statements it ran. With\n"
+    "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
+    "    its Nth line of progress.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
 // standard error, and make the work fail.
@@ -51,6 +58,34 @@ class AgreeingUser : public Prompter {
   bool OpenInDesktop(const QString&) override { return false; }
 
   bool failed = false;
+};
+
+// The month before the open one, as the accountant sends it after closing.
+bool MakeDeclaration() {
+  const ContributionRequest request{.month = AddMonths(OpenMonth(), -1),
+                                    .group = ContributionGroup::File};
+  const std::vector<ContributionLine> lines =
+      ContributionLines(request, ReadContributionRows(request));
+  return !lines.empty() && !ContributionFile(request.month, lines).isEmpty();
+}
+
+// Counts the lines of progress, and at the chosen one ends the process at once: no destructor,
+// no rollback, no closed file.
+class Tripwire : public ProgressSink {
+ public:
+  explicit Tripwire(int line) : line_(line) {}
+
+  void SetShown(bool) override {}
+  void AddLine(const QString&) override {
+    if (++lines_ == line_) raise(SIGKILL);
+  }
+  void StartCounting(int) override {}
+  void Advance(int) override {}
+
+ private:
+  const int line_;
+  int lines_ = 0;
+  Seam<ProgressSink> installed_{*this};
 };
 
 long PeakMemoryKb() {
@@ -117,11 +152,19 @@ int Run(const QStringList& arguments) {
   const QString& command = arguments[0];
   const QString& path = arguments[1];
   if (command == "create") return Create(path, arguments.mid(2));
-  if (arguments.size() != 2) return kWrongUse;
+  std::optional<Tripwire> tripwire;
+  if (arguments.size() == 4 && arguments[2] == "--kill-at-line" && command != "declaration") {
+    bool number = false;
+    tripwire.emplace(arguments[3].toInt(&number));
+    if (!number) return kWrongUse;
+  } else if (arguments.size() != 2) {
+    return kWrongUse;
+  }
   if (command == "calculate")
     return Measure(
         path, [] { return AprVudu(); }, user);
   if (command == "close") return Measure(path, NoslVudu, user);
+  if (command == "declaration") return Measure(path, MakeDeclaration, user);
   return kWrongUse;
 }
 
