@@ -2,6 +2,7 @@
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
+#include "core/rights.h"
 
 namespace meldrux {
 namespace {
@@ -53,6 +54,9 @@ void ComputeVacationPeriod(DataSet& employees) {
   if (employees.IsEmpty() || employees.IsEditing()) return;
   const QDate hired = employees.Date("DAT_NO");
   if (!employees.IsNull("VAC_PERIOD_FROM") || hired.isNull()) return;
+  // Looking at a card changes nothing for whom may only look; the next user who may change it
+  // fills it in.
+  if (!HasRight(Right::Employees, Access::Write)) return;
 
   const QDate order = LatestVacationOrder(employees.Key());
   const QDate start = order.isValid() ? hired.addYears(order.year() - hired.year()) : hired;

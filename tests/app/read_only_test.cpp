@@ -1,0 +1,145 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "app/main_form_fixture.h"
+#include "core/event_kind.h"
+
+// A user who may look at everything and change nothing: every command of the main menu either
+// refuses or opens its window, and in none of them does adding, editing, saving or deleting reach
+// the database.
+
+namespace meldrux {
+namespace {
+
+// Every table's rows, as text, but the log of what users did.
+QStringList Everything() {
+  QStringList dump;
+  for (const QString& table : ColumnTexts(R"(
+           SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+           WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL AND RDB$RELATION_NAME <> 'O_LOG'
+           ORDER BY 1)")) {
+    for (const Row& row : Db().Select("SELECT * FROM " + table)) {
+      QString text = table;
+      for (const QVariant& value : row.Values()) text += "|" + ValueText(value);
+      dump << text;
+    }
+  }
+  dump.sort();
+  return dump;
+}
+
+// Says yes to everything, as a careless user would, and chooses no file.
+class CarelessUser : public Prompter {
+ public:
+  Answer Ask(const Prompt& prompt) override {
+    seen << prompt.text;
+    return prompt.buttons == Buttons::Ok || prompt.buttons == Buttons::OkCancel ? Answer::Ok
+                                                                                : Answer::Yes;
+  }
+  QString Choose(FileChoice, const FileRequest&) override { return {}; }
+  bool OpenInDesktop(const QString&) override { return true; }
+
+  QStringList seen;
+
+ private:
+  Seam<Prompter> installed_{*this};
+};
+
+void CollectCommands(const std::vector<MenuItem>& items, std::vector<MenuItem>& commands) {
+  for (const MenuItem& item : items) {
+    if (item.launch && !item.hidden) commands.push_back(item);
+    CollectCommands(item.items, commands);
+  }
+}
+
+// Tries every way of changing rows that a window offers: a new row, an edit, typing into every box
+// and ticking every box, saving, and deleting.
+void TryToChange(QWidget& window) {
+  const auto trigger = [&](const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text().remove(u'&') == text && action->isEnabled()) action->trigger();
+    }
+  };
+  const auto type_everywhere = [&] {
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+      if (box->isVisible() && box->isEnabled() && !box->isReadOnly()) {
+        box->setFocus();
+        QTest::keyClicks(box, "7");
+        QTest::keyClick(box, Qt::Key_Tab);
+      }
+    }
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+      if (box->isVisible() && box->isEnabled()) box->click();
+    }
+  };
+  type_everywhere();
+  trigger("Saglabāt");
+  trigger("Labot");
+  type_everywhere();
+  trigger("Saglabāt");
+  trigger("Jauns");
+  type_everywhere();
+  trigger("Saglabāt");
+  trigger("Dzēst");
+  // Dialogs save on their OK button.
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    const QString text = button->text().remove(u'&').trimmed();
+    if (button->isVisible() && button->isEnabled() &&
+        (text.compare("OK", Qt::CaseInsensitive) == 0 || text == "Saglabāt")) {
+      button->click();
+    }
+  }
+}
+
+using ReadOnlyUser = MainFormTest;
+
+TEST_F(ReadOnlyUser, ChangesNothingFromAnyMenu) {
+  SetCompany();
+  AddCompanyAccount();
+  const int anna = Hire({.salary = 1200});
+  AddPayment(anna, "PM", 100);
+  AddEvent(anna, EventKind::Relief, {{"KODS", 1}, {"KODS2", 1}});
+  AddClosedMonth(anna, QDate(2024, 2, 1), {{.code = "01", .amount = 1200, .days = 21}});
+  LogInWith({});
+  for (const Row& right : Db().Select("SELECT KODS FROM N_RIGHTS")) {
+    data_module.RightsRtypes[right.Int("KODS")] = "R";
+  }
+  QStringList before = Everything();
+
+  CarelessUser careless;
+  qApp->removeEventFilter(&modal_watcher);
+  std::vector<MenuItem> commands;
+  CollectCommands(MainMenu(), commands);
+  int windows = 0;
+  for (const MenuItem& command : commands) {
+    // The one command for which looking is not enough is leaving the program.
+    if (command.name == "IzietSpBtClick") continue;
+    SCOPED_TRACE(command.caption.toStdString());
+    std::set<QWidget*> visited;
+    QTimer visitor;
+    On(&visitor, &QTimer::timeout, &visitor, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == &main_form || !window->isVisible() || visited.contains(window)) continue;
+        visited.insert(window);
+        ++windows;
+        TryToChange(*window);
+        window->close();
+      }
+    });
+    visitor.start(5);
+    Trigger(main_form, command.name);
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
+    visitor.stop();
+    Db().Commit();
+    const QStringList after = Everything();
+    QStringList changed;
+    std::ranges::set_symmetric_difference(before, after, std::back_inserter(changed));
+    EXPECT_THAT(changed, testing::IsEmpty());
+    before = after;
+  }
+  EXPECT_GT(windows, 20);
+}
+
+}  // namespace
+}  // namespace meldrux
