@@ -47,14 +47,16 @@ class PaidMonths {
   const Row& operator[](size_t index) const { return rows_[index]; }
 
  private:
-  // "+ 0" makes the server go from the months to the employee's lines, and by no other road.
+  // "+ 0" makes the server go from the months to the employee's lines, and by no other road; and
+  // from the employee to his open lines, not through every line of the open month.
   void Read(const Period& months) {
     const Rows rows = Db().Select(R"(
         SELECT l.DATUMS AS MEN_S, SUM(IIF(c.V_VUDU = 'T', l.SUMMA, 0)) AS SUMMA,
                SUM(IIF(c.V_VUDU_DD = 'T', l.DD, 0)) AS DD,
                SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0)) AS ST
         FROM A_PPM l JOIN N_SIFRS c ON c.ISN = l.ISSIFRS + 0
-        WHERE l.ISKADRI = :employee AND l.DATUMS BETWEEN :oldest AND :newest AND l.DATUMS < :men_s
+        WHERE l.ISKADRI = :employee AND l.DATUMS + 0 BETWEEN :oldest AND :newest
+          AND l.DATUMS + 0 < :men_s
           AND c.PM = '+' AND EXISTS (SELECT 1 FROM A_ARCPRM WHERE MEN_S = :open_month)
         GROUP BY l.DATUMS
         UNION ALL
