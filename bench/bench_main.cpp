@@ -60,6 +60,8 @@ class AgreeingUser : public Prompter {
   bool failed = false;
 };
 
+bool CalculateForAll() { return AprVudu(); }
+
 // The month before the open one, as the accountant sends it after closing.
 bool MakeDeclaration() {
   const ContributionRequest request{.month = AddMonths(OpenMonth(), -1),
@@ -160,9 +162,7 @@ int Run(const QStringList& arguments) {
   } else if (arguments.size() != 2) {
     return kWrongUse;
   }
-  if (command == "calculate")
-    return Measure(
-        path, [] { return AprVudu(); }, user);
+  if (command == "calculate") return Measure(path, CalculateForAll, user);
   if (command == "close") return Measure(path, NoslVudu, user);
   if (command == "declaration") return Measure(path, MakeDeclaration, user);
   return kWrongUse;
