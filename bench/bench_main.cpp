@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <iostream>
 
+#include "bank/payees.h"
+#include "bank/xml_payment_files.h"
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
 #include "core/months.h"
@@ -31,8 +33,11 @@ constexpr char kUsage[] =
     "meldrux_bench calculate FILE [--kill-at-line N]\n"
     "meldrux_bench close FILE [--kill-at-line N]\n"
     "meldrux_bench declaration FILE\n"
-    "    Calculates the open month, closes it, or makes the contributions declaration of the\n"
-    "    month before, and tells how long that took and how many statements it ran. With\n"
+    "meldrux_bench bank-list FILE\n"
+    "meldrux_bench bank-file FILE\n"
+    "    Calculates the open month, closes it, or for the month before makes the contributions\n"
+    "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
+    "    that took and how many statements it ran. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress.\n";
 
@@ -89,6 +94,30 @@ class Tripwire : public ProgressSink {
   int lines_ = 0;
   Seam<ProgressSink> installed_{*this};
 };
+
+// The salaries of the month before, from the company's one account.
+BankRequest SalariesOfMonthBefore() {
+  const QDate month = AddMonths(OpenMonth(), -1);
+  return {.first_month = month,
+          .last_month = month,
+          .scope = PayeeScope::Net,
+          .company_account = Db().SelectValue("SELECT MIN(ISN) FROM N_ISI_BANKAS").toInt()};
+}
+
+bool ReadBankList() { return !ReadPayees(SalariesOfMonthBefore()).empty(); }
+
+bool WriteBankFile() {
+  const BankRequest salaries = SalariesOfMonthBefore();
+  const PrivateFolder folder;
+  const XmlPaymentResult result = ExportIso20022({.path = folder.File("alga.xml"),
+                                                  .first_month = salaries.first_month,
+                                                  .last_month = salaries.last_month,
+                                                  .scope = salaries.scope,
+                                                  .company_account = salaries.company_account,
+                                                  .payment_id = "1",
+                                                  .document_number = "1"});
+  return result.payments > 0;
+}
 
 long PeakMemoryKb() {
   rusage usage{};
@@ -155,7 +184,8 @@ int Run(const QStringList& arguments) {
   const QString& path = arguments[1];
   if (command == "create") return Create(path, arguments.mid(2));
   std::optional<Tripwire> tripwire;
-  if (arguments.size() == 4 && arguments[2] == "--kill-at-line" && command != "declaration") {
+  if (arguments.size() == 4 && arguments[2] == "--kill-at-line" &&
+      (command == "calculate" || command == "close")) {
     bool number = false;
     tripwire.emplace(arguments[3].toInt(&number));
     if (!number) return kWrongUse;
@@ -165,6 +195,8 @@ int Run(const QStringList& arguments) {
   if (command == "calculate") return Measure(path, CalculateForAll, user);
   if (command == "close") return Measure(path, NoslVudu, user);
   if (command == "declaration") return Measure(path, MakeDeclaration, user);
+  if (command == "bank-list") return Measure(path, ReadBankList, user);
+  if (command == "bank-file") return Measure(path, WriteBankFile, user);
   return kWrongUse;
 }
 

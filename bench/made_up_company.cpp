@@ -85,15 +85,21 @@ struct Registers {
   std::vector<int> units;
   std::vector<int> positions;
   std::vector<int> schedules;
+  int bank = 0;
+  int company_account = 0;
 };
 
 Registers AddRegisters() {
   Db().Execute(R"(
       UPDATE N_ISI SET NOS = 'SIA "Paraugs"', REG_NR = '40003000001', UR_REG_NR = '40003000001',
                        ADRESE = 'Brīvības iela 1, Rīga', TER_KODS = '010000')");
-  Registers registers{.units = AddRows("N_STRV", "STRV_NOS", kUnits),
-                      .positions = AddRows("N_AMATS", "AMATS_NOS", kPositions),
-                      .schedules = AddSchedules()};
+  Registers registers{
+      .units = AddRows("N_STRV", "STRV_NOS", kUnits),
+      .positions = AddRows("N_AMATS", "AMATS_NOS", kPositions),
+      .schedules = AddSchedules(),
+      .bank = Db().Insert("N_BANK", {{"MFO", "Pirmā banka"}, {"SWIFT", "BANKLV2X"}})};
+  registers.company_account =
+      Db().Insert("N_ISI_BANKAS", {{"ISBANK", registers.bank}, {"KONTS", "LV80BANK0000435195001"}});
   Db().Commit();
   return registers;
 }
@@ -123,7 +129,10 @@ void Hire(int n, const Registers& registers, QDate first_month) {
                {"ISSTRV", registers.units[n % registers.units.size()]},
                {"ISAMATS", registers.positions[n % registers.positions.size()]},
                {"ISDGR", registers.schedules[n / 5 % registers.schedules.size()]},
-               {"APR_STATUS", CalculationStatus::NotCalculated}});
+               {"APR_STATUS", CalculationStatus::NotCalculated},
+               {"ISBANK", registers.bank},
+               {"BANK_KONTS", QString("LV%1BANK%2").arg(10 + n % 90).arg(n, 13, 10, QChar('0'))},
+               {"ISISIBANK", registers.company_account}});
 }
 
 int AddEvent(int employee, EventKind kind, const Period& period, const Params& more) {

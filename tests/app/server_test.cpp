@@ -7,10 +7,10 @@
 #include <QProcess>
 #include <QThread>
 
-#include "app/month_change.h"
 #include "core/data_module.h"
 #include "core/database_creation.h"
-#include "core/lookups.h"
+#include "core/months.h"
+#include "payroll/ui/launchers.h"
 #include "platform/host/files.h"
 #include "registers/ui/launchers.h"
 #include "support/builders.h"
@@ -183,11 +183,20 @@ TEST_F(OnServer, TwoCopiesSeeEachOthersSavesAndTheMonthIsClosedByOneAlone) {
   other.Commit();
   EXPECT_EQ(RowOf("N_STRV", unit).Text("STRV_NOS"), "Noliktava");
 
-  EXPECT_EQ(CountDbConnections(), 2);
-  EXPECT_EQ(ErrorOf(RequireSoleUser), "Ar programmu strādā vēl kāds!");
+  Hire({.salary = 1000, .unit = "Noliktava"});
+  Window& calculation = *CheckAprekinsForm(nullptr);
+  calculation.Show();
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  Click(calculation, "AprBitBtn");
+  user.Expect("Ar programmu strādā vēl kāds!");
+  Click(calculation, "NoslBitBtn");
+  EXPECT_EQ(OpenMonth(), QDate(2024, 3, 1));
+
   other.Disconnect();
-  EXPECT_EQ(CountDbConnections(), 1);
-  EXPECT_EQ(ErrorOf(RequireSoleUser), "");
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  Click(calculation, "NoslBitBtn");
+  EXPECT_EQ(OpenMonth(), QDate(2024, 4, 1));
 }
 
 TEST_F(OnServer, AStoppedServerUnderAnOpenEditIsToldAndNothingBreaks) {
