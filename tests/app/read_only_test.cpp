@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <optional>
+#include <set>
 
 #include "app/main_form_fixture.h"
 #include "core/event_kind.h"
@@ -92,31 +94,31 @@ void TryToChange(QWidget& window) {
   }
 }
 
-using ReadOnlyUser = MainFormTest;
-
-TEST_F(ReadOnlyUser, ChangesNothingFromAnyMenu) {
-  SetCompany();
-  AddCompanyAccount();
-  const int anna = Hire({.salary = 1200});
-  AddPayment(anna, "PM", 100);
-  AddEvent(anna, EventKind::Relief, {{"KODS", 1}, {"KODS2", 1}});
-  AddClosedMonth(anna, QDate(2024, 2, 1), {{.code = "01", .amount = 1200, .days = 21}});
-  LogInWith({});
-  for (const Row& right : Db().Select("SELECT KODS FROM N_RIGHTS")) {
-    data_module.RightsRtypes[right.Int("KODS")] = "R";
+class ReadOnlyUser : public MainFormTest {
+ protected:
+  ReadOnlyUser() {
+    SetCompany();
+    AddCompanyAccount();
+    const int anna = Hire({.salary = 1200});
+    AddPayment(anna, "PM", 100);
+    AddEvent(anna, EventKind::Relief, {{"KODS", 1}, {"KODS2", 1}});
+    AddClosedMonth(anna, QDate(2024, 2, 1), {{.code = "01", .amount = 1200, .days = 21}});
+    LogInWith({});
+    for (const Row& right : Db().Select("SELECT KODS FROM N_RIGHTS")) {
+      data_module.RightsRtypes[right.Int("KODS")] = "R";
+    }
+    before = Everything();
+    careless.emplace();
+    qApp->removeEventFilter(&modal_watcher);
   }
-  QStringList before = Everything();
 
-  CarelessUser careless;
-  qApp->removeEventFilter(&modal_watcher);
-  std::vector<MenuItem> commands;
-  CollectCommands(MainMenu(), commands);
-  int windows = 0;
-  for (const MenuItem& command : commands) {
-    // The one command for which looking is not enough is leaving the program.
-    if (command.name == "IzietSpBtClick") continue;
-    SCOPED_TRACE(command.caption.toStdString());
+  // Does `action`, tries to change something in every window that it opens, closes them, and
+  // expects the database as it was. The windows open before are left open.
+  void TryFrom(const std::function<void()>& action) {
     std::set<QWidget*> visited;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible()) visited.insert(window);
+    }
     QTimer visitor;
     On(&visitor, &QTimer::timeout, &visitor, [&] {
       for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -128,9 +130,13 @@ TEST_F(ReadOnlyUser, ChangesNothingFromAnyMenu) {
       }
     });
     visitor.start(5);
-    Trigger(main_form, command.name);
+    action();
     for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
     visitor.stop();
+    ExpectNothingChanged();
+  }
+
+  void ExpectNothingChanged() {
     Db().Commit();
     const QStringList after = Everything();
     QStringList changed;
@@ -138,7 +144,46 @@ TEST_F(ReadOnlyUser, ChangesNothingFromAnyMenu) {
     EXPECT_THAT(changed, testing::IsEmpty());
     before = after;
   }
+
+  QStringList before;
+  std::optional<CarelessUser> careless;
+  int windows = 0;
+};
+
+TEST_F(ReadOnlyUser, ChangesNothingFromAnyMenu) {
+  std::vector<MenuItem> commands;
+  CollectCommands(MainMenu(), commands);
+  for (const MenuItem& command : commands) {
+    // The one command for which looking is not enough is leaving the program.
+    if (command.name == "IzietSpBtClick") continue;
+    SCOPED_TRACE(command.caption.toStdString());
+    TryFrom([&] { Trigger(main_form, command.name); });
+  }
   EXPECT_GT(windows, 20);
+}
+
+// The card, the events, the pay lines and the archive open from the employee list's buttons.
+TEST_F(ReadOnlyUser, ChangesNothingBesideTheEmployeeList) {
+  Click(main_form, "DarbinkiSpBt");
+  QCoreApplication::processEvents();
+  QWidget* list = ShownWindow("KadriForm");
+  ASSERT_TRUE(list);
+  for (const auto& [button, name] : {std::pair{"KarteSB", "KarteForm"},
+                                     {"IzmSB", "IzmForm"},
+                                     {"AprSB", "AprForm"},
+                                     {"ArhSB", "ArhForm"}}) {
+    SCOPED_TRACE(name);
+    Click(*list, button);
+    QCoreApplication::processEvents();
+    QWidget* window = ShownWindow(name);
+    ASSERT_TRUE(window);
+    TryFrom([&] {
+      TryToChange(*window);
+      if (QWidget* tools = ShownWindow("ToolsForm")) TryToChange(*tools);
+    });
+    if (ShownWindow(name)) Click(*list, button);
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
