@@ -185,10 +185,10 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   Click(main_form, "DarbinkiSpBt");
   QWidget& list = Shown("KadriForm");
   HireOnTheCard([&] { Click(list, "KarteSB"); },
-                {"Anna", "Bērziņa", "010190-12345", "1100", "LV97BANK0050012345678"});
+                {"Anna", "Bērziņa", "010190-12345", "1100", "LV63BANK0050012345678"});
   const auto next = [] { Click(Shown("ToolsForm"), "NewSB"); };
-  HireOnTheCard(next, {"Jānis", "Ozols", "020285-10101", "1320", "LV12BANK0050087654321"});
-  HireOnTheCard(next, {"Ilze", "Kalna", "030392-11111", "880", "LV55BANK0050011223344"});
+  HireOnTheCard(next, {"Jānis", "Ozols", "020285-10101", "1320", "LV05BANK0050087654321"});
+  HireOnTheCard(next, {"Ilze", "Kalna", "030392-11111", "880", "LV87BANK0050011223344"});
   QStringList hired;
   for (const Row& row : Db().Select("SELECT * FROM N_KADRI ORDER BY TAB_NR")) {
     hired << QString("%1 %2 %3")
@@ -197,8 +197,8 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
                  .arg(row.Text("BANK_KONTS"));
   }
   EXPECT_THAT(hired,
-              ElementsAre("Bērziņa 1100 LV97BANK0050012345678", "Ozols 1320 LV12BANK0050087654321",
-                          "Kalna 880 LV55BANK0050011223344"));
+              ElementsAre("Bērziņa 1100 LV63BANK0050012345678", "Ozols 1320 LV05BANK0050087654321",
+                          "Kalna 880 LV87BANK0050011223344"));
   Snapshot(list);
 
   // The month's events, each in its own form from the register beside the list.
@@ -261,9 +261,9 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     const Printed list = ReadPreview([&] { Click(dialog, "VeidotBB"); });
     EXPECT_THAT(list.Lines(),
                 testing::IsSupersetOf(
-                    {"1 | Bērziņa | Anna | 010190-12345 | LV97BANK0050012345678 | 1 002,53",
-                     "2 | Kalna | Ilze | 030392-11111 | LV55BANK0050011223344 | 520,08",
-                     "3 | Ozols | Jānis | 020285-10101 | LV12BANK0050087654321 | 960,15",
+                    {"1 | Bērziņa | Anna | 010190-12345 | LV63BANK0050012345678 | 1 002,53",
+                     "2 | Kalna | Ilze | 030392-11111 | LV87BANK0050011223344 | 520,08",
+                     "3 | Ozols | Jānis | 020285-10101 | LV05BANK0050087654321 | 960,15",
                      "KOPĀ | 2 482,76"}));
     Click(dialog, "RadioButton1");
     Type(dialog, "m_pEdExtId2", "ALGA032026");
@@ -278,8 +278,8 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   EXPECT_THAT(Elements(transfers, "CtrlSum"), ElementsAre("2482.76", "2482.76"));
   EXPECT_THAT(Elements(transfers, "InstdAmt"), ElementsAre("1002.53", "520.08", "960.15"));
   EXPECT_THAT(Elements(transfers, "IBAN"),
-              ElementsAre("LV80BANK0000435195001", "LV97BANK0050012345678", "LV55BANK0050011223344",
-                          "LV12BANK0050087654321"));
+              ElementsAre("LV80BANK0000435195001", "LV63BANK0050012345678", "LV87BANK0050011223344",
+                          "LV05BANK0050087654321"));
 
   // The declaration of contributions and tax, as a file and printed.
   WhenShown("ArhSocNodForm", [&](QWidget& dialog) {
