@@ -297,6 +297,15 @@ TEST_F(CalculationWindow, EachCommandNeedsItsOwnRight) {
   EXPECT_EQ(OpenMonth(), Mar(1));
 }
 
+TEST_F(CalculationWindow, OneWhoMayOnlyLookChangesNeitherKindNorName) {
+  LogInWith({{Right::Calculation, "R"}});
+  QWidget& window = Window();
+  Type(window, "Apr_nosDBEdit", "Cits");
+  EXPECT_FALSE(Find(window, "Apr_veidsDBRadioGroup").isEnabled());
+  window.close();
+  EXPECT_EQ(Db().SelectValue("SELECT APR_NOS FROM N_PRM").toString(), "Zoze");
+}
+
 TEST_F(CalculationWindow, TheListChangesOnlyTheNames) {
   CalculateAll();
   WhenShown("Aprekini", [](QWidget& list) {

@@ -38,12 +38,20 @@ QString KindName(CalculationKind kind) {
   }
 }
 
+// The kind, number and name of the calculation are chosen by whoever may run one of its commands
+// or change the calculations; to anybody else the window only shows them.
+bool MayChangeCalculation() {
+  return HasRight(Right::Calculation, Access::Write) || HasRight(Right::Calculate) ||
+         HasRight(Right::CancelCalculation) || HasRight(Right::CloseCalculation);
+}
+
 void EditParameters() {
-  if (!Parameters().IsEditing()) Parameters().Edit();
+  if (!Parameters().IsEditing() && MayChangeCalculation()) Parameters().Edit();
 }
 
 void PostParameters() {
-  if (Parameters().IsEditing()) Parameters().Post();
+  if (!Parameters().IsEditing()) return;
+  MayChangeCalculation() ? Parameters().Post() : Parameters().Cancel();
 }
 
 }  // namespace
@@ -133,6 +141,7 @@ void TAprekinsForm::OnShow() {
 void TAprekinsForm::OnHide() { Guarded(PostParameters); }
 
 void TAprekinsForm::NameAfterKind() {
+  if (!MayChangeCalculation()) return;
   EditParameters();
   Parameters().Set("APR_NOS", KindName(Kind()));
 }
@@ -155,7 +164,8 @@ void TAprekinsForm::ShowCalculationStatus() {
   EditParameters();
   const CalculationKind kind = Kind();
   // Interim payments are never complete: more of them may come this month.
-  if (kind == CalculationKind::Interim && status == CalculationStatus::Calculated) {
+  if (kind == CalculationKind::Interim && status == CalculationStatus::Calculated &&
+      Parameters().IsEditing()) {
     Parameters().Set("APR_STATUS", CalculationStatus::PartlyCalculated);
   }
   ApplyCommands(CommandsFor(kind, status, commands_));
@@ -167,8 +177,9 @@ void TAprekinsForm::ApplyCommands(const RunCommands& commands) {
   AprBitBtn->setEnabled(commands.calculate);
   AtcBitBtn->setEnabled(commands.cancel);
   NoslBitBtn->setEnabled(commands.close);
-  Apr_nrDBComboBox->setEnabled(commands.number_and_kind);
-  Apr_veidsDBRadioGroup->setEnabled(commands.number_and_kind);
+  const bool choosing = commands.number_and_kind && MayChangeCalculation();
+  Apr_nrDBComboBox->setEnabled(choosing);
+  Apr_veidsDBRadioGroup->setEnabled(choosing);
   if (TAprForm* sheet = ExistingWindow<TAprForm>()) sheet->UpdateSheetButtons(!commands.cancel);
 }
 
