@@ -5,6 +5,10 @@
 
 namespace meldrux {
 
+// The windows that stand beside the employee list, each with the list's button that opens it.
+inline constexpr std::pair<const char*, const char*> kListCompanions[] = {
+    {"KarteSB", "KarteForm"}, {"IzmSB", "IzmForm"}, {"AprSB", "AprForm"}, {"ArhSB", "ArhForm"}};
+
 class MainFormTest : public PayrollTest {
  protected:
   MainFormTest() { main_form.show(); }

@@ -187,10 +187,7 @@ TEST_F(ProgramTour, TheEmployeeListShowsTheCardTheEventsTheCalculationAndTheArch
   QWidget* list = ShownWindow("KadriForm");
   ASSERT_TRUE(list);
   Snapshot(*list);
-  for (const auto& [button, name] : {std::pair{"KarteSB", "KarteForm"},
-                                     {"IzmSB", "IzmForm"},
-                                     {"AprSB", "AprForm"},
-                                     {"ArhSB", "ArhForm"}}) {
+  for (const auto& [button, name] : kListCompanions) {
     SCOPED_TRACE(name);
     Click(*list, button);
     QCoreApplication::processEvents();

@@ -168,10 +168,7 @@ TEST_F(ReadOnlyUser, ChangesNothingBesideTheEmployeeList) {
   QCoreApplication::processEvents();
   QWidget* list = ShownWindow("KadriForm");
   ASSERT_TRUE(list);
-  for (const auto& [button, name] : {std::pair{"KarteSB", "KarteForm"},
-                                     {"IzmSB", "IzmForm"},
-                                     {"AprSB", "AprForm"},
-                                     {"ArhSB", "ArhForm"}}) {
+  for (const auto& [button, name] : kListCompanions) {
     SCOPED_TRACE(name);
     Click(*list, button);
     QCoreApplication::processEvents();
