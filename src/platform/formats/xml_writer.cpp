@@ -5,22 +5,25 @@
 namespace meldrux {
 namespace {
 
-QString Escaped(QString text) {
-  for (QChar& character : text) {
-    if (character < u' ' || character.unicode() >= 0xFFFE) character = u' ';
-  }
-  return text.replace(u'&', "&amp;").replace(u'<', "&lt;").replace(u'>', "&gt;");
-}
-
 QString StartTag(const QString& name, const XmlWriter::Attributes& attributes) {
   QString tag = "<" + name;
   for (const auto& [attribute, value] : attributes) {
-    tag += " " + attribute + "=\"" + Escaped(value).replace(u'"', "&quot;") + "\"";
+    tag += " " + attribute + "=\"" + XmlWriter::Escaped(value).replace(u'"', "&quot;") + "\"";
   }
   return tag + ">";
 }
 
 }  // namespace
+
+QString XmlWriter::Escaped(const QString& text, TextEscapes escapes) {
+  QString escaped = text;
+  for (QChar& character : escaped) {
+    if (character < u' ' || character.unicode() >= 0xFFFE) character = u' ';
+  }
+  escaped.replace(u'&', "&amp;").replace(u'<', "&lt;").replace(u'>', "&gt;");
+  if (escapes == TextEscapes::Five) escaped.replace(u'"', "&quot;").replace(u'\'', "&apos;");
+  return escaped;
+}
 
 void XmlWriter::Line(const QString& markup) { text_ += Spaces(indent_) + markup + "\r\n"; }
 
@@ -37,15 +40,16 @@ void XmlWriter::Close() {
 }
 
 void XmlWriter::Element(const QString& name, const QString& text, const Attributes& attributes) {
-  Line(Markup(name, text, attributes));
+  Line(Markup(name, text, attributes, escapes_));
 }
 
 void XmlWriter::Empty(const QString& name) { Line("<" + name + " />"); }
 
 QByteArray XmlWriter::Bytes() const { return "\xEF\xBB\xBF" + text_.toUtf8(); }
 
-QString XmlWriter::Markup(const QString& name, const QString& text, const Attributes& attributes) {
-  return StartTag(name, attributes) + Escaped(text) + "</" + name + ">";
+QString XmlWriter::Markup(const QString& name, const QString& text, const Attributes& attributes,
+                          TextEscapes escapes) {
+  return StartTag(name, attributes) + Escaped(text, escapes) + "</" + name + ">";
 }
 
 }  // namespace meldrux

@@ -13,11 +13,16 @@ class XmlWriter {
  public:
   using Attributes = std::vector<std::pair<QString, QString>>;
 
+  // Most receivers read texts with &, < and > escaped; some want quotes escaped in texts too.
+  // Attribute values always have their double quotes escaped.
+  enum class TextEscapes { Three, Five };
+
   static constexpr char kSchemaNamespace[] = "http://www.w3.org/2001/XMLSchema";
   static constexpr char kSchemaInstanceNamespace[] = "http://www.w3.org/2001/XMLSchema-instance";
 
   // Children stand `step` blanks deeper than their parent.
-  explicit XmlWriter(int step = 4) : step_(step) {}
+  explicit XmlWriter(int step = 4, TextEscapes escapes = TextEscapes::Three)
+      : step_(step), escapes_(escapes) {}
 
   // Markup as it stands, at the present indent: the declaration, say.
   void Line(const QString& markup);
@@ -35,7 +40,10 @@ class XmlWriter {
 
   // For lines that hold several elements.
   static QString Markup(const QString& name, const QString& text,
-                        const Attributes& attributes = {});
+                        const Attributes& attributes = {},
+                        TextEscapes escapes = TextEscapes::Three);
+  // A text as it stands between tags.
+  static QString Escaped(const QString& text, TextEscapes escapes = TextEscapes::Three);
 
  private:
   struct OpenElement {
@@ -44,6 +52,7 @@ class XmlWriter {
   };
 
   int step_;
+  TextEscapes escapes_;
   int indent_ = 0;
   std::vector<OpenElement> open_;
   QString text_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data_module.h"
+#include "core/person_code.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
 #include "platform/formats/xml_writer.h"
@@ -22,13 +23,6 @@ const Record& Company() {
 }
 
 QString Amount(double amount) { return FormatNumber(amount, 2, u'.'); }
-
-// The eleven digits, without the hyphen that they are usually stored with.
-QString PersonCode(QString stored) {
-  constexpr int kHyphenAt = 6;
-  if (stored.size() > kHyphenAt && !stored[kHyphenAt].isDigit()) stored.remove(kHyphenAt, 1);
-  return stored;
-}
 
 // The header and every row hold these four, in this order.
 void WriteInsuredAmounts(XmlWriter& xml, const ContributionLine& line) {
