@@ -10,7 +10,8 @@ TEST(XmlWriter, EscapesEachTextOnceAndKeepsItOnOneLine) {
     XmlWriter::TextEscapes escapes;
     const char* expected;
   } cases[] = {
-      {XmlWriter::TextEscapes::Three, "<N a=\"&quot;x&quot;\">SIA \"A &amp; B\" &lt;x&gt; 'y' z</N>"},
+      {XmlWriter::TextEscapes::Three,
+       "<N a=\"&quot;x&quot;\">SIA \"A &amp; B\" &lt;x&gt; 'y' z</N>"},
       {XmlWriter::TextEscapes::Five,
        "<N a=\"&quot;x&quot;\">SIA &quot;A &amp; B&quot; &lt;x&gt; &apos;y&apos; z</N>"},
   };

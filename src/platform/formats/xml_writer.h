@@ -39,8 +39,7 @@ class XmlWriter {
   QByteArray Bytes() const;
 
   // For lines that hold several elements.
-  static QString Markup(const QString& name, const QString& text,
-                        const Attributes& attributes = {},
+  static QString Markup(const QString& name, const QString& text, const Attributes& attributes = {},
                         TextEscapes escapes = TextEscapes::Three);
   // A text as it stands between tags.
   static QString Escaped(const QString& text, TextEscapes escapes = TextEscapes::Three);
