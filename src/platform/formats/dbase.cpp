@@ -103,4 +103,57 @@ QByteArray DbaseTable::Bytes(QDate updated) const {
   return bytes;
 }
 
+DbaseRecords DbaseRecords::Parse(const QByteArray& bytes) {
+  const auto refuse = [] { throw Error("Fails nav dBASE tabula vai ir bojāts."); };
+  if (bytes.size() < kHeaderSize + 1) refuse();
+  const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+  const qint64 record_count = qFromLittleEndian<quint32>(data + 4);
+  const int header_length = qFromLittleEndian<quint16>(data + 8);
+  const int record_length = qFromLittleEndian<quint16>(data + 10);
+  if (header_length > bytes.size() || record_length < 1) refuse();
+
+  DbaseRecords table;
+  int offset = 1;  // The deletion mark comes first.
+  for (int at = kHeaderSize; at + kDescriptorSize <= header_length && bytes[at] != kEndOfHeader;
+       at += kDescriptorSize) {
+    QByteArray name = bytes.mid(at, 11);
+    name.truncate(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
+    DbaseField field{.name = QString::fromLatin1(name).trimmed(),
+                     .type = static_cast<DbaseField::Type>(bytes[at + 11]),
+                     .width = data[at + 16],
+                     .decimals = data[at + 17]};
+    offset += field.width;
+    table.fields_.push_back(std::move(field));
+  }
+  if (offset > record_length) refuse();
+
+  for (qint64 record = 0; record < record_count; ++record) {
+    const qint64 start = header_length + record * record_length;
+    if (start + record_length > bytes.size()) break;  // cut short: the records that are whole
+    if (bytes[start] == '*') continue;
+    std::vector<QString> values;
+    values.reserve(table.fields_.size());
+    qint64 at = start + 1;
+    for (const DbaseField& field : table.fields_) {
+      values.push_back(FromWindows1257(QByteArrayView(bytes).sliced(at, field.width)).trimmed());
+      at += field.width;
+    }
+    table.records_.push_back(std::move(values));
+  }
+  return table;
+}
+
+int DbaseRecords::FieldIndex(const QString& name) const {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+QString DbaseRecords::Text(int record, const QString& field) const {
+  const int index = FieldIndex(field);
+  if (index < 0) throw Error("dBASE tabulā nav lauka \"" + field + "\".");
+  return records_[record][index];
+}
+
 }  // namespace meldrux

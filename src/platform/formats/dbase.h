@@ -44,4 +44,29 @@ class DbaseTable {
   int record_length_ = 1;  // The deletion mark comes first.
 };
 
+// A table read whole from a file that another program made: its fields, and the records that are
+// not marked deleted, in the file's order. Character and numeric fields are read as they stand,
+// without the blanks that fill them; dates as yyyyMMdd; text in Windows-1257.
+//
+//   const DbaseRecords table = DbaseRecords::Parse(ReadWholeFile(path));
+//   for (int row = 0; row < table.RecordCount(); ++row) table.Text(row, "tabeles");
+class DbaseRecords {
+ public:
+  // Throws an Error that says what is wrong when the bytes are no dBASE table.
+  static DbaseRecords Parse(const QByteArray& bytes);
+
+  const std::vector<DbaseField>& Fields() const { return fields_; }
+  int RecordCount() const { return static_cast<int>(records_.size()); }
+  // The field's place, looked up without regard to letter case; -1 when the table lacks it.
+  int FieldIndex(const QString& name) const;
+  bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
+  // Throws an Error naming the field when the table lacks it.
+  QString Text(int record, const QString& field) const;
+  QString Text(int record, int field) const { return records_[record][field]; }
+
+ private:
+  std::vector<DbaseField> fields_;
+  std::vector<std::vector<QString>> records_;
+};
+
 }  // namespace meldrux
