@@ -115,10 +115,9 @@ class SheetEditor {
 
   bool MarkDay(const MarkedDays& marks, QDate date) {
     if (KeepsItsCode(sheet_.days.Code(date.day()), marks.code)) return false;
-    const QDate start = marks.period.from.isValid() ? marks.period.from : month_.from;
-    const bool state_pays =
-        marks.code == DayCode::SickA && start.daysTo(date) >= EmployersSickDays(date);
-    sheet_.days.SetCode(date.day(), state_pays ? DayCode::SickB : marks.code);
+    MarkedDays dated = marks;
+    if (!dated.period.from.isValid()) dated.period.from = month_.from;
+    sheet_.days.SetCode(date.day(), dated.CodeOn(date));
     return true;
   }
 
@@ -161,6 +160,12 @@ class SheetEditor {
 bool IsOnlyRequested(const Record& event) {
   const auto status = event.As<WebStatus>("WEB_STATUS");
   return status == WebStatus::Submitted || status == WebStatus::Rejected;
+}
+
+DayCode MarkedDays::CodeOn(QDate date) const {
+  const bool state_pays =
+      code == DayCode::SickA && period.from.daysTo(date) >= EmployersSickDays(date);
+  return state_pays ? DayCode::SickB : code;
 }
 
 MarkedDays MarkedDays::Of(const Record& event) {

@@ -33,6 +33,9 @@ struct MarkedDays {
 
   // Of a row of `A_IZM`.
   static MarkedDays Of(const Record& event);
+  // What it marks on a date of its period: sheet A turns into sheet B after the days that the
+  // employer pays.
+  DayCode CodeOn(QDate date) const;
 };
 
 // Takes the marks back, in the sheets that exist: each day of the period that shows the code gets

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+// The state's file of salary tax booklets: for each employee found by his personal code, the
+// booklet's number and validity on his card, his pension and disability flags, and his tax reliefs.
+
+namespace meldrux {
+
+// One transaction: all of it, or nothing when it throws. Records of nobody on the register pass.
+void ImportTaxBooklets(const QByteArray& file);
+
+}  // namespace meldrux

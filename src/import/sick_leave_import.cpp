@@ -1,0 +1,94 @@
+#include "import/sick_leave_import.h"
+
+#include "core/event_kind.h"
+#include "core/months.h"
+#include "events/event_row.h"
+#include "events/event_rules.h"
+#include "import/state_xml_lines.h"
+#include "platform/db/database.h"
+#include "platform/formats/text_file.h"
+
+namespace meldrux {
+namespace {
+
+struct Certificate {
+  int employee = 0;
+  QString number, type, start, end, status;
+};
+
+class CertificateReader {
+ public:
+  explicit CertificateReader(SickLeaveImportResult& result) : result_(result) {}
+
+  void Line(const QString& line) {
+    if (IsTagLine(line, u"<CertificateData>")) {
+      open_ = true;
+    } else if (IsTagLine(line, u"</CertificateData>")) {
+      Write();
+      certificate_ = {};
+      open_ = false;
+    } else if (open_) {
+      Read(line);
+    }
+  }
+
+ private:
+  void Read(const QString& line) {
+    const auto take = [&line](QStringView element, QString& value) {
+      if (HoldsElement(line, element)) value = ElementValue(line, element);
+    };
+    if (HoldsElement(line, u"PersonID")) {
+      certificate_.employee = codes_.Find(ElementValue(line, u"PersonID"));
+    }
+    take(u"RegistrationNumber", certificate_.number);
+    take(u"CertificateType", certificate_.type);
+    take(u"StartDate", certificate_.start);
+    take(u"EndDate", certificate_.end);
+    take(u"StatusText", certificate_.status);
+    certificate_.status = Recoded(certificate_.status);
+  }
+
+  void Write() {
+    const Certificate& c = certificate_;
+    if (c.employee == 0 || c.status == "Anulēta") return;
+    if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
+                         {{"number", c.number}})
+            .toInt() != 0) {
+      return;
+    }
+    if (c.end.isEmpty()) {
+      result_.left_out << "Slimības lapai Nr " + c.number +
+                              " nav aizpildīts beigu datums, netiks ielasīta !!!";
+      return;
+    }
+    const QDate start = StateFileDate(c.start);
+    EventRow sheet;
+    sheet.Start(EventKind::SickLeave, c.employee);
+    sheet.Set({{"DAT_S", start},
+               {"DAT_B", StateFileDate(c.end)},
+               {"NUMURS", c.number},
+               {"KODS", c.type == "A" ? SickSheetKind::A : SickSheetKind::B},
+               {"DATUMS", MonthStart(start)},
+               {"DAT_3", MonthStart(start)}});
+    SaveEvent(sheet);
+    ++result_.written;
+  }
+
+  SickLeaveImportResult& result_;
+  PersonalCodeIndex codes_;
+  bool open_ = false;
+  Certificate certificate_;
+};
+
+}  // namespace
+
+SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file) {
+  SickLeaveImportResult result;
+  UnitOfWork work;
+  CertificateReader reader(result);
+  for (const QString& line : ForeignTextLines(file)) reader.Line(line);
+  work.Commit();
+  return result;
+}
+
+}  // namespace meldrux

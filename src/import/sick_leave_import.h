@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// The state's file of sick-leave certificates: each new, valid certificate of an employee found by
+// his personal code becomes a sick-leave sheet, entered as the sick-leave form enters one: its days
+// marked, the vacations it falls into cut.
+
+namespace meldrux {
+
+struct SickLeaveImportResult {
+  int written = 0;
+  // Certificates that could not be taken, each a sentence for the user.
+  QStringList left_out;
+};
+
+// One transaction: all of it, or nothing when it throws. A certificate of nobody on the register,
+// one annulled and one already entered (by its number) pass without a word.
+SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file);
+
+}  // namespace meldrux

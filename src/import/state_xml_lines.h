@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+// The state's declaration system delivers its files as XML with one element a line. They are read
+// as lines, not parsed: an element counts only with both of its tags on one line.
+
+namespace meldrux {
+
+// Whether the line, without blanks and control characters around it, is just "<tag>".
+bool IsTagLine(const QString& line, QStringView tag);
+// Whether the line holds the opening tag of the element.
+bool HoldsElement(const QString& line, QStringView element);
+// The text between the element's first opening tag and the first closing tag after it, as it
+// stands; empty when the closing tag is not on the line.
+QString ElementValue(const QString& line, QStringView element);
+// A text whose letters are UTF-8 read as the Baltic code page, made right; any other as it is.
+QString Recoded(const QString& value);
+// yyyy-mm-dd, read by position; what follows the tenth character is not looked at. Throws an Error
+// for a value that is no date.
+QDate StateFileDate(const QString& value);
+
+// Cards by personal code, hyphens left out, read once for a run. Of two cards with one code the
+// newer has it; an empty code has nobody.
+class PersonalCodeIndex {
+ public:
+  PersonalCodeIndex();
+  int Find(const QString& code) const;
+
+ private:
+  QHash<QString, int> cards_;
+};
+
+}  // namespace meldrux

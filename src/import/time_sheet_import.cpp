@@ -1,0 +1,316 @@
+#include "import/time_sheet_import.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
+
+#include "core/audit.h"
+#include "core/data_module.h"
+#include "core/event_kind.h"
+#include "core/worktime/employee_work_time.h"
+#include "core/worktime/rebuild_timesheets.h"
+#include "platform/db/database.h"
+#include "platform/formats/dbase.h"
+#include "platform/formats/latvian.h"
+#include "platform/formats/text_file.h"
+#include "platform/host/progress.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kLastAbsenceCode = static_cast<int>(DayCode::ForceMajeure);
+
+bool IsKnownDayCode(int code) {
+  return (code >= static_cast<int>(DayCode::NotEmployed) && code <= kLastAbsenceCode) ||
+         IsWorkedDayCode(DayCode{code});
+}
+
+DayString DayStringOf(const Row& row, const char* column) {
+  return DayString(row.Value(column).toString());
+}
+
+// The day code that the employee's own absence or trip gives a date; None when nothing covers it.
+DayCode AbsenceCodeOn(const Rows& absences, QDate date) {
+  for (const Row& absence : absences) {
+    const MarkedDays marks = MarkedDays::Of(absence);
+    if (marks.period.from <= date && date <= marks.period.to) return marks.CodeOn(date);
+  }
+  return DayCode::None;
+}
+
+}  // namespace
+
+TimeSheetWriter::TimeSheetWriter(QDate month) : month_(WholeMonth(month)) {
+  archive_month_ = Db().SelectValue(
+                           "SELECT FIRST 1 p.isn FROM a_arcprm p "
+                           "JOIN a_arc a ON a.isarcprm = p.isn WHERE p.men_s = :month",
+                           {{"month", month_.from}})
+                       .toInt();
+  for (const Row& card : Db().Select("SELECT isn, tab_nr FROM n_kadri ORDER BY isn")) {
+    employees_.emplace(card.Int("TAB_NR"), card.Int("ISN"));
+  }
+  const Rows sheets =
+      MonthIsClosed() ? Db().Select("SELECT iskadri, tabele FROM a_arc WHERE isarcprm = :archive",
+                                    {{"archive", archive_month_}})
+                      : Db().Select(
+                            "SELECT iskadri, txt1 AS tabele FROM a_izm "
+                            "WHERE isim = :kind AND datums = :month ORDER BY isn",
+                            {{"kind", EventKind::TimeSheet}, {"month", month_.from}});
+  for (const Row& sheet : sheets) {
+    existing_.emplace(sheet.Int("ISKADRI"), DayStringOf(sheet, "TABELE"));
+  }
+  const Rows absences = Db().Select(
+      "SELECT * FROM a_izm WHERE isim IN (:vacation, :sick, :trip, :justified) "
+      "AND dat_s <= :last AND dat_b >= :first ORDER BY isn",
+      {{"vacation", EventKind::Vacation},
+       {"sick", EventKind::SickLeave},
+       {"trip", EventKind::BusinessTrip},
+       {"justified", EventKind::JustifiedAbsence},
+       {"first", month_.from},
+       {"last", month_.to}});
+  for (const Row& absence : absences) {
+    if (!IsOnlyRequested(absence)) absences_[absence.Int("ISKADRI")].push_back(absence);
+  }
+}
+
+int TimeSheetWriter::EmployeeOf(int tab_number) const {
+  const auto found = employees_.find(tab_number);
+  return found == employees_.end() ? 0 : found->second;
+}
+
+DayString TimeSheetWriter::Existing(int employee) const {
+  const auto found = existing_.find(employee);
+  return found == existing_.end() ? DayString() : found->second;
+}
+
+const Rows& TimeSheetWriter::AbsencesOf(int employee) const {
+  static const Rows kNone;
+  const auto found = absences_.find(employee);
+  return found == absences_.end() ? kNone : found->second;
+}
+
+void TimeSheetWriter::Write(int employee, const TimeSheet& sheet, const SheetHours& hours) {
+  existing_[employee] = sheet.days;
+  if (MonthIsClosed()) {
+    Db().Execute(
+        "UPDATE a_arc SET tabele = :days, minutes = :minutes "
+        "WHERE iskadri = :employee AND isarcprm = :archive",
+        {{"days", sheet.days},
+         {"minutes", sheet.minutes},
+         {"employee", employee},
+         {"archive", archive_month_}});
+    return;
+  }
+  Db().Execute("DELETE FROM a_izm WHERE iskadri = :employee AND isim = :kind AND datums = :month",
+               {{"employee", employee}, {"kind", EventKind::TimeSheet}, {"month", month_.from}});
+  EmployeeWorkTime work_time(calendar_, employee);
+  const TimeSheet plan =
+      work_time.GetKadriTabele({.source = SheetSource::WholeMonthPlan, .month = month_.from});
+  Params row = {{"ISKADRI", employee},
+                {"ISIM", EventKind::TimeSheet},
+                {"DAT_S", month_.from},
+                {"DAT_B", month_.to},
+                {"DATUMS", month_.from},
+                {"LOCK", 0},
+                {"YESNO", "F"},
+                {"YESNO1", "F"},
+                {"YESNO2", "F"},
+                {"TXT1", sheet.days},
+                {"KODS1", CountWorkedDays(sheet.days)},
+                {"SUMMA1", TabeleHours(sheet)},
+                {"SUMMA2", hours.night},
+                {"SUMMA3", hours.holidays_given ? hours.holidays : TabeleHolidayHours(sheet)},
+                {"SUMMA4", hours.overtime}};
+  if (!sheet.minutes.IsEmpty()) row.push_back({"MINUTES", sheet.minutes});
+  const Params planned = PlannedTotals(plan);
+  row.insert(row.end(), planned.begin(), planned.end());
+  Db().Insert("A_IZM", row);
+}
+
+SheetDay CsvDayCell(QString cell) {
+  static const QRegularExpression kHours(R"(^(\d+)(?:[.,]\d*)?$)");
+  static const QRegularExpression kHoursAndMinutes(R"(^(\d+):(\d+)$)");
+  static const std::map<QString, DayCode> kLetters = {
+      {"SL", DayCode::SickA},        {"SB", DayCode::SickB},        {"AT", DayCode::Vacation},
+      {"BK", DayCode::ChildCare},    {"NN", DayCode::Unjustified},  {"BR", DayCode::DayOff},
+      {"GR", DayCode::Pregnancy},    {"BA", DayCode::UnpaidLeave},  {"SV", DayCode::Holiday},
+      {"KM", DayCode::BusinessTrip}, {"MA", DayCode::StudyLeave},   {"BT", DayCode::Paternity},
+      {"SE", DayCode::Training},     {"CT", DayCode::OtherAbsence}, {"VP", DayCode::HealthCheck},
+      {"DD", DayCode::DonorDay},     {"GN", DayCode::Bereavement},  {"DM", DayCode::Relocation},
+      {"TI", DayCode::Summons},      {"NA", DayCode::ForceMajeure},
+  };
+  cell = cell.remove(QChar(0xA0)).trimmed().toUpper();
+  if (cell.isEmpty()) return {DayCode::NotEmployed};
+  if (const auto letters = kLetters.find(cell); letters != kLetters.end()) return {letters->second};
+  // A day holds at most a day's hours, and an hour at most 59 minutes more.
+  if (const auto hours = kHours.match(cell); hours.hasMatch()) {
+    const int whole = hours.captured(1).toInt();
+    if (whole <= kHoursInDay) return {WorkCode(whole)};
+  } else if (const auto time = kHoursAndMinutes.match(cell); time.hasMatch()) {
+    const int whole = time.captured(1).toInt();
+    const int minutes = time.captured(2).toInt();
+    if (whole <= kHoursInDay && minutes < 60) return {WorkCode(whole), minutes};
+  }
+  return {DayCode::DayOff};
+}
+
+namespace {
+
+// Where a CSV time sheet keeps what: found in its first line.
+struct CsvColumns {
+  int tab_number = -1;
+  int first_day = -1;
+  int last_day = -1;
+};
+
+double HourCell(const QStringList& cells, int column) {
+  if (column >= cells.size() || cells[column].isEmpty()) return 0;
+  return ParseNumber(cells[column].trimmed()).value_or(0);
+}
+
+// The day columns run from the one headed "1" to the first that is empty or holds no number.
+CsvColumns ReadCsvHeader(const QStringList& cells) {
+  CsvColumns columns;
+  for (int c = 0; c < cells.size(); ++c) {
+    const QString& cell = cells[c];
+    if (cell.toLower() == "tabeles nr") {
+      columns.tab_number = c;
+    } else if (cell == "1" && columns.first_day < 0) {
+      columns.first_day = c;
+    } else if (columns.first_day >= 0 && ParseNumber(cell.trimmed()).value_or(0) == 0) {
+      columns.last_day = c - 1;
+      return columns;
+    }
+  }
+  if (columns.first_day < 0) {
+    throw FileRefused("Faila pirmajā rindā nav dienu kolonnu: nav šūnas \"1\".");
+  }
+  columns.last_day = static_cast<int>(cells.size()) - 1;
+  return columns;
+}
+
+}  // namespace
+
+void ImportCsvTimeSheets(const QByteArray& file, QDate month) {
+  const QStringList lines = ForeignTextLines(file);
+  if (lines.isEmpty()) return;
+  UnitOfWork work;
+  TimeSheetWriter writer(month);
+  const CsvColumns columns = ReadCsvHeader(lines.front().split(u';'));
+  if (columns.last_day - columns.first_day + 1 > writer.Days()) {
+    throw Error(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(writer.Days()));
+  }
+  for (qsizetype line = 1; line < lines.size(); ++line) {
+    const QStringList cells = lines[line].split(u';');
+    if (columns.tab_number < 0 || columns.tab_number >= cells.size()) continue;
+    const QString& tab_cell = cells[columns.tab_number];
+    if (tab_cell.isEmpty()) continue;
+    bool is_number = false;
+    const int tab_number = tab_cell.toInt(&is_number);
+    if (!is_number) throw Error("Tabeles numurs nav skaitlis: " + tab_cell);
+    const int employee = writer.EmployeeOf(tab_number);
+    if (employee == 0) continue;
+
+    const DayString existing = writer.Existing(employee);
+    const Rows& absences = writer.AbsencesOf(employee);
+    TimeSheet sheet;
+    for (int c = columns.first_day; c <= columns.last_day; ++c) {
+      const int day = c - columns.first_day + 1;
+      const QDate date = writer.Month().addDays(day - 1);
+      SheetDay value = CsvDayCell(c < cells.size() ? cells[c] : QString());
+      if (writer.Calendar().IsHoliday(date)) {
+        value.code = static_cast<int>(value.code) > kWorkCodeBase
+                         ? HolidayWorkCode(static_cast<int>(value.code) - kWorkCodeBase)
+                         : DayCode::Holiday;
+      }
+      // An absence that the month's sheet already shows stays.
+      const int code = static_cast<int>(value.code);
+      DayCode shown = value.code;
+      if (existing.Has(day) && code > static_cast<int>(DayCode::NotEmployed) &&
+          code <= kLastAbsenceCode && value.code != DayCode::DayOff &&
+          value.code != DayCode::Holiday) {
+        shown = existing.Code(day);
+      }
+      const DayCode away = AbsenceCodeOn(absences, date);
+      if (away != DayCode::None && ((shown != DayCode::DayOff && shown != DayCode::Holiday) ||
+                                    away == DayCode::BusinessTrip)) {
+        shown = away;
+      }
+      sheet.days.SetCode(day, shown);
+      sheet.minutes.SetNumber(day, value.minutes);
+    }
+    writer.Write(employee, sheet,
+                 {.night = HourCell(cells, columns.last_day + 3),
+                  .holidays = HourCell(cells, columns.last_day + 1),
+                  .overtime = HourCell(cells, columns.last_day + 2),
+                  .holidays_given = true});
+  }
+  work.Commit();
+}
+
+namespace {
+
+// A record's field as a whole number; a text that is none gives `otherwise`.
+int WholeNumber(const QString& text, int otherwise = 0) {
+  const auto number = ParseNumber(text.trimmed());
+  return number ? qRound(*number) : otherwise;
+}
+
+// In the order of the first field, as the file's own program lists them.
+std::vector<int> RecordOrder(const DbaseRecords& table) {
+  std::vector<int> order(table.RecordCount());
+  std::iota(order.begin(), order.end(), 0);
+  if (table.Fields().empty()) return order;
+  const bool numeric = table.Fields().front().type == DbaseField::Number;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const QString left = table.Text(a, 0);
+    const QString right = table.Text(b, 0);
+    if (numeric) return ParseNumber(left).value_or(0) < ParseNumber(right).value_or(0);
+    return left < right;
+  });
+  return order;
+}
+
+}  // namespace
+
+DbaseImportResult ImportDbaseTimeSheets(const QByteArray& file) {
+  const DbaseRecords table = DbaseRecords::Parse(file);
+  if (table.RecordCount() == 0) return {.empty = true};
+  const QString started = "Tabeles imports no .DBF faila: Sāk importu!";
+  WriteAuditLog({.action = "Imports", .table = "A_IZM", .note = started});
+
+  DbaseImportResult result;
+  ProgressScope progress;
+  UnitOfWork work;
+  TimeSheetWriter writer(OpenMonth());
+  std::vector<int> order = RecordOrder(table);
+  // A heading copied into the table as its first record is no employee.
+  bool is_number = false;
+  table.Text(order.front(), "tabeles").trimmed().toInt(&is_number);
+  if (!is_number) order.erase(order.begin());
+
+  ProcessForm_ShowProgress(static_cast<int>(order.size()));
+  msg(started);
+  for (const int record : order) {
+    const QString tab_number = table.Text(record, "tabeles");
+    msg("Tabeles numurs: " + tab_number);
+    const int employee = writer.EmployeeOf(tab_number.trimmed().toInt(&is_number));
+    if (is_number && employee != 0) {
+      TimeSheet sheet;
+      for (int day = 1; day <= writer.Days(); ++day) {
+        const QString field = "N" + QString::number(day);
+        const int code = table.HasField(field) ? WholeNumber(table.Text(record, field)) : 0;
+        sheet.days.SetCode(day, IsKnownDayCode(code) ? DayCode{code} : DayCode::DayOff);
+      }
+      writer.Write(employee, sheet,
+                   {.night = double(WholeNumber(table.Text(record, "nakts_st"))),
+                    .overtime = double(WholeNumber(table.Text(record, "virsst")))});
+      ++result.written;
+    }
+    ProcessForm_StepBy(1);
+  }
+  work.Commit();
+  return result;
+}
+
+}  // namespace meldrux

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+
+#include "core/worktime/work_calendar.h"
+#include "platform/db/record.h"
+#include "platform/host/error.h"
+
+// Time sheets that a time clock or another system delivers: a month's days of each employee, found
+// by his tab number. In the open month each becomes his time-sheet event of the month, in place of
+// the one he had; in a closed month only the day strings of his archive row change.
+
+namespace meldrux {
+
+// The hours that such a file gives beside the days.
+struct SheetHours {
+  double night = 0;
+  double holidays = 0;  // When the file gives none, they are counted from the days.
+  double overtime = 0;
+  bool holidays_given = false;
+};
+
+// One run's reading of the month, and its writes. Nothing here commits.
+class TimeSheetWriter {
+ public:
+  explicit TimeSheetWriter(QDate month);
+
+  QDate Month() const { return month_.from; }
+  int Days() const { return month_.Days(); }
+  bool MonthIsClosed() const { return archive_month_ != 0; }
+  WorkCalendar& Calendar() { return calendar_; }
+
+  // The employee with that tab number, 0 when there is none. Of several, the one entered first.
+  int EmployeeOf(int tab_number) const;
+  // His day string of the month as it stands, with what this run has written; empty when none.
+  DayString Existing(int employee) const;
+  // His absences and trips that take days of the month, those only asked for over the web left out.
+  const Rows& AbsencesOf(int employee) const;
+
+  void Write(int employee, const TimeSheet& sheet, const SheetHours& hours);
+
+ private:
+  Period month_;
+  int archive_month_ = 0;
+  WorkCalendar calendar_;
+  std::map<int, int> employees_;  // by tab number
+  std::map<int, DayString> existing_;
+  std::map<int, Rows> absences_;
+};
+
+// A file the import cannot take; its message says why.
+class FileRefused : public Error {
+ public:
+  using Error::Error;
+};
+
+// A day as a CSV time sheet writes it: "8", "8:30", a two-letter absence such as "AT", or nothing
+// (outside employment). What is none of these is a day off.
+SheetDay CsvDayCell(QString cell);
+
+// A semicolon-separated file, a line an employee and a column a day, for `month` (open or closed).
+// One transaction: all of it, or nothing when it throws.
+void ImportCsvTimeSheets(const QByteArray& file, QDate month);
+
+struct DbaseImportResult {
+  bool empty = false;  // "Fails tukšs!!"
+  int written = 0;
+};
+
+// A dBASE table of the open month, a record an employee: `tabeles`, N1, N2 ... in day codes,
+// `nakts_st` and `virsst`. The start is logged and committed first; the rest is one transaction.
+DbaseImportResult ImportDbaseTimeSheets(const QByteArray& file);
+
+}  // namespace meldrux

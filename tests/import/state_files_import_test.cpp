@@ -1,0 +1,206 @@
+#include "core/event_kind.h"
+#include "core/worktime/employee_work_time.h"
+#include "events/event_rules.h"
+#include "import/booklet_import.h"
+#include "import/sick_leave_import.h"
+#include "payroll/calculation_run.h"
+#include "platform/formats/latvian.h"
+#include "platform/formats/windows1257.h"
+#include "support/payroll_fixture.h"
+
+namespace meldrux {
+namespace {
+
+QDate Mar(int day) { return {2024, 3, day}; }
+
+// March 2024 is open; Anna's personal code is stored with its hyphen.
+class StateFileImport : public PayrollTest {
+ protected:
+  Rows Reliefs() const {
+    return Db().Select("SELECT * FROM a_izm WHERE iskadri = :k AND isim = 21 ORDER BY dat_s",
+                       {{"k", anna}});
+  }
+
+  int anna = Hire({.personal_code = "010180-12345"});
+};
+
+QByteArray Booklet(const QString& code, const QString& blocks) {
+  return QString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gigvs>\r\n  <gigv>\r\n"
+             "    <pers_kods>%1</pers_kods>\r\n    <numurs_reg>GR-77</numurs_reg>\r\n"
+             "    <datums_no>2023-01-01</datums_no>\r\n    <datums_lidz></datums_lidz>\r\n%2"
+             "  </gigv>\r\n</gigvs>\r\n")
+      .arg(code, blocks)
+      .toUtf8();
+}
+
+const QString kDisabled =
+    "    <pensija>\r\n      <pens_veids>2. grupas invaliditāte</pens_veids>\r\n"
+    "      <datums_no>2023-03-01</datums_no>\r\n      <datums_lidz>2023-05-31</datums_lidz>\r\n"
+    "    </pensija>\r\n"
+    "    <papildu_atvieglojums>\r\n      <spnos_veids>2. grupas invalīds</spnos_veids>\r\n"
+    "      <datums_no>2023-01-01</datums_no>\r\n      <datums_lidz>2023-12-31</datums_lidz>\r\n"
+    "    </papildu_atvieglojums>\r\n";
+
+TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionDoes) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ImportTaxBooklets(Booklet("01018012345", kDisabled));
+    const Rows reliefs = Reliefs();
+    ASSERT_EQ(reliefs.size(), 3u);
+    struct {
+      QDate from, to;
+      bool pension;
+    } expected[] = {{{2023, 1, 1}, {2023, 2, 28}, false},
+                    {{2023, 3, 1}, {2023, 5, 31}, true},
+                    {{2023, 6, 1}, {2023, 12, 31}, false}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(reliefs[i].Date("DAT_S"), expected[i].from);
+      EXPECT_EQ(reliefs[i].Date("DAT_B"), expected[i].to);
+      EXPECT_EQ(reliefs[i].Flag("YESNO2"), expected[i].pension);
+      EXPECT_TRUE(reliefs[i].Flag("YESNO1"));
+      EXPECT_EQ(reliefs[i].Int("KODS1"), 2);
+    }
+    EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), "Invalīds. [01.01.2023-28.02.2023]");
+    EXPECT_EQ(reliefs[1].Text("IZM_TEXT"), "Invalīds; Saņem pensiju. [01.03.2023-31.05.2023]");
+  }
+  const Row card = RowOf("N_KADRI", anna);
+  EXPECT_EQ(card.Int("INVALIDS"), 1);
+  EXPECT_EQ(card.Int("IR_NEAPL_MIN"), 0);
+  EXPECT_EQ(card.Date("IZB_GRAM"), QDate(2100, 1, 1));
+  EXPECT_EQ(card.Text("GR_KODS"), "GR-77");
+  EXPECT_EQ(card.Text("STATUS"), "G");
+}
+
+TEST_F(StateFileImport, ABookletsOtherReliefsAreKeptApartAndReadAgainInPlace) {
+  const QString blocks =
+      "    <apgadajamais>\r\n      <vards_uzvards>Jānis Bērziņš</vards_uzvards>\r\n"
+      "      <datums_no>2024-01-01</datums_no>\r\n    </apgadajamais>\r\n"
+      "    <apgadajamais>\r\n      <datums_no>2024-01-01</datums_no>\r\n    </apgadajamais>\r\n"
+      "    <prognozetais_mnm>\r\n      <veids>Prognozētais mēneša neapliekamais "
+      "minimums</veids>\r\n"
+      "      <summa>12.50</summa>\r\n      <datums_no>2024-01-01</datums_no>\r\n"
+      "      <datums_lidz>2024-12-31</datums_lidz>\r\n    </prognozetais_mnm>\r\n";
+  // The same dependant's relief, entered by hand, is brought up to date; another is left alone.
+  AddEvent(anna, EventKind::Relief,
+           {{"DAT_S", QDate(2024, 1, 1)},
+            {"DAT_B", QDate(2024, 6, 30)},
+            {"KODS", 1},
+            {"IZM_TEXT", "Apgādājamais: Jānis Bērziņš. [01.01.2024-30.06.2024]"}});
+  AddEvent(anna, EventKind::Relief,
+           {{"DAT_S", QDate(2024, 1, 1)},
+            {"DAT_B", QDate(2024, 6, 30)},
+            {"KODS", 1},
+            {"IZM_TEXT", "Apgādājamais: Jānis Bērziņš jaunākais. [01.01.2024-30.06.2024]"}});
+  for (const QByteArray& file :
+       {Booklet("01018012345", blocks),
+        ToWindows1257(QString::fromUtf8(Booklet("01018012345", blocks)))}) {
+    ImportTaxBooklets(file);
+  }
+  const Rows reliefs = Reliefs();
+  QStringList texts;
+  for (const Row& relief : reliefs) {
+    texts << relief.Text("IZM_TEXT") + " " + relief.Date("DAT_B").toString("dd.MM.yyyy");
+  }
+  // The nameless dependant is told from nobody, so each reading enters him anew.
+  EXPECT_THAT(texts,
+              testing::UnorderedElementsAre(
+                  "Apgādājamais: Jānis Bērziņš. [01.01.2024-01.01.2100] 01.01.2100",
+                  "Apgādājamais: Jānis Bērziņš jaunākais. [01.01.2024-30.06.2024] 30.06.2024",
+                  "Apgādājamais: . [01.01.2024-01.01.2100] 01.01.2100",
+                  "Apgādājamais: . [01.01.2024-01.01.2100] 01.01.2100",
+                  "Prognozētais mēneša neapliekamais minimums 31.12.2024"));
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 21 AND YESNO4 = 'T' AND NEAPL_MIN = 12.5"), 1);
+}
+
+TEST_F(StateFileImport, ABookletOfNobodyOrABrokenOneLeavesEverythingAsItWas) {
+  ImportTaxBooklets(Booklet("", kDisabled));
+  ImportTaxBooklets(Booklet("010180-12345", kDisabled));
+  EXPECT_EQ(Reliefs().size(), 0u);
+  QByteArray broken = Booklet("01018012345", kDisabled);
+  broken.replace("<datums_no>2023-01-01</datums_no>\r\n    <datums_lidz>", "<datums_lidz>");
+  EXPECT_THROW(ImportTaxBooklets(broken), Error);
+  EXPECT_EQ(Reliefs().size(), 0u);
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("INVALIDS"), 0);
+}
+
+QByteArray Certificates(const QStringList& certificates) {
+  QString text = "<?xml version=\"1.0\"?>\n<Certificates>\n";
+  for (const QString& certificate : certificates) text += certificate;
+  return (text + "</Certificates>\n").toUtf8();
+}
+
+QString Certificate(const QString& number, const QString& from, const QString& to,
+                    const QString& status = "Izsniegta") {
+  return "<CertificateData>\n <PersonID>01018012345</PersonID>\n <RegistrationNumber>" + number +
+         "</RegistrationNumber>\n <CertificateType>A</CertificateType>\n <StartDate>" + from +
+         "</StartDate>\n <EndDate>" + to + "</EndDate>\n <StatusText>" + status +
+         "</StatusText>\n</CertificateData>\n";
+}
+
+TEST_F(StateFileImport, ACertificateCutsTheVacationAsTheFormDoesAndIsPaidTheSame) {
+  const auto enter = [this](EventKind kind, const Params& values) {
+    EventRow event;
+    event.Start(kind, anna);
+    event.Set(values);
+    SaveEvent(event);
+  };
+  enter(EventKind::Vacation, {{"DAT_S", Mar(11)}, {"TXT2", "12"}, {"KODS1", 0}});
+  enter(EventKind::Vacation, {{"DAT_S", Mar(27)}, {"TXT2", "1"}, {"KODS1", 0}});
+  const QByteArray file = Certificates({Certificate("A1", "2024-03-13", "2024-03-15"),
+                                        Certificate("A2", "2024-03-27", "2024-03-28"),
+                                        Certificate("A3", "2024-03-04", "2024-03-05", "Anulēta"),
+                                        Certificate("A4", "2024-03-06", "")});
+  const SickLeaveImportResult result = ImportSickLeaveCertificates(file);
+  EXPECT_EQ(result.written, 2);
+  EXPECT_EQ(result.left_out,
+            QStringList("Slimības lapai Nr A4 nav aizpildīts beigu datums, netiks ielasīta !!!"));
+  EXPECT_EQ(ImportSickLeaveCertificates(file).written, 0);
+
+  QStringList vacations;
+  for (const Row& vacation : Db().Select(
+           "SELECT * FROM a_izm WHERE iskadri = :k AND isim = 2 ORDER BY dat_s", {{"k", anna}})) {
+    vacations << FormatDate(vacation.Date("DAT_S")) + "-" + FormatDate(vacation.Date("DAT_B")) +
+                     " " + vacation.Text("TXT2");
+  }
+  EXPECT_EQ(vacations, QStringList({"11.03.2024-12.03.2024 2", "16.03.2024-22.03.2024 7"}));
+  QStringList days;
+  const TimeSheet sheet = GetKadriTabele(anna);
+  for (int day = 11; day <= 22; ++day) days << DayText(sheet.Day(day));
+  EXPECT_EQ(days.join(u' '), "AT AT SL SL SL BR BR AT AT AT AT AT");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3 AND NUMURS = 'A1' AND DAT_3 = :m", {{"m", Mar(1)}}), 1);
+
+  // The same sheet typed into the form over the same vacation is paid to the cent alike.
+  ASSERT_TRUE(AprVudu(anna));
+  const auto pay = [](int employee) {
+    QStringList lines;
+    for (const Row& line :
+         Db().Select("SELECT s.sifrs, l.summa FROM a_ppm l JOIN n_sifrs s ON s.isn = l.issifrs "
+                     "WHERE l.iskadri = :k ORDER BY s.sifrs, l.summa",
+                     {{"k", employee}})) {
+      lines << line.Text("SIFRS") + " " + FormatNumber(line.Double("SUMMA"), 2);
+    }
+    return lines.join("; ");
+  };
+  const int twin = Hire({.name = "Dace", .personal_code = "020280-12345"});
+  EventRow vacation;
+  vacation.Start(EventKind::Vacation, twin);
+  vacation.Set({{"DAT_S", Mar(11)}, {"TXT2", "12"}, {"KODS1", 0}});
+  SaveEvent(vacation);
+  EventRow lone_day;
+  lone_day.Start(EventKind::Vacation, twin);
+  lone_day.Set({{"DAT_S", Mar(27)}, {"TXT2", "1"}, {"KODS1", 0}});
+  SaveEvent(lone_day);
+  for (const Period& period : {Period{Mar(13), Mar(15)}, Period{Mar(27), Mar(28)}}) {
+    EventRow sick;
+    sick.Start(EventKind::SickLeave, twin);
+    sick.Set({{"DAT_S", period.from}, {"DAT_B", period.to}, {"KODS", 0}});
+    SaveEvent(sick);
+  }
+  ASSERT_TRUE(AprVudu(twin));
+  EXPECT_NE(pay(anna), "");
+  EXPECT_EQ(pay(anna), pay(twin));
+}
+
+}  // namespace
+}  // namespace meldrux

@@ -1,0 +1,158 @@
+#include "import/time_sheet_import.h"
+
+#include "core/event_kind.h"
+#include "platform/formats/dbase.h"
+#include "platform/formats/windows1257.h"
+#include "platform/host/progress.h"
+#include "support/payroll_fixture.h"
+
+namespace meldrux {
+namespace {
+
+QDate Mar(int day) { return {2024, 3, day}; }
+
+// March 2024 is open: Monday to Friday, 8 hours, 21 working days; Anna has tab number 17.
+class TimeSheetImport : public PayrollTest {
+ protected:
+  // Her time sheet of the month: its day codes as numbers, and the columns asked for.
+  Row Sheet(QDate month = Mar(1)) const {
+    return Db().SelectOne("SELECT * FROM a_izm WHERE iskadri = :k AND isim = 23 AND datums = :m",
+                          {{"k", anna}, {"m", month}});
+  }
+
+  static QString Codes(const Row& sheet, const char* column = "TXT1", int days = 5) {
+    QStringList codes;
+    const QString text = sheet.Value(column).toString();
+    for (int day = 0; day < std::min<int>(days, text.size()); ++day) {
+      codes << QString::number(text[day].unicode());
+    }
+    return codes.join(u',');
+  }
+
+  int anna = Hire({.more = {{"TAB_NR", 17}}});
+};
+
+const QByteArray kCsv =
+    "Tabeles nr;Vārds;1;2;3;4;5;Sv;Virs;Nakts\r\n"
+    "17;Anna;8:30;BR;BR;8;8;0;1,5;2\r\n";
+
+TEST_F(TimeSheetImport, ACsvLineBecomesTheMonthsSheetWithItsAbsences) {
+  struct {
+    const char* what;
+    Params vacation;  // from the 3rd to the 4th of March
+    const char* codes;
+  } cases[] = {
+      {"a vacation", {{"KODS1", 0}}, "38,7,7,4,38"},
+      {"a vacation only asked for", {{"KODS1", 0}, {"WEB_STATUS", 1}}, "38,7,7,38,38"},
+      {"an additional vacation on the 5th",
+       {{"KODS1", 8}, {"DAT_S", Mar(5)}, {"DAT_B", Mar(5)}},
+       "38,7,7,38,16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Params vacation = {{"DAT_S", Mar(3)}, {"DAT_B", Mar(4)}};
+    for (const Param& value : c.vacation) {
+      std::erase_if(vacation, [&](const Param& p) { return p.name == value.name; });
+      vacation.push_back(value);
+    }
+    const int event = AddEvent(anna, EventKind::Vacation, vacation);
+    ImportCsvTimeSheets(kCsv, Mar(1));
+    const Row sheet = Sheet();
+    EXPECT_EQ(Codes(sheet), c.codes);
+    EXPECT_EQ(Codes(sheet, "MINUTES"), "40,10,10,10,10");
+    EXPECT_EQ(sheet.Int("KODS"), 21);
+    EXPECT_EQ(sheet.Double("SUMMA"), 168);
+    EXPECT_EQ(sheet.Double("SUMMA2"), 2);
+    EXPECT_EQ(sheet.Double("SUMMA3"), 0);
+    EXPECT_EQ(sheet.Double("SUMMA4"), 1.5);
+    Db().Execute("DELETE FROM a_izm WHERE isn = :k", {{"k", event}});
+    Db().Commit();
+  }
+  EXPECT_EQ(Sheet().Int("KODS1"), 2);
+  EXPECT_EQ(Sheet().Double("SUMMA1"), 16.5);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
+}
+
+TEST_F(TimeSheetImport, ReadsTheSameFileInEitherEncodingAndKeepsARecordedAbsence) {
+  AddEvent(anna, EventKind::TimeSheet, {{"TXT1", QString(QChar(38)) + QChar(38) + QChar(4)}});
+  const QByteArray line = "Tabeles nr;Vārds;1;2;3\r\n17;Ņina;SL;8;AT\r\n";
+  ImportCsvTimeSheets(ToWindows1257(QString::fromUtf8(line)), Mar(1));
+  const QString in_code_page = Codes(Sheet());
+  ImportCsvTimeSheets(line, Mar(1));
+  // An absence in the file gives way to what the month's sheet already shows.
+  EXPECT_EQ(in_code_page, "38,38,4");
+  EXPECT_EQ(Codes(Sheet()), in_code_page);
+}
+
+TEST_F(TimeSheetImport, RefusesAHeaderWithoutDaysAndWritesNothing) {
+  EXPECT_THROW(ImportCsvTimeSheets("Tabeles nr;Vārds;Pirmā\r\n17;Anna;8\r\n", Mar(1)), FileRefused);
+  EXPECT_THROW(ImportCsvTimeSheets("Tabeles nr;1;2\r\nx;8;8\r\n", Mar(1)), Error);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
+}
+
+TEST_F(TimeSheetImport, DayCells) {
+  struct {
+    const char* cell;
+    SheetDay day;
+  } cases[] = {
+      {"8", {WorkCode(8)}},         {"8:30", {WorkCode(8), 30}},
+      {"sl", {DayCode::SickA}},     {"x", {DayCode::DayOff}},
+      {"", {DayCode::NotEmployed}}, {"7,5", {WorkCode(7)}},
+      {"30", {DayCode::DayOff}},    {"8:75", {DayCode::DayOff}},
+      {"PA", {DayCode::DayOff}},    {"\u00a0 KM ", {DayCode::BusinessTrip}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(CsvDayCell(QString::fromUtf8(c.cell)), c.day);
+  }
+}
+
+QByteArray DbaseSheet(std::vector<DbaseField> fields, const std::vector<QVariant>& record) {
+  DbaseTable table(std::move(fields));
+  table.AddRecord(record);
+  return table.Bytes(Mar(1));
+}
+
+TEST_F(TimeSheetImport, ADbaseRecordReplacesOnlyTheOpenMonthsSheet) {
+  AddEvent(anna, EventKind::TimeSheet, {{"TXT1", "x"}});
+  AddEvent(anna, EventKind::TimeSheet,
+           {{"DATUMS", QDate(2024, 4, 1)}, {"DAT_S", QDate(2024, 4, 1)}, {"TXT1", "y"}});
+  using F = DbaseField;
+  // A name first: the records are read in its order, and it is not taken for a heading.
+  const QByteArray file = DbaseSheet({{"VARDS", F::Text, 10},
+                                      {"tabeles", F::Number, 5},
+                                      {"N1", F::Number, 3},
+                                      {"N2", F::Number, 3},
+                                      {"N4", F::Number, 3},
+                                      {"nakts_st", F::Number, 3},
+                                      {"virsst", F::Number, 3}},
+                                     {"Anna", 17, 38, 68, 4, 3, 1});
+  EXPECT_EQ(ImportDbaseTimeSheets(file).written, 1);
+  const Row sheet = Sheet();
+  EXPECT_EQ(Codes(sheet, "TXT1", 31), "38,68,7,4" + QString(",7").repeated(27));
+  EXPECT_EQ(sheet.Int("KODS1"), 2);
+  EXPECT_EQ(sheet.Double("SUMMA1"), 16);
+  EXPECT_EQ(sheet.Double("SUMMA3"), 8);
+  EXPECT_EQ(sheet.Double("SUMMA2"), 3);
+  EXPECT_EQ(sheet.Double("SUMMA4"), 1);
+  EXPECT_EQ(sheet.Int("KODS"), 21);
+  EXPECT_EQ(sheet.Double("SUMMA"), 168);
+  EXPECT_EQ(Sheet(QDate(2024, 4, 1)).Text("TXT1"), "y");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 2);
+  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 1);
+}
+
+TEST_F(TimeSheetImport, ADbaseTableWithoutAFieldItNeedsLeavesOnlyTheStartLogged) {
+  using F = DbaseField;
+  const QByteArray file = DbaseSheet(
+      {{"tabeles", F::Number, 5}, {"N1", F::Number, 3}, {"nakts_st", F::Number, 3}}, {17, 38, 0});
+  EXPECT_THROW(ImportDbaseTimeSheets(file), Error);
+  EXPECT_FALSE(IsOperationRunning());
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
+  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 1);
+  const DbaseTable none({{"tabeles", F::Number, 5}});
+  EXPECT_TRUE(ImportDbaseTimeSheets(none.Bytes(Mar(1))).empty);
+}
+
+}  // namespace
+}  // namespace meldrux
