@@ -33,6 +33,13 @@ QString MonthCaption(QDate month) {
   return QString("%1, %2").arg(MonthName(month.month())).arg(month.year());
 }
 
+QString WeekdayAbbrev(int weekday) {
+  static const std::array<const char*, 7> kLetters = {"P", "O", "T", "C", "Pk", "S", "Sv"};
+  return weekday >= 1 && weekday <= 7 ? kLetters[weekday - 1] : "";
+}
+
+QString WeekdayAbbrev(QDate date) { return WeekdayAbbrev(date.dayOfWeek()); }
+
 std::vector<QDate> ArchiveMonths() {
   std::vector<QDate> months;
   for (const Row& row : Db().Select("SELECT MEN_S FROM A_ARCPRM ORDER BY MEN_S")) {

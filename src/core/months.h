@@ -15,6 +15,12 @@ QString MonthName(int month, MonthForm form = MonthForm::Nominative);
 // "Janvāris, 2024".
 QString MonthCaption(QDate month);
 
+// The letters of the weekday that calendars and time sheets head a day with: "P", "O", "T", "C",
+// "Pk", "S", "Sv".
+QString WeekdayAbbrev(QDate date);
+// The same by the weekday's number, Monday 1 to Sunday 7.
+QString WeekdayAbbrev(int weekday);
+
 inline QDate MonthStart(QDate date) { return date.addDays(1 - date.day()); }
 inline QDate MonthEnd(QDate date) { return date.addDays(date.daysInMonth() - date.day()); }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "core/months.h"
 #include "core/worktime/week_number.h"
 #include "platform/widgets/commands.h"
 #include "platform/widgets/event_handler.h"
@@ -38,9 +39,8 @@ MonthGrid::MonthGrid(SheetUse use, const BoxMaker& make_box)
   setObjectName("TabeleP");
   table_->setContentsMargins({});
   table_->setSpacing(4);
-  int row = 0;
-  for (const char* weekday : {"P", "O", "T", "C", "P", "S", "Sv"}) {
-    table_->addWidget(new QLabel(QString("<b>%1</b>").arg(weekday)), ++row, 0);
+  for (int weekday = 1; weekday <= kDaysInWeek; ++weekday) {
+    table_->addWidget(new QLabel(QString("<b>%1</b>").arg(WeekdayAbbrev(weekday))), weekday, 0);
   }
   // Tab follows the order in which the slots are added.
   for (int slot = 0; slot < kSlots; ++slot) {

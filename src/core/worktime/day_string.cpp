@@ -94,6 +94,17 @@ DayWorkTime WorkTimeStrings::Day(int day) const {
   return time;
 }
 
+bool WorkTimeStrings::Has(int day) const {
+  for (size_t i = 0; i < strings_.size(); ++i) {
+    const int DayWorkTime::*part = kWorkTimeColumns[i].part;
+    if ((part == &DayWorkTime::start_hour || part == &DayWorkTime::end_hour) &&
+        !strings_[i].Has(day)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void WorkTimeStrings::SetDay(int day, const DayWorkTime& time) {
   for (size_t i = 0; i < strings_.size(); ++i) {
     strings_[i].SetNumber(day, time.*kWorkTimeColumns[i].part);

@@ -68,6 +68,8 @@ class WorkTimeStrings {
   static WorkTimeStrings Of(const Record& row);
 
   DayWorkTime Day(int day) const;
+  // Whether the strings of the start and of the end hour reach the day.
+  bool Has(int day) const;
   void SetDay(int day, const DayWorkTime& time);
   // Adds days without working time up to that many.
   void Pad(int days);

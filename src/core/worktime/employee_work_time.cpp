@@ -45,6 +45,29 @@ EmployeeWorkTime::EmployeeWorkTime(int employee)
 EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee)
     : calendar_(calendar), employee_(employee) {}
 
+EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee,
+                                   Rows absences_and_postings)
+    : calendar_(calendar), employee_(employee), events_(std::move(absences_and_postings)) {}
+
+std::map<int, Rows> EmployeeWorkTime::ReadAbsencesAndPostings(const Period& period) {
+  std::map<int, Rows> by_employee;
+  for (Row& event : Db().Select(R"(
+           SELECT ISKADRI, ISN, ISIM, KODS, KODS1, DAT_S, DAT_B, WEB_STATUS FROM A_IZM
+           WHERE ISIM IN (:vacation, :sick, :trip, :justified, :posting)
+             AND DAT_S <= :last_day AND DAT_B >= :first_day
+           ORDER BY ISN)",
+                                {{"first_day", period.from},
+                                 {"last_day", period.to},
+                                 {"vacation", EventKind::Vacation},
+                                 {"sick", EventKind::SickLeave},
+                                 {"trip", EventKind::BusinessTrip},
+                                 {"justified", EventKind::JustifiedAbsence},
+                                 {"posting", EventKind::Posting}})) {
+    by_employee[event.Int("ISKADRI")].push_back(std::move(event));
+  }
+  return by_employee;
+}
+
 const Row& EmployeeWorkTime::Card() {
   if (!card_) {
     card_ = Db().SelectOne(R"(

@@ -32,6 +32,12 @@ class EmployeeWorkTime {
   explicit EmployeeWorkTime(int employee);
   // For work on many employees, who then share one reading of the schedules and the holidays.
   EmployeeWorkTime(WorkCalendar& calendar, int employee);
+  // The same, with his absences and postings as ReadAbsencesAndPostings gave them: then ask him
+  // only about the dates of that period.
+  EmployeeWorkTime(WorkCalendar& calendar, int employee, Rows absences_and_postings);
+
+  // Everybody's absences and postings that touch a period, by employee, in one reading.
+  static std::map<int, Rows> ReadAbsencesAndPostings(const Period& period);
 
   int Key() const { return employee_; }
   WorkCalendar& Calendar() { return calendar_; }
