@@ -18,6 +18,7 @@
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
+#include "reports/worktime/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -107,8 +108,8 @@ MenuItem MainReports() {
       {"Aprēķina pārskats", "MMAprParskCl", Right::CalculationOverview, CheckArcCalculationForm},
       {"Saraksts pārskaitījumam bankai", "MMSarParskBankaiCl", Right::BankList, Modal(CheckArhBankSarForm)},
       {"Maksājumu / ieturējumu kopsavilkums", "MMMaksIeturKopSavCl", Right::PaymentsSummary, CheckArhMaksIeturKopsForm},
-      {"Virsstundu atskaites", "Virsstunduatskaites1Click", Right::OvertimeReports},
-      {"Slimības lapu atskaites", "Slimbaslapuatskaites1Click", Right::SickLeaveReports},
+      {"Virsstundu atskaites", "Virsstunduatskaites1Click", Right::OvertimeReports, Modal(CheckVirsstunduAtsk)},
+      {"Slimības lapu atskaites", "Slimbaslapuatskaites1Click", Right::SickLeaveReports, Modal(CheckSlimLapuAtsk)},
       kSeparator,
       {"Bilance", "MMBilanceCl", Right::Balance, CheckArhBilanceForm},
       kSeparator,
@@ -118,7 +119,7 @@ MenuItem MainReports() {
       {"Gabaldarbi", "MMGabDrCl", Right::PieceworkReport, CheckGabD_and_StrvForm},
       {"Akts par gabaldarbu izpildi", "MMAktsGabDrIzpCl", Right::PieceworkAct, CheckArhDarbaIzpildeForm},
       {"Izmaksas pa struktūrvienībām", "Izmaksaspastruktrvienbm1Click", Right::PaymentsByUnit, CheckIzmPaStrv},
-      {"Brīdinājumu kopsavilkums", "Brdinjumukopsavilkums1Click", Right::WarningsSummary},
+      {"Brīdinājumu kopsavilkums", "Brdinjumukopsavilkums1Click", Right::WarningsSummary, Modal(CheckKluduSaraksts)},
       {"Darba devēja paziņojums par algas nodokli", "Darbadevjapaziojumsparalgasnodokli1Click", Right::WageTaxNotice},
       {"Pārskats par ienākuma nodokļa summām", "Prskatsparienkumanodokasummm1Click", Right::IncomeTaxByTerritory},
       {"Ceturkšņa pārskats par darbu", "Ceturkaprskatspardarbu1Click", Right::QuarterlyLabourSurvey},
@@ -132,7 +133,7 @@ MenuItem Statements() {
       kSeparator,
       {"Darbinieku saraksts", "MMDarSarCl", Right::EmployeeListReport, Modal(CheckDarSarForm)},
       {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices},
-      {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable},
+      {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable, Modal(CheckArhGrafiksForm)},
       {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary, DokKopReport_Load},
       {"Neizmantotie atvaļinājumi", "MMNeIzmAtvCl", Right::UnusedVacations},
       {"Pārskats par automobiļu izmantošanu personīgām vajadzībām", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", Right::CompanyCarReport},

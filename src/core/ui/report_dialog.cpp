@@ -88,10 +88,10 @@ void ReportDialog::SetOptions(const std::vector<LayoutItem>& items,
   }
   SetBody(VBox(body),
           {.accept = {.name = names.create,
-                      .text = "&Veidot",
+                      .text = names.create_text,
                       .icon = "document-print-preview",
                       .hint = "Veidot atskaiti"},
-           .cancel = {.name = names.close, .text = "&Atlikt", .hint = "Aizvērt šo formu"},
+           .cancel = {.name = names.close, .text = names.close_text, .hint = "Aizvērt šo formu"},
            .others = more_buttons});
 }
 

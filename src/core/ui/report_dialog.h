@@ -52,6 +52,8 @@ struct ReportDeclaration {
     QString select = "AtlaseSpeedButton";
     QString create = "VeidotBB";
     QString close = "AtliktBB";
+    QString create_text = "&Veidot";
+    QString close_text = "&Atlikt";
   } buttons;
 };
 

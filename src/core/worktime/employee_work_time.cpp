@@ -45,8 +45,7 @@ EmployeeWorkTime::EmployeeWorkTime(int employee)
 EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee)
     : calendar_(calendar), employee_(employee) {}
 
-EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee,
-                                   Rows absences_and_postings)
+EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee, Rows absences_and_postings)
     : calendar_(calendar), employee_(employee), events_(std::move(absences_and_postings)) {}
 
 std::map<int, Rows> EmployeeWorkTime::ReadAbsencesAndPostings(const Period& period) {

@@ -75,7 +75,7 @@ bool IsEnter(const QKeyEvent& press) {
 TKadriForm::TKadriForm(QWidget* owner)
     : Window(owner, "KadriForm", "Darbinieku saraksts"),
       grid_(new DbGrid("KadriDBGrid", CurrentEmployee(), DataColumns())),
-      vacations_(new VacationView),
+      vacations_(new VacationView([this] { return filter_; })),
       views_(new QStackedWidget),
       search_(new SearchEdit("MekletEdit", CurrentEmployee(), "UZVARDS")),
       column_menu_(Named<QMenu>("ColumnsPM", this)),

@@ -8,6 +8,7 @@
 #include "personnel/ui/employee_controls.h"
 #include "personnel/ui/launchers.h"
 #include "platform/formats/latvian.h"
+#include "reports/worktime/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -52,8 +53,9 @@ AbsenceLook LookOf(const AbsenceCalendar::Absence& absence) {
 
 }  // namespace
 
-VacationView::VacationView()
-    : month_(OpenMonth()),
+VacationView::VacationView(std::function<EmployeeListFilter()> filter)
+    : filter_(std::move(filter)),
+      month_(OpenMonth()),
       grid_(new DbGrid("KadriDBGrid2", CurrentEmployee(), ScheduleColumns())),
       menu_(Named<QMenu>("AbsencePM", this)) {
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -93,10 +95,16 @@ QLayout* VacationView::MakeMonthBar() {
     bar->addWidget(button);
   }
   bar->addStretch();
-  bar->addWidget(Button({.name = "DrukatSB", .text = "Drukāt", .icon = "document-print", .run = [] {
-                           ShowNotIncluded("Atvaļinājumu grafiks");
-                         }}));
+  bar->addWidget(
+      Button({.name = "DrukatSB", .text = "Drukāt", .icon = "document-print", .run = [this] {
+                PrintSchedule();
+              }}));
   return bar;
+}
+
+void VacationView::PrintSchedule() {
+  const EmployeeListFilter listed = filter_();
+  ShowVacationSchedule(window(), month_, listed.Condition(), listed.Values());
 }
 
 void VacationView::ChooseMonth(int month) {

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 
 #include "personnel/absence_calendar.h"
+#include "personnel/employee_list.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/inputs.h"
 
@@ -13,7 +14,8 @@ namespace meldrux {
 // The listed employees' vacations and sick leaves in one month, a coloured cell a day.
 class VacationView : public QWidget {
  public:
-  VacationView();
+  // `filter` tells whom the employee list shows, for the printed schedule.
+  explicit VacationView(std::function<EmployeeListFilter()> filter);
 
   DbGrid* Grid() const { return grid_; }
   // Reads the month's events anew.
@@ -28,6 +30,9 @@ class VacationView : public QWidget {
   void ShowAbsenceMenu(const Absence& absence);
   void AddDocumentItems(int event);
 
+  void PrintSchedule();
+
+  std::function<EmployeeListFilter()> filter_;
   QDate month_;
   AbsenceCalendar calendar_;
   DbGrid* grid_;

@@ -25,8 +25,9 @@ constexpr char kGrouping[] =
 
 // The register stands for the open month only; a closed month is read from its archive rows.
 QString OpenPart(const QString& sums, const QString& lines, const QString& test) {
-  return QString("SELECT %1 FROM n_prm CROSS JOIN n_kadri %2 WHERE n_prm.men_s = :datums AND %3 "
-                 "AND %4")
+  return QString(
+             "SELECT %1 FROM n_prm CROSS JOIN n_kadri %2 WHERE n_prm.men_s = :datums AND %3 "
+             "AND %4")
       .arg(QString(kColumns).arg("n_kadri", sums), lines, kNotLeft, test);
 }
 
@@ -82,8 +83,9 @@ std::vector<OvertimeRow> ReadOvertimeSummary(QDate month, OvertimeChoice choice)
 
 std::vector<OvertimeRow> ReadOvertimeExpanded(QDate month, OvertimeChoice choice) {
   const auto sums = [](const QString& lines) {
-    return QString("SUM(IIF(n_sifrs.sifrs = 'VS', %1.summa, 0)) AS summa, "
-                   "SUM(IIF(n_sifrs.sifrs = 'VS', %1.st, 0)) AS st")
+    return QString(
+               "SUM(IIF(n_sifrs.sifrs = 'VS', %1.summa, 0)) AS summa, "
+               "SUM(IIF(n_sifrs.sifrs = 'VS', %1.st, 0)) AS st")
         .arg(lines);
   };
   QString open_test = "n_sifrs.sifrs = 'VS'";

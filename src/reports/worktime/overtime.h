@@ -8,9 +8,9 @@ namespace meldrux {
 
 // Whom the overtime reports list, in the order the dialog offers them.
 enum class OvertimeChoice {
-  All = 0,           // Whose overtime period holds the month's first day.
-  PeriodEnds = 1,    // Whose overtime period ends in the month.
-  Calculated = 2,    // Who have overtime pay lines in the month.
+  All = 0,         // Whose overtime period holds the month's first day.
+  PeriodEnds = 1,  // Whose overtime period ends in the month.
+  Calculated = 2,  // Who have overtime pay lines in the month.
 };
 
 struct OvertimeRow {
@@ -20,7 +20,7 @@ struct OvertimeRow {
   QDate period_from;
   QDate period_to;
   QDate hired;
-  double hours = 0;   // The month's overtime, in the expanded form only.
+  double hours = 0;  // The month's overtime, in the expanded form only.
   double amount = 0;
 };
 

@@ -212,8 +212,8 @@ class Checker {
       }
     }
 
-    const bool by_weekly_hours = card.Int("VIRSST_APR_VEIDS") == 1 &&
-                                 card.Int("NOT_DARBA_LAIKA_VEIDS") == 1;
+    const bool by_weekly_hours =
+        card.Int("VIRSST_APR_VEIDS") == 1 && card.Int("NOT_DARBA_LAIKA_VEIDS") == 1;
     int absent_days = 0;
     for (const Period& away : employee.work_time->PeriodsAway()) {
       const Period inside = away.Within(period);
@@ -247,10 +247,9 @@ class Checker {
 std::vector<WorkTimeWarning> CheckWorkingTime(QDate month, const Selection& units) {
   Checker checker(MonthStart(month));
   std::vector<WorkTimeWarning> warnings;
-  for (const Row& unit :
-       Db().Select("SELECT n_strv.isn AS isstrv, n_strv.strv_nos FROM n_strv " +
-                   units.GetWhere("WHERE", TableSet::OpenMonth, {.units = true}) +
-                   " ORDER BY n_strv.strv_nos")) {
+  for (const Row& unit : Db().Select("SELECT n_strv.isn AS isstrv, n_strv.strv_nos FROM n_strv " +
+                                     units.GetWhere("WHERE", TableSet::OpenMonth, {.units = true}) +
+                                     " ORDER BY n_strv.strv_nos")) {
     checker.CheckUnit(unit, warnings);
   }
   return warnings;

@@ -14,8 +14,8 @@ constexpr char kMonthlyCells[] =
 
 QString SheetTotals(const QString& table, bool archived) {
   if (archived) {
-    return QString(kMonthlyCells).arg(table, "nakts_st", "nakts_st", "sv_st", "sv_st", "virs_st",
-                                      "virs_st");
+    return QString(kMonthlyCells)
+        .arg(table, "nakts_st", "nakts_st", "sv_st", "sv_st", "virs_st", "virs_st");
   }
   return QString(kMonthlyCells)
       .arg(table, "summa2", "nakts_st", "summa3", "sv_st", "summa4", "virs_st");
@@ -67,8 +67,7 @@ QString ClosedMonthSql(const WorkTimeTableRequest& request) {
       LEFT JOIN n_amats ON n_amats.isn = a_arc.isamats
       WHERE a_arcprm.men_s = :men_s %3
       ORDER BY 1, 4, 5)")
-      .arg(names, SheetTotals("a_arc", true),
-           request.selection.GetWhere("AND", TableSet::Archive));
+      .arg(names, SheetTotals("a_arc", true), request.selection.GetWhere("AND", TableSet::Archive));
 }
 
 bool Employed(const WorkTimeRow& row, QDate date) {

@@ -1,0 +1,268 @@
+#include "core/event_kind.h"
+#include "core/worktime/day_string.h"
+#include "payroll/calculation_run.h"
+#include "payroll/closing.h"
+#include "platform/formats/windows1257.h"
+#include "reports/worktime/rule_checker.h"
+#include "reports/worktime/sick_leave_list.h"
+#include "reports/worktime/ui/launchers.h"
+#include "support/payroll_fixture.h"
+#include "support/printouts.h"
+
+namespace meldrux {
+namespace {
+
+using testing::HasSubstr;
+
+QDate April(int day) { return {2024, 4, day}; }
+
+// April 2024 as schedule 1 plans it without holidays: 8 hours from Monday to Friday.
+TimeSheet AprilSheet(int hours = 8) {
+  TimeSheet sheet;
+  for (int day = 1; day <= 30; ++day) {
+    const bool weekend = April(day).dayOfWeek() > Qt::Friday;
+    sheet.SetDay(day, {weekend ? DayCode::DayOff : WorkCode(hours)});
+  }
+  return sheet;
+}
+
+int AddSheet(int employee, const TimeSheet& sheet) {
+  return AddEvent(employee, EventKind::TimeSheet,
+                  {{"TXT1", sheet.days}, {"MINUTES", sheet.minutes}});
+}
+
+class WorkTimeReports : public PayrollTest {
+ protected:
+  WorkTimeReports() : PayrollTest(April(1)) { SetCompany(); }
+
+  static Window& Open(Window* dialog) {
+    dialog->hide();
+    dialog->Show();
+    return *dialog;
+  }
+
+  Printed Table(const QString& form) {
+    Window& dialog = Open(CheckArhGrafiksForm(nullptr));
+    Choose(dialog, "m_pCBoxPeriod", "Aprīlis, 2024");
+    Choose(dialog, "rgForm", form);
+    return ReadPreview([&] { Click(dialog, "VeidotBB"); });
+  }
+};
+
+TEST_F(WorkTimeReports, AccountingTablePrintsTheOpenMonthAndTheClosedOneAlike) {
+  TimeSheet sheet = AprilSheet();
+  sheet.SetDay(1, {WorkCode(8), 30});
+  sheet.SetDay(8, {DayCode::SickA});
+  sheet.SetDay(9, {DayCode::SickA});
+  sheet.SetDay(10, {DayCode::Vacation});
+  const int anna = Hire(
+      {.name = "Anna", .surname = "Liepa", .salary = 2.35, .hourly = true, .more = {{"ZIME3", 5}}});
+  AddSheet(anna, sheet);
+  Hire({.name = "Jānis", .surname = "Ozols"});
+  Params shop = {{"IZMANTOT_DARBA_LAIKU", 1}};
+  for (const QString day : {"1", "2", "3", "4", "5"}) {
+    shop.insert(shop.end(), {{"IR_DARBA_DIENA" + day, 1}, {"DARBA_STUNDAS" + day, 7.5}});
+  }
+  ChangeRow("N_STRV", UnitNamed("Veikals"), shop);
+  Hire({.name = "Ilze", .surname = "Zariņa", .unit = "Veikals"});
+
+  const auto check = [&] {
+    const Printed with_sum = Table("2) Forma [1] (ar kopsummu)");
+    EXPECT_EQ(with_sum.title, "Darba laika uzskaites tabula - 2024.g. Aprīlis");
+    EXPECT_THAT(with_sum.LineWith("A.Liepa").toStdString(), HasSubstr("152,50 | 2,355 | 359,14"));
+    EXPECT_TRUE(with_sum.Has("Summa, EUR"));
+    EXPECT_THAT(with_sum.LineWith("Pk").toStdString(),
+                HasSubstr("P | O | T | C | Pk | S | Sv | P | O | T"));
+    EXPECT_THAT(with_sum.Lines().join('\n').toStdString(),
+                HasSubstr("8:30 | 8 | 8 | 8 | 8 | BR | BR | SL | SL | AT | 8"));
+    EXPECT_THAT(with_sum.LineWith("J.Ozols").toStdString(), HasSubstr("176,00"));
+    EXPECT_THAT(with_sum.LineWith("I.Zariņa").toStdString(), HasSubstr("165,00"));
+    with_sum.Snapshot("worktime_table_with_sum");
+
+    const Printed counts = Table("3) Forma [2]");
+    EXPECT_THAT(counts.LineWith("A.Liepa").toStdString(),
+                HasSubstr("2,355 | 19 | 152,50 | 0 | 0 | 0 | 0 | 2 | 1 | 0"));
+    counts.Snapshot("worktime_table_counts");
+    const Printed compact = Table("4) Forma [3]");
+    EXPECT_THAT(compact.LineWith("Ilze Zariņa").toStdString(), HasSubstr("7:30 | 7:30 | 7:30"));
+    EXPECT_THAT(compact.LineWith("Jānis Ozols").toStdString(), HasSubstr("8 | 8 | 8 | 8 | 8 | BR"));
+    compact.Snapshot("worktime_table_compact");
+  };
+  check();
+
+  user.AnswerOthers(Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("MĒNEŠA NOSLĒGŠANA!");
+  ASSERT_TRUE(NoslVudu());
+  ASSERT_EQ(CountRows("A_ARC WHERE TABELE IS NOT NULL"), 1);
+  check();
+}
+
+TEST_F(WorkTimeReports, RuleCheckerWarnsOfAShortWeekAndOfTooMuchOvertime) {
+  struct {
+    const char* who;
+    int hours;
+    double norm;
+    std::vector<int> short_days;
+    QStringList warnings;
+  } cases[] = {
+      {"a short week",
+       8,
+       40,
+       {8, 9, 10, 11, 12},
+       {"Nedēļas Nr. 14 stundu skaits ir mazāks par 10,00 stundām nekā noteikts!"}},
+      {"ten hours a day", 10, 40, {}, {"Pārsniegtas pieļaujamās virsstundas par 9,71 stundām!"}},
+      {"a week as long as the norm", 8, 14.5, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    Db().Execute("UPDATE n_dgr SET norm_st = :norm WHERE isn = 1", {{"norm", c.norm}});
+    TimeSheet sheet = AprilSheet(c.hours);
+    for (const int day : c.short_days) sheet.SetDay(day, {WorkCode(6)});
+    if (c.norm < 40) {
+      // 14,5 hours a week, which the norm divided by seven and multiplied by seven misses.
+      sheet = AprilSheet(0);
+      for (int day = 1; day <= 30; ++day) {
+        if (April(day).dayOfWeek() <= Qt::Friday) sheet.SetDay(day, {WorkCode(2), 54});
+      }
+    }
+    const int employee = Hire({.surname = c.who});
+    AddSheet(employee, sheet);
+    QStringList texts;
+    for (const WorkTimeWarning& warning : CheckWorkingTime(April(1), {})) {
+      if (warning.employee.startsWith(c.who)) texts << warning.text;
+    }
+    EXPECT_EQ(texts, c.warnings);
+    ChangeRow("N_KADRI", employee, {{"DAT_LIDZ", QDate(2024, 3, 31)}});
+  }
+}
+
+TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
+  Params times = {{"IZMANTOT_DARBA_LAIKU", 1}};
+  for (const QString day : {"1", "2", "3", "4", "5"}) {
+    times.insert(times.end(), {{"IR_DARBA_DIENA" + day, 1},
+                               {"DARBA_STUNDAS" + day, 9},
+                               {"LAIKS1_NO_ST" + day, 8},
+                               {"LAIKS2_NO_ST" + day, 17}});
+  }
+  ChangeRow("N_STRV", UnitNamed("Veikals"), times);
+  const auto hire = [&](int from, int to, int minutes_to = 0) {
+    const int employee = Hire({.unit = "Veikals"});
+    TimeSheet sheet = AprilSheet();
+    WorkTimeStrings worked;
+    for (int day = 1; day <= 30; ++day) {
+      worked.SetDay(day, {.start_hour = from, .end_hour = to, .end_minutes = minutes_to});
+    }
+    Params values = worked.Values();
+    values.insert(values.end(), {{"TXT1", sheet.days}, {"MINUTES", sheet.minutes}});
+    AddEvent(employee, EventKind::TimeSheet, values);
+  };
+  hire(8, 12);
+  hire(12, 17, 30);
+  EXPECT_TRUE(CheckWorkingTime(April(1), {}).empty());
+
+  hire(7, 10);  // Early, which is no gap.
+  ChangeRow("N_KADRI", Db().SelectOne("SELECT MIN(isn) AS k FROM n_kadri").Int("K"),
+            {{"DAT_LIDZ", QDate(2024, 3, 31)}});  // 10:00 to 12:00 is left open.
+  const std::vector<WorkTimeWarning> warnings = CheckWorkingTime(April(1), {});
+  ASSERT_EQ(warnings.size(), 44);
+  EXPECT_EQ(warnings[0].text,
+            "01.04.2024 ir nostrādāts nepietiekams filiāles darba laiks (Pilns darba laiks: "
+            "8:00-17:00)");
+  EXPECT_EQ(warnings[1].text,
+            "01.04.2024 ir pārsniegts filiāles darba laiks (Pilns darba laiks: 8:00-17:00)");
+  EXPECT_EQ(warnings[0].unit, "Veikals");
+
+  Window& dialog = Open(CheckKluduSaraksts(nullptr));
+  const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBtn"); });
+  EXPECT_EQ(printed.title, "Brīdinājumu kopsavilkums (01.04.2024-30.04.2024)");
+  printed.Snapshot("worktime_warnings");
+}
+
+TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
+  const int anna = Hire({.name = "Anna", .surname = "Liepa", .more = {{"TAB_NR", 7}}});
+  const int other = Hire({.name = "Pēteris; \"Jr\"", .surname = "Ozols", .more = {{"TAB_NR", 7}}});
+  const Params sheet_a = {{"KODS", 0}, {"DAT_S", April(8)}, {"DAT_B", April(17)}};
+  AddEvent(anna, EventKind::SickLeave, sheet_a);
+  AddEvent(other, EventKind::SickLeave, sheet_a);
+  AddEvent(other, EventKind::SickLeave, {{"KODS", 2}, {"DAT_S", April(2)}, {"DAT_B", April(3)}});
+  // Sheet B from March into April; April is counted on the event's second month.
+  TimeSheet march;
+  for (int day = 1; day <= 31; ++day) march.SetDay(day, {WorkCode(8)});
+  AddEvent(other, EventKind::SickLeave,
+           {{"KODS", 1},
+            {"DAT_S", QDate(2024, 3, 25)},
+            {"DAT_B", April(5)},
+            {"TXT1", march.days},
+            {"TXT1_MEN2", AprilSheet().days}});
+  AddPayLine(anna, {.code = "02", .amount = 275, .days = 8});
+  AddPayLine(other, {.code = "02", .amount = 300.5, .days = 9});
+  AddPayLine(other, {.code = "02", .amount = 99, .days = 1, .month_offset = -1});
+
+  EXPECT_EQ(FromWindows1257(SickLeaveFile(ReadSickLeaveLines(April(1)))),
+            "1;Anna Liepa;7;08.04.2024;17.04.2024;8;275;;;;\r\n"
+            "2;\"Pēteris; \"\"Jr\"\" Ozols\";7;08.04.2024;17.04.2024;9;300,5;25.03.2024;"
+            "05.04.2024;5;\r\n");
+
+  Window& dialog = Open(CheckSlimLapuAtsk(nullptr));
+  const QString path = folder.File("lapas.csv");
+  user.WillChoose(path);
+  user.Expect("Fails izveidots!!!");
+  Click(dialog, "BitBtn1");
+  EXPECT_TRUE(ReadWholeFile(path).startsWith("1;Anna Liepa;7;"));
+  const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  EXPECT_EQ(printed.title, "Darba nespējas lapas - 2024.g. Aprīlis");
+  EXPECT_TRUE(printed.Has("300,5"));
+  printed.Snapshot("sick_leave_list");
+}
+
+TEST_F(WorkTimeReports, OvertimeListsTheMonthsOwnOvertimeOnly) {
+  const int anna = Hire({.name = "Anna",
+                         .surname = "Liepa",
+                         .more = {{"VIRSST_FROM", QDate(2024, 1, 1)}, {"VIRSST_TO", April(30)}}});
+  AddPayLine(anna, {.code = "VS", .amount = 50.5, .hours = 4});
+  AddPayLine(anna,
+             {.code = "VS", .amount = 30, .hours = 2, .more = {{"DATUMS", QDate(2024, 3, 1)}}});
+  Hire({.surname = "Kalniņš",
+        .more = {{"VIRSST_FROM", QDate(2024, 1, 1)}, {"VIRSST_TO", April(29)}}});
+
+  Window& dialog = Open(CheckVirsstunduAtsk(nullptr));
+  Choose(dialog, "RadioGroup1", "Kam atskaites periodā beidzas virstundu periods");
+  Choose(dialog, "RadioGroup2", "Izvērstā forma");
+  const Printed expanded = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  EXPECT_EQ(expanded.title, "Darbinieku virsstundu periods - 2024.g. Aprīlis");
+  EXPECT_EQ(expanded.LineWith("Kopā:"), "Kopā: | 50,5");
+  EXPECT_THAT(expanded.LineWith("Liepa").toStdString(), HasSubstr("01.01.2024 - 30.04.2024"));
+  EXPECT_FALSE(expanded.Has("Kalniņš"));  // He has no pay line of the month.
+  expanded.Snapshot("overtime_expanded");
+
+  Choose(dialog, "RadioGroup2", "Summārā forma");
+  const Printed summary = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  EXPECT_TRUE(summary.Has("Kalniņš"));
+  EXPECT_FALSE(summary.Has("Kopā:"));
+}
+
+TEST_F(WorkTimeReports, VacationScheduleShadesTheDaysOfRegularVacation) {
+  const int anna = Hire({.name = "Anna", .surname = "Liepa"});
+  AddEvent(anna, EventKind::Vacation,
+           {{"KODS1", 0}, {"DAT_S", April(22)}, {"DAT_B", QDate(2024, 5, 5)}});
+  AddEvent(anna, EventKind::Vacation, {{"KODS1", 3}, {"DAT_S", April(2)}, {"DAT_B", April(3)}});
+  const Printed printed = ReadPreview([] { ShowVacationSchedule(nullptr, April(1)); });
+  EXPECT_EQ(printed.title, "Atvaļinājumu grafiks par 2024.gada Aprīli");
+  EXPECT_TRUE(printed.Has("30"));
+  EXPECT_FALSE(printed.Has("31"));
+  QStringList shaded;
+  for (const print::Page& page : printed.pages) {
+    for (const print::Band& band : page.bands) {
+      for (const print::Item& item : band.items) {
+        if (item.fill == qRgb(192, 192, 192)) shaded << item.text;
+      }
+    }
+  }
+  EXPECT_EQ(shaded.size(), 9);
+  printed.Snapshot("vacation_schedule");
+}
+
+}  // namespace
+}  // namespace meldrux
