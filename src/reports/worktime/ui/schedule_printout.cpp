@@ -12,6 +12,7 @@ using namespace print;
 constexpr int kMostDays = 31;
 constexpr double kNameWidth = 55;
 constexpr double kDayTextSize = 7;
+constexpr double kCountWidth = 11;
 
 // What sets one layout apart from the others.
 struct Layout {
@@ -78,6 +79,7 @@ class Schedule {
                            {.notes = {request_.units}});
     Table<Line> table(std::move(lines_));
     table.Size(8);
+    width_ = printout.width();
     table.GroupBy([](const Line& line) { return line.row.unit; }).Heading([](const Line& line) {
       return line.row.unit_name;
     });
@@ -117,6 +119,8 @@ class Schedule {
 
   void DeclareDays(Table<Line>& table) {
     const QDate end = MonthEnd(request_.month);
+    // The cells are narrowed until a month of them fits beside the name.
+    const double width = (width_ - (layout_.days_beside_name ? kNameWidth : 0)) / kMostDays;
     for (int day = 1; day <= kMostDays; ++day) {
       const QDate date = request_.month.addDays(day - 1);
       const QString caption =
@@ -124,7 +128,8 @@ class Schedule {
       table.Column(caption, [day](const Line& line) { return line.cells[day - 1]; })
           .Centre()
           .NoWrap()
-          .Size(kDayTextSize);
+          .Size(kDayTextSize)
+          .Width(width);
     }
   }
 
@@ -148,17 +153,17 @@ class Schedule {
 
   void DeclareCounts(Table<Line>& table) {
     table.Column("D. a. / likme", [](const Line& line) { return Number(line.row.rate, "#0.00#"); })
-        .Fit();
+        .Width(20);
     const QString worked = "Nostrādāts mēnesī|";
     const QString of_which = worked + "Tajā skaitā|";
     const QString away = "Neierašanās darbā|";
     const auto count = [&](const QString& caption, auto value) {
-      table.Column(caption, value).Fit().Total();
+      table.Column(caption, value).Width(kCountWidth).Total();
     };
     count(worked + "1", [](const Line& line) { return line.counts.worked_days; });
     table.Column(worked + "2", [](const Line& line) { return line.hours; })
         .Mask("0.00")
-        .Fit()
+        .Width(2 * kCountWidth)
         .Total();
     count(of_which + "3", [](const Line& line) { return line.row.night_hours; });
     count(of_which + "4", [](const Line& line) { return line.row.overtime_hours; });
@@ -188,6 +193,7 @@ class Schedule {
 
   ScheduleRequest request_;
   Layout layout_;
+  double width_ = 0;
   std::vector<Line> lines_;
 };
 
