@@ -21,6 +21,9 @@
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
 #include "reports/state/contribution_file.h"
+#include "reports/worktime/rule_checker.h"
+#include "reports/worktime/sick_leave_list.h"
+#include "reports/worktime/work_time_table.h"
 
 namespace meldrux {
 namespace {
@@ -35,9 +38,13 @@ constexpr char kUsage[] =
     "meldrux_bench declaration FILE\n"
     "meldrux_bench bank-list FILE\n"
     "meldrux_bench bank-file FILE\n"
+    "meldrux_bench time-table FILE\n"
+    "meldrux_bench time-rules FILE\n"
+    "meldrux_bench sick-leave-list FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
-    "    that took and how many statements it ran. With\n"
+    "    that took and how many statements it ran. The last three read the open month's\n"
+    "    accounting table, check its working time, or list its sick-leave sheets. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress.\n";
 
@@ -75,6 +82,16 @@ bool MakeDeclaration() {
       ContributionLines(request, ReadContributionRows(request));
   return !lines.empty() && !ContributionFile(request.month, lines).isEmpty();
 }
+
+// The rows of every layout of the accounting table; those without a time sheet get their plan.
+bool ReadTimeTable() { return !ReadWorkTimeTable({.month = OpenMonth()}).empty(); }
+
+bool CheckTimeRules() {
+  CheckWorkingTime(OpenMonth(), {});
+  return true;
+}
+
+bool ListSickLeaves() { return !ReadSickLeaveLines(OpenMonth()).empty(); }
 
 // Counts the lines of progress, and at the chosen one ends the process at once: no destructor,
 // no rollback, no closed file.
@@ -197,6 +214,9 @@ int Run(const QStringList& arguments) {
   if (command == "declaration") return Measure(path, MakeDeclaration, user);
   if (command == "bank-list") return Measure(path, ReadBankList, user);
   if (command == "bank-file") return Measure(path, WriteBankFile, user);
+  if (command == "time-table") return Measure(path, ReadTimeTable, user);
+  if (command == "time-rules") return Measure(path, CheckTimeRules, user);
+  if (command == "sick-leave-list") return Measure(path, ListSickLeaves, user);
   return kWrongUse;
 }
 

@@ -114,7 +114,7 @@ std::vector<WorkTimeRow> ReadWorkTimeTable(const WorkTimeTableRequest& request) 
   return table;
 }
 
-QString DayCellText(const WorkTimeRow& row, QDate month, int day) {
+QString BuildDays(const WorkTimeRow& row, QDate month, int day) {
   const QDate date = month.addDays(day - 1);
   if (day < 1 || date > MonthEnd(month) || !Employed(row, date)) return {};
   const SheetDay shown = row.sheet.Day(day);

@@ -41,7 +41,7 @@ std::vector<WorkTimeRow> ReadWorkTimeTable(const WorkTimeTableRequest& request);
 
 // A day's cell: its hours ("8", "7:30"), its code ("AT") or "-" for a code that has no letters.
 // Empty after the month's end and outside the employment.
-QString DayCellText(const WorkTimeRow& row, QDate month, int day);
+QString BuildDays(const WorkTimeRow& row, QDate month, int day);
 
 // What the cells of a row add up to. A day's minutes are rounded to hundredths of an hour before
 // they are added, so three days of 20 minutes make 0,99.

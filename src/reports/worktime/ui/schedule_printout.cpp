@@ -63,7 +63,7 @@ class Schedule {
     for (WorkTimeRow& row : rows) {
       Line& line = lines_.emplace_back(Line{.row = std::move(row)});
       for (int day = 1; day <= kMostDays; ++day) {
-        line.cells << (line.row.services ? QString() : DayCellText(line.row, request.month, day));
+        line.cells << (line.row.services ? QString() : BuildDays(line.row, request.month, day));
       }
       line.counts = CountDays(line.row, request.month);
       line.hours = line.counts.hours + (layout_.counts ? line.row.extra_hours : 0);
