@@ -175,10 +175,10 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
   }
   Snapshot(main_form);
   // The bank list, the declaration, a document, the employee list, the documents' summary and the
-  // system log print; 26 of the 61 commands say that they are not part of the program.
+  // system log print; 22 of the 61 commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
   EXPECT_EQ(printouts, 6);
-  EXPECT_EQ(not_included, 26);
+  EXPECT_EQ(not_included, 22);
 }
 
 // The list's companions stand beside it, each in a window of its own.
