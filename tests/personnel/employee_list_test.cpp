@@ -167,6 +167,23 @@ TEST_F(EmployeeList, PaintsAMonthsAbsencesAndDescribesTheClickedOne) {
   Trigger(list, "Dok. nr.: 12");
 }
 
+TEST_F(EmployeeList, PrintsTheVacationScheduleOfTheChosenMonthForThoseListed) {
+  const int liepa = Hire({.name = "Anna", .surname = "Liepa"});
+  AddEvent(liepa, EventKind::Vacation, {{"KODS1", VacationKind::Annual},
+                                        {"DAT_S", QDate(2024, 5, 30)},
+                                        {"DAT_B", QDate(2024, 6, 2)}});
+  Hire({.surname = "Zariņš", .to = {2024, 2, 29}, .more = {{"APR_STATUS", -1}}});
+  QWidget& list = OpenList();
+  Trigger(list, "StradajosieMenuItem");
+  Click(list, "GrafiksSB");
+  Click(list, "MonthSB6");
+  const Printed printed = ReadPreview([&] { Click(list, "DrukatSB"); });
+  EXPECT_EQ(printed.title, "Atvaļinājumu grafiks par 2024.gada Jūniju");
+  EXPECT_TRUE(printed.Has("Anna Liepa"));
+  EXPECT_FALSE(printed.Has("Zariņš"));
+  printed.Snapshot("vacation_schedule_from_the_list");
+}
+
 TEST_F(EmployeeList, StaysOpenWhileTheCardRefusesToClose) {
   QWidget& card = OpenCard();
   QWidget& list = Shown("KadriForm");

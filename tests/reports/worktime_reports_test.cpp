@@ -71,6 +71,7 @@ TEST_F(WorkTimeReports, AccountingTablePrintsTheOpenMonthAndTheClosedOneAlike) {
     EXPECT_EQ(with_sum.title, "Darba laika uzskaites tabula - 2024.g. Aprīlis");
     EXPECT_THAT(with_sum.LineWith("A.Liepa").toStdString(), HasSubstr("152,50 | 2,355 | 359,14"));
     EXPECT_TRUE(with_sum.Has("Summa, EUR"));
+    EXPECT_THAT(with_sum.LineWith("1 | 2 | 3 |").toStdString(), testing::EndsWith("| 29 | 30"));
     EXPECT_THAT(with_sum.LineWith("Pk").toStdString(),
                 HasSubstr("P | O | T | C | Pk | S | Sv | P | O | T"));
     EXPECT_THAT(with_sum.Lines().join('\n').toStdString(),

@@ -124,7 +124,7 @@ class Schedule {
     for (int day = 1; day <= kMostDays; ++day) {
       const QDate date = request_.month.addDays(day - 1);
       const QString caption =
-          date <= end ? QString("%1|%2").arg(day).arg(WeekdayAbbrev(date)) : QString(" | ");
+          date <= end ? QString("%1|%2").arg(day).arg(WeekdayAbbrev(date)) : QString("|");
       table.Column(caption, [day](const Line& line) { return line.cells[day - 1]; })
           .Centre()
           .NoWrap()
