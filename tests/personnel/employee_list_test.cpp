@@ -169,9 +169,10 @@ TEST_F(EmployeeList, PaintsAMonthsAbsencesAndDescribesTheClickedOne) {
 
 TEST_F(EmployeeList, PrintsTheVacationScheduleOfTheChosenMonthForThoseListed) {
   const int liepa = Hire({.name = "Anna", .surname = "Liepa"});
-  AddEvent(liepa, EventKind::Vacation, {{"KODS1", VacationKind::Annual},
-                                        {"DAT_S", QDate(2024, 5, 30)},
-                                        {"DAT_B", QDate(2024, 6, 2)}});
+  AddEvent(liepa, EventKind::Vacation,
+           {{"KODS1", VacationKind::Annual},
+            {"DAT_S", QDate(2024, 5, 30)},
+            {"DAT_B", QDate(2024, 6, 2)}});
   Hire({.surname = "Zariņš", .to = {2024, 2, 29}, .more = {{"APR_STATUS", -1}}});
   QWidget& list = OpenList();
   Trigger(list, "StradajosieMenuItem");

@@ -6,8 +6,10 @@
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
 #include "reports/worktime/ui/launchers.h"
+#include "reports/worktime/work_time_table.h"
 #include "support/payroll_fixture.h"
 #include "support/printouts.h"
+#include "support/readers.h"
 
 namespace meldrux {
 namespace {
@@ -29,6 +31,28 @@ TimeSheet AprilSheet(int hours = 8) {
 int AddSheet(int employee, const TimeSheet& sheet) {
   return AddEvent(employee, EventKind::TimeSheet,
                   {{"TXT1", sheet.days}, {"MINUTES", sheet.minutes}});
+}
+
+TEST(WorkTimeCells, ShowHoursAndCodesWithinTheEmploymentOnly) {
+  WorkTimeRow row{.hired = April(10), .left = April(20)};
+  const std::pair<DayCode, int> days[] = {{WorkCode(8), 30},       {WorkCode(8), 0},
+                                          {HolidayWorkCode(4), 0}, {DayCode::AdditionalVacation, 0},
+                                          {DayCode::Vacation, 0},  {DayCode{27}, 0},
+                                          {WorkCode(0), 20},       {WorkCode(0), 20},
+                                          {WorkCode(0), 20}};
+  for (int day = 1; day <= 9; ++day) row.sheet.SetDay(day, {DayCode::Holiday});
+  for (int day = 10; const auto& [code, minutes] : days) row.sheet.SetDay(day++, {code, minutes});
+  QStringList cells;
+  for (int day = 9; day <= 21; ++day) cells << BuildDays(row, April(1), day);
+  EXPECT_EQ(cells.join(u' '), " 8:30 8 4 - AT - 0:20 0:20 0:20 - - ");
+  EXPECT_EQ(BuildDays(row, April(1), 31), "");
+
+  const DayCounts counts = CountDays(row, April(1));
+  EXPECT_EQ(counts.worked_days, 6);
+  EXPECT_DOUBLE_EQ(counts.hours, 20.5 + 0.99);
+  EXPECT_EQ(counts.away, 1);
+  row.services = true;
+  EXPECT_EQ(CountDays(row, April(1)).hours, 0);
 }
 
 class WorkTimeReports : public PayrollTest {
@@ -186,6 +210,7 @@ TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
   const int other = Hire({.name = "Pēteris; \"Jr\"", .surname = "Ozols", .more = {{"TAB_NR", 7}}});
   const Params sheet_a = {{"KODS", 0}, {"DAT_S", April(8)}, {"DAT_B", April(17)}};
   AddEvent(anna, EventKind::SickLeave, sheet_a);
+  AddEvent(anna, EventKind::SickLeave, {{"KODS", 0}, {"DAT_S", April(25)}, {"DAT_B", April(26)}});
   AddEvent(other, EventKind::SickLeave, sheet_a);
   AddEvent(other, EventKind::SickLeave, {{"KODS", 2}, {"DAT_S", April(2)}, {"DAT_B", April(3)}});
   // Sheet B from March into April; April is counted on the event's second month.
@@ -203,7 +228,8 @@ TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
 
   EXPECT_EQ(FromWindows1257(SickLeaveFile(ReadSickLeaveLines(April(1)))),
             "1;Anna Liepa;7;08.04.2024;17.04.2024;8;275;;;;\r\n"
-            "2;\"Pēteris; \"\"Jr\"\" Ozols\";7;08.04.2024;17.04.2024;9;300,5;25.03.2024;"
+            "2;Anna Liepa;7;25.04.2024;26.04.2024;;;;;;\r\n"
+            "3;\"Pēteris; \"\"Jr\"\" Ozols\";7;08.04.2024;17.04.2024;9;300,5;25.03.2024;"
             "05.04.2024;5;\r\n");
 
   Window& dialog = Open(CheckSlimLapuAtsk(nullptr));
@@ -216,6 +242,9 @@ TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
   EXPECT_EQ(printed.title, "Darba nespējas lapas - 2024.g. Aprīlis");
   EXPECT_TRUE(printed.Has("300,5"));
   printed.Snapshot("sick_leave_list");
+  // The spreadsheet repeats what the printout leaves out.
+  EXPECT_EQ(WorkbookLines(UserDataFolder() + "/temp/SlimLapuAtskaite.XLS").value(3),
+            "'2'|'Anna Liepa'|'7'|'25.04.2024'|'26.04.2024'|8|275|||0");
 }
 
 TEST_F(WorkTimeReports, OvertimeListsTheMonthsOwnOvertimeOnly) {
@@ -237,6 +266,9 @@ TEST_F(WorkTimeReports, OvertimeListsTheMonthsOwnOvertimeOnly) {
   EXPECT_THAT(expanded.LineWith("Liepa").toStdString(), HasSubstr("01.01.2024 - 30.04.2024"));
   EXPECT_FALSE(expanded.Has("Kalniņš"));  // He has no pay line of the month.
   expanded.Snapshot("overtime_expanded");
+  EXPECT_EQ(WorkbookLines(UserDataFolder() + "/temp/VirsstunduAtskaite_izversta.XLS").mid(2),
+            QStringList({"'1'|'Liepa'|'Anna'|'010190-12345'|'01.01.2024 - 30.04.2024'|4|50.5",
+                         "|'Kopā:'||||0|50.5"}));
 
   Choose(dialog, "RadioGroup2", "Summārā forma");
   const Printed summary = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });

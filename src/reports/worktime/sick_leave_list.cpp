@@ -62,10 +62,7 @@ int SheetBWorkingDays(const Row& row, const Period& month) {
 
 // A field that holds the separator or a line break is quoted, its quotes doubled.
 QString Field(const QString& text) {
-  if (!text.contains(u';') && !text.contains(u'\n') && !text.contains(u'\r') &&
-      !text.contains(u'"')) {
-    return text;
-  }
+  if (!text.contains(u';') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
   return '"' + QString(text).replace(u'"', QString("\"\"")) + '"';
 }
 
