@@ -6,7 +6,9 @@
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
 #include "reports/worktime/ui/launchers.h"
+#include "reports/worktime/ui/schedule_printout.h"
 #include "reports/worktime/work_time_table.h"
+#include "support/cpu_time.h"
 #include "support/payroll_fixture.h"
 #include "support/printouts.h"
 #include "support/readers.h"
@@ -122,6 +124,25 @@ TEST_F(WorkTimeReports, AccountingTablePrintsTheOpenMonthAndTheClosedOneAlike) {
   ASSERT_TRUE(NoslVudu());
   ASSERT_EQ(CountRows("A_ARC WHERE TABELE IS NOT NULL"), 1);
   check();
+}
+
+TEST_F(WorkTimeReports, PrintsEveryLayoutForAThousandEmployeesInItsStride) {
+  const int model = Hire({.surname = "Liepa"});
+  for (int back = 1; back <= 24; ++back) AddClosedMonth(model, AddMonths(April(1), -back));
+  CloneEmployee(model, 999);
+  for (const ScheduleForm form :
+       {ScheduleForm::Plain, ScheduleForm::WithSum, ScheduleForm::Counts, ScheduleForm::Compact}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    const qint64 start = CpuMilliseconds();
+    Printout printout =
+        SchedulePrintout({.month = April(1), .form = form}, ReadWorkTimeTable({.month = April(1)}));
+    const int pages = static_cast<int>(printout.pages().size());
+    EXPECT_LT(CpuMilliseconds() - start, 2000);
+    EXPECT_GT(pages, 20);
+  }
+  const qint64 start = CpuMilliseconds();
+  EXPECT_TRUE(CheckWorkingTime(April(1), {}).empty());
+  EXPECT_LT(CpuMilliseconds() - start, 2000);
 }
 
 TEST_F(WorkTimeReports, RuleCheckerWarnsOfAShortWeekAndOfTooMuchOvertime) {
