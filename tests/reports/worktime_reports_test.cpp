@@ -126,6 +126,18 @@ TEST_F(WorkTimeReports, AccountingTablePrintsTheOpenMonthAndTheClosedOneAlike) {
   check();
 }
 
+TEST_F(WorkTimeReports, CountsOnlyTheMonthsPieceworkAsHours) {
+  const int anna = Hire();
+  const Params piecework = {{"KODS2", 3}, {"YESNO", "T"}, {"SUMMA1", 12}};
+  AddEvent(anna, EventKind::Payment, piecework);
+  Params earlier = piecework;
+  earlier.push_back({"DATUMS", QDate(2024, 3, 1)});
+  AddEvent(anna, EventKind::Payment, earlier);
+  const std::vector<WorkTimeRow> rows = ReadWorkTimeTable({.month = April(1)});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].extra_hours, 12);
+}
+
 TEST_F(WorkTimeReports, PrintsEveryLayoutForAThousandEmployeesInItsStride) {
   const int model = Hire({.surname = "Liepa"});
   for (int back = 1; back <= 24; ++back) AddClosedMonth(model, AddMonths(April(1), -back));

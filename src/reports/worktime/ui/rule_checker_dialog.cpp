@@ -10,8 +10,8 @@ Printout WarningsPrintout(QDate month, std::vector<WorkTimeWarning> warnings) {
   Printout printout = LetterheadPrintout({.title = WarningsTitle(month)});
   print::Table table(std::move(warnings));
   table.GroupBy(&WorkTimeWarning::unit).Heading(&WorkTimeWarning::unit);
-  table.Column("Struktūrvienība", [](const WorkTimeWarning&) { return QString(); }).Width(30);
-  table.Column("Uzvārds, Vārds", &WorkTimeWarning::employee).Width(45);
+  table.Column("Struktūrvienība", [](const WorkTimeWarning&) { return QString(); }).Width(24);
+  table.Column("Uzvārds, Vārds", &WorkTimeWarning::employee).Width(40);
   table.Column("Kļūda", &WorkTimeWarning::text);
   printout.Add(table);
   return printout;
