@@ -18,6 +18,7 @@
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
+#include "reports/surveys/ui/launchers.h"
 #include "reports/worktime/ui/launchers.h"
 
 namespace meldrux {
@@ -122,8 +123,8 @@ MenuItem MainReports() {
       {"Brīdinājumu kopsavilkums", "Brdinjumukopsavilkums1Click", Right::WarningsSummary, Modal(CheckKluduSaraksts)},
       {"Darba devēja paziņojums par algas nodokli", "Darbadevjapaziojumsparalgasnodokli1Click", Right::WageTaxNotice},
       {"Pārskats par ienākuma nodokļa summām", "Prskatsparienkumanodokasummm1Click", Right::IncomeTaxByTerritory},
-      {"Ceturkšņa pārskats par darbu", "Ceturkaprskatspardarbu1Click", Right::QuarterlyLabourSurvey},
-      {"Pārskats par darba samaksas struktūru", "Prskatspardarbasamaksasstruktru2Click", Right::PayStructureSurvey},
+      {"Ceturkšņa pārskats par darbu", "Ceturkaprskatspardarbu1Click", Right::QuarterlyLabourSurvey, Modal(CheckParskParDarbuForm)},
+      {"Pārskats par darba samaksas struktūru", "Prskatspardarbasamaksasstruktru2Click", Right::PayStructureSurvey, Modal(CheckParskDarbs5Form)},
   });
 }
 

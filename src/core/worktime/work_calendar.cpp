@@ -170,6 +170,11 @@ bool WorkCalendar::IsHoliday(QDate date) {
 }
 
 bool WorkCalendar::IsWorkingDay(ScheduleCycle cycle, QDate date, WorkDayTest test) {
+  return IsWorkingDay(Schedule(cycle.schedule), cycle.offset, date, test);
+}
+
+bool WorkCalendar::IsWorkingDay(const WorkSchedule& schedule, int offset, QDate date,
+                                WorkDayTest test) {
   if (test == WorkDayTest::EveryDay) return true;
   if (test == WorkDayTest::Ordinary && IsHoliday(date)) return false;
   const Notes& notes = NotesOf(date);
@@ -180,7 +185,7 @@ bool WorkCalendar::IsWorkingDay(ScheduleCycle cycle, QDate date, WorkDayTest tes
   } else if (notes.Has(CalendarDayKind::ExtraWorkDay)) {
     return true;
   }
-  return Schedule(cycle.schedule).DayOf(date, cycle.offset).working;
+  return schedule.DayOf(date, offset).working;
 }
 
 PeriodDays WorkCalendar::GetPeriodWorkDays(ScheduleCycle cycle, const Period& period,

@@ -56,6 +56,9 @@ class WorkCalendar {
   // A public holiday, or the day that a moved working day has freed.
   bool IsHoliday(QDate date);
   bool IsWorkingDay(ScheduleCycle cycle, QDate date, WorkDayTest test = WorkDayTest::Ordinary);
+  // The same for a schedule as given, which may differ from its row.
+  bool IsWorkingDay(const WorkSchedule& schedule, int offset, QDate date,
+                    WorkDayTest test = WorkDayTest::Ordinary);
   PeriodDays GetPeriodWorkDays(ScheduleCycle cycle, const Period& period,
                                WorkDayTest test = WorkDayTest::Ordinary);
   // The days by which a vacation grows so that holidays use up none of it. Those that fall into the
