@@ -146,8 +146,8 @@ class Computation {
   std::set<int> part_time_;
   Rows staff_;
   Rows lines_;
-  std::map<int, int> child_care_;        // documents by employee
-  std::map<int, double> pay_of_row_;     // all the lines of an archive row
+  std::map<int, int> child_care_;     // documents by employee
+  std::map<int, double> pay_of_row_;  // all the lines of an archive row
 };
 
 Computation::Computation(const LabourSurveyRequest& request)
@@ -180,8 +180,8 @@ void Computation::ReadStaff() {
   const Params quarter = {{"first", survey_.month_starts[0]}, {"last", survey_.month_starts[2]}};
   staff_ = Db().Select(QString(kStaffSql).arg(selected_), quarter);
   for (const Row& row : Db().Select(kPartTimeSql, quarter)) part_time_.insert(row.Int("ISKADRI"));
-  for (const Row& row : Db().Select(kChildCareSql, {{"kind", kChildCareLeave},
-                                                    {"day", survey_.last_working_day}})) {
+  for (const Row& row :
+       Db().Select(kChildCareSql, {{"kind", kChildCareLeave}, {"day", survey_.last_working_day}})) {
     child_care_[row.Int("ISKADRI")] = row.Int("DOCUMENTS");
   }
 }

@@ -42,11 +42,11 @@ struct LabourSurvey {
   QDate last_working_day;
 
   // Employees under an employment contract.
-  int on_first_day = 0;  // 1110
-  int on_last_day = 0;   // 1140
-  int main_job = 0;      // 1141: the employer keeps the tax booklet
-  int second_job = 0;    // the paper's 1142: those without a booklet
-  int child_care = 0;    // 1144: women's child-care leave documents on the last day
+  int on_first_day = 0;   // 1110
+  int on_last_day = 0;    // 1140
+  int main_job = 0;       // 1141: the employer keeps the tax booklet
+  int second_job = 0;     // the paper's 1142: those without a booklet
+  int child_care = 0;     // 1144: women's child-care leave documents on the last day
   int non_residents = 0;  // 1145
 
   MonthFigures hours_worked;      // 1310-1330
@@ -55,12 +55,12 @@ struct LabourSurvey {
   // a positive line of it.
   MonthFigures paid;
   MonthFigures paid_on_paper;
-  MonthFigures gross;  // 1440-1460
-  int regular = 0;         // 1471
-  int vacation = 0;        // with `unworked` in 1473
-  int unworked = 0;        // idle time and other days paid but not worked
-  int sick_pay = 0;        // 1477
-  int net = 0;             // 1480
+  MonthFigures gross;        // 1440-1460
+  int regular = 0;           // 1471
+  int vacation = 0;          // with `unworked` in 1473
+  int unworked = 0;          // idle time and other days paid but not worked
+  int sick_pay = 0;          // 1477
+  int net = 0;               // 1480
   int non_resident_pay = 0;  // 1490
 
   // Employees hired or leaving within the month, and their hours.

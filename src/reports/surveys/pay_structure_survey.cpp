@@ -37,7 +37,7 @@ constexpr char kStaffSql[] = R"(
 
 // Everybody's pay lines of the year by month and pay code, whatever is selected.
 constexpr char kPaySql[] = R"(
-    SELECT a_arc.iskadri, EXTRACT(MONTH FROM a_arcprm.men_s) AS month, n_sifrs.sifrs, n_sifrs.pm,
+    SELECT a_arc.iskadri, EXTRACT(MONTH FROM a_arcprm.men_s) AS kept_month, n_sifrs.sifrs, n_sifrs.pm,
            n_sifrs.regular, SUM(a_arcppm.summa) AS summa, SUM(a_arcppm.dd) AS dd,
            SUM(a_arcppm.st) AS st, COUNT(a_arcppm.dd) AS with_days
     FROM a_arcprm
@@ -61,7 +61,7 @@ void AddPay(PayStructureEmployee& employee, const Row& line) {
   const QString code = line.Text("SIFRS");
   const bool payment = line.Text("PM") == "+";
   const bool regular = line.Int("REGULAR") == 1;
-  const bool october = line.Int("MONTH") == kOctober;
+  const bool october = line.Int("KEPT_MONTH") == kOctober;
   const double amount = line.Double("SUMMA");
   if (code == "04") Add(employee.vacation_days, line.Double("DD"));
   if (october && code == "02" && line.Int("WITH_DAYS") > 0) employee.october_sick = true;
@@ -165,16 +165,14 @@ void EmployeeCells(SurveyFile& file, const PayStructureEmployee& e, const QStrin
 }  // namespace
 
 PayStructureSurvey ComputePayStructureSurvey(const PayStructureRequest& request) {
-  PayStructureSurvey survey{.year = SurveyYear(request.year),
-                            .year_text = request.year,
-                            .agreement = request.agreement};
+  PayStructureSurvey survey{
+      .year = SurveyYear(request.year), .year_text = request.year, .agreement = request.agreement};
   const QString selected = request.selection.GetWhere("AND", TableSet::Archive);
   survey.selected = !selected.isEmpty();
   const QDate january(survey.year, 1, 1);
   const QDate december(survey.year, 12, 1);
-  const Params year = {{"january", january},
-                       {"december", december},
-                       {"oktobris", QDate(survey.year, kOctober, 31)}};
+  const Params year = {
+      {"january", january}, {"december", december}, {"oktobris", QDate(survey.year, kOctober, 31)}};
 
   std::map<int, size_t> index;
   for (const Row& row : Db().Select(QString(kStaffSql).arg(selected), year)) {

@@ -32,7 +32,7 @@ struct PayStructureEmployee {
   QDate hired;
   QDate left;  // None while employed.
   int years_employed = 0;
-  int archive_months = 0;  // of the year
+  int archive_months = 0;      // of the year
   double months_with_pay = 0;  // of the year, less long absences: the paper's column 12
 
   std::optional<double> gross;
@@ -51,9 +51,9 @@ struct PayStructureSurvey {
   int year = 0;
   QString year_text;
   int agreement = 5;
-  bool selected = false;  // Row 23: the report covers part of the staff.
-  int headcount = 0;      // Rows 21D and 22: those selected.
-  int all_staff = 0;      // Row 24
+  bool selected = false;                        // Row 23: the report covers part of the staff.
+  int headcount = 0;                            // Rows 21D and 22: those selected.
+  int all_staff = 0;                            // Row 24
   std::vector<PayStructureEmployee> employees;  // By surname, name and key.
 };
 

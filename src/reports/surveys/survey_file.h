@@ -18,7 +18,9 @@ class SurveyFile {
   SurveyFile(Survey survey, const QString& year, std::optional<int> quarter = std::nullopt);
 
   void Cell(const QString& row, int column, const QString& value, const QString& code = {});
-  void Cell(const QString& row, int column, int value) { Cell(row, column, QString::number(value)); }
+  void Cell(const QString& row, int column, int value) {
+    Cell(row, column, QString::number(value));
+  }
 
   // The whole document.
   QByteArray Bytes();

@@ -38,13 +38,13 @@ Box Line(const QString& caption, const QString& unit, const QString& code, Cells
 }
 
 Box Captions(const QString& second) {
-  return FramedGrid(kColumns, {{Text("").Centre(), Text("Mēr-vienība").Centre(),
-                                Text("Rindas kods").Centre(), Text("Kopā").Centre(),
-                                Text("t.sk. faktiski strādāja\n" + second).Centre().Span(2)},
-                               {Text("A").Centre(), Text("B").Centre(), Text("C").Centre(),
-                                Text("1").Centre(), Text("2").Centre(), Text("3").Centre()},
-                               {Box(), Box(), Box(), Box(), Text("pilnu darba laiku").Centre(),
-                                Text("nepilnu darba laiku").Centre()}})
+  return FramedGrid(kColumns,
+                    {{Text("").Centre(), Text("Mēr-vienība").Centre(), Text("Rindas kods").Centre(),
+                      Text("Kopā").Centre(), Text("t.sk. faktiski strādāja").Centre().Span(2)},
+                     {Text("A").Centre(), Text("B").Centre(), Text("C").Centre(),
+                      Text("1").Centre(), Text("2").Centre(), Text("3").Centre()},
+                     {Box(), Box(), Box(), Box(), Text(second).Centre(),
+                      Text("nepilnu darba laiku").Centre()}})
       .Size(8);
 }
 
@@ -53,7 +53,8 @@ Box Months(const QString& caption, const QString& unit, const QStringList& codes
   Box rows = Down({Text(caption).Size(8).Bold()});
   const std::array names = {"1.mēnesī", "2.mēnesī", "3.mēnesī"};
   for (int i = 0; i < 3; ++i) {
-    rows.Add(Line(names[i], unit, codes[i], split ? Split(figures[i]) : TotalOnly(figures[i].total)));
+    rows.Add(
+        Line(names[i], unit, codes[i], split ? Split(figures[i]) : TotalOnly(figures[i].total)));
   }
   return rows;
 }
@@ -65,8 +66,7 @@ Box FirstPage(const LabourSurvey& survey, const Record& company) {
     quarters.push_back(
         Text(quarter == survey.quarter ? numeral[quarter - 1] : "").Bold().Centre().Middle());
   }
-  return Down({Text(kBureau).Bold().Centre(), Gap(10),
-               Text("2-darbs").Size(16).Bold().Right(),
+  return Down({Text(kBureau).Bold().Centre(), Gap(10), Text("2-darbs").Size(16).Bold().Right(),
                Text("PĀRSKATS PAR DARBU").Size(16).Bold().Centre(),
                Text("ceturkšņa").Size(12).Centre(),
                Text("Iesniedz līdz 15.datumam pēc pārskata ceturkšņa").Centre(), Gap(6),
@@ -133,16 +133,16 @@ Box SecondPage(const LabourSurvey& s) {
 
 Box Contractors(const LabourSurvey& s) {
   const std::vector<double> widths = {78, 14, 22, 22, 22, 27};
-  return FramedGrid(widths,
-                    {{Text("").Centre(), Text("Rindas kods").Centre(),
-                      Text("Nodarbināto skaits pa ceturkšņa mēnešiem").Centre().Span(3),
-                      Text("Aprēķinātā bruto darba samaksa kopā par ceturkšņa mēnešiem, euro")
-                          .Centre()},
-                     {Box(), Box(), Text("1.mēn.").Centre(), Text("2.mēn.").Centre(),
-                      Text("3.mēn.").Centre(), Box()},
-                     {Text("Personas, kuras strādā uz uzņēmuma līguma pamata").Size(8),
-                      Text("2140").Centre(), Figure(s.contractors[0]), Figure(s.contractors[1]),
-                      Figure(s.contractors[2]), Figure(s.contractor_pay)}})
+  return FramedGrid(
+             widths,
+             {{Text("").Centre(), Text("Rindas kods").Centre(),
+               Text("Nodarbināto skaits pa ceturkšņa mēnešiem").Centre().Span(3),
+               Text("Aprēķinātā bruto darba samaksa kopā par ceturkšņa mēnešiem, euro").Centre()},
+              {Box(), Box(), Text("1.mēn.").Centre(), Text("2.mēn.").Centre(),
+               Text("3.mēn.").Centre(), Box()},
+              {Text("Personas, kuras strādā uz uzņēmuma līguma pamata").Size(8),
+               Text("2140").Centre(), Figure(s.contractors[0]), Figure(s.contractors[1]),
+               Figure(s.contractors[2]), Figure(s.contractor_pay)}})
       .Size(8);
 }
 
@@ -152,8 +152,7 @@ Box Cost(const QString& caption, const QString& code, std::optional<int> value) 
 
 Box ThirdPage(const LabourSurvey& s) {
   const auto women = s.women;
-  const std::optional<MonthFigures> women_paid =
-      women ? std::optional(women->paid) : std::nullopt;
+  const std::optional<MonthFigures> women_paid = women ? std::optional(women->paid) : std::nullopt;
   Box women_rows = Down({Text("Sieviešu skaits, kam aprēķināta darba samaksa").Size(8).Bold()});
   const std::array months = {"janvārī", "februārī", "martā"};
   for (int i = 0; i < 3; ++i) {
@@ -181,8 +180,8 @@ Box ThirdPage(const LabourSurvey& s) {
               "ņēmējus)"),
       Contractors(s),
       Heading("3.iedaļa. CITAS DARBA DEVĒJA IZMAKSAS"),
-      FramedGrid({123, 14, 48}, {{Text("").Centre(), Text("Rindas kods").Centre(),
-                                  Text("Euro").Centre()}})
+      FramedGrid({123, 14, 48},
+                 {{Text("").Centre(), Text("Rindas kods").Centre(), Text("Euro").Centre()}})
           .Size(8),
       Cost("Darba devēja valsts sociālās apdrošināšanas obligātās iemaksas", "310", {}),
       Cost("t.sk. par darba ņēmējiem, par kuriem jāveic darba laika uzskaite", "311", {}),
@@ -211,20 +210,17 @@ Box FourthPage(const LabourSurvey& s) {
                     Text(QString::number(400 + group)).Centre(), Figure(s.occupied_jobs[group]),
                     Box()});
   }
-  const auto blank = [](const QString& caption, const QString& code) {
-    return FramedGrid({137, 48}, {{Text(caption + "   " + code).Size(8), Box().Height(6)}});
-  };
   return Down({
       Cost("Darba devēja izdevumi darbinieku apmācībai", "380", {}),
       Cost("Citas darba devēja izmaksas", "390", {}),
       Heading("4. AIZŅEMTO UN BRĪVO DARBVIETU SKAITS PA PROFESIJU PAMATGRUPĀM"),
       FramedGrid(widths, std::move(jobs)).Size(8),
       Heading("5. STREIKI"),
-      blank("Streikojošo darba ņēmēju skaits", "510"),
-      blank("Streiku skaits", "520"),
-      blank("Streika dēļ nenostrādātās stundas", "530"),
+      Cost("Streikojošo darba ņēmēju skaits", "510", {}),
+      Cost("Streiku skaits", "520", {}),
+      Cost("Streika dēļ nenostrādātās stundas", "530", {}),
       Gap(4),
-      blank("Cik laika (stundās) aizņēma šā pārskata aizpildīšana?", ""),
+      Cost("Cik laika (stundās) aizņēma šā pārskata aizpildīšana?", "", {}),
       Signature("Vadītājs"),
   });
 }

@@ -11,13 +11,12 @@ using namespace survey_form;
 using Employee = PayStructureEmployee;
 using Staff = Table<Employee>;
 
-constexpr std::array kAgreements = {
-    "Ir darba koplīgums komercsabiedrībā vai iestādē",
-    "Ir darba koplīgums, kas attiecas tikei uz vietējo vienību",
-    "Ir darba koplīgums nozarē",
-    "Ir darba koplīgums teritorijā",
-    "Ir starpkonfederāciju darba koplīgums",
-    "Nav darba koplīguma"};
+constexpr std::array kAgreements = {"Ir darba koplīgums komercsabiedrībā vai iestādē",
+                                    "Ir darba koplīgums, kas attiecas tikei uz vietējo vienību",
+                                    "Ir darba koplīgums nozarē",
+                                    "Ir darba koplīgums teritorijā",
+                                    "Ir starpkonfederāciju darba koplīgums",
+                                    "Nav darba koplīguma"};
 
 constexpr char kTitle[] = "PĀRSKATS PAR DARBA SAMAKSAS STRUKTŪRU";
 constexpr char kDeadline[] = "Iesniedz līdz 2015.gada 2.martam";
@@ -47,8 +46,9 @@ Box TitleBlock(const PayStructureSurvey& survey, const Record& company, bool wit
 }
 
 Box SectionA(const PayStructureSurvey& survey) {
-  std::vector<std::vector<Box>> agreements = {
-      {Text("Darba koplīguma veids").Bold(), Text("Rindas kods").Centre(), Text("Atzīme").Centre()}};
+  std::vector<std::vector<Box>> agreements = {{Text("Darba koplīguma veids").Bold(),
+                                               Text("Rindas kods").Centre(),
+                                               Text("Atzīme").Centre()}};
   for (int i = 0; i < 6; ++i) {
     agreements.push_back({Text(kAgreements[i]), Text(QString::number(11 + i)).Centre(),
                           Text(i == survey.agreement ? "1" : "  ").Centre()});
@@ -95,19 +95,26 @@ void DeclareColumns(Staff& table, int first, int last, bool line_numbers, bool g
   if (in(5)) table.Column(caption(5, "Profesijas kods"), &Employee::profession_code);
   if (in(6)) table.Column(caption(6, "Profesija"), &Employee::profession);
   if (in(7)) {
-    table.Column(caption(7, "Darba laiks"), [](const Employee& e) {
-      return e.part_time ? QString::number(*e.part_time) : QString();
-    }).Centre();
+    table
+        .Column(caption(7, "Darba laiks"),
+                [](const Employee& e) {
+                  return e.part_time ? QString::number(*e.part_time) : QString();
+                })
+        .Centre();
   }
   if (in(8)) {
-    table.Column(caption(8, "Līguma veids"), [](const Employee& e) {
-      return e.contract ? QString::number(*e.contract) : QString();
-    }).Centre();
+    table
+        .Column(
+            caption(8, "Līguma veids"),
+            [](const Employee& e) { return e.contract ? QString::number(*e.contract) : QString(); })
+        .Centre();
   }
   if (in(9)) table.Column(caption(9, "Darba stāžs, gadi"), &Employee::years_employed).Centre();
-  if (in(10)) table.Column(caption(10, "Bruto samaksa"), [](const Employee& e) { return AsStored(e.gross); });
+  if (in(10))
+    table.Column(caption(10, "Bruto samaksa"), [](const Employee& e) { return AsStored(e.gross); });
   if (in(11)) {
-    table.Column(caption(11, "t.sk. regulārā"), [](const Employee& e) { return AsStored(e.regular); });
+    table.Column(caption(11, "t.sk. regulārā"),
+                 [](const Employee& e) { return AsStored(e.regular); });
   }
   if (in(12)) table.Column(caption(12, "Mēneši ar samaksu"), &Employee::months_with_pay).Centre();
   if (in(13)) table.Column(caption(13, "Natūrā"), [](const Employee&) { return "0"; }).Centre();
@@ -128,14 +135,17 @@ void DeclareColumns(Staff& table, int first, int last, bool line_numbers, bool g
                  [](const Employee& e) { return AsStored(e.october_shifts); });
   }
   if (in(18)) {
-    table.Column(caption(18, "Apmaksātās stundas"), [](const Employee& e) { return AsStored(e.october_hours); });
+    table.Column(caption(18, "Apmaksātās stundas"),
+                 [](const Employee& e) { return AsStored(e.october_hours); });
   }
   if (in(19)) {
     table.Column(caption(19, "t.sk. virsstundas"),
                  [](const Employee& e) { return AsStored(e.october_overtime_hours); });
   }
   if (in(20)) {
-    table.Column(caption(20, "Slimības lapa"), [](const Employee& e) { return e.october_sick ? "1" : " "; })
+    table
+        .Column(caption(20, "Slimības lapa"),
+                [](const Employee& e) { return e.october_sick ? "1" : " "; })
         .Centre();
   }
 }
@@ -194,8 +204,8 @@ Printout PayStructurePrintoutA3(const PayStructureSurvey& survey) {
   company.Open();
 
   Printout printout = FormPage("Pārskats par darba samaksas struktūru", Paper::A3Landscape);
-  printout.Add(Across({TitleBlock(survey, company, /*with_email=*/true), Gap(10).Width(10),
-                       SectionA(survey)}));
+  printout.Add(Across(
+      {TitleBlock(survey, company, /*with_email=*/true), Gap(10).Width(10), SectionA(survey)}));
   printout.Add(Heading("B. ZIŅAS PAR DARBA ŅĒMĒJIEM"));
   AddStaff(printout, survey, 1, 20, /*line_numbers=*/true, /*grouped=*/true);
   printout.Add(ClosingNotes(company));

@@ -54,10 +54,10 @@ class TParskParDarbuForm : public ReportDialog {
                            "Trešais (Jūl, Aug, Sep)", "Ceturtais (Okt, Nov, Dec)"});
     CetComboBox->setCurrentIndex(0);
     Lapas_form->SetIndex(0);
-    SetOptions({Group(" Atskaites periods ",
-                      HBox({Form({{"Gads", GadsMaskEdit}}), Form({{"Ceturksnis", CetComboBox}}),
-                            Stretch()})),
-                Lapas_form});
+    SetOptions(
+        {Group(" Atskaites periods ", HBox({Form({{"Gads", GadsMaskEdit}}),
+                                            Form({{"Ceturksnis", CetComboBox}}), Stretch()})),
+         Lapas_form});
   }
 
  private:
@@ -123,12 +123,12 @@ class TParskDarbs5Form : public ReportDialog {
 
   QLineEdit* GadsMaskEdit = YearEdit();
   RadioGroup* Lapas_form = new RadioGroup("Lapas_form", "Formāts", {"A4", "A3", ".XML"}, 3);
-  RadioGroup* RGKopligums = new RadioGroup(
-      "RGKopligums", "Koplīgums",
-      {"Ir darba koplīgums komercsabiedrībā vai iestādē",
-       "Ir darba koplīgums, kas attiecas tikei uz vietējo vienību", "Ir darba koplīgums nozarē",
-       "Ir darba koplīgums teritorijā", "Ir starpkonfederāciju darba koplīgums",
-       "Nav darba koplīguma"});
+  RadioGroup* RGKopligums =
+      new RadioGroup("RGKopligums", "Koplīgums",
+                     {"Ir darba koplīgums komercsabiedrībā vai iestādē",
+                      "Ir darba koplīgums, kas attiecas tikei uz vietējo vienību",
+                      "Ir darba koplīgums nozarē", "Ir darba koplīgums teritorijā",
+                      "Ir starpkonfederāciju darba koplīgums", "Nav darba koplīguma"});
 };
 
 }  // namespace
