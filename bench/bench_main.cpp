@@ -5,8 +5,8 @@
 
 #include <csignal>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSettings>
 #include <iostream>
 
@@ -24,6 +24,9 @@
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
 #include "reports/worktime/work_time_table.h"
+#include "reports/surveys/labour_survey.h"
+#include "reports/surveys/pay_structure_survey.h"
+#include "reports/surveys/ui/survey_printouts.h"
 
 namespace meldrux {
 namespace {
@@ -41,10 +44,14 @@ constexpr char kUsage[] =
     "meldrux_bench time-table FILE\n"
     "meldrux_bench time-rules FILE\n"
     "meldrux_bench sick-leave-list FILE\n"
+    "meldrux_bench labour-survey FILE | labour-survey-printout FILE\n"
+    "meldrux_bench pay-structure FILE | pay-structure-printout FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
-    "    that took and how many statements it ran. The last three read the open month's\n"
-    "    accounting table, check its working time, or list its sick-leave sheets. With\n"
+    "    that took and how many statements it ran. The next three read the open month's\n"
+    "    accounting table, check its working time, or list its sick-leave sheets. The surveys are\n"
+    "    those of the last closed quarter and of the last closed October, as the file or laid out\n"
+    "    on paper. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress.\n";
 
@@ -92,6 +99,36 @@ bool CheckTimeRules() {
 }
 
 bool ListSickLeaves() { return !ReadSickLeaveLines(OpenMonth()).empty(); }
+// The quarter before the open month's.
+LabourSurveyRequest LastClosedQuarter() {
+  const QDate quarter = AddMonths(OpenMonth(), -3 - (OpenMonth().month() - 1) % 3);
+  return {.year = quarter.year(), .quarter = (quarter.month() - 1) / 3 + 1};
+}
+
+bool WriteLabourSurvey() {
+  return !LabourSurveyFile(ComputeLabourSurvey(LastClosedQuarter())).isEmpty();
+}
+
+bool PrintLabourSurvey() {
+  return !LabourSurveyPrintout(ComputeLabourSurvey(LastClosedQuarter())).pages().empty();
+}
+
+PayStructureSurvey LastClosedOctober() {
+  const QDate month = AddMonths(OpenMonth(), -1);
+  const int year = month.month() >= 10 ? month.year() : month.year() - 1;
+  return ComputePayStructureSurvey({.year = QString::number(year)});
+}
+
+bool WritePayStructureSurvey() {
+  const PayStructureSurvey survey = LastClosedOctober();
+  return !survey.employees.empty() && !PayStructureSurveyFile(survey).isEmpty();
+}
+
+bool PrintPayStructureSurvey() {
+  const PayStructureSurvey survey = LastClosedOctober();
+  return !survey.employees.empty() && PayStructurePrintoutA4(survey).pages().size() > 5 &&
+         !PayStructurePrintoutA3(survey).pages().empty();
+}
 
 // Counts the lines of progress, and at the chosen one ends the process at once: no destructor,
 // no rollback, no closed file.
@@ -217,6 +254,10 @@ int Run(const QStringList& arguments) {
   if (command == "time-table") return Measure(path, ReadTimeTable, user);
   if (command == "time-rules") return Measure(path, CheckTimeRules, user);
   if (command == "sick-leave-list") return Measure(path, ListSickLeaves, user);
+  if (command == "labour-survey") return Measure(path, WriteLabourSurvey, user);
+  if (command == "labour-survey-printout") return Measure(path, PrintLabourSurvey, user);
+  if (command == "pay-structure") return Measure(path, WritePayStructureSurvey, user);
+  if (command == "pay-structure-printout") return Measure(path, PrintPayStructureSurvey, user);
   return kWrongUse;
 }
 
@@ -224,7 +265,9 @@ int Run(const QStringList& arguments) {
 }  // namespace meldrux
 
 int main(int argc, char** argv) {
-  const QCoreApplication application(argc, argv);
+  // Printouts measure their text, which takes the fonts of a screen; none needs to be shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QGuiApplication application(argc, argv);
   int status = meldrux::kWrongUse;
   const bool ended_well =
       meldrux::Guarded([&] { status = meldrux::Run(QCoreApplication::arguments().mid(1)); });

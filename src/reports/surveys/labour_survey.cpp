@@ -42,7 +42,8 @@ constexpr char kPartTimeSql[] = R"(
 constexpr char kReachSql[] = "SELECT MIN(men), MAX(men) FROM a_arcppm";
 
 // The pay lines calculated in the quarter's months and those for them, by row and pay code. Only
-// the months from which a line can reach the quarter are read.
+// the months from which a line can reach the quarter are read; "+ 0" keeps the engine going from
+// those months to their rows and lines, not through every line of all years.
 constexpr char kLinesSql[] = R"(
     SELECT a_arc.isn AS isarc, a_arc.iskadri, a_arcprm.men_s, a_arcppm.men, n_sifrs.sifrs,
            n_sifrs.pm, n_sifrs.soc_pab, n_sifrs.regular_d2, a_arc.agreement_type, a_arc.nerezid,
@@ -50,9 +51,9 @@ constexpr char kLinesSql[] = R"(
            SUM(a_arcppm.summa) AS summa, SUM(a_arcppm.st) AS st, SUM(a_arcppm.dd) AS dd,
            SUM(IIF(a_arcppm.summa > 0, 1, 0)) AS positive
     FROM a_arcprm
-    JOIN a_arc ON a_arc.isarcprm = a_arcprm.isn
+    JOIN a_arc ON a_arc.isarcprm = a_arcprm.isn + 0
     JOIN n_kadri ON n_kadri.isn = a_arc.iskadri
-    JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn
+    JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn + 0
     JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
     LEFT JOIN n_dgr ON n_dgr.isn = a_arc.isdgr
     WHERE a_arcprm.men_s BETWEEN :earliest AND :latest

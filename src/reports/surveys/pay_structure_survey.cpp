@@ -12,10 +12,11 @@
 namespace meldrux {
 namespace {
 
-constexpr int kOctober = 10;
 constexpr int kFullWeek = 40;
 
 // Those employed on 31 October who have a position, a schedule and a closed month of the year.
+// "+ 0" here and below has the engine read the year's months first, not every employee's whole
+// history.
 constexpr char kStaffSql[] = R"(
     SELECT n_kadri.isn, n_kadri.vards, n_kadri.uzvards, n_kadri.vs, n_kadri.dzg, n_kadri.per_kods,
            n_izgl.izgl_kods, n_amats.amats_kods, n_amats.amats_nos, n_dgr.nep_sl,
@@ -27,7 +28,7 @@ constexpr char kStaffSql[] = R"(
     JOIN n_amats ON n_amats.isn = n_kadri.isamats
     JOIN n_dgr ON n_dgr.isn = n_kadri.isdgr
     LEFT JOIN n_izgl ON n_izgl.isn = n_kadri.isizgl
-    JOIN a_arc ON a_arc.iskadri = n_kadri.isn
+    JOIN a_arc ON a_arc.iskadri + 0 = n_kadri.isn
     JOIN a_arcprm ON a_arcprm.isn = a_arc.isarcprm
     WHERE a_arcprm.men_s BETWEEN :january AND :december
       AND n_kadri.dat_no <= :oktobris
@@ -35,17 +36,53 @@ constexpr char kStaffSql[] = R"(
     GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14
     ORDER BY 3, 2, 1)";
 
-// Everybody's pay lines of the year by month and pay code, whatever is selected.
+// Everybody's pay of the year, whatever is selected: a sum of no lines is NULL.
 constexpr char kPaySql[] = R"(
-    SELECT a_arc.iskadri, EXTRACT(MONTH FROM a_arcprm.men_s) AS kept_month, n_sifrs.sifrs, n_sifrs.pm,
-           n_sifrs.regular, SUM(a_arcppm.summa) AS summa, SUM(a_arcppm.dd) AS dd,
-           SUM(a_arcppm.st) AS st, COUNT(a_arcppm.dd) AS with_days
+    SELECT a_arc.iskadri, %1
     FROM a_arcprm
-    JOIN a_arc ON a_arc.isarcprm = a_arcprm.isn
-    JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn
+    JOIN a_arc ON a_arc.isarcprm = a_arcprm.isn + 0
+    JOIN a_arcppm ON a_arcppm.isarc = a_arc.isn + 0
     JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
     WHERE a_arcprm.men_s BETWEEN :january AND :december
-    GROUP BY 1, 2, 3, 4, 5)";
+    GROUP BY 1)";
+
+constexpr char kPayment[] = "n_sifrs.pm = '+'";
+constexpr char kOctober[] = "EXTRACT(MONTH FROM a_arcprm.men_s) = 10 AND ";
+
+struct PaySum {
+  std::optional<double> PayStructureEmployee::*sum;
+  QString lines;
+  const char* of = "a_arcppm.summa";
+};
+
+const std::vector<PaySum>& PaySums() {
+  static const std::vector<PaySum> sums = {
+      {&PayStructureEmployee::gross, kPayment},
+      {&PayStructureEmployee::regular, QString(kPayment) + " AND n_sifrs.regular = 1"},
+      {&PayStructureEmployee::vacation_days, "n_sifrs.sifrs = '04'", "a_arcppm.dd"},
+      {&PayStructureEmployee::october_regular,
+       kOctober + QString(kPayment) + " AND n_sifrs.regular = 1"},
+      {&PayStructureEmployee::october_overtime,
+       kOctober + QString(kPayment) + " AND n_sifrs.sifrs = 'VS'"},
+      {&PayStructureEmployee::october_shifts,
+       kOctober + QString(kPayment) + " AND n_sifrs.sifrs IN ('NS', 'SS')"},
+      {&PayStructureEmployee::october_hours, kOctober + QString(kPayment), "a_arcppm.st"},
+      {&PayStructureEmployee::october_overtime_hours,
+       kOctober + QString(kPayment) + " AND n_sifrs.sifrs = 'VS'", "a_arcppm.st"},
+      {&PayStructureEmployee::october_sick_days, kOctober + QString("n_sifrs.sifrs = '02'"),
+       "a_arcppm.dd"},
+  };
+  return sums;
+}
+
+QString PaySql() {
+  QStringList columns;
+  for (size_t i = 0; i < PaySums().size(); ++i) {
+    const PaySum& sum = PaySums()[i];
+    columns << QString("SUM(IIF(%1, %2, NULL)) AS sum%3").arg(sum.lines, sum.of).arg(i);
+  }
+  return QString(kPaySql).arg(columns.join(",\n           "));
+}
 
 // Child-care, pregnancy, unpaid and paternity leave, and sick leave sheets B: the time that the
 // bureau does not count as a month with pay.
@@ -55,27 +92,11 @@ constexpr char kAbsencesSql[] = R"(
            OR (isim = :sick_leave AND kods = 1))
       AND dat_s <= :year_end AND dat_b >= :year_start)";
 
-void Add(std::optional<double>& sum, double value) { sum = sum.value_or(0) + value; }
-
-void AddPay(PayStructureEmployee& employee, const Row& line) {
-  const QString code = line.Text("SIFRS");
-  const bool payment = line.Text("PM") == "+";
-  const bool regular = line.Int("REGULAR") == 1;
-  const bool october = line.Int("KEPT_MONTH") == kOctober;
-  const double amount = line.Double("SUMMA");
-  if (code == "04") Add(employee.vacation_days, line.Double("DD"));
-  if (october && code == "02" && line.Int("WITH_DAYS") > 0) employee.october_sick = true;
-  if (!payment) return;
-  Add(employee.gross, amount);
-  if (regular) Add(employee.regular, amount);
-  if (!october) return;
-  if (regular) Add(employee.october_regular, amount);
-  Add(employee.october_hours, line.Double("ST"));
-  if (code == "VS") {
-    Add(employee.october_overtime, amount);
-    Add(employee.october_overtime_hours, line.Double("ST"));
+void AddPay(PayStructureEmployee& employee, const Row& sums) {
+  for (size_t i = 0; i < PaySums().size(); ++i) {
+    const QString column = "SUM" + QString::number(i);
+    if (!sums.IsNull(column)) employee.*PaySums()[i].sum = sums.Double(column);
   }
-  if (code == "NS" || code == "SS") Add(employee.october_shifts, amount);
 }
 
 struct Absence {
@@ -159,7 +180,7 @@ void EmployeeCells(SurveyFile& file, const PayStructureEmployee& e, const QStrin
   cell(17, Whole(e.october_shifts));
   cell(18, Whole(e.october_hours));
   cell(19, Whole(e.october_overtime_hours));
-  cell(20, e.october_sick ? "1" : "0");
+  cell(20, e.october_sick_days ? "1" : "0");
 }
 
 }  // namespace
@@ -172,7 +193,7 @@ PayStructureSurvey ComputePayStructureSurvey(const PayStructureRequest& request)
   const QDate january(survey.year, 1, 1);
   const QDate december(survey.year, 12, 1);
   const Params year = {
-      {"january", january}, {"december", december}, {"oktobris", QDate(survey.year, kOctober, 31)}};
+      {"january", january}, {"december", december}, {"oktobris", QDate(survey.year, 10, 31)}};
 
   std::map<int, size_t> index;
   for (const Row& row : Db().Select(QString(kStaffSql).arg(selected), year)) {
@@ -184,9 +205,9 @@ PayStructureSurvey ComputePayStructureSurvey(const PayStructureRequest& request)
                          ? static_cast<int>(Db().Select(QString(kStaffSql).arg(""), year).size())
                          : survey.headcount;
 
-  for (const Row& line : Db().Select(kPaySql, {{"january", january}, {"december", december}})) {
-    const auto found = index.find(line.Int("ISKADRI"));
-    if (found != index.end()) AddPay(survey.employees[found->second], line);
+  for (const Row& sums : Db().Select(PaySql(), {{"january", january}, {"december", december}})) {
+    const auto found = index.find(sums.Int("ISKADRI"));
+    if (found != index.end()) AddPay(survey.employees[found->second], sums);
   }
 
   std::map<int, std::vector<Absence>> absences;

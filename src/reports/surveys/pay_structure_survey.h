@@ -43,7 +43,7 @@ struct PayStructureEmployee {
   std::optional<double> october_shifts;
   std::optional<double> october_hours;
   std::optional<double> october_overtime_hours;
-  bool october_sick = false;
+  std::optional<double> october_sick_days;  // Only whether there are any is told.
 };
 
 // The annual pay-structure survey, worked out once for the file and both paper forms.

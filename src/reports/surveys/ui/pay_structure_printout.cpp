@@ -36,7 +36,7 @@ Box TitleBlock(const PayStructureSurvey& survey, const Record& company, bool wit
   if (with_email) respondent.emplace_back("E-pasts", company.Text("EMAIL_FROM"));
   respondent.emplace_back("Reģistrācijas numurs", company.Text("REG_NR"));
   return Down({Text(kBureau).Bold().Centre(), Gap(8), Text("5-darbs").Size(16).Bold().Right(),
-               Text(kTitle).Size(15).Bold().Centre(),
+               Text("VSPARK 10515007").Size(8).Right(), Text(kTitle).Size(15).Bold().Centre(),
                Text(survey.year_text + ". gadā").Size(12).Bold().Centre(), Gap(2),
                Text(kDeadline).Centre(), Gap(6), Respondent(respondent), Gap(4),
                Text("Pārskatu aizpildīja").Bold(),
@@ -145,7 +145,7 @@ void DeclareColumns(Staff& table, int first, int last, bool line_numbers, bool g
   if (in(20)) {
     table
         .Column(caption(20, "Slimības lapa"),
-                [](const Employee& e) { return e.october_sick ? "1" : " "; })
+                [](const Employee& e) { return e.october_sick_days ? "1" : " "; })
         .Centre();
   }
 }
