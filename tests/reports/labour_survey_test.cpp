@@ -49,7 +49,8 @@ class LabourSurveyTest : public PayrollTest {
 
   // Anna works full time all the quarter, Jānis part time from 15 February, and a contractor
   // does a job in March.
-  static void FirstQuarter() {
+  // Gives Jānis.
+  static int FirstQuarter() {
     AddHoliday(QDate(2024, 1, 1));
     AddHoliday(QDate(2024, 3, 29));
     InGroup("Grāmatvedis", 2);
@@ -76,6 +77,7 @@ class LabourSurveyTest : public PayrollTest {
                                  .position = "Strādnieks",
                                  .more = {{"VS", "V"}, {"AGREEMENT_TYPE", 1}}});
     AddClosedMonth(contractor, kMarch, {{"01", 300}});
+    return janis;
   }
 
   // Each cell as "row/column=value", in the file's order.
@@ -178,6 +180,21 @@ TEST_F(LabourSurveyTest, WritesTheFirstQuartersFile) {
                   "407/1=0", "408/1=0", "409/1=2", "410/1=0"));
 }
 
+TEST_F(LabourSurveyTest, CountsTheSelectedAlone) {
+  const int janis = FirstQuarter();
+  const LabourSurvey survey = Survey(1, {.employees = {{janis}}});
+  EXPECT_EQ(survey.on_last_day, 1);
+  EXPECT_EQ(survey.main_job, 0);
+  EXPECT_EQ(survey.hours_worked[2].total, 80);
+  EXPECT_EQ(survey.hours_worked[2].part_time, 80);
+  EXPECT_EQ(survey.hours_not_worked[2].total, 0);
+  EXPECT_EQ(survey.QuarterGross().total, 600);
+  EXPECT_EQ(survey.net, 600);
+  EXPECT_EQ(survey.contractors[2], 0);
+  EXPECT_EQ(survey.OccupiedJobs(), 1);
+  EXPECT_EQ(survey.women->gross.total, 0);
+}
+
 TEST_F(LabourSurveyTest, PrintsTheSameFiguresOnFourPages) {
   FirstQuarter();
   const Printed printed = ReadPrintout(LabourSurveyPrintout(Survey()));
@@ -273,23 +290,27 @@ TEST_F(LabourSurveyTest, TheDialogWritesTheFileOrShowsWhyItCannot) {
   Click(*dialog, "btVeidot");
   EXPECT_THAT(user.last_request.path.toStdString(), testing::EndsWith("/2-darbs2024"));
 
+  // A query that fails leaves no file behind, and no word of one.
   const QString path = folder.File("2-darbs.xml");
+  const auto rename = [](const QString& from, const QString& to) {
+    Db().Execute(QString("ALTER TABLE A_DOK ALTER COLUMN %1 TO %2").arg(from, to));
+    Db().Commit();
+  };
+  rename("DOK_DAT_LIDZ", "DOK_DAT_END");
+  user.WillChoose(path);
+  user.Expect("DOK_DAT_LIDZ");
+  Click(*dialog, "btVeidot");
+  EXPECT_FALSE(QFile::exists(path));
+  Choose(*dialog, "Lapas_form", "Atskaite");
+  user.Expect("DOK_DAT_LIDZ");
+  EXPECT_TRUE(ReadPreviews([&] { Click(*dialog, "btVeidot"); }).empty());
+
+  rename("DOK_DAT_END", "DOK_DAT_LIDZ");
+  Choose(*dialog, "Lapas_form", ".XML fails");
   user.WillChoose(path);
   user.Expect("Faila izveide pabeigta!!!");
   Click(*dialog, "btVeidot");
   EXPECT_EQ(ReadWholeFile(path), LabourSurveyFile(Survey()));
-
-  // Without a working day in the reference week the quarter has no last working day.
-  QFile::remove(path);
-  ChangeRow("N_DGR", kReferenceSchedule,
-            {{"D2", "F"}, {"D3", "F"}, {"D4", "F"}, {"D5", "F"}, {"D6", "F"}});
-  user.WillChoose(path);
-  user.Expect("nav nevienas darba dienas");
-  Click(*dialog, "btVeidot");
-  EXPECT_FALSE(QFile::exists(path));
-  Choose(*dialog, "Lapas_form", "Atskaite");
-  user.Expect("nav nevienas darba dienas");
-  EXPECT_TRUE(ReadPreviews([&] { Click(*dialog, "btVeidot"); }).empty());
 }
 
 }  // namespace

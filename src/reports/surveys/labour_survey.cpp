@@ -39,7 +39,7 @@ constexpr char kPartTimeSql[] = R"(
     WHERE a_arcprm.men_s BETWEEN :first AND :last AND n_dgr.nep_sl = 1)";
 
 // How far the pay lines reach from the month that calculated them.
-constexpr char kReachSql[] = "SELECT MIN(men), MAX(men) FROM a_arcppm";
+constexpr char kReachSql[] = "SELECT MIN(men) AS lowest, MAX(men) AS highest FROM a_arcppm";
 
 // The pay lines calculated in the quarter's months and those for them, by row and pay code. Only
 // the months from which a line can reach the quarter are read; "+ 0" keeps the engine going from
@@ -189,11 +189,12 @@ void Computation::ReadStaff() {
 
 void Computation::ReadLines() {
   const Row reach = Db().SelectOne(kReachSql);
-  const int back = std::max(reach.Value("MAX").toInt(), 0);
-  const int ahead = std::min(reach.Value("MIN").toInt(), 0);
+  // Pay ahead is booked before the months it is for, and corrections after them.
+  const int ahead = std::max(reach.Int("HIGHEST"), 0);
+  const int back = std::min(reach.Int("LOWEST"), 0);
   lines_ = Db().Select(QString(kLinesSql).arg(selected_),
-                       {{"earliest", AddMonths(survey_.month_starts[0], -back)},
-                        {"latest", AddMonths(survey_.month_starts[2], -ahead)},
+                       {{"earliest", AddMonths(survey_.month_starts[0], -ahead)},
+                        {"latest", AddMonths(survey_.month_starts[2], -back)},
                         {"first", survey_.month_starts[0]},
                         {"last", survey_.month_starts[2]}});
   for (const Row& line : lines_) pay_of_row_[line.Int("ISARC")] += line.Double("SUMMA");
