@@ -41,7 +41,8 @@ SurveyFile::SurveyFile(Survey survey, const QString& year, std::optional<int> qu
 }
 
 void SurveyFile::WriteRespondent() {
-  const Record& company = DataUnitXE().N_ISI;
+  DataSet& company = DataUnitXE().N_ISI;
+  company.Open();
   const auto optional = [this](const QString& name, const QString& value) {
     if (!value.isEmpty()) xml_.Element(name, value);
   };

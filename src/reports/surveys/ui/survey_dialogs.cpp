@@ -15,15 +15,6 @@ namespace {
 
 constexpr char kSelectionTabs[] = "023006";
 
-QLineEdit* YearEdit() {
-  auto* edit = Named<QLineEdit>("GadsMaskEdit");
-  edit->setInputMask("9999");
-  edit->setMaxLength(4);
-  edit->setText(QString::number(OpenMonth().year()));
-  edit->setMaximumWidth(CharactersWide(edit, 6));
-  return edit;
-}
-
 // Empty when the user cancels.
 QString ChooseSurveyFile(SurveyFile::Survey survey) {
   return SaveDialog(SaveFilter::Xml, QDir::current().filePath(SurveyFile::ProposedName(survey)));
@@ -35,21 +26,42 @@ void WriteSurvey(const QString& path, const QByteArray& file) {
   ShowMessage("Faila izveide pabeigta!!!");
 }
 
-ReportDeclaration Declared(const QString& name, const QString& title, const QString& heading,
-                           const QString& create, const QString& close) {
-  return {.name = name,
-          .title = title,
-          .heading = heading,
-          .period = {.kind = ReportDeclaration::Period::None},
-          .selection = {.mask = kSelectionTabs, .with_period = false},
-          .buttons = {.create = create, .close = close}};
-}
+// The survey's year, first that of the open month and then the last one typed; the selection of
+// closed months' employees.
+class SurveyDialog : public ReportDialog {
+ protected:
+  SurveyDialog(QWidget* owner, const QString& name, const QString& title, const QString& heading,
+               const QString& create, const QString& close)
+      : ReportDialog(owner, {.name = name,
+                             .title = title,
+                             .heading = heading,
+                             .period = {.kind = ReportDeclaration::Period::None},
+                             .selection = {.mask = kSelectionTabs, .with_period = false},
+                             .buttons = {.create = create, .close = close}}) {
+    GadsMaskEdit->setInputMask("9999");
+    GadsMaskEdit->setMaxLength(4);
+    GadsMaskEdit->setText(QString::number(OpenMonth().year()));
+    GadsMaskEdit->setMaximumWidth(CharactersWide(GadsMaskEdit, 6));
+  }
 
-class TParskParDarbuForm : public ReportDialog {
+  void OnShow() override {
+    ReportDialog::OnShow();
+    GadsMaskEdit->setFocus();
+  }
+
+  void ShowSelection() override {
+    PrepareSelection();
+    ReportDialog::ShowSelection();
+  }
+
+  QLineEdit* GadsMaskEdit = Named<QLineEdit>("GadsMaskEdit");
+};
+
+class TParskParDarbuForm : public SurveyDialog {
  public:
   explicit TParskParDarbuForm(QWidget* owner)
-      : ReportDialog(owner, Declared("ParskParDarbuForm", "Pārskats par darbu",
-                                     "Ceturkšņa pārskats par darbu", "btVeidot", "btAtlikt")) {
+      : SurveyDialog(owner, "ParskParDarbuForm", "Pārskats par darbu",
+                     "Ceturkšņa pārskats par darbu", "btVeidot", "btAtlikt") {
     CetComboBox->addItems({"Pirmais (Jan, Feb, Mar)", "Otrais (Apr, Mai, Jūn)",
                            "Trešais (Jūl, Aug, Sep)", "Ceturtais (Okt, Nov, Dec)"});
     CetComboBox->setCurrentIndex(0);
@@ -61,11 +73,6 @@ class TParskParDarbuForm : public ReportDialog {
   }
 
  private:
-  void OnShow() override {
-    ReportDialog::OnShow();
-    GadsMaskEdit->setFocus();
-  }
-
   void CreateReport() override {
     const LabourSurveyRequest request{.year = SurveyYear(GadsMaskEdit->text()),
                                       .quarter = CetComboBox->currentIndex() + 1,
@@ -78,19 +85,17 @@ class TParskParDarbuForm : public ReportDialog {
     if (!path.isEmpty()) WriteSurvey(path, LabourSurveyFile(ComputeLabourSurvey(request)));
   }
 
-  QLineEdit* GadsMaskEdit = YearEdit();
   QComboBox* CetComboBox = Named<QComboBox>("CetComboBox");
   RadioGroup* Lapas_form = new RadioGroup("Lapas_form", "Formāts", {"Atskaite", ".XML fails"}, 2);
 };
 
-class TParskDarbs5Form : public ReportDialog {
+class TParskDarbs5Form : public SurveyDialog {
  public:
   enum Output { A4, A3, Xml };
 
   explicit TParskDarbs5Form(QWidget* owner)
-      : ReportDialog(owner,
-                     Declared("ParskDarbs5Form", "Darbs 5", "Pārskats par darba samaksas struktūru",
-                              "m_pBitBtnCreate", "AtliktBB")) {
+      : SurveyDialog(owner, "ParskDarbs5Form", "Darbs 5", "Pārskats par darba samaksas struktūru",
+                     "m_pBitBtnCreate", "AtliktBB") {
     Lapas_form->SetIndex(A4);
     RGKopligums->SetIndex(5);
     SetOptions({Group(" Atskaites periods ", HBox({Form({{"Gads", GadsMaskEdit}}), Stretch()})),
@@ -98,11 +103,6 @@ class TParskDarbs5Form : public ReportDialog {
   }
 
  private:
-  void OnShow() override {
-    ReportDialog::OnShow();
-    GadsMaskEdit->setFocus();
-  }
-
   void CreateReport() override {
     const PayStructureRequest request{.year = GadsMaskEdit->text().trimmed(),
                                       .agreement = RGKopligums->Index(),
@@ -121,7 +121,6 @@ class TParskDarbs5Form : public ReportDialog {
     }
   }
 
-  QLineEdit* GadsMaskEdit = YearEdit();
   RadioGroup* Lapas_form = new RadioGroup("Lapas_form", "Formāts", {"A4", "A3", ".XML"}, 3);
   RadioGroup* RGKopligums =
       new RadioGroup("RGKopligums", "Koplīgums",
