@@ -2,6 +2,7 @@
 
 #include "core/event_kind.h"
 #include "platform/host/files.h"
+#include "platform/host/settings.h"
 #include "reports/surveys/pay_structure_survey.h"
 #include "reports/surveys/ui/launchers.h"
 #include "reports/surveys/ui/survey_printouts.h"
@@ -83,6 +84,11 @@ TEST_F(PayStructureSurveyTest, WritesEachEmployeesYearAndOctober) {
                           "8=1 #001", "9=4 #001", "10=12051 #001", "11=12051 #001", "12=12 #001",
                           "13=0,00 #001", "14=0 #001", "15=1051 #001", "16=51 #001", "17=0 #001",
                           "18=188 #001", "19=4 #001", "20=0 #001"));
+
+  // Should the bureau move its schema, the setting follows it.
+  RegWriteString("aptaujas.example.lv", "esurvey_host", "Atsk");
+  EXPECT_TRUE(PayStructureSurveyFile(Survey()).contains(
+      "xmlns=\"https://aptaujas.example.lv/eSurvey/XMLSchemas/Survey/v1-0\""));
 }
 
 TEST_F(PayStructureSurveyTest, CountsOnlyThoseEmployedOnTheLastDayOfOctober) {

@@ -23,7 +23,7 @@ QString Markup(const QString& name, const QString& text) {
 SurveyFile::SurveyFile(Survey survey, const QString& year, std::optional<int> quarter)
     : survey_(survey), xml_(4, Escapes::Five) {
   const QString ns = SchemaNamespace();
-  // The bureau's own samples part the attributes so; readers take any white space.
+  // Files sent to the bureau have always parted the attributes so; its readers take any blanks.
   const QString gap = survey == Survey::PayStructure ? QString(13, u' ') : " \t\t\t\t\t";
   xml_.Line(R"(<?xml version="1.0" encoding="UTF-8"?>)");
   xml_.Line(QString(R"(<Survey xsi:schemaLocation="%1 Survey.xsd"%2xmlns="%1"%2xmlns:xsi="%3">)")
