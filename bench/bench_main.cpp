@@ -21,12 +21,12 @@
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
 #include "reports/state/contribution_file.h"
-#include "reports/worktime/rule_checker.h"
-#include "reports/worktime/sick_leave_list.h"
-#include "reports/worktime/work_time_table.h"
 #include "reports/surveys/labour_survey.h"
 #include "reports/surveys/pay_structure_survey.h"
 #include "reports/surveys/ui/survey_printouts.h"
+#include "reports/worktime/rule_checker.h"
+#include "reports/worktime/sick_leave_list.h"
+#include "reports/worktime/work_time_table.h"
 
 namespace meldrux {
 namespace {
