@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/formats/latvian.h"
-#include "platform/formats/windows1257.h"
 #include "platform/host/error.h"
 
 namespace meldrux {
@@ -25,12 +24,6 @@ QString PadRight(const QString& value, int width) {
 }
 
 QString BankAmount(double amount) { return FormatNumber(RoundTo(amount, 2), 2, u','); }
-
-QByteArray Windows1257Lines(const QStringList& lines, bool last_line_end) {
-  QString text = lines.join("\r\n");
-  if (last_line_end && !lines.isEmpty()) text += "\r\n";
-  return ToWindows1257(text);
-}
 
 void WriteBankFiles(const std::vector<BankFile>& files, const QString& cannot_open) {
   std::vector<std::unique_ptr<QSaveFile>> written;

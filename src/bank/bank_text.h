@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/formats/windows1257.h"
+
 // How the banks' text files lay out their values.
 
 namespace meldrux {
@@ -16,9 +18,6 @@ QString AtLeast(const QString& value, int width);
 QString PadRight(const QString& value, int width);
 // "1234,50", "-12,50": two decimals, no thousands, a decimal comma.
 QString BankAmount(double amount);
-
-// Lines joined by CR LF, in the code page of the older formats.
-QByteArray Windows1257Lines(const QStringList& lines, bool last_line_end = true);
 
 struct BankFile {
   QString path;

@@ -17,6 +17,7 @@
 #include "payroll/ui/launchers.h"
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
+#include "reports/revenue/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
 #include "reports/surveys/ui/launchers.h"
 #include "reports/worktime/ui/launchers.h"
@@ -115,14 +116,14 @@ MenuItem MainReports() {
       {"Bilance", "MMBilanceCl", Right::Balance, CheckArhBilanceForm},
       kSeparator,
       {"Ziņojums par sociālo nodokli", "MMZinSocNodCl", Right::ContributionsReport, Modal(CheckArhSocNodForm)},
-      {"Pārskats par nerezidenta ienākumiem", "MMForeignReportCl", Right::NonResidentReport},
+      {"Pārskats par nerezidenta ienākumiem", "MMForeignReportCl", Right::NonResidentReport, Modal(CheckForeignReport)},
       kSeparator,
       {"Gabaldarbi", "MMGabDrCl", Right::PieceworkReport, CheckGabD_and_StrvForm},
       {"Akts par gabaldarbu izpildi", "MMAktsGabDrIzpCl", Right::PieceworkAct, CheckArhDarbaIzpildeForm},
       {"Izmaksas pa struktūrvienībām", "Izmaksaspastruktrvienbm1Click", Right::PaymentsByUnit, CheckIzmPaStrv},
       {"Brīdinājumu kopsavilkums", "Brdinjumukopsavilkums1Click", Right::WarningsSummary, Modal(CheckKluduSaraksts)},
       {"Darba devēja paziņojums par algas nodokli", "Darbadevjapaziojumsparalgasnodokli1Click", Right::WageTaxNotice},
-      {"Pārskats par ienākuma nodokļa summām", "Prskatsparienkumanodokasummm1Click", Right::IncomeTaxByTerritory},
+      {"Pārskats par ienākuma nodokļa summām", "Prskatsparienkumanodokasummm1Click", Right::IncomeTaxByTerritory, Modal(CheckIenNodTerKodsForm)},
       {"Ceturkšņa pārskats par darbu", "Ceturkaprskatspardarbu1Click", Right::QuarterlyLabourSurvey, Modal(CheckParskParDarbuForm)},
       {"Pārskats par darba samaksas struktūru", "Prskatspardarbasamaksasstruktru2Click", Right::PayStructureSurvey, Modal(CheckParskDarbs5Form)},
   });
@@ -133,11 +134,11 @@ MenuItem Statements() {
       {"Personīgās izziņas", "MMPersZinCl", Right::PersonalStatements, CheckPersKontsForm},
       kSeparator,
       {"Darbinieku saraksts", "MMDarSarCl", Right::EmployeeListReport, Modal(CheckDarSarForm)},
-      {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices},
+      {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices, Modal(CheckZinasForm)},
       {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable, Modal(CheckArhGrafiksForm)},
       {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary, DokKopReport_Load},
       {"Neizmantotie atvaļinājumi", "MMNeIzmAtvCl", Right::UnusedVacations},
-      {"Pārskats par automobiļu izmantošanu personīgām vajadzībām", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", Right::CompanyCarReport},
+      {"Pārskats par automobiļu izmantošanu personīgām vajadzībām", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", Right::CompanyCarReport, Modal(CheckDienAutoVeid)},
   });
 }
 

@@ -46,4 +46,10 @@ QString FromWindows1257(QByteArrayView bytes) {
   return text;
 }
 
+QByteArray Windows1257Lines(const QStringList& lines, bool last_line_end) {
+  QString text = lines.join("\r\n");
+  if (last_line_end && !lines.isEmpty()) text += "\r\n";
+  return ToWindows1257(text);
+}
+
 }  // namespace meldrux

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The Baltic code page of the database and of the older file formats.
@@ -13,5 +14,8 @@ std::optional<char> ToWindows1257(QChar character);
 // A character that the code page lacks becomes "?".
 QByteArray ToWindows1257(const QString& text);
 QString FromWindows1257(QByteArrayView bytes);
+
+// Lines joined by CR LF, in the code page of the older formats.
+QByteArray Windows1257Lines(const QStringList& lines, bool last_line_end = true);
 
 }  // namespace meldrux

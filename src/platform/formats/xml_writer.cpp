@@ -5,12 +5,13 @@
 namespace meldrux {
 namespace {
 
-QString StartTag(const QString& name, const XmlWriter::Attributes& attributes) {
+QString StartTag(const QString& name, const XmlWriter::Attributes& attributes,
+                 const QString& end = ">") {
   QString tag = "<" + name;
   for (const auto& [attribute, value] : attributes) {
     tag += " " + attribute + "=\"" + XmlWriter::Escaped(value).replace(u'"', "&quot;") + "\"";
   }
-  return tag + ">";
+  return tag + end;
 }
 
 }  // namespace
@@ -43,7 +44,9 @@ void XmlWriter::Element(const QString& name, const QString& text, const Attribut
   Line(Markup(name, text, attributes, escapes_));
 }
 
-void XmlWriter::Empty(const QString& name) { Line("<" + name + " />"); }
+void XmlWriter::Empty(const QString& name, const Attributes& attributes) {
+  Line(StartTag(name, attributes, " />"));
+}
 
 QByteArray XmlWriter::Bytes() const { return "\xEF\xBB\xBF" + text_.toUtf8(); }
 

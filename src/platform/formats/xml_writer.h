@@ -31,8 +31,8 @@ class XmlWriter {
   void Close();
   // <name>text</name>
   void Element(const QString& name, const QString& text, const Attributes& attributes = {});
-  // <name />
-  void Empty(const QString& name);
+  // <name /> or <name a="v" />
+  void Empty(const QString& name, const Attributes& attributes = {});
   // For a layout that does not follow the nesting. It holds until the next Close().
   void SetIndent(int blanks) { indent_ = blanks; }
 
