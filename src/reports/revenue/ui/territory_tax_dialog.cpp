@@ -44,9 +44,9 @@ Box Signatures(const Record& company) {
   const auto person = [&](const QString& role, const QString& column) {
     return std::vector<Box>{role, QString(kLine) + " /", company.Text(column), "/"};
   };
-  return Grid({52, 62, 0, 4}, {person("Atbildīgā amatpersona", "VADITAJS"),
-                               person("Izpildītājs", "GRAMATVEDE"),
-                               {"Izpildītāja tālruņa numurs", kLine, Box(), Box()}});
+  return Grid({52, 62, 55, 4}, {person("Atbildīgā amatpersona", "VADITAJS"),
+                                person("Izpildītājs", "GRAMATVEDE"),
+                                {"Izpildītāja tālruņa numurs", kLine, Box(), Box()}});
 }
 
 Printout Report_IenNodTerKods(const TerritoryTaxRequest& request, Rows rows) {
