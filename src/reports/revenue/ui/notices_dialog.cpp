@@ -41,7 +41,6 @@ class TZinasAddForm : public Dialog {
 
  private:
   void OnShow() override;
-  void OnHide() override;
   bool OnAccept() override;
 
   QComboBox* KadriDBLookupComboBox = Named<QComboBox>("KadriDBLookupComboBox");
@@ -76,11 +75,6 @@ void TZinasAddForm::OnShow() {
         employee.Int("ISN"));
   }
   KadriDBLookupComboBox->setFocus();
-}
-
-void TZinasAddForm::OnHide() {
-  KadriDBLookupComboBox->clear();
-  DBLookupComboBox1->clear();
 }
 
 int TZinasAddForm::GetEmployeeIsn() const {

@@ -24,15 +24,13 @@ constexpr CodeMeaning kCodes[] = {
     {"2.", "12",
      "Tāda darba ņēmēja statusa iegūšana, kurš ir pakļauts valsts pensiju apdrošināšanai, "
      "invaliditātes apdrošināšanai, maternitātes un slimības apdrošināšanai, vecāku apdrošināšanai "
-     "un sociālajai apdrošināšanai pret nelaimes gadījumiem darbā un"
-     "\n"
+     "un sociālajai apdrošināšanai pret nelaimes gadījumiem darbā un "
      "arodslimībām (darba ņēmējam, kurš ir izdienas pensijas saņēmējs vai invalīds – valsts "
      "speciālās pensijas saņēmējs)"},
     {"3.", "13",
      "Tāda darba ņēmēja statusa iegūšana, kurš ir pakļauts valsts pensiju apdrošināšanai, "
      "maternitātes un slimības apdrošināšanai, vecāku apdrošināšai un sociālajai apdrošināšanai "
-     "pret nelaimes gadījumiem darbā un arodslimībām (darba ņēmējam, kurš"
-     "\n"
+     "pret nelaimes gadījumiem darbā un arodslimībām (darba ņēmējam, kurš "
      "ir sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju un darba ņēmējam, kuram "
      "ir piešķirta vecuma pensija ar atvieglotiem noteikumiem)"},
     {"4.", "14",
@@ -42,8 +40,7 @@ constexpr CodeMeaning kCodes[] = {
     {"5.", "15",
      "Tāda, darba ņēmēja statusa iegūšana, kurš tiek nodarbināts brīvības atņemšanas soda "
      "izciešanas laikā un ir pakļauts valsts pensiju apdrošināšanai (darba ņēmējam, kurš ir "
-     "sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju, un darba"
-     "\n"
+     "sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju, un darba "
      "ņēmējam, kuram piešķirta valsts vecuma pensija ar atvieglotiem noteikumiem)"},
     {"6.", "16",
      "Tāda mikrouzņēmuma darbinieka statusa iegūšana, kurš ir apdrošināms atbilstoši visiem valsts "
@@ -51,15 +48,13 @@ constexpr CodeMeaning kCodes[] = {
     {"7.", "17",
      "Tāda mikrouzņēmuma darbinieka statusa iegūšana, kurš ir pakļauts valsts pensiju "
      "apdrošināšanai, invaliditātes apdrošināšanai, maternitātes un slimības apdrošināšanai, "
-     "vecāku apdrošināšanai un sociālajai apdrošināšanai pret nelaimes"
-     "\n"
+     "vecāku apdrošināšanai un sociālajai apdrošināšanai pret nelaimes "
      "gadījumiem darbā un arodslimībām (darba ņēmējam, kurš ir izdienas pensijas saņēmējs vai "
      "invalīds – valsts speciālās pensijas saņēmējs)"},
     {"8.", "18",
      "Tāda mikrouzņēmuma darbinieka statusa iegūšana, kurš ir pakļauts valsts pensiju "
      "apdrošināšanai, maternitātes un slimības apdrošināšanai, vecāku apdrošināšai un sociālajai "
-     "apdrošināšanai pret nelaimes gadījumiem darbā un arodslimībām (darba"
-     "\n"
+     "apdrošināšanai pret nelaimes gadījumiem darbā un arodslimībām (darba "
      "ņēmējam, kurš ir sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju un darba "
      "ņēmējam, kuram ir piešķirta vecuma pensija ar atvieglotiem noteikumiem)"},
     {"9.", "21",
@@ -82,59 +77,50 @@ constexpr CodeMeaning kCodes[] = {
     {"15.", "32",
      "Darba ņēmēja apdrošināšanas statusa maiņa – darba ņēmējs, kurš ir pakļauts valsts pensiju "
      "apdrošināšanai,, invaliditātes apdrošināšanai, maternitātes un slimības apdrošināšanai, "
-     "vecāku apdrošināšanai un sociālajai apdrošināšanai pret nelaimes"
-     "\n"
+     "vecāku apdrošināšanai un sociālajai apdrošināšanai pret nelaimes "
      "gadījumiem darbā un arodslimībām (darba ņēmējam, kam ir piešķirta izdienas pensija vai "
      "valsts speciālā pensija)1"},
     {"16.", "33",
      "Darba ņēmēja apdrošināšanas statusa maiņa – darba ņēmējs, kurš ir pakļauts valsts pensiju "
      "apdrošināšanai, maternitātes un slimības apdrošināšanai, vecāku apdrošināšanai un sociālajai "
-     "apdrošināšanai pret nelaimes gadījumiem darbā un arodslimībām"
-     "\n"
+     "apdrošināšanai pret nelaimes gadījumiem darbā un arodslimībām "
      "(darba ņēmējam, kurš ir sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju, "
      "vai kuram ir piešķirta valsts vecuma pensija (tai skaitā priekšlaicīgi), un darba ņēmējam, "
      "kuram ir piešķirta valsts vecuma pensija ar atvieglotiem noteikumiem)1"},
     {"17.", "34",
      "Darba ņēmēja, kurš tiek nodarbināts brīvības atņemšanas soda izciešanas laikā, statusa maiņa "
      "- darba ņēmējs, kurš ir pakļauts valsts pensiju apdrošināšanai (darba ņēmējam, kurš ir "
-     "sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju, vai"
-     "\n"
+     "sasniedzis vecumu, kas dod tiesības saņemt valsts vecuma pensiju, vai "
      "kuram ir piešķirta valsts vecuma pensija (tai skaitā priekšlaicīgi), un darba ņēmējam, kuram "
      "ir piešķirta valsts vecuma pensija ar atvieglotiem noteikumiem)1"},
     {"18.", "35",
      "Mikrouzņēmuma darbiņieka apdrošināšanas statusa maiņa - mikrouzņēmuma darbinieks, kurš ir "
      "apdrošināms atbilstoši visiem valsts sociālās apdrošināšanas veidiem (mikrouzņēmuma "
-     "darbiniekam, kam ir pārtraukta izdienas pensijas vai valsts"
-     "\n"
+     "darbiniekam, kam ir pārtraukta izdienas pensijas vai valsts "
      "speciālās pensijas izmaksa)1"},
     {"19.", "36",
      "Mikrouzņēmuma darbiņieka apdrošināšanas statusa maiņa - mikrouzņēmuma darbinieks, kurš ir "
      "pakļauts valsts pensiju apdrošināšanai, invaliditātes apdrošināšanai, maternitātes un "
-     "slimības apdrošināšanai, vecāku apdrošināšanai un sociālajai"
-     "\n"
+     "slimības apdrošināšanai, vecāku apdrošināšanai un sociālajai "
      "apdrošināšanai pret nemaimes gadījumiem darbā un arodslimībām (mikrouzņēmuma darbiniekam, "
      "kam ir piešķirta izdienas pensija vai valsts speciālā pensija)1"},
     {"20.", "37",
      "Mikrouzņēmuma darbiņieka apdrošināšanas statusa maiņa - mikrouzņēmuma darbinieks, kurš ir "
      "pakļauts valsts pensiju apdrošināšanai, maternitātes un slimības apdrošināšanai, vecāku "
      "apdrošināšanai un sociālajai apdrošināšanai pret "
-     "\n"
      "nemaimes gadījumiem darbā un arodslimībām (mikrouzņēmuma darbiniekam, kurš ir sasniedzis "
      "vecumu, kas dod tiesības saņemt valsts vecuma pensiju, vai kuram ir piešķirta valsts vecuma "
      "pensija (tai skaitā priekšlaicīgi), un mikrouzņēmuma "
-     "\n"
      "darbiniekam, kuram ir piešķirta valsts vecuma pensija ar atvieglotiem noteikumiem)1"},
     {"21.", "40",
      "Datums, ar kuru darba ņēmējam vai mikrouzņēmuma darbiniekam ir piešķirts bērna kopšanas "
      "atvaļinājums vai atvaļinājums bez darba algas saglabāšanas, kas piešķirts darbiniekam, kura "
-     "aprūpē un uzraudzībā pirms adopcijas apstiprināšanas tiesā ar"
-     "\n"
+     "aprūpē un uzraudzībā pirms adopcijas apstiprināšanas tiesā ar "
      "bāriņtiesas lēmumu nodots aprūpējamais bērns"},
     {"22.", "41",
      "Datums, kurā darba ņēmējs vai mikrouzņēmuma darbinieks ir sācis darbu pēc bērna kopšanas "
      "atvaļinājuma vai pēc atvaļinājuma bez darba algas saglabāšanas, kas piešķirts darbiniekam, "
-     "kura aprūpē un uzraudzībā pirms adopcijas"
-     "\n"
+     "kura aprūpē un uzraudzībā pirms adopcijas "
      "apstiprināšanas tiesā ar bāriņtiesas lēmumu nodots aprūpējamais bērns"},
     {"23.", "50",
      "Datums, ar kuru darba ņēmējam vai mikrouzņēmuma darbiniekam ir piešķirts atvaļinājums bez "
@@ -149,18 +135,15 @@ constexpr CodeMeaning kCodes[] = {
      "Tāda darba ņēmēja statusa iegūšana, kurš tiek nodarbināts sezonas rakstura darbos un kurš ir "
      "pakļauts valsts pensiju apdrošināšanai, invaliditātes apdrošināšanai, maternitātes un "
      "slimības apdrošināšanai, vecāku apdrošināšanai un sociālajai "
-     "\n"
      "apdrošināšanai pret nelaimes gadījumiem darbā un arodslimībām (darba ņēmējam, kurš ir "
      "izdienas pensijas saņēmējs vai invalīds – valsts speciālās pensijas saņēmējs)"},
     {"27.", "63",
      "Tāda darba ņēmēja statusa iegūšana, kurš tiek nodarbināts sezonas rakstura darbos un kurš ir "
      "pakļauts valsts pensiju apdrošināšanai, maternitātes un slimības apdrošināšanai, vecāku "
      "apdrošināšanai un sociālajai apdrošināšanai pret nelaimes "
-     "\n"
      "gadījumiem darbā un arodslimībām (darba ņēmējam, kurš ir sasniedzis vecumu, kas dod tiesības "
      "saņemt valsts vecuma pensiju, vai kuram ir piešķirta valsts vecuma pensija (tai skaitā "
-     "priekšlaicīgi), un darba ņēmējam, kuram ir piešķirta valsts vecuma"
-     "\n"
+     "priekšlaicīgi), un darba ņēmējam, kuram ir piešķirta valsts vecuma "
      "pensija ar atvieglotiem noteikumiem)"},
     {"28.", "71", "Tāda darba ņēmēja statusa iegūšana, kurš uzsāk darbu ārvalstīs"},
     {"29.", "72", "Tāda darba ņēmēja statusa iegūšana, kurš izbeidz darbu ārvalstīs"},
@@ -238,8 +221,8 @@ Printout Report_Zinas(const QString& title, const QString& units, std::vector<No
       "Personas kods (ja nav personas koda, reģistrācijas numurs un personas dzimšanas "
       "dati)",
       [](const NoticeLine& line) {
-        return line.born.isValid() ? line.personal_code + " " + FormatDate(line.born)
-                                   : line.personal_code;
+        // Only someone without a personal code has his birth date here.
+        return line.born.isValid() ? FormatDate(line.born) : line.personal_code;
       });
   table.Column("Vārds, uzvārds", &NoticeLine::name).Share(2);
   table.Column("Datums, mēnesis, gads (dd.mm.gggg.)", &NoticeLine::date).Centre();
