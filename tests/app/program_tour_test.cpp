@@ -35,6 +35,9 @@ const std::map<QString, std::function<void(QWidget&)>> kPrinting = {
     {"fmDokKopReport", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
     {"ArhSocNodForm", [](QWidget& dialog) { Click(dialog, "btVeidot"); }},
     {"SysLog", [](QWidget& dialog) { Click(dialog, "btAtskaite"); }},
+    {"IenNodTerKodsForm", [](QWidget& dialog) { Click(dialog, "VeidotBitBtn"); }},
+    {"fmForeignReport", [](QWidget& dialog) { Click(dialog, "bReport"); }},
+    {"DienAutoVeid", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
 };
 
 void CollectCommands(const std::vector<MenuItem>& items, std::vector<MenuItem>& commands) {
@@ -174,11 +177,12 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
     not_included += said;
   }
   Snapshot(main_form);
-  // The bank list, the declaration, a document, the employee list, the documents' summary and the
-  // system log print; 20 of the 61 commands say that they are not part of the program.
+  // The bank list, the declaration, a document, the employee list, the documents' summary, the
+  // system log, the tax by territory, the non-residents and the company cars print; 16 of the 61
+  // commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
-  EXPECT_EQ(printouts, 6);
-  EXPECT_EQ(not_included, 20);
+  EXPECT_EQ(printouts, 9);
+  EXPECT_EQ(not_included, 16);
 }
 
 // The list's companions stand beside it, each in a window of its own.

@@ -33,9 +33,9 @@ Printout Report_DienAuto(const CarQuarter& quarter, const CarBenefit& benefit) {
   Printout printout({.title = "Pārskats par automobiļu izmantošanu personīgām vajadzībām"});
   std::vector<Box> year;
   for (int place = 0; place < 4; ++place) year.push_back(DigitBox(quarter.year.mid(place, 1)));
-  year.insert(year.end(),
-              {Text(" gads").Middle().Fit(), Gap(10), DigitBox(QString::number(quarter.quarter)),
-               Text(" ceturksnis").Middle().Fit()});
+  year.insert(year.end(), {Text("gads").Indent(2).Middle().Fit(), Gap(10),
+                           DigitBox(QString::number(quarter.quarter)),
+                           Text("ceturksnis").Indent(2).Middle().Fit()});
   const auto figure = [](const QString& number, const QString& text, const QString& value) {
     return std::vector<Box>{Text(number).Centre(), text, Text(value).Centre().Middle()};
   };
