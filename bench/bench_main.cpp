@@ -20,6 +20,10 @@
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
+#include "reports/revenue/company_cars.h"
+#include "reports/revenue/employee_notices.h"
+#include "reports/revenue/non_resident_income.h"
+#include "reports/revenue/territory_tax.h"
 #include "reports/state/contribution_file.h"
 #include "reports/surveys/labour_survey.h"
 #include "reports/surveys/pay_structure_survey.h"
@@ -46,12 +50,19 @@ constexpr char kUsage[] =
     "meldrux_bench sick-leave-list FILE\n"
     "meldrux_bench labour-survey FILE | labour-survey-printout FILE\n"
     "meldrux_bench pay-structure FILE | pay-structure-printout FILE\n"
+    "meldrux_bench territory-tax FILE\n"
+    "meldrux_bench non-resident-file FILE\n"
+    "meldrux_bench notices-file FILE\n"
+    "meldrux_bench car-file FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
     "    accounting table, check its working time, or list its sick-leave sheets. The surveys are\n"
     "    those of the last closed quarter and of the last closed October, as the file or laid out\n"
-    "    on paper. With\n"
+    "    on paper. The last four read the tax by territory of every month there is, declare the\n"
+    "    month before's income of a tenth of the employees made non-residents, declare everyone's\n"
+    "    hiring and read the list file back, or declare the company cars of the month before's\n"
+    "    quarter. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress.\n";
 
@@ -173,6 +184,49 @@ bool WriteBankFile() {
   return result.payments > 0;
 }
 
+bool ReadTaxByTerritory() {
+  const std::vector<QDate> months = ArchiveMonths();
+  return !ReadTerritoryTax({.first_month = months.front(), .last_month = months.back()}).empty();
+}
+
+// A tenth of the company, with all that the declaration asks of a foreigner, in the month before
+// too; and the accountant and the pay day that it asks of the company.
+void MakeNonResidents() {
+  Db().Execute(
+      "UPDATE n_isi SET gramatvede = COALESCE(gramatvede, 'Ilze Liepa'), "
+      "algas_dat = COALESCE(algas_dat, 10)");
+  for (const char* table : {"N_KADRI", "A_ARC"}) {
+    const QString key = QString(table) == "N_KADRI" ? "isn" : "iskadri";
+    Db().Execute(QString("UPDATE %1 SET nerezid = 1, adr_street = 'Gedimino 1', adr_city = "
+                         "'Vilnius', adr_index = 'LT-01103' WHERE MOD(%2, 10) = 5")
+                     .arg(table, key));
+  }
+  Db().Execute(
+      "UPDATE n_kadri SET country = 'Lietuva', country_short = 'LT', nerz_doc_nr = 'LT7701', "
+      "nerz_doc_dat = dzg WHERE MOD(isn, 10) = 5");
+  Db().Commit();
+}
+
+bool WriteNonResidentFile() {
+  const Rows rows =
+      ReadNonResidentIncome(AddMonths(OpenMonth(), -1), {}, NonResidentOrder::ByFirstName);
+  return !rows.empty() && !NonResidentIncomeFile(rows, kIncomeKinds[6]).isEmpty();
+}
+
+// Of everyone hired.
+bool WriteNoticesFiles() {
+  const Notices notices = NoticesFromHires(QDate(1900, 1, 1), OpenMonthEnd(), {});
+  const Notices read_back = ReadNoticeListFile(NoticeListFile(notices));
+  return !notices.empty() && read_back.size() == notices.size() &&
+         !NoticesFile(read_back).isEmpty() && NoticeLines(read_back).size() == notices.size();
+}
+
+bool WriteCarFile() {
+  const QDate month = AddMonths(OpenMonth(), -1);
+  const CarQuarter quarter{QString::number(month.year()), (month.month() + 2) / 3};
+  return !CompanyCarFile(quarter, ReadCarBenefit(quarter)).isEmpty();
+}
+
 long PeakMemoryKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -180,8 +234,10 @@ long PeakMemoryKb() {
 }
 
 // Runs one piece of work on an existing file and reports it.
-int Measure(const QString& path, const std::function<bool()>& work, AgreeingUser& user) {
+int Measure(const QString& path, const std::function<bool()>& work, AgreeingUser& user,
+            const std::function<void()>& prepare = {}) {
   OpenCompany(path);
+  if (prepare) prepare();
   const qint64 statements_before = Db().StatementCount();
   QElapsedTimer timer;
   timer.start();
@@ -258,6 +314,12 @@ int Run(const QStringList& arguments) {
   if (command == "labour-survey-printout") return Measure(path, PrintLabourSurvey, user);
   if (command == "pay-structure") return Measure(path, WritePayStructureSurvey, user);
   if (command == "pay-structure-printout") return Measure(path, PrintPayStructureSurvey, user);
+  if (command == "territory-tax") return Measure(path, ReadTaxByTerritory, user);
+  if (command == "non-resident-file") {
+    return Measure(path, WriteNonResidentFile, user, MakeNonResidents);
+  }
+  if (command == "notices-file") return Measure(path, WriteNoticesFiles, user);
+  if (command == "car-file") return Measure(path, WriteCarFile, user);
   return kWrongUse;
 }
 

@@ -125,6 +125,7 @@ void Hire(int n, const Registers& registers, QDate first_month) {
                {"IESN_GRAM", booklet ? from : QDate()},
                {"PER_KODS", code},
                {"DZG", born},
+               {"FIN_KODS", QString("0%1").arg(100000 + n % 9 * 10000)},
                {"DAT_NO", from},
                {"ISSTRV", registers.units[n % registers.units.size()]},
                {"ISAMATS", registers.positions[n % registers.positions.size()]},

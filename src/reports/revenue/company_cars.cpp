@@ -8,8 +8,16 @@
 namespace meldrux {
 namespace {
 
-Params PeriodOf(const CarQuarter& quarter) {
-  return {{"datums_no", quarter.From()}, {"datums_lidz", quarter.To()}};
+Params PeriodOf(QDate from, QDate to) { return {{"datums_no", from}, {"datums_lidz", to}}; }
+
+// The most the months had of a count, 0 when they have none.
+int HighestCount(const QString& column, QDate from, QDate to) {
+  return Db()
+      .SelectValue(QString("SELECT MAX(%1) FROM a_arcprm WHERE men_s BETWEEN :datums_no AND "
+                           ":datums_lidz")
+                       .arg(column),
+                   PeriodOf(from, to))
+      .toInt();
 }
 
 }  // namespace
@@ -25,10 +33,9 @@ QDate CarQuarter::From() const {
 
 QDate CarQuarter::To() const { return From().addMonths(2); }
 
-CarBenefit ReadCarBenefit(const CarQuarter& quarter) {
-  const Params period = PeriodOf(quarter);
-  // Lines and month rows are dated on their month's first day, so the range takes three months.
-  const double benefit = Db().SelectValue(R"(
+double GetBenefitSum(QDate from, QDate to) {
+  // Lines and month rows are dated on their month's first day, so the range takes whole months.
+  return RoundTo(Db().SelectValue(R"(
       SELECT (SELECT COALESCE(SUM(a_ppm.summa), 0)
               FROM a_ppm JOIN n_sifrs ON n_sifrs.isn = a_ppm.issifrs
               WHERE n_sifrs.dien_auto = 'T' AND a_ppm.datums BETWEEN :datums_no AND :datums_lidz)
@@ -39,15 +46,22 @@ CarBenefit ReadCarBenefit(const CarQuarter& quarter) {
               JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
               WHERE n_sifrs.dien_auto = 'T' AND a_arcprm.men_s BETWEEN :datums_no AND :datums_lidz)
       FROM n_isi)",
-                                          period)
-                             .toDouble();
-  const Row counts = Db().SelectOne(R"(
-      SELECT MAX(dien_auto_sk_kopa) AS cars, MAX(dien_auto_sk_izm) AS private_cars
-      FROM a_arcprm WHERE men_s BETWEEN :datums_no AND :datums_lidz)",
-                                    period);
-  return {.cars = counts.Int("CARS"),
-          .private_cars = counts.Int("PRIVATE_CARS"),
-          .benefit = RoundTo(benefit, 2)};
+                                  PeriodOf(from, to))
+                     .toDouble(),
+                 2);
+}
+
+int GetCarCount(QDate from, QDate to) { return HighestCount("dien_auto_sk_kopa", from, to); }
+
+int GetPrivateUseCarCount(QDate from, QDate to) {
+  return HighestCount("dien_auto_sk_izm", from, to);
+}
+
+CarBenefit ReadCarBenefit(const CarQuarter& quarter) {
+  const QDate from = quarter.From(), to = quarter.To();
+  return {.cars = GetCarCount(from, to),
+          .private_cars = GetPrivateUseCarCount(from, to),
+          .benefit = GetBenefitSum(from, to)};
 }
 
 QByteArray CompanyCarFile(const CarQuarter& quarter, const CarBenefit& benefit) {

@@ -24,6 +24,12 @@ struct CarBenefit {
 
 CarBenefit ReadCarBenefit(const CarQuarter& quarter);
 
+// Of the months from `from` to `to`, their first days: the pay lines of the benefit, open or
+// closed, and the highest monthly counts of the cars.
+double GetBenefitSum(QDate from, QDate to);
+int GetCarCount(QDate from, QDate to);
+int GetPrivateUseCarCount(QDate from, QDate to);
+
 // The declaration `DokAutoNodv1`.
 QByteArray CompanyCarFile(const CarQuarter& quarter, const CarBenefit& benefit);
 

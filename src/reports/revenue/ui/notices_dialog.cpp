@@ -91,6 +91,8 @@ bool TZinasAddForm::OnAccept() {
   return true;
 }
 
+TZinasAddForm* CheckZinasAddForm(QWidget* owner) { return SingleWindow<TZinasAddForm>(owner); }
+
 class TZinasForm : public Dialog {
  public:
   explicit TZinasForm(QWidget* owner);
@@ -211,7 +213,7 @@ void TZinasForm::Append(const Notices& notices) {
 }
 
 void TZinasForm::AddOne() {
-  TZinasAddForm* dialog = SingleWindow<TZinasAddForm>(this);
+  TZinasAddForm* dialog = CheckZinasAddForm(this);
   if (!dialog->ShowModal()) return;
   const int employee = dialog->GetEmployeeIsn();
   Append({{.employee = employee,

@@ -56,15 +56,21 @@ Printout Report_IenNodTerKods(const TerritoryTaxRequest& request, Rows rows) {
   printout.SetPageFooter(StandardFooter());
   printout.Add(Heading(request, company));
 
-  const QString unit = TerritoryTaxCurrency(request) == Currency::Euro ? " (EUR)" : " (latos)";
+  const bool euro = TerritoryTaxCurrency(request) == Currency::Euro;
   Table table(std::move(rows));
   table.RowNumbers("Nr.");
   table.Column("Administratīvās teritorijas kods", "TER_KODS").Centre();
   table.Column("Iedzīvotāju IN maksātāju skaits", "SKAITS").Centre().Total();
-  table.Column("Pārskata periodā faktiski ieturētās nodokļa summas" + unit, "IETUR_NOD")
+  table
+      .Column(euro ? "Pārskata periodā faktiski ieturētās nodokļa summas (EUR)"
+                   : "Pārskata periodā faktiski ieturētās nodokļa summas (latos)",
+              "IETUR_NOD")
       .Mask(kMoney)
       .Total();
-  table.Column("Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas" + unit, "IETUR_NOD")
+  table
+      .Column(euro ? "Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas (EUR)"
+                   : "Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas (latos)",
+              "IETUR_NOD")
       .Mask(kMoney)
       .Total();
   table.Totals("KOPĀ");
