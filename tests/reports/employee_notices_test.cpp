@@ -124,6 +124,15 @@ TEST_F(EmployeeNotices, KeepsTheListInAFileOfItsOwn) {
     Click(dialog, "btOpen");
   }
   Click(dialog, "btClear");
+  // A line spoilt by hand ends the reading there.
+  WriteWholeFile(folder.File("bojats.txt"), expected.left(expected.indexOf("[END]")) +
+                                                "   Anna,03.03.2025,11\r\n" +
+                                                expected.mid(expected.indexOf('\n') + 1));
+  user.WillChoose(folder.File("bojats.txt"));
+  user.Expect("Nepareiza faila 3. rinda");
+  Click(dialog, "btOpen");
+  EXPECT_THAT(Listed(dialog), ElementsAre("Anna Marija Bērziņa | 03.03.2025 | 11"));
+  Click(dialog, "btClear");
   user.WillChoose(folder.File("tukss.txt"));
   Click(dialog, "btSave");
   EXPECT_EQ(ReadWholeFile(folder.File("tukss.txt")),
@@ -139,10 +148,12 @@ TEST_F(EmployeeNotices, DeclaresTheNoticesAndRefusesALineWithoutADate) {
   WhenShown("ZinasAddForm", [](QWidget& add) {
     Choose(add, "KadriDBLookupComboBox", "Ozols Jānis");
     Type(add, "DaumsDateTimePicker", "31.03.2025");
+    Snapshot(add);
     Click(add, "OkBitBtn");
   });
   Click(dialog, "btAdd");
   ASSERT_EQ(Listed(dialog).size(), 2);
+  Snapshot(dialog);
 
   user.WillChoose(folder.File("zinas.xml"));
   user.Expect("Fails izveidots!");

@@ -146,7 +146,8 @@ QByteArray NoticeListFile(const Notices& notices) {
   return Windows1257Lines(lines);
 }
 
-Notices ReadNoticeListFile(const QByteArray& bytes) {
+Notices ReadNoticeListFile(const QByteArray& bytes,
+                           const std::function<void(const Notices&)>& read) {
   QStringList lines = FromWindows1257(bytes).split(u'\n');
   for (QString& line : lines) {
     if (line.endsWith(u'\r')) line.chop(1);
@@ -161,6 +162,8 @@ Notices ReadNoticeListFile(const QByteArray& bytes) {
     bool number = false;
     const int employee = line.left(kKeyWidth).trimmed().toInt(&number);
     if (!number) {
+      // What came before the wrong line is kept, as it has been read.
+      if (read) read(notices);
       throw Error(QString("Nepareiza faila %1. rinda: \"%2\"").arg(index + 1).arg(line));
     }
     const auto found = facts.find(employee);

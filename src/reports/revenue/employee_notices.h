@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/selection.h"
@@ -27,9 +28,11 @@ Notices NoticesFromDocuments(QDate from, QDate to, const Selection& selection);
 Notices NoticesFromHires(QDate from, QDate to, const Selection& selection);
 
 // The list in a text file of the program's own, and back. Reading takes the names anew from the
-// employees' records; a file of another kind is an Error.
+// employees' records; a file of another kind is an Error. So is a line without an employee's key,
+// before which `read` is given the lines read until then.
 QByteArray NoticeListFile(const Notices& notices);
-Notices ReadNoticeListFile(const QByteArray& bytes);
+Notices ReadNoticeListFile(const QByteArray& bytes,
+                           const std::function<void(const Notices&)>& read = {});
 
 // A line of the printed annex.
 struct NoticeLine {
