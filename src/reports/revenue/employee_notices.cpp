@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
+#include "platform/formats/text_file.h"
 #include "platform/formats/windows1257.h"
 #include "platform/formats/xml_writer.h"
 #include "platform/host/clock.h"
@@ -148,17 +149,14 @@ QByteArray NoticeListFile(const Notices& notices) {
 
 Notices ReadNoticeListFile(const QByteArray& bytes,
                            const std::function<void(const Notices&)>& read) {
-  QStringList lines = FromWindows1257(bytes).split(u'\n');
-  for (QString& line : lines) {
-    if (line.endsWith(u'\r')) line.chop(1);
-  }
-  if (lines.first() != kListHeader) throw Error("Nepariezais izvēlēta faila formāts");
+  // Written in the older code page; read whatever an editor may have saved it as since.
+  const QStringList lines = ForeignTextLines(bytes);
+  if (lines.value(0) != kListHeader) throw Error("Nepariezais izvēlēta faila formāts");
 
   const auto facts = ReadEmployeeFacts();
   Notices notices;
   for (qsizetype index = 1; index < lines.size() && lines[index] != kListEnd; ++index) {
     const QString& line = lines[index];
-    if (line.isEmpty() && index == lines.size() - 1) break;
     bool number = false;
     const int employee = line.left(kKeyWidth).trimmed().toInt(&number);
     if (!number) {
