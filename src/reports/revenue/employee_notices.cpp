@@ -205,7 +205,7 @@ QByteArray NoticesFile(const Notices& notices) {
   xml.SetIndent(12);
   for (const Notice& notice : notices) {
     const EmployeeFacts& employee = FactsOf(facts, notice);
-    DateOf(notice);
+    DateOf(notice);  // A line without a date is refused before any is written.
     xml.Open("R");
     xml.Element("PersonasKods", PersonCode(employee.personal_code));
     if (employee.born.isValid()) xml.Element("DzimsanasDat", DeclaredDate(employee.born));

@@ -10,16 +10,15 @@
 namespace meldrux {
 namespace {
 
-// %1 is where the month's own record of the employee is.
+// %1 is the employee's key, %2 where his record of the month is, %3 the month's pay lines.
 constexpr char kColumns[] = R"(
-    %1.iskadri_key AS iskadri, %1.vards, %1.uzvards, %1.fin_kods,
-    %1.adr_street, %1.adr_city, %1.adr_index,
+    %1 AS iskadri, %2.vards, %2.uzvards, %2.fin_kods, %2.adr_street, %2.adr_city, %2.adr_index,
     n_kadri.adr_street AS k_adr_street, n_kadri.adr_city AS k_adr_city,
     n_kadri.adr_index AS k_adr_index,
     n_kadri.per_kods, n_kadri.dzg, n_kadri.country, n_kadri.country_short, n_kadri.nerz_doc_nr,
     n_kadri.nerz_doc_dat, n_isi.algas_dat,
-    SUM(IIF(n_sifrs.pm = '+', %2.summa, 0)) AS brutto,
-    SUM(IIF(n_sifrs.sifrs = 'IN', %2.summa, 0)) AS ien_nod)";
+    SUM(IIF(n_sifrs.pm = '+', %3.summa, 0)) AS brutto,
+    SUM(IIF(n_sifrs.sifrs = 'IN', %3.summa, 0)) AS ien_nod)";
 
 constexpr char kGrouping[] = R"(
     GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20)";
@@ -34,7 +33,7 @@ QString OpenMonthSql(const Selection& selection) {
       LEFT JOIN a_arcprm rates ON rates.men_s = n_prm.men_s AND rates.men_b = n_prm.men_b
       CROSS JOIN n_isi
       WHERE a_ppm.datums = n_prm.men_s AND n_kadri.nerezid = 1 %2 %3)")
-      .arg(QString(kColumns).arg("n_kadri", "a_ppm").replace("n_kadri.iskadri_key", "n_kadri.isn"),
+      .arg(QString(kColumns).arg("n_kadri.isn", "n_kadri", "a_ppm"),
            selection.GetWhere("AND", TableSet::OpenMonth, {.pay_lines = true, .parameters = true}),
            kGrouping);
 }
@@ -49,7 +48,7 @@ QString ClosedMonthSql(const Selection& selection) {
       JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
       CROSS JOIN n_isi
       WHERE a_arcprm.men_s = :start AND a_arc.nerezid = 1 %2 %3)")
-      .arg(QString(kColumns).arg("a_arc", "a_arcppm").replace("a_arc.iskadri_key", "a_arc.iskadri"),
+      .arg(QString(kColumns).arg("a_arc.iskadri", "a_arc", "a_arcppm"),
            selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}), kGrouping);
 }
 

@@ -109,7 +109,7 @@ TDienAutoVeid::TDienAutoVeid(QWidget* owner)
 void TDienAutoVeid::CreateReport() {
   const CarQuarter quarter{.year = GadsMaskEdit->text().trimmed(),
                            .quarter = CetComboBox->currentIndex() + 1};
-  quarter.From();
+  quarter.From();  // A year that is no year stops here, before anything is asked.
   if (VeidsRadioGroup->Index() == 0) {
     return ShowReport(this, Report_DienAuto(quarter, ReadCarBenefit(quarter)));
   }
