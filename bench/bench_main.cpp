@@ -24,6 +24,7 @@
 #include "reports/revenue/employee_notices.h"
 #include "reports/revenue/non_resident_income.h"
 #include "reports/revenue/territory_tax.h"
+#include "reports/revenue/ui/revenue_printouts.h"
 #include "reports/state/contribution_file.h"
 #include "reports/surveys/labour_survey.h"
 #include "reports/surveys/pay_structure_survey.h"
@@ -51,18 +52,19 @@ constexpr char kUsage[] =
     "meldrux_bench labour-survey FILE | labour-survey-printout FILE\n"
     "meldrux_bench pay-structure FILE | pay-structure-printout FILE\n"
     "meldrux_bench territory-tax FILE\n"
-    "meldrux_bench non-resident-file FILE\n"
-    "meldrux_bench notices-file FILE\n"
+    "meldrux_bench non-resident-file FILE | non-resident-printout FILE\n"
+    "meldrux_bench notices-file FILE | notices-printout FILE\n"
     "meldrux_bench car-file FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
     "    accounting table, check its working time, or list its sick-leave sheets. The surveys are\n"
     "    those of the last closed quarter and of the last closed October, as the file or laid out\n"
-    "    on paper. The last four read the tax by territory of every month there is, declare the\n"
+    "    on paper. The last four lay out the tax by territory of every month there is, declare "
+    "the\n"
     "    month before's income of a tenth of the employees made non-residents, declare everyone's\n"
     "    hiring and read the list file back, or declare the company cars of the month before's\n"
-    "    quarter. With\n"
+    "    quarter; with -printout the non-residents and the notices are laid out on paper. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress.\n";
 
@@ -184,9 +186,11 @@ bool WriteBankFile() {
   return result.payments > 0;
 }
 
-bool ReadTaxByTerritory() {
+// Laid out on paper, which is all it is made for.
+bool PrintTaxByTerritory() {
   const std::vector<QDate> months = ArchiveMonths();
-  return !ReadTerritoryTax({.first_month = months.front(), .last_month = months.back()}).empty();
+  const TerritoryTaxRequest request{.first_month = months.front(), .last_month = months.back()};
+  return !Report_IenNodTerKods(request, ReadTerritoryTax(request)).pages().empty();
 }
 
 // A tenth of the company, with all that the declaration asks of a foreigner, in the month before
@@ -213,12 +217,27 @@ bool WriteNonResidentFile() {
   return !rows.empty() && !NonResidentIncomeFile(rows, kIncomeKinds[6]).isEmpty();
 }
 
+// The last closed month shows the month before it, as the file does.
+bool PrintNonResidents() {
+  const QDate month = AddMonths(OpenMonth(), -1);
+  return !Report_Foreign(
+              month, kIncomeKinds[6],
+              ReadNonResidentIncome(AddMonths(month, -1), {}, NonResidentOrder::BySurname))
+              .pages()
+              .empty();
+}
+
 // Of everyone hired.
 bool WriteNoticesFiles() {
   const Notices notices = NoticesFromHires(QDate(1900, 1, 1), OpenMonthEnd(), {});
   const Notices read_back = ReadNoticeListFile(NoticeListFile(notices));
   return !notices.empty() && read_back.size() == notices.size() &&
          !NoticesFile(read_back).isEmpty() && NoticeLines(read_back).size() == notices.size();
+}
+
+bool PrintNotices() {
+  const Notices notices = NoticesFromHires(QDate(1900, 1, 1), OpenMonthEnd(), {});
+  return Report_Zinas("Ziņas par darba ņēmējiem", {}, NoticeLines(notices)).pages().size() > 1;
 }
 
 bool WriteCarFile() {
@@ -314,11 +333,15 @@ int Run(const QStringList& arguments) {
   if (command == "labour-survey-printout") return Measure(path, PrintLabourSurvey, user);
   if (command == "pay-structure") return Measure(path, WritePayStructureSurvey, user);
   if (command == "pay-structure-printout") return Measure(path, PrintPayStructureSurvey, user);
-  if (command == "territory-tax") return Measure(path, ReadTaxByTerritory, user);
+  if (command == "territory-tax") return Measure(path, PrintTaxByTerritory, user);
   if (command == "non-resident-file") {
     return Measure(path, WriteNonResidentFile, user, MakeNonResidents);
   }
+  if (command == "non-resident-printout") {
+    return Measure(path, PrintNonResidents, user, MakeNonResidents);
+  }
   if (command == "notices-file") return Measure(path, WriteNoticesFiles, user);
+  if (command == "notices-printout") return Measure(path, PrintNotices, user);
   if (command == "car-file") return Measure(path, WriteCarFile, user);
   return kWrongUse;
 }

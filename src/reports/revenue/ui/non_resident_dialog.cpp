@@ -11,6 +11,7 @@
 #include "platform/host/settings.h"
 #include "reports/revenue/non_resident_income.h"
 #include "reports/revenue/ui/launchers.h"
+#include "reports/revenue/ui/revenue_printouts.h"
 
 namespace meldrux {
 namespace {
@@ -119,26 +120,6 @@ void DeclareColumns(Table<Row>& table, const QString& income_kind) {
   table.Column("Nodokļa summa (Ls)", "IEN_NOD").Mask("#0.00");
 }
 
-Printout Report_Foreign(QDate month, const QString& income_kind, Rows rows) {
-  const Row company = Db().SelectOne(
-      "SELECT nos, fiz_vards, nod_inspekcija, reg_nr, fiz_perkods, adrese, fiz_adrese, gramatvede "
-      "FROM n_isi");
-  Printout printout({.title = "Pārskats par nerezidenta iegūtajiem ienākumiem (" +
-                              month.toString("MM.yyyy") + ")",
-                     .paper = Paper::A4Landscape,
-                     .size = 9});
-  printout.SetPageFooter(StandardFooter());
-  printout.Add(Heading(month, company));
-  Table table(std::move(rows));
-  table.ruling = Ruling::Grid;
-  table.first_column_number = 1;
-  table.Size(8).Captions().Size(7);
-  DeclareColumns(table, income_kind);
-  printout.Add(table);
-  printout.Add(Closing(company));
-  return printout;
-}
-
 class TfmForeignReport : public ReportDialog {
  public:
   explicit TfmForeignReport(QWidget* owner);
@@ -215,6 +196,26 @@ void TfmForeignReport::CreateEdsFile() {
 }
 
 }  // namespace
+
+Printout Report_Foreign(QDate month, const QString& income_kind, Rows rows) {
+  const Row company = Db().SelectOne(
+      "SELECT nos, fiz_vards, nod_inspekcija, reg_nr, fiz_perkods, adrese, fiz_adrese, gramatvede "
+      "FROM n_isi");
+  Printout printout({.title = "Pārskats par nerezidenta iegūtajiem ienākumiem (" +
+                              month.toString("MM.yyyy") + ")",
+                     .paper = Paper::A4Landscape,
+                     .size = 9});
+  printout.SetPageFooter(StandardFooter());
+  printout.Add(Heading(month, company));
+  Table table(std::move(rows));
+  table.ruling = Ruling::Grid;
+  table.first_column_number = 1;
+  table.Size(8).Captions().Size(7);
+  DeclareColumns(table, income_kind);
+  printout.Add(table);
+  printout.Add(Closing(company));
+  return printout;
+}
 
 Window* CheckForeignReport(QWidget* owner) { return SingleWindow<TfmForeignReport>(owner); }
 

@@ -19,7 +19,7 @@
 #include "platform/widgets/list_items.h"
 #include "reports/revenue/employee_notices.h"
 #include "reports/revenue/ui/launchers.h"
-#include "reports/revenue/ui/notices_printout.h"
+#include "reports/revenue/ui/revenue_printouts.h"
 
 namespace meldrux {
 namespace {

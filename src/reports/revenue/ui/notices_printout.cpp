@@ -1,4 +1,4 @@
-#include "reports/revenue/ui/notices_printout.h"
+#include "reports/revenue/ui/revenue_printouts.h"
 
 #include "core/data_module.h"
 #include "core/ui/printouts.h"

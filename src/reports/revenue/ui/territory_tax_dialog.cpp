@@ -8,6 +8,7 @@
 #include "platform/host/settings.h"
 #include "reports/revenue/territory_tax.h"
 #include "reports/revenue/ui/launchers.h"
+#include "reports/revenue/ui/revenue_printouts.h"
 #include "reports/state/ui/row_editor.h"
 
 namespace meldrux {
@@ -49,37 +50,6 @@ Box Signatures(const Record& company) {
                                 {"Izpildītāja tālruņa numurs", kLine, Box(), Box()}});
 }
 
-Printout Report_IenNodTerKods(const TerritoryTaxRequest& request, Rows rows) {
-  DataSet& company = DataUnitXE().N_ISI;
-  company.Open();
-  Printout printout({.title = "Pārskats pa teritorijas kodiem"});
-  printout.SetPageFooter(StandardFooter());
-  printout.Add(Heading(request, company));
-
-  const bool euro = TerritoryTaxCurrency(request) == Currency::Euro;
-  Table table(std::move(rows));
-  table.RowNumbers("Nr.");
-  table.Column("Administratīvās teritorijas kods", "TER_KODS").Centre();
-  table.Column("Iedzīvotāju IN maksātāju skaits", "SKAITS").Centre().Total();
-  table
-      .Column(euro ? "Pārskata periodā faktiski ieturētās nodokļa summas (EUR)"
-                   : "Pārskata periodā faktiski ieturētās nodokļa summas (latos)",
-              "IETUR_NOD")
-      .Mask(kMoney)
-      .Total();
-  table
-      .Column(euro ? "Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas (EUR)"
-                   : "Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas (latos)",
-              "IETUR_NOD")
-      .Mask(kMoney)
-      .Total();
-  table.Totals("KOPĀ");
-  printout.Add(table);
-
-  printout.Add(Down({Gap(8), Signatures(company)}));
-  return printout;
-}
-
 class TIenNodTerKodsForm : public ReportDialog {
  public:
   explicit TIenNodTerKodsForm(QWidget* owner);
@@ -119,6 +89,37 @@ void TIenNodTerKodsForm::CreateReport() {
 }
 
 }  // namespace
+
+Printout Report_IenNodTerKods(const TerritoryTaxRequest& request, Rows rows) {
+  DataSet& company = DataUnitXE().N_ISI;
+  company.Open();
+  Printout printout({.title = "Pārskats pa teritorijas kodiem"});
+  printout.SetPageFooter(StandardFooter());
+  printout.Add(Heading(request, company));
+
+  const bool euro = TerritoryTaxCurrency(request) == Currency::Euro;
+  Table table(std::move(rows));
+  table.RowNumbers("Nr.");
+  table.Column("Administratīvās teritorijas kods", "TER_KODS").Centre();
+  table.Column("Iedzīvotāju IN maksātāju skaits", "SKAITS").Centre().Total();
+  table
+      .Column(euro ? "Pārskata periodā faktiski ieturētās nodokļa summas (EUR)"
+                   : "Pārskata periodā faktiski ieturētās nodokļa summas (latos)",
+              "IETUR_NOD")
+      .Mask(kMoney)
+      .Total();
+  table
+      .Column(euro ? "Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas (EUR)"
+                   : "Pārskata periodā budžetā faktiski ieskaitītās nodokļa summas (latos)",
+              "IETUR_NOD")
+      .Mask(kMoney)
+      .Total();
+  table.Totals("KOPĀ");
+  printout.Add(table);
+
+  printout.Add(Down({Gap(8), Signatures(company)}));
+  return printout;
+}
 
 Window* CheckIenNodTerKodsForm(QWidget* owner) { return SingleWindow<TIenNodTerKodsForm>(owner); }
 
