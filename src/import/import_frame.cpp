@@ -1,0 +1,82 @@
+#include "import/import_frame.h"
+
+#include <QFileInfo>
+
+#include "core/audit.h"
+#include "core/file_dialogs.h"
+#include "core/rights.h"
+#include "platform/db/database.h"
+#include "platform/host/progress.h"
+#include "platform/host/settings.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kAction[] = "Imports";
+
+void Audit(const SheetImport& import, const QString& note) {
+  WriteAuditLog({.action = kAction, .table = import.table, .note = note});
+}
+
+}  // namespace
+
+void ImportRun::Written(const QString& note, const QString& line) {
+  Audit(import_, note);
+  if (import_.progress) {
+    msg(line);
+    ProcessForm_StepBy(1);
+  }
+}
+
+void ImportRun::Note(const QString& note) { Audit(import_, note); }
+
+void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
+  if (!HasRight(Right::DataImport)) throw Error("Jums nav tiesību importēt datus.");
+  const ImportFolder& folder = import.folder;
+  const QString start =
+      RegValueExists(folder.name, folder.section) ? RegReadString(folder.name, folder.section) : "";
+  const QString path = OpenDialog(OpenFilter::Xls, start);
+  if (path.isEmpty()) return;
+  RegWriteString(QFileInfo(path).absolutePath(), folder.name, folder.section);
+
+  ImportRecords(import, ImportSheet::Read(path), each);
+}
+
+void ImportRecords(const SheetImport& import, const ImportSheet& read, const RecordImport& each) {
+  ImportSheet sheet = read;
+  if (sheet.Records().empty()) {
+    ShowMessage("Fails tukšs!!");
+    return;
+  }
+  if (import.skip_heading) sheet.SkipHeading(import.heading_column);
+
+  Audit(import, import.title + ": Sāk importu!");
+  std::optional<ProgressScope> progress;
+  if (import.progress) {
+    progress.emplace();
+    ProcessForm_ShowProgress(int(sheet.Records().size()));
+    msg(import.title + ": Sāk importu!");
+  }
+
+  ImportRun run(import);
+  for (const SheetRecord& record : sheet.Records()) {
+    UnitOfWork unit;
+    try {
+      each(record, run);
+      unit.Commit();
+    } catch (const DbError& error) {
+      if (error.Cause() == DbError::Kind::ConnectionLost) throw;
+      run.LeftOut();
+    }
+  }
+  Audit(import, import.title + ": Pabeidz importu!");
+  progress.reset();
+
+  if (run.LeftOutCount() == 0) {
+    ShowMessage("Dati veiksmīgi ielādēti.");
+  } else {
+    ShowWarning(QString("Dati ielādēti, bet izlaisti ieraksti: %1.").arg(run.LeftOutCount()));
+  }
+}
+
+}  // namespace meldrux

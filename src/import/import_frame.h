@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "import/sheet.h"
+
+namespace meldrux {
+
+// Where the folder of the last file of an import is remembered.
+struct ImportFolder {
+  QString name;
+  QString section;  // Empty: the program's own settings.
+};
+
+// What tells one spreadsheet import from another around its rows.
+struct SheetImport {
+  // The audit notes begin with it: "Amatu imports no .XLS faila".
+  QString title;
+  QString table;  // Named in the audit rows.
+  ImportFolder folder;
+  // Leave out a first record whose heading column is no whole number: a second line of headings.
+  bool skip_heading = true;
+  int heading_column = 0;
+  // The progress window, with a line and a step for each record written.
+  bool progress = true;
+};
+
+// What the rows of a run report.
+class ImportRun {
+ public:
+  explicit ImportRun(const SheetImport& import) : import_(import) {}
+
+  // A record written: its audit row, and its line and step in the progress window. In the
+  // record's own transaction.
+  void Written(const QString& note, const QString& line);
+  // An audit row alone.
+  void Note(const QString& note);
+  // A record, or part of one, that the database refused or that matched nobody; the run goes on
+  // and its end says how many there were.
+  void LeftOut(int count = 1) { left_out_ += count; }
+  int LeftOutCount() const { return left_out_; }
+
+ private:
+  const SheetImport& import_;
+  int left_out_ = 0;
+};
+
+using RecordImport = std::function<void(const SheetRecord& record, ImportRun& run)>;
+
+// Asks for the workbook, in the folder of the last one, and passes each record to `import` in a
+// transaction of its own, which is committed with the record's audit rows. A record whose writing
+// the database refuses is rolled back and counted as left out. A cell that cannot be read stops
+// the run there with an Error, and the records before it stay. Nothing happens when the user
+// cancels the choice of file. The user's right to import is checked first.
+void ImportSpreadsheet(const SheetImport& import, const RecordImport& each);
+
+// Runs `each` without a sheet: for what writes its own records, or a test.
+void ImportRecords(const SheetImport& import, const ImportSheet& sheet, const RecordImport& each);
+
+}  // namespace meldrux
