@@ -175,10 +175,10 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
   }
   Snapshot(main_form);
   // The bank list, the declaration, a document, the employee list, the documents' summary and the
-  // system log print; 20 of the 61 commands say that they are not part of the program.
+  // system log print; 19 of the 61 commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
   EXPECT_EQ(printouts, 6);
-  EXPECT_EQ(not_included, 20);
+  EXPECT_EQ(not_included, 19);
 }
 
 // The list's companions stand beside it, each in a window of its own.

@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -116,7 +117,7 @@ void ImportLabel::leaveEvent(QEvent* event) {
 
 void ImportLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
-  if (rect().contains(mapFromGlobal(QCursor::pos())) && isEnabled()) run_();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) run_();
 }
 
 TImportForm::TImportForm(QWidget* owner)
