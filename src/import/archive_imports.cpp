@@ -41,6 +41,11 @@ class PayCodeKeys {
   std::map<QString, int> keys_;
 };
 
+// Shows what was being imported, and why the database refused it.
+auto Told(const QString& what) {
+  return [what](const DbError& refusal) { ShowMessage(what + "\n" + refusal.Message()); };
+}
+
 void ShowMissingCode(const QString& code) {
   ShowError("ERROR: šifrs '" + code + "' nav atrasts !!! \n");
 }
@@ -124,15 +129,13 @@ void ImportArchiveCalculations() {
   const SheetImport import = Import("Arhīva aprēķinu", "A_ARCAPR");
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const QString name = record.Text(1);
-    try {
+    const Params values{
+        {"ISARCPRM", record.Integer(0)}, {"NOS", name}, {"APR_NR", record.Integer(2)}};
+    const auto insert = [&] {
       Db().Execute("INSERT INTO A_ARCAPR (ISARCPRM, NOS, APR_NR) VALUES (:ISARCPRM, :NOS, :APR_NR)",
-                   {{"ISARCPRM", record.Integer(0)}, {"NOS", name}, {"APR_NR", record.Integer(2)}});
-    } catch (const DbError& error) {
-      if (error.Cause() == DbError::Kind::ConnectionLost) throw;
-      ShowMessage("Kļūda importējot " + name + "\n" + error.Message());
-      run.LeftOut();
-      return;
-    }
+                   values);
+    };
+    if (!run.Write(insert, Told("Kļūda importējot " + name))) return;
     run.Written(import.title + ": Nosaukums: " + name.trimmed(), name);
   });
 }
@@ -204,12 +207,8 @@ void ImportArchivePayLines() {
                       {"DD", NumberOrZero(record, 3)},
                       {"ST", NumberOrZero(record, 4)},
                       {"MEN", int(std::trunc(NumberOrZero(record, 5)))}};
-    try {
-      Db().Execute(kInsertLine, line);
-    } catch (const DbError& error) {
-      if (error.Cause() == DbError::Kind::ConnectionLost) throw;
-      ShowMessage("Kļūda importējot " + code_cell + "\n" + error.Message());
-      run.LeftOut();
+    if (!run.Write([&] { Db().Execute(kInsertLine, line); },
+                   Told("Kļūda importējot " + code_cell))) {
       return;
     }
     run.Written(import.title + ": šifrs: " + code_cell.trimmed(), code_cell);
@@ -234,18 +233,9 @@ void ImportArchivePayLinesLong() {
       const double hours = entry.hours < 0 ? 0 : NumberOrZero(record, entry.hours);
       // The basic pay has its line whatever its amount.
       if (&entry != &kLongEntries[0] && amount <= 0) continue;
-      try {
-        Db().Execute(kInsertLine, {{"ISARC", card},
-                                   {"ISSIFRS", code},
-                                   {"SUMMA", amount},
-                                   {"DD", days},
-                                   {"ST", hours},
-                                   {"MEN", entry.month_offset}});
-      } catch (const DbError& error) {
-        if (error.Cause() == DbError::Kind::ConnectionLost) throw;
-        run.LeftOut();
-        continue;
-      }
+      const Params line{{"ISARC", card}, {"ISSIFRS", code}, {"SUMMA", amount},
+                        {"DD", days},    {"ST", hours},     {"MEN", entry.month_offset}};
+      if (!run.Write([&] { Db().Execute(kInsertLine, line); })) continue;
       run.Written(import.title + ": šifrs: " + entry.code, entry.code);
     }
   });

@@ -106,13 +106,8 @@ void ImportChanges() {
       if (from_text.isEmpty() || to_text.isEmpty()) continue;
       const QDate from = record.Date(change.from);
       const QDate to = record.Date(change.from + 1);
-      try {
-        Db().Insert("A_IZM", EventOf(change, employee.Int("ISN"), from, to));
-      } catch (const DbError& error) {
-        if (error.Cause() == DbError::Kind::ConnectionLost) throw;
-        run.LeftOut();
-        continue;
-      }
+      const Params event = EventOf(change, employee.Int("ISN"), from, to);
+      if (!run.Write([&] { Db().Insert("A_IZM", event); })) continue;
       run.Note(QString("%1: %2: tab.nr.: %3; Datums no: %4; Datums lidz: %5")
                    .arg(import.title, Phrase(change), tab_text, from_text, to_text));
     }

@@ -97,8 +97,8 @@ void ImportEmployees() {
     const int no_contributions = record.Integer(27);
     const QDate hired = record.Date(28);
     const QString surname = record.Text(1);
-    try {
-      // The rest go as the sheet has them, and the database refuses what does not fit.
+    // The rest go as the sheet has them, and the database refuses what does not fit.
+    const auto insert = [&] {
       Db().Execute(kInsert, {{"ISN", key},
                              {"ISSTRV", record.Text(3)},
                              {"ISAMATS", record.Text(4)},
@@ -130,12 +130,11 @@ void ImportEmployees() {
                              {"DAT_NO", hired},
                              {"FIN_KODS", TextOr(record, 29, "0")},
                              {"EPASTS", record.Text(30)}});
-    } catch (const DbError& error) {
-      if (error.Cause() == DbError::Kind::ConnectionLost) throw;
-      ShowError("Kļūda importējot darbinieku " + surname.trimmed() + "\n" + error.Message());
-      run.LeftOut();
-      return;
-    }
+    };
+    const auto tell = [&](const DbError& refusal) {
+      ShowError("Kļūda importējot darbinieku " + surname.trimmed() + "\n" + refusal.Message());
+    };
+    if (!run.Write(insert, tell)) return;
     run.Written(import.title + ": Nosaukums: " + surname.trimmed(), surname);
   });
 }

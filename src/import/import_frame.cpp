@@ -30,6 +30,19 @@ void ImportRun::Written(const QString& note, const QString& line) {
 
 void ImportRun::Note(const QString& note) { Audit(import_, note); }
 
+bool ImportRun::Write(const std::function<void()>& write,
+                      const std::function<void(const DbError& refusal)>& tell) {
+  try {
+    write();
+    return true;
+  } catch (const DbError& refusal) {
+    if (refusal.Cause() == DbError::Kind::ConnectionLost) throw;
+    if (tell) tell(refusal);
+    LeftOut();
+    return false;
+  }
+}
+
 void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
   if (!HasRight(Right::DataImport)) throw Error("Jums nav tiesību importēt datus.");
   const ImportFolder& folder = import.folder;
@@ -61,13 +74,7 @@ void ImportRecords(const SheetImport& import, const ImportSheet& read, const Rec
   ImportRun run(import);
   for (const SheetRecord& record : sheet.Records()) {
     UnitOfWork unit;
-    try {
-      each(record, run);
-      unit.Commit();
-    } catch (const DbError& error) {
-      if (error.Cause() == DbError::Kind::ConnectionLost) throw;
-      run.LeftOut();
-    }
+    if (run.Write([&] { each(record, run); })) unit.Commit();
   }
   Audit(import, import.title + ": Pabeidz importu!");
   progress.reset();

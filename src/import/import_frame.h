@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "import/sheet.h"
+#include "platform/db/db_error.h"
 
 namespace meldrux {
 
@@ -40,6 +41,11 @@ class ImportRun {
   // and its end says how many there were.
   void LeftOut(int count = 1) { left_out_ += count; }
   int LeftOutCount() const { return left_out_; }
+
+  // Runs a write that the database may refuse. A refusal is shown with `tell`, when there is one,
+  // and counted as left out; the run goes on with what follows. True when it was written.
+  bool Write(const std::function<void()>& write,
+             const std::function<void(const DbError& refusal)>& tell = {});
 
  private:
   const SheetImport& import_;

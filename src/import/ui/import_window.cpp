@@ -122,12 +122,18 @@ void ImportLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 TImportForm::TImportForm(QWidget* owner)
     : Window(owner, "ImportForm", kTitle), lines_(ImportLines()) {
-  const std::pair<ImportTab, std::pair<const char*, const char*>> tabs[] = {
-      {ImportTab::Classifiers, {"KlasifTabSheet", "Klasifikātors"}},
-      {ImportTab::Archive, {"ArhTabSheet", "Arhīvs"}},
-      {ImportTab::OtherData, {"CitiDatiTabSheet", "Citi dati"}},
+  struct Page {
+    ImportTab tab;
+    const char* name;
+    const char* panel;
+    const char* caption;
   };
-  for (const auto& [tab, names] : tabs) {
+  const Page pages[] = {
+      {ImportTab::Classifiers, "KlasifTabSheet", "KlasifPanel", "Klasifikātors"},
+      {ImportTab::Archive, "ArhTabSheet", "ArhPanel", "Arhīvs"},
+      {ImportTab::OtherData, "CitiDatiTabSheet", "CitiDatiPanel", "Citi dati"},
+  };
+  for (const auto& [tab, name, panel_name, caption] : pages) {
     std::vector<std::vector<LayoutItem>> rows;
     for (const ImportLine& line : lines_) {
       if (line.tab != tab) continue;
@@ -142,9 +148,11 @@ TImportForm::TImportForm(QWidget* owner)
     }
     QGridLayout* grid = Cells(rows);
     grid->setColumnStretch(3, 1);
-    auto* page = Named<QWidget>(names.first);
-    SetContent(page, VBox({grid, Stretch()}));
-    MainPageControl->addTab(page, names.second);
+    QWidget* panel = Panel(VBox({grid, Stretch()}));
+    panel->setObjectName(panel_name);
+    auto* page = Named<QWidget>(name);
+    SetContent(page, panel);
+    MainPageControl->addTab(page, caption);
   }
 
   auto* close = Button(
