@@ -1,5 +1,6 @@
 #include "import/import_frame.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "core/audit.h"
@@ -13,6 +14,7 @@ namespace meldrux {
 namespace {
 
 constexpr char kAction[] = "Imports";
+constexpr int kCommitIntervalMs = 200;
 
 void Audit(const SheetImport& import, const QString& note) {
   WriteAuditLog({.action = kAction, .table = import.table, .note = note});
@@ -72,10 +74,31 @@ void ImportRecords(const SheetImport& import, const ImportSheet& read, const Rec
   }
 
   ImportRun run(import);
-  for (const SheetRecord& record : sheet.Records()) {
-    UnitOfWork unit;
-    if (run.Write([&] { each(record, run); })) unit.Commit();
+  // Each record is all or nothing. Records are committed together a few times a second: waiting
+  // for the disk after every one of thousands would take most of the import's time. A stop
+  // commits the records before it.
+  std::optional<UnitOfWork> batch;
+  QElapsedTimer since_commit;
+  try {
+    for (const SheetRecord& record : sheet.Records()) {
+      if (!batch) {
+        batch.emplace();
+        since_commit.start();
+      }
+      {
+        UnitOfWork unit;
+        if (run.Write([&] { each(record, run); })) unit.Commit();
+      }
+      if (since_commit.hasExpired(kCommitIntervalMs)) {
+        batch->Commit();
+        batch.reset();
+      }
+    }
+  } catch (...) {
+    if (batch) batch->Commit();
+    throw;
   }
+  if (batch) batch->Commit();
   Audit(import, import.title + ": Pabeidz importu!");
   progress.reset();
 

@@ -54,10 +54,10 @@ class ImportRun {
 
 using RecordImport = std::function<void(const SheetRecord& record, ImportRun& run)>;
 
-// Asks for the workbook, in the folder of the last one, and passes each record to `import` in a
-// transaction of its own, which is committed with the record's audit rows. A record whose writing
-// the database refuses is rolled back and counted as left out. A cell that cannot be read stops
-// the run there with an Error, and the records before it stay. Nothing happens when the user
+// Asks for the workbook, in the folder of the last one, and passes each record to `import`. A
+// record is written whole with its audit rows, or not at all: one whose writing the database
+// refuses is undone and counted as left out. A cell that cannot be read stops the run there with
+// an Error, and the records before it are committed. Nothing happens when the user
 // cancels the choice of file. The user's right to import is checked first.
 void ImportSpreadsheet(const SheetImport& import, const RecordImport& each);
 
