@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/audit.h"
-#include "core/file_dialogs.h"
 #include "core/rights.h"
 #include "platform/db/database.h"
 #include "platform/host/progress.h"
@@ -45,20 +44,9 @@ bool ImportRun::Write(const std::function<void()>& write,
   }
 }
 
-void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
-  if (!HasRight(Right::DataImport)) throw Error("Jums nav tiesību importēt datus.");
-  const ImportFolder& folder = import.folder;
-  const QString start =
-      RegValueExists(folder.name, folder.section) ? RegReadString(folder.name, folder.section) : "";
-  const QString path = OpenDialog(OpenFilter::Xls, start);
-  if (path.isEmpty()) return;
-  RegWriteString(QFileInfo(path).absolutePath(), folder.name, folder.section);
+namespace {
 
-  ImportRecords(import, ImportSheet::Read(path), each);
-}
-
-void ImportRecords(const SheetImport& import, const ImportSheet& read, const RecordImport& each) {
-  ImportSheet sheet = read;
+void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImport& each) {
   if (sheet.Records().empty()) {
     ShowMessage("Fails tukšs!!");
     return;
@@ -107,6 +95,22 @@ void ImportRecords(const SheetImport& import, const ImportSheet& read, const Rec
   } else {
     ShowWarning(QString("Dati ielādēti, bet izlaisti ieraksti: %1.").arg(run.LeftOutCount()));
   }
+}
+
+}  // namespace
+
+QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter) {
+  if (!HasRight(Right::DataImport)) throw Error("Jums nav tiesību importēt datus.");
+  const QString start =
+      RegValueExists(folder.name, folder.section) ? RegReadString(folder.name, folder.section) : "";
+  const QString path = OpenDialog(filter, start);
+  if (!path.isEmpty()) RegWriteString(QFileInfo(path).absolutePath(), folder.name, folder.section);
+  return path;
+}
+
+void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
+  const QString path = ChooseImportFile(import.folder, OpenFilter::Xls);
+  if (!path.isEmpty()) ImportRecords(import, ImportSheet::Read(path), each);
 }
 
 }  // namespace meldrux

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/file_dialogs.h"
 #include "import/sheet.h"
 #include "platform/db/db_error.h"
 
@@ -52,16 +53,17 @@ class ImportRun {
   int left_out_ = 0;
 };
 
+// Asks for the file of an import in the folder of the last one, and remembers the folder of the
+// one chosen. Empty when the user cancels. Checks first that the user may import.
+QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter);
+
 using RecordImport = std::function<void(const SheetRecord& record, ImportRun& run)>;
 
 // Asks for the workbook, in the folder of the last one, and passes each record to `import`. A
 // record is written whole with its audit rows, or not at all: one whose writing the database
 // refuses is undone and counted as left out. A cell that cannot be read stops the run there with
-// an Error, and the records before it are committed. Nothing happens when the user
-// cancels the choice of file. The user's right to import is checked first.
+// an Error, and the records before it are committed. Nothing happens when the user cancels the
+// choice of file.
 void ImportSpreadsheet(const SheetImport& import, const RecordImport& each);
-
-// Runs `each` without a sheet: for what writes its own records, or a test.
-void ImportRecords(const SheetImport& import, const ImportSheet& sheet, const RecordImport& each);
 
 }  // namespace meldrux
