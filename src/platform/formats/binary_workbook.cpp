@@ -56,7 +56,15 @@ class Bytes {
     if (offset < 0 || offset + qsizetype(sizeof(T)) > content_.size()) {
       throw Broken(path_, "tas ir bojāts");
     }
-    return qFromLittleEndian<T>(content_.constData() + offset);
+    T value;
+    // The optimiser follows an empty QByteArray to its one shared byte and takes every read for a
+    // read of that; the bounds are checked above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+    std::memcpy(&value, content_.constData() + offset, sizeof value);
+#pragma GCC diagnostic pop
+    return qFromLittleEndian(value);
   }
   QByteArray Slice(qsizetype offset, qsizetype size) const {
     if (offset < 0 || size < 0 || offset + size > content_.size()) {
