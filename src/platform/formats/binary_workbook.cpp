@@ -137,7 +137,10 @@ class CompoundDocument {
     }
     const int per_sector = sector_size_ / 4;
     quint32 more = file_.At<quint32>(0x44);
-    for (quint32 left = file_.At<quint32>(0x48); left > 0 && more < kEndOfChain - 16; --left) {
+    // No more sectors of the table than the file has sectors, whatever the header says.
+    const qsizetype most = file_.Size() / sector_size_;
+    for (qsizetype left = std::min<qsizetype>(file_.At<quint32>(0x48), most);
+         left > 0 && more < kEndOfChain - 16; --left) {
       for (int i = 0; i < per_sector - 1; ++i) {
         const quint32 sector = file_.At<quint32>(SectorOffset(more) + 4 * i);
         if (sector != kFreeSector && sector != kEndOfChain) table_sectors.push_back(sector);
@@ -329,8 +332,8 @@ class SheetBuilder {
   void Text(int row, int column, const QString& text) {
     Put(row, column, {.kind = SheetCell::Kind::Text, .text = text});
   }
-  // An empty cell that counts in the sheet's width.
-  void Blank(int row, int column) { Reach(row, column); }
+  // An empty cell, that counts in the sheet's width only.
+  void Blank(int, int column) { sheet.width = std::max(sheet.width, column + 1); }
 
   SheetRows sheet;
 
@@ -346,12 +349,30 @@ class SheetBuilder {
   bool from_1904_;
 };
 
+bool IsCellRecord(quint16 type) {
+  switch (type) {
+    case kFormula:
+    case kMulRk:
+    case kMulBlank:
+    case kLabelSst:
+    case kBlank:
+    case kNumber:
+    case kLabel:
+    case kBoolErr:
+    case kRk:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString>& strings,
                SheetBuilder& out, const QString& path) {
   std::optional<std::pair<int, int>> formula_string;  // The cell whose text the next STRING is.
   for (const BiffRecord& record : records) {
     const Bytes data(record.data, path);
-    if (record.type != kString) formula_string.reset();
+    // A formula's text comes in the next STRING record, after any records of shared formulas.
+    if (IsCellRecord(record.type)) formula_string.reset();
     if (record.type == kEof) break;
     const auto row = [&] { return int(data.At<quint16>(0)); };
     const auto column = [&] { return int(data.At<quint16>(2)); };

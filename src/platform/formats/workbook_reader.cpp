@@ -249,11 +249,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
         reader.skipCurrentElement();
     }
 
-    if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
-    auto& cells = sheet.rows[row];
-    if (int(cells.size()) <= column) cells.resize(column + 1);
-    sheet.width = std::max(sheet.width, column + 1);
-    SheetCell& cell = cells[column];
+    SheetCell cell;
     if (type == "s") {
       const int index = value.toInt();
       if (!value.isEmpty() && index >= 0 && index < int(strings.size())) {
@@ -265,19 +261,27 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       cell = {.kind = SheetCell::Kind::Text, .text = value};
     } else if (type == "d") {
       const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
-      if (date.isValid())
+      if (date.isValid()) {
         cell = {.kind = SheetCell::Kind::Date,
                 .number = double(QDate(1899, 12, 30).daysTo(date)),
                 .date = date};
+      }
     } else if (type != "e" && !value.isEmpty()) {
       bool ok = false;
       const double number = value.toDouble(&ok);
       if (!ok) throw Unreadable(path, "tas ir bojāts");
-      const bool is_date = type.isEmpty() || type == "n"
-                               ? style >= 0 && style < int(date_styles.size()) && date_styles[style]
-                               : false;
+      const bool is_date = (type.isEmpty() || type == "n") && style >= 0 &&
+                           style < int(date_styles.size()) && date_styles[style];
       cell = NumberCell(number, is_date, from_1904);
     }
+
+    // An empty cell, only formatted, counts in the width alone.
+    sheet.width = std::max(sheet.width, column + 1);
+    if (cell.kind == SheetCell::Kind::Empty) continue;
+    if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
+    auto& cells = sheet.rows[row];
+    if (int(cells.size()) <= column) cells.resize(column + 1);
+    cells[column] = std::move(cell);
   }
   if (reader.hasError()) throw Unreadable(path, "tas ir bojāts");
   return sheet;
