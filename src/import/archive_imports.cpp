@@ -216,7 +216,8 @@ void ImportArchivePayLines() {
 }
 
 void ImportArchivePayLinesLong() {
-  const SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  import.step_each_record = true;
   PayCodeKeys codes;
   // A card's lines are committed together, each with its audit row.
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {

@@ -25,7 +25,7 @@ void ImportRun::Written(const QString& note, const QString& line) {
   Audit(import_, note);
   if (import_.progress) {
     msg(line);
-    ProcessForm_StepBy(1);
+    if (!import_.step_each_record) ProcessForm_StepBy(1);
   }
 }
 
@@ -77,6 +77,7 @@ void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImp
         UnitOfWork unit;
         if (run.Write([&] { each(record, run); })) unit.Commit();
       }
+      if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
       if (since_commit.hasExpired(kCommitIntervalMs)) {
         batch->Commit();
         batch.reset();

@@ -26,6 +26,9 @@ struct SheetImport {
   int heading_column = 0;
   // The progress window, with a line and a step for each record written.
   bool progress = true;
+  // A step of the bar for each record read, whatever it wrote, where a record writes many lines:
+  // a step a line would fill the bar long before the end.
+  bool step_each_record = false;
 };
 
 // What the rows of a run report.
@@ -33,7 +36,7 @@ class ImportRun {
  public:
   explicit ImportRun(const SheetImport& import) : import_(import) {}
 
-  // A record written: its audit row, and its line and step in the progress window. In the
+  // Something written: its audit row, and its line and step in the progress window. In the
   // record's own transaction.
   void Written(const QString& note, const QString& line);
   // An audit row alone.

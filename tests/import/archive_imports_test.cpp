@@ -149,6 +149,18 @@ TEST_F(ArchiveCards, TellsOfACalculationThatTheDatabaseRefuses) {
   EXPECT_EQ(ColumnTexts("SELECT NOS FROM A_ARCAPR"), QStringList{"Alga"});
 }
 
+// What an import says in the progress window.
+struct ProgressRecorder : ProgressSink {
+  void SetShown(bool) override {}
+  void AddLine(const QString& text) override { lines << text; }
+  void StartCounting(int) override {}
+  void Advance(int step) override { steps += step; }
+
+  QStringList lines;
+  int steps = 0;
+  Seam<ProgressSink> installed{*this};
+};
+
 class LongPayLines : public ArchiveCards {
  protected:
   LongPayLines() {
@@ -172,6 +184,7 @@ class LongPayLines : public ArchiveCards {
 };
 
 TEST_F(LongPayLines, MakesALineOfEachFilledAmount) {
+  ProgressRecorder progress;
   Choose({std::vector<QVariant>(58, "virsraksts"),
           Row58(50, {{1, 21},
                      {2, 168},
@@ -189,6 +202,9 @@ TEST_F(LongPayLines, MakesALineOfEachFilledAmount) {
                                        "IN 200 0 0 0 1"}));
   EXPECT_EQ(PayLines(60), QStringList{"01 0 0 0 0 1"});
   EXPECT_EQ(AuditNotes("A_ARCPPM").size(), 2 + 5);
+  // The bar counts the cards, not their lines, so it fills as the sheet is read.
+  EXPECT_EQ(progress.steps, 2);
+  EXPECT_EQ(progress.lines.size(), 1 + 5);
   EXPECT_EQ(AuditNotes("A_ARCPPM").value(1), "Arhīva izmaksu imports no .XLS faila: šifrs: 01");
 }
 
