@@ -15,8 +15,10 @@
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
 #include "core/months.h"
+#include "import/archive_imports.h"
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
+#include "platform/formats/workbook.h"
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
@@ -55,6 +57,7 @@ constexpr char kUsage[] =
     "meldrux_bench non-resident-file FILE | non-resident-printout FILE\n"
     "meldrux_bench notices-file FILE | notices-printout FILE\n"
     "meldrux_bench car-file FILE\n"
+    "meldrux_bench import-pay-lines FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -66,7 +69,8 @@ constexpr char kUsage[] =
     "    hiring and read the list file back, or declare the company cars of the month before's\n"
     "    quarter; with -printout the non-residents and the notices are laid out on paper. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
-    "    its Nth line of progress.\n";
+    "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
+    "    every card of the closed months, from a workbook in the long format written first.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
 // standard error, and make the work fail.
@@ -86,10 +90,11 @@ class AgreeingUser : public Prompter {
         return Answer::Yes;
     }
   }
-  QString Choose(FileChoice, const FileRequest&) override { return {}; }
+  QString Choose(FileChoice, const FileRequest&) override { return file; }
   bool OpenInDesktop(const QString&) override { return false; }
 
   bool failed = false;
+  QString file;  // Chosen in every file chooser.
 };
 
 bool CalculateForAll() { return AprVudu(); }
@@ -246,6 +251,24 @@ bool WriteCarFile() {
   return !CompanyCarFile(quarter, ReadCarBenefit(quarter)).isEmpty();
 }
 
+// One row a card in the long format: the basic pay with its days and hours, a holiday pay, a
+// bonus and the two taxes.
+int WritePayLinesWorkbook(const QString& path) {
+  constexpr int kColumns = 58;
+  Workbook book;
+  for (int column = 0; column < kColumns; ++column) book.Set(0, column, QString("K%1").arg(column));
+  int row = 0;
+  for (const Row& card : Db().Select("SELECT ISN FROM A_ARC ORDER BY ISN")) {
+    ++row;
+    const std::pair<int, QVariant> cells[] = {{0, card.Int("ISN")}, {1, 21},    {2, 168},
+                                              {3, 1000.0},          {5, 62.5},  {6, 100.0},
+                                              {51, 105.0},          {52, 180.6}};
+    for (const auto& [column, value] : cells) book.Set(row, column, value);
+  }
+  book.Save(path);
+  return row;
+}
+
 long PeakMemoryKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -343,6 +366,22 @@ int Run(const QStringList& arguments) {
   if (command == "notices-file") return Measure(path, WriteNoticesFiles, user);
   if (command == "notices-printout") return Measure(path, PrintNotices, user);
   if (command == "car-file") return Measure(path, WriteCarFile, user);
+  if (command == "import-pay-lines") {
+    const PrivateFolder folder;
+    user.file = folder.File("izmaksas.xlsx");
+    OpenCompany(path);
+    const int cards = WritePayLinesWorkbook(user.file);
+    const int lines_before = Db().SelectValue("SELECT COUNT(*) FROM A_ARCPPM").toInt();
+    DataUnitXE().ClosetDatabaseXE();
+    return Measure(
+        path,
+        [&] {
+          ImportArchivePayLinesLong();
+          const int lines = Db().SelectValue("SELECT COUNT(*) FROM A_ARCPPM").toInt();
+          return lines - lines_before == 5 * cards;
+        },
+        user);
+  }
   return kWrongUse;
 }
 

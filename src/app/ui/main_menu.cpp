@@ -14,6 +14,7 @@
 #include "core/data_module.h"
 #include "core/ui/process_form.h"
 #include "events/ui/launchers.h"
+#include "import/ui/launchers.h"
 #include "payroll/ui/launchers.h"
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
@@ -164,7 +165,7 @@ MenuItem ServiceMenu() {
       {"Datu arhivēšana", "MMDatArhCl", kEveryone, Modal(CheckDatuArhForm)},
       kSeparator,
       {"Datu eksports", "MMDatExportsCl", Right::DataExport},
-      {"Datu imports", "MMDatImportsCl", Right::DataImport},
+      {"Datu imports", "MMDatImportsCl", Right::DataImport, Modal(CheckImportForm)},
   });
 }
 

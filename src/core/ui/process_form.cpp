@@ -10,8 +10,9 @@ constexpr char kTitle[] = "Procesa logs";
 constexpr int kMostLines = 150;
 constexpr int kLinesDroppedAtOnce = 50;
 constexpr int kBarHeight = 17;
-// Painting every line would take longer than calculating the employee it is about.
-constexpr int kPaintIntervalMs = 40;
+// Painting every line would take longer than calculating the employee, or importing the line, it
+// is about; ten times a second is as often as the eye can follow.
+constexpr int kPaintIntervalMs = 100;
 
 }  // namespace
 

@@ -1,0 +1,245 @@
+#include "import/archive_imports.h"
+
+#include <cmath>
+#include <map>
+
+#include "import/import_frame.h"
+#include "platform/db/database.h"
+#include "platform/formats/latvian.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+SheetImport Import(const QString& what, const QString& table) {
+  return {.title = what + " imports no .XLS faila", .table = table, .folder = {"imp_dir"}};
+}
+
+// An empty cell, blanks and all, counts as 0.
+double NumberOrZero(const SheetRecord& record, int position) {
+  return record.IsEmpty(position) ? 0 : record.Number(position);
+}
+
+QString Flag(const SheetRecord& record, int position, const char* on, const char* off) {
+  return record.Text(position).trimmed() == "1" ? on : off;
+}
+
+// The keys of pay codes, each looked up once a run.
+class PayCodeKeys {
+ public:
+  // -1 when there is no such code, or none is given.
+  int Find(const QString& code) {
+    if (code.trimmed().isEmpty()) return -1;
+    const auto known = keys_.find(code);
+    if (known != keys_.end()) return known->second;
+    const Row row =
+        Db().SelectOne("SELECT ISN FROM N_SIFRS WHERE SIFRS = :SIFRS", {{"SIFRS", code}});
+    return keys_[code] = row ? row.Int("ISN") : -1;
+  }
+
+ private:
+  std::map<QString, int> keys_;
+};
+
+// Shows what was being imported, and why the database refused it.
+auto Told(const QString& what) {
+  return [what](const DbError& refusal) { ShowMessage(what + "\n" + refusal.Message()); };
+}
+
+void ShowMissingCode(const QString& code) {
+  ShowError("ERROR: šifrs '" + code + "' nav atrasts !!! \n");
+}
+
+const QString kInsertLine =
+    "INSERT INTO A_ARCPPM (ISARC, ISSIFRS, SUMMA, DD, ST, MEN, APR_NR)"
+    " VALUES (:ISARC, :ISSIFRS, :SUMMA, :DD, :ST, :MEN, 1)";
+
+// The columns of a card's row in the long format.
+struct LongEntry {
+  const char* code;
+  int amount;
+  int days = -1;  // -1: none, the line has 0.
+  int hours = -1;
+  int month_offset = 0;
+};
+
+constexpr LongEntry kLongEntries[] = {
+    {"01", 3, 1, 2},
+    {"VS", 5, -1, 4},
+    {"PM", 6},
+    {"AV", 7},
+    {"02", 8, 9, 10},
+    {"04", 11, 12, 13},
+    {"04", 14, 15, 16, 1},
+    {"24", 17, 18, 19},
+    {"14", 20, 21, 22},
+    {"VP", 23, 24, 25},
+    {"DD", 26, 27, 28},
+    {"KVP", 29, 30, 31},
+    {"GLN", 32, 33, 34},
+    {"DVM", 35, 36, 37},
+    {"TII", 38, 39, 40},
+    {"NVA", 41, 42, 43},
+    {"ASD", 44, 45, 46},
+    {"CD", 47, 48, 49},
+    {"CD", 50},
+    {"SN", 51},
+    {"IN", 52},
+    {"US", 53},
+    {"SN", 54, -1, -1, 1},
+    {"IN", 55, -1, -1, 1},
+    {"US", 56, -1, -1, 1},
+    {"AL", 57},
+};
+
+}  // namespace
+
+void ImportArchiveMonths() {
+  const SheetImport import = Import("Arhīva mēnešu", "A_ARCPRM");
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    const QString month = record.Text(1);
+    QDate first = DayZero();
+    QDate last = DayZero();
+    if (!month.isEmpty()) {
+      first = ParseDate("01." + month.trimmed());
+      if (!first.isValid() || month.trimmed().count(u'.') != 1) {
+        throw Error(
+            QString("Lapas %1. rindā \"%2\" nav mēnesis (mm.gggg).").arg(record.Line()).arg(month));
+      }
+      last = first.addMonths(1).addDays(-1);
+    }
+    Db().Execute(
+        "INSERT INTO A_ARCPRM (ISN, MEN_S, MEN_B, SN_DAR, SN_UZN, P_SN_DAR, P_SN_UZN, NEAPL_MIN,"
+        " IN_ZIMES) VALUES (:ISN, :MEN_S, :MEN_B, :SN_DAR, :SN_UZN, :P_SN_DAR, :P_SN_UZN,"
+        " :NEAPL_MIN, :IN_ZIMES)",
+        {{"ISN", record.Key(0)},
+         {"MEN_S", first},
+         {"MEN_B", last},
+         {"SN_DAR", record.Number(2)},
+         {"SN_UZN", record.Number(3)},
+         {"P_SN_DAR", record.Number(4)},
+         {"P_SN_UZN", record.Number(5)},
+         {"NEAPL_MIN", record.Number(6)},
+         {"IN_ZIMES", record.Number(7)}});
+    run.Written(import.title + ": Nosaukums: " + month.trimmed(), month);
+  });
+}
+
+void ImportArchiveCalculations() {
+  const SheetImport import = Import("Arhīva aprēķinu", "A_ARCAPR");
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    const QString name = record.Text(1);
+    const Params values{
+        {"ISARCPRM", record.Integer(0)}, {"NOS", name}, {"APR_NR", record.Integer(2)}};
+    const auto insert = [&] {
+      Db().Execute("INSERT INTO A_ARCAPR (ISARCPRM, NOS, APR_NR) VALUES (:ISARCPRM, :NOS, :APR_NR)",
+                   values);
+    };
+    if (!run.Write(insert, Told("Kļūda importējot " + name))) return;
+    run.Written(import.title + ": Nosaukums: " + name.trimmed(), name);
+  });
+}
+
+void ImportArchiveCards() {
+  const SheetImport import = Import("Arhīva kartiņu", "A_ARC");
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    // The salary alone falls back to 0 when it is no number.
+    double salary = 0;
+    if (!record.IsEmpty(11) && record.IsNumber(11)) salary = record.Number(11);
+    const double dependants = NumberOrZero(record, 13);
+    const double repressed = NumberOrZero(record, 14);
+    const double disability = NumberOrZero(record, 15);
+    const double minimum = NumberOrZero(record, 20);
+    Db().Execute(
+        "INSERT INTO A_ARC (ISN, ISARCPRM, ISKADRI, ISSTRV, ISAMATS, ISDGR, UZVARDS, VARDS,"
+        " MAK_KODS, FIN_KODS, TL, VUDU, STATUS, ATV_APG, ATV_APG_KOPA, ATV_REP, ATV_REP_KOPA,"
+        " ATV_INV, ATV_INV_KOPA, NOSTR_DD, NOSTR_ST, SV_ST, NAKTS_ST, NEAPL_MIN, NEAPL_MIN_KOPA,"
+        " IR_NEAPL_MIN, PENSIONARS, ADR_STREET, TELEFONS, ATV_NAC, ATV_NAC_KOPA, NAV_SN)"
+        " VALUES (:ISN, :ISARCPRM, :ISKADRI, :ISSTRV, :ISAMATS, :ISDGR, :UZVARDS, :VARDS,"
+        " :MAK_KODS, :FIN_KODS, :TL, :VUDU, :STATUS, :ATV_APG, :ATV_APG, :ATV_REP, :ATV_REP,"
+        " :ATV_INV, :ATV_INV, :NOSTR_DD, :NOSTR_ST, :SV_ST, :NAKTS_ST, :NEAPL_MIN, :NEAPL_MIN,"
+        " :IR_NEAPL_MIN, :PENSIONARS, :ADR_STREET, :TELEFONS, 0, 0, 0)",
+        {{"ISN", record.Key(0)},
+         {"ISARCPRM", record.Integer(1)},
+         {"ISKADRI", record.Integer(2)},
+         {"ISSTRV", record.Integer(3)},
+         {"ISAMATS", record.Integer(4)},
+         {"ISDGR", record.IsEmpty(5) ? 1 : record.Integer(5)},
+         {"UZVARDS", record.Text(6)},
+         {"VARDS", record.Text(7)},
+         {"MAK_KODS", record.Text(8)},
+         {"FIN_KODS", record.Text(9)},
+         {"TL", Flag(record, 10, "T", "F")},
+         {"VUDU", salary},
+         {"STATUS", Flag(record, 12, "K", "G")},
+         {"ATV_APG", dependants},
+         {"ATV_REP", repressed},
+         {"ATV_INV", disability},
+         {"NOSTR_DD", NumberOrZero(record, 16)},
+         {"NOSTR_ST", NumberOrZero(record, 17)},
+         {"SV_ST", NumberOrZero(record, 18)},
+         {"NAKTS_ST", NumberOrZero(record, 19)},
+         {"NEAPL_MIN", minimum},
+         {"IR_NEAPL_MIN", record.IsEmpty(21) ? 0 : record.Integer(21)},
+         {"PENSIONARS", Flag(record, 22, "T", "F")},
+         {"ADR_STREET", record.Text(23)},
+         {"TELEFONS", record.Text(24)}});
+    run.Written(import.title + ": Nosaukums: " + record.Text(1).trimmed(), record.Text(1));
+  });
+}
+
+void ImportArchivePayLines() {
+  const SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  PayCodeKeys codes;
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    const int card = record.Integer(0);
+    const QString code_cell = record.Text(1);
+    const int code = codes.Find(code_cell.trimmed());
+    if (code < 0) {
+      ShowMissingCode(code_cell.trimmed());
+      run.LeftOut();
+      return;
+    }
+    if (record.IsEmpty(2)) return;
+    const Params line{{"ISARC", card},
+                      {"ISSIFRS", code},
+                      {"SUMMA", record.Number(2)},
+                      {"DD", NumberOrZero(record, 3)},
+                      {"ST", NumberOrZero(record, 4)},
+                      {"MEN", int(std::trunc(NumberOrZero(record, 5)))}};
+    if (!run.Write([&] { Db().Execute(kInsertLine, line); },
+                   Told("Kļūda importējot " + code_cell))) {
+      return;
+    }
+    run.Written(import.title + ": šifrs: " + code_cell.trimmed(), code_cell);
+  });
+}
+
+void ImportArchivePayLinesLong() {
+  SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  import.step_each_record = true;
+  PayCodeKeys codes;
+  // A card's lines are committed together, each with its audit row.
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    const int card = record.Integer(0);
+    for (const LongEntry& entry : kLongEntries) {
+      const int code = codes.Find(entry.code);
+      if (code < 0) {
+        ShowMissingCode(entry.code);
+        run.LeftOut();
+        return;
+      }
+      const double amount = NumberOrZero(record, entry.amount);
+      const double days = entry.days < 0 ? 0 : NumberOrZero(record, entry.days);
+      const double hours = entry.hours < 0 ? 0 : NumberOrZero(record, entry.hours);
+      // The basic pay has its line whatever its amount.
+      if (&entry != &kLongEntries[0] && amount <= 0) continue;
+      const Params line{{"ISARC", card}, {"ISSIFRS", code}, {"SUMMA", amount},
+                        {"DD", days},    {"ST", hours},     {"MEN", entry.month_offset}};
+      if (!run.Write([&] { Db().Execute(kInsertLine, line); })) continue;
+      run.Written(import.title + ": šifrs: " + entry.code, entry.code);
+    }
+  });
+}
+
+}  // namespace meldrux

@@ -1,0 +1,117 @@
+#include "import/change_import.h"
+
+#include "core/event_kind.h"
+#include "events/event_row.h"
+#include "import/import_frame.h"
+#include "platform/db/database.h"
+#include "platform/formats/latvian.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kTabNumber = 3;
+
+struct Change {
+  int from;  // The column of the first day; the last day's follows it.
+  EventKind kind;
+  int kind_code;       // `KODS1`, or for a sick-leave sheet its `KODS`.
+  bool unpaid;         // `YESNO1`.
+  const char* label;   // Opens the description; a justified absence's name.
+  const char* phrase;  // In the audit row; none for a justified absence.
+};
+
+constexpr Change kChanges[] = {
+    {4, EventKind::Vacation, 0, false, "Kārtējais atvaļinājums: ", "Ieimportēts atvaļinājums"},
+    {6, EventKind::SickLeave, 0, false,
+     "Darba nespējas lapa A: ", "Ieimportēta darba nespējas lapa A"},
+    {8, EventKind::SickLeave, 1, false,
+     "Darba nespējas lapa B: ", "Ieimportēta darba nespējas lapa B"},
+    {10, EventKind::Vacation, 3, true,
+     "Bezalgas atvaļinājums: ", "Ieimportēts bezalgas atvaļinājums"},
+    {12, EventKind::Vacation, 1, true,
+     "Bērna kopšanas atvaļinājums: ", "Ieimportēts bērna kopšanas atvaļinājums"},
+    {14, EventKind::Vacation, 2, true,
+     "Grūtniecības atvaļinājums: ", "Ieimportēts grūtniecības atvaļinājums"},
+    {16, EventKind::Vacation, 6, false, "Bērna kopšanas atvaļinājums - tēvam 10 dienas: ",
+     "Ieimportēts bērna kopšanas atvaļinājums - tēvam 10 dienas"},
+    {18, EventKind::Vacation, 5, false, "Mācību atvaļinājums: ", "Ieimportēts mācību atvaļinājums"},
+    {20, EventKind::Vacation, 8, false, "Papildatvaļinājums: ", "Ieimportēts papildatvaļinājums"},
+    {22, EventKind::BusinessTrip, 7, false, "Komandējums: ", "Ieimportēts komandējums"},
+    {24, EventKind::JustifiedAbsence, 40, false, "Veselības pārbaude", nullptr},
+    {26, EventKind::JustifiedAbsence, 41, false, "Donoru diena", nullptr},
+    {28, EventKind::JustifiedAbsence, 42, false, "Kvalifikācijas paaugstināšana", nullptr},
+    {30, EventKind::JustifiedAbsence, 43, false, "Tuva ģimenes locekļa nāve", nullptr},
+    {32, EventKind::JustifiedAbsence, 44, false, "Dzīvesvietas maiņa", nullptr},
+    {34, EventKind::JustifiedAbsence, 45, false, "Tiesībsargājošas iestādes izsaukums", nullptr},
+    {36, EventKind::JustifiedAbsence, 46, false, "Nepārvaramas varas apstākļi", nullptr},
+    {38, EventKind::JustifiedAbsence, 47, false, "Apmaksāta svētku diena", nullptr},
+    {40, EventKind::JustifiedAbsence, 48, false, "Citi gadījumi", nullptr},
+};
+
+QString Description(const Change& change, QDate from, QDate to) {
+  const QString period = FormatDate(from) + "-" + FormatDate(to);
+  if (change.kind == EventKind::JustifiedAbsence) {
+    return QString("Attaisnots kavējums: \"%1\" [%2]").arg(change.label, period);
+  }
+  return change.label + period;
+}
+
+QString Phrase(const Change& change) {
+  if (change.phrase) return change.phrase;
+  return QString("Ieimportēts attaisnots kavējums: \"%1\"").arg(change.label);
+}
+
+Params EventOf(const Change& change, int employee, QDate from, QDate to) {
+  const QDate month(from.year(), from.month(), 1);
+  Params values{
+      {"ISKADRI", employee}, {"ISIM", change.kind},
+      {"DAT_S", from},       {"DAT_B", to},
+      {"DAT_3", month},      {"DATUMS", month},
+      {"LOCK", 0},           {"SUMMA", 0},
+      {"YESNO", "F"},        {"YESNO1", change.unpaid},
+      {"YESNO2", "F"},       {"IZM_TEXT", EventRow::FitDescription(Description(change, from, to))}};
+  if (change.kind == EventKind::SickLeave) {
+    values.emplace_back("KODS", change.kind_code);
+    values.emplace_back("KODS5", 1);
+  } else {
+    values.emplace_back("KODS1", change.kind_code);
+  }
+  if (change.kind == EventKind::Vacation || change.kind == EventKind::BusinessTrip) {
+    values.emplace_back("TXT2", "0");
+  }
+  return values;
+}
+
+}  // namespace
+
+void ImportChanges() {
+  const SheetImport import{.title = "Izmaiņu imports no .XLS faila",
+                           .table = "A_IZM",
+                           .folder = {"tab_dir2", "Imp"},
+                           .heading_column = kTabNumber,
+                           .progress = false};
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    const QString tab_text = record.Text(kTabNumber);
+    const Row employee =
+        Db().SelectOne("SELECT ISN FROM N_KADRI WHERE TAB_NR = :TAB_NR ORDER BY ISN",
+                       {{"TAB_NR", record.Integer(kTabNumber)}});
+    if (!employee) {
+      run.Note(import.title + ": Darbinieks ar tab.nr. " + tab_text + " nav atrasts!!!");
+      run.LeftOut();
+      return;
+    }
+    for (const Change& change : kChanges) {
+      const QString from_text = record.Text(change.from).trimmed();
+      const QString to_text = record.Text(change.from + 1).trimmed();
+      if (from_text.isEmpty() || to_text.isEmpty()) continue;
+      const QDate from = record.Date(change.from);
+      const QDate to = record.Date(change.from + 1);
+      const Params event = EventOf(change, employee.Int("ISN"), from, to);
+      if (!run.Write([&] { Db().Insert("A_IZM", event); })) continue;
+      run.Note(QString("%1: %2: tab.nr.: %3; Datums no: %4; Datums lidz: %5")
+                   .arg(import.title, Phrase(change), tab_text, from_text, to_text));
+    }
+  });
+}
+
+}  // namespace meldrux

@@ -1,0 +1,117 @@
+#include "import/import_frame.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include "core/audit.h"
+#include "core/rights.h"
+#include "platform/db/database.h"
+#include "platform/host/progress.h"
+#include "platform/host/settings.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kAction[] = "Imports";
+constexpr int kCommitIntervalMs = 200;
+
+void Audit(const SheetImport& import, const QString& note) {
+  WriteAuditLog({.action = kAction, .table = import.table, .note = note});
+}
+
+}  // namespace
+
+void ImportRun::Written(const QString& note, const QString& line) {
+  Audit(import_, note);
+  if (import_.progress) {
+    msg(line);
+    if (!import_.step_each_record) ProcessForm_StepBy(1);
+  }
+}
+
+void ImportRun::Note(const QString& note) { Audit(import_, note); }
+
+bool ImportRun::Write(const std::function<void()>& write,
+                      const std::function<void(const DbError& refusal)>& tell) {
+  try {
+    write();
+    return true;
+  } catch (const DbError& refusal) {
+    if (refusal.Cause() == DbError::Kind::ConnectionLost) throw;
+    if (tell) tell(refusal);
+    LeftOut();
+    return false;
+  }
+}
+
+namespace {
+
+void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImport& each) {
+  if (sheet.Records().empty()) {
+    ShowMessage("Fails tukšs!!");
+    return;
+  }
+  if (import.skip_heading) sheet.SkipHeading(import.heading_column);
+
+  Audit(import, import.title + ": Sāk importu!");
+  std::optional<ProgressScope> progress;
+  if (import.progress) {
+    progress.emplace();
+    ProcessForm_ShowProgress(int(sheet.Records().size()));
+    msg(import.title + ": Sāk importu!");
+  }
+
+  ImportRun run(import);
+  // Each record is all or nothing. Records are committed together a few times a second: waiting
+  // for the disk after every one of thousands would take most of the import's time. A stop
+  // commits the records before it.
+  std::optional<UnitOfWork> batch;
+  QElapsedTimer since_commit;
+  try {
+    for (const SheetRecord& record : sheet.Records()) {
+      if (!batch) {
+        batch.emplace();
+        since_commit.start();
+      }
+      {
+        UnitOfWork unit;
+        if (run.Write([&] { each(record, run); })) unit.Commit();
+      }
+      if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
+      if (since_commit.hasExpired(kCommitIntervalMs)) {
+        batch->Commit();
+        batch.reset();
+      }
+    }
+  } catch (...) {
+    if (batch) batch->Commit();
+    throw;
+  }
+  if (batch) batch->Commit();
+  Audit(import, import.title + ": Pabeidz importu!");
+  progress.reset();
+
+  if (run.LeftOutCount() == 0) {
+    ShowMessage("Dati veiksmīgi ielādēti.");
+  } else {
+    ShowWarning(QString("Dati ielādēti, bet izlaisti ieraksti: %1.").arg(run.LeftOutCount()));
+  }
+}
+
+}  // namespace
+
+QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter) {
+  if (!HasRight(Right::DataImport)) throw Error("Jums nav tiesību importēt datus.");
+  const QString start =
+      RegValueExists(folder.name, folder.section) ? RegReadString(folder.name, folder.section) : "";
+  const QString path = OpenDialog(filter, start);
+  if (!path.isEmpty()) RegWriteString(QFileInfo(path).absolutePath(), folder.name, folder.section);
+  return path;
+}
+
+void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
+  const QString path = ChooseImportFile(import.folder, OpenFilter::Xls);
+  if (!path.isEmpty()) ImportRecords(import, ImportSheet::Read(path), each);
+}
+
+}  // namespace meldrux

@@ -1,0 +1,144 @@
+#include "import/sheet.h"
+
+#include <cmath>
+
+#include "platform/formats/latvian.h"
+#include "platform/host/error.h"
+
+namespace meldrux {
+namespace {
+
+// Up to this, a whole number is written with all its digits.
+constexpr double kLargestWhole = 1e15;
+
+bool IsWhole(double value) { return value == std::floor(value) && std::abs(value) < kLargestWhole; }
+
+// "A", "B", ... "AA": the column as the spreadsheet program names it.
+QString ColumnName(int position) {
+  QString name;
+  for (int rest = position + 1; rest > 0; rest = (rest - 1) / 26) {
+    name.prepend(QChar(u'A' + (rest - 1) % 26));
+  }
+  return name;
+}
+
+std::optional<double> NumberOf(const SheetCell& cell) {
+  switch (cell.kind) {
+    case SheetCell::Kind::Number:
+    case SheetCell::Kind::Date:
+      return cell.number;
+    case SheetCell::Kind::Text:
+      return ParseNumber(cell.text);
+    case SheetCell::Kind::Empty:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const SheetCell& SheetRecord::Cell(int position) const {
+  if (position >= width_) {
+    throw Error(QString("Lapā ir %1 kolonnas, bet importam vajag vismaz %2.")
+                    .arg(width_)
+                    .arg(position + 1));
+  }
+  static const SheetCell kEmpty;
+  return position < int(cells_.size()) ? cells_[position] : kEmpty;
+}
+
+void SheetRecord::Refuse(int position, const QString& what) const {
+  throw Error(QString("Lapas %1. rindā, kolonnā %2: \"%3\" %4.")
+                  .arg(line_)
+                  .arg(ColumnName(position), Text(position), what));
+}
+
+QString SheetRecord::Text(int position) const {
+  const SheetCell& cell = Cell(position);
+  switch (cell.kind) {
+    case SheetCell::Kind::Text:
+      return cell.text;
+    case SheetCell::Kind::Number:
+      if (IsWhole(cell.number)) return QString::number(qint64(cell.number));
+      return FormatNumber(cell.number);
+    case SheetCell::Kind::Date:
+      return FormatDate(cell.date);
+    case SheetCell::Kind::Empty:
+      return {};
+  }
+  return {};
+}
+
+double SheetRecord::Number(int position) const {
+  const SheetCell& cell = Cell(position);
+  if (cell.kind == SheetCell::Kind::Empty ||
+      (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())) {
+    return 0;
+  }
+  const auto number = NumberOf(cell);
+  if (!number) Refuse(position, "nav skaitlis");
+  return *number;
+}
+
+bool SheetRecord::IsNumber(int position) const { return NumberOf(Cell(position)).has_value(); }
+
+int SheetRecord::Integer(int position) const {
+  const double number = Number(position);
+  if (!IsWhole(number) || std::abs(number) > std::numeric_limits<int>::max()) {
+    Refuse(position, "nav vesels skaitlis");
+  }
+  return int(number);
+}
+
+int SheetRecord::Key(int position) const {
+  if (Text(position).isEmpty()) Refuse(position, "nav ieraksta atslēga");
+  return Integer(position);
+}
+
+QDate SheetRecord::Date(int position) const {
+  const SheetCell& cell = Cell(position);
+  switch (cell.kind) {
+    case SheetCell::Kind::Date:
+      return cell.date;
+    case SheetCell::Kind::Number:
+      return DateOfSerial(cell.number);
+    case SheetCell::Kind::Text: {
+      if (cell.text.isEmpty()) return DayZero();
+      const QDate date = ParseDate(cell.text);
+      if (!date.isValid()) Refuse(position, "nav datums");
+      return date;
+    }
+    case SheetCell::Kind::Empty:
+      return DayZero();
+  }
+  return DayZero();
+}
+
+ImportSheet::ImportSheet(SheetRows rows) {
+  for (size_t row = 1; row < rows.rows.size(); ++row) {
+    const auto& cells = rows.rows[row];
+    const bool empty = std::ranges::all_of(cells, [](const SheetCell& cell) {
+      return cell.kind == SheetCell::Kind::Empty ||
+             (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
+    });
+    if (!empty) records_.emplace_back(cells, int(row) + 1, rows.width);
+  }
+  // Those whose first column is no number come first, as a database orders them.
+  std::ranges::stable_sort(records_, [](const SheetRecord& a, const SheetRecord& b) {
+    const bool a_number = a.IsNumber(0);
+    const bool b_number = b.IsNumber(0);
+    if (a_number != b_number) return !a_number;
+    return a_number && a.Number(0) < b.Number(0);
+  });
+}
+
+ImportSheet ImportSheet::Read(const QString& path) { return ImportSheet(ReadFirstSheet(path)); }
+
+void ImportSheet::SkipHeading(int column) {
+  if (records_.empty()) return;
+  const SheetRecord& first = records_.front();
+  const auto number = ParseNumber(first.Text(column));
+  if (!number || *number != std::floor(*number)) records_.erase(records_.begin());
+}
+
+}  // namespace meldrux

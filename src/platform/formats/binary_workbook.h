@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "platform/formats/workbook_reader.h"
+
+// The parts of the workbook reader that its two formats share. Only the reader includes this.
+
+namespace meldrux::workbook {
+
+// The binary workbook: a compound document that holds the stream "Workbook" of records.
+bool IsCompoundDocument(const QByteArray& content);
+SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path);
+
+// Whether a number format shows a date. `code` is the format's text, empty for a built-in one.
+bool IsDateFormat(int format_id, const QString& code);
+
+// A cell of a number with this format: a date when the format shows one.
+SheetCell NumberCell(double value, bool is_date, bool from_1904);
+
+}  // namespace meldrux::workbook

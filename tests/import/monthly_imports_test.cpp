@@ -1,0 +1,208 @@
+#include "import/change_import.h"
+#include "import/import_fixture.h"
+#include "import/money_imports.h"
+#include "platform/formats/latvian.h"
+
+namespace meldrux {
+namespace {
+
+using testing::HasSubstr;
+
+// A changes row of 42 columns for the time-sheet number, with these cells changed.
+std::vector<QVariant> Changes(const QVariant& tab_number,
+                              const std::vector<std::pair<int, QVariant>>& cells) {
+  std::vector<QVariant> row(42);
+  row[0] = "Bērziņa Anna";
+  row[3] = tab_number;
+  for (const auto& [at, value] : cells) row[at] = value;
+  return row;
+}
+
+class ChangeImport : public ImportTest, public testing::WithParamInterface<WorkbookKind> {
+ protected:
+  const int anna = Hire();
+  const int tab_number = RowOf("N_KADRI", anna).Int("TAB_NR");
+};
+
+// The first column holds names, so the heading rule looks at the time-sheet numbers.
+TEST_P(ChangeImport, MakesAnEventOfEachFilledPairInTheMonthItStarts) {
+  Choose({std::vector<QVariant>(42, "virsraksts"),
+          Changes(tab_number, {{4, QDate(2024, 3, 25)},
+                               {5, "10.04.2024"},
+                               {8, "02.02.2024"},
+                               {9, ""},
+                               {22, QDate(2024, 5, 6)},
+                               {23, QDate(2024, 5, 8)},
+                               {26, " 12.03.2024 "},
+                               {27, QDate(2024, 3, 12)}}),
+          Changes(999, {{4, QDate(2024, 3, 1)}, {5, QDate(2024, 3, 2)}})},
+         GetParam());
+  user.Expect("Dati ielādēti, bet izlaisti ieraksti: 1.");
+  ImportChanges();
+
+  const Rows events =
+      Db().Select("SELECT * FROM A_IZM WHERE ISKADRI = :k ORDER BY ISN", {{"k", anna}});
+  ASSERT_EQ(events.size(), 3u);
+  const Row& vacation = events[0];
+  EXPECT_EQ(vacation.Int("ISIM"), 2);
+  EXPECT_EQ(vacation.Int("KODS1"), 0);
+  EXPECT_EQ(vacation.Date("DAT_S"), QDate(2024, 3, 25));
+  EXPECT_EQ(vacation.Date("DAT_B"), QDate(2024, 4, 10));
+  EXPECT_EQ(vacation.Date("DATUMS"), QDate(2024, 3, 1));
+  EXPECT_EQ(vacation.Date("DAT_3"), QDate(2024, 3, 1));
+  EXPECT_EQ(vacation.Text("TXT2"), "0");
+  EXPECT_EQ(vacation.Text("YESNO1"), "F");
+  EXPECT_EQ(vacation.Text("IZM_TEXT"), "Kārtējais atvaļinājums: 25.03.2024-10.04.2024");
+  const Row& trip = events[1];
+  EXPECT_EQ(trip.Int("ISIM"), 24);
+  EXPECT_EQ(trip.Int("KODS1"), 7);
+  EXPECT_EQ(trip.Date("DATUMS"), QDate(2024, 5, 1));
+  const Row& donor = events[2];
+  EXPECT_EQ(donor.Int("ISIM"), 40);
+  EXPECT_EQ(donor.Int("KODS1"), 41);
+  EXPECT_TRUE(donor.IsNull("TXT2"));
+  EXPECT_EQ(donor.Text("IZM_TEXT"),
+            "Attaisnots kavējums: \"Donoru diena\" [12.03.2024-12.03.2024]");
+
+  const QString tab = QString::number(tab_number);
+  EXPECT_EQ(AuditNotes("A_IZM"),
+            (QStringList{
+                "Izmaiņu imports no .XLS faila: Sāk importu!",
+                "Izmaiņu imports no .XLS faila: Ieimportēts atvaļinājums: tab.nr.: " + tab +
+                    "; Datums no: 25.03.2024; Datums lidz: 10.04.2024",
+                "Izmaiņu imports no .XLS faila: Ieimportēts komandējums: tab.nr.: " + tab +
+                    "; Datums no: 06.05.2024; Datums lidz: 08.05.2024",
+                "Izmaiņu imports no .XLS faila: Ieimportēts attaisnots kavējums: \"Donoru diena\": "
+                "tab.nr.: " +
+                    tab + "; Datums no: 12.03.2024; Datums lidz: 12.03.2024",
+                "Izmaiņu imports no .XLS faila: Darbinieks ar tab.nr. 999 nav atrasts!!!",
+                "Izmaiņu imports no .XLS faila: Pabeidz importu!",
+            }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ChangeImport,
+                         testing::Values(WorkbookKind::Xls, WorkbookKind::Xlsx), KindName);
+
+TEST_F(ImportTest, WritesASickLeaveSheetWithItsOwnCodes) {
+  const int anna = Hire();
+  Choose({std::vector<QVariant>(42, "virsraksts"),
+          Changes(RowOf("N_KADRI", anna).Int("TAB_NR"), {{8, QDate(2024, 3, 4)},
+                                                         {9, QDate(2024, 3, 8)},
+                                                         {14, "01.06.2024"},
+                                                         {15, "15.10.2024"}})});
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportChanges();
+  const Rows events =
+      Db().Select("SELECT * FROM A_IZM WHERE ISKADRI = :k ORDER BY ISN", {{"k", anna}});
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].Int("ISIM"), 3);
+  EXPECT_EQ(events[0].Int("KODS"), 1);
+  EXPECT_EQ(events[0].Int("KODS5"), 1);
+  EXPECT_TRUE(events[0].IsNull("KODS1"));
+  EXPECT_TRUE(events[0].IsNull("TXT2"));
+  EXPECT_EQ(events[0].Text("IZM_TEXT"), "Darba nespējas lapa B: 04.03.2024-08.03.2024");
+  EXPECT_EQ(events[1].Int("KODS1"), 2);
+  EXPECT_EQ(events[1].Text("YESNO1"), "T");
+}
+
+class PaymentImport : public ImportTest, public testing::WithParamInterface<WorkbookKind> {
+ protected:
+  // Tab number, two columns unread, personal code, amount.
+  std::vector<QVariant> Payment(int employee, const QVariant& amount) {
+    const Row row = RowOf("N_KADRI", employee);
+    return {row.Int("TAB_NR"), "", "", row.Text("PER_KODS"), amount};
+  }
+
+  ChosenPayCode Code(const QString& code) {
+    const Row row =
+        Db().SelectOne("SELECT ISN, SIFRS, PM, NOS FROM N_SIFRS WHERE SIFRS = :c", {{"c", code}});
+    return {row.Int("ISN"), row.Text("SIFRS"), row.Text("PM"), row.Text("NOS")};
+  }
+
+  QStringList Events() {
+    QStringList texts;
+    for (const Row& event : Db().Select("SELECT * FROM A_IZM ORDER BY ISN")) {
+      texts << QString("%1 %2 %3 %4")
+                   .arg(event.Int("ISIM"))
+                   .arg(FormatMoney(event.Double("SUMMA")),
+                        event.Date("DATUMS").toString(Qt::ISODate), event.Text("IZM_TEXT"));
+    }
+    return texts;
+  }
+
+  const int anna = Hire();
+  const int janis = Hire({.name = "Jānis", .personal_code = "020285-10101"});
+};
+
+TEST_P(PaymentImport, PaysEachRowUnderTheChosenCode) {
+  const int long_name =
+      AddRow("N_SIFRS", {{"SIFRS", "GARA"}, {"PM", "+"}, {"PLUS", 1}, {"NOS", QString(50, u'Ā')}});
+  Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
+          Payment(anna, 150),
+          Payment(janis, -50),
+          Payment(janis, Formula("100+50", 150)),
+          {12345, "", "", "010101-00000", 10}},
+         GetParam());
+  user.Expect("Dati ielādēti, bet izlaisti ieraksti: 1.");
+  ImportPayments(Code("PM"));
+  EXPECT_EQ(Events(),
+            (QStringList{
+                "1 150,00 2024-03-01 Summa (EUR): Prēmija (150,00 EUR) [01.03.2024-31.03.2024]",
+                "1 0,00 2024-03-01 Summa (EUR): Prēmija (0,00 EUR) [01.03.2024-31.03.2024]",
+                "1 150,00 2024-03-01 Summa (EUR): Prēmija (150,00 EUR) [01.03.2024-31.03.2024]",
+            }));
+  EXPECT_EQ(AuditNotes("A_IZM").value(1),
+            "Maksājumu/Ieturējumu imports no .XLS faila: Ieimportēts: \"Prēmija\": personas kods: "
+            "010190-12345; Summa: 150");
+  EXPECT_EQ(AuditNotes("A_IZM").value(4),
+            "Maksājumu/Ieturējumu imports no .XLS faila: Darbinieks ar personas kodu 010101-00000 "
+            "nav atrasts!!!");
+
+  // A description longer than its column is cut, as the event forms cut it, and the payment stays.
+  Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"}, Payment(anna, 1500)}, GetParam());
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportPayments(Code("GARA"));
+  const Row paid = Db().SelectOne("SELECT * FROM A_IZM WHERE KODS = :k", {{"k", long_name}});
+  EXPECT_EQ(paid.Double("SUMMA"), 1500);
+  EXPECT_EQ(paid.Text("IZM_TEXT").size(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, PaymentImport,
+                         testing::Values(WorkbookKind::Xls, WorkbookKind::Xlsx), KindName);
+
+TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumber) {
+  Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
+          Payment(anna, "150,5"),
+          Payment(janis, "daudz")});
+  user.Expect("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
+              RowOf("N_KADRI", janis).Text("TAB_NR"));
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportPayments(Code("AV"));
+  EXPECT_EQ(Events(), (QStringList{"11 150,50 2024-03-01 Avanss 150,50 EUR [01.03.2024-31.03.2024]",
+                                   "11 0,00 2024-03-01 Avanss 0,00 EUR [01.03.2024-31.03.2024]"}));
+  const Row deduction = Db().SelectOne("SELECT * FROM A_IZM ORDER BY ISN");
+  EXPECT_TRUE(deduction.IsNull("KODS2"));
+  EXPECT_TRUE(deduction.IsNull("KODS3"));
+}
+
+TEST_F(ImportTest, SetsBankAccountsAndStopsAtOneThatIsTooLong) {
+  const int anna = Hire({.more = {{"BANK_KONTS", "LV11OLD"}}});
+  const int janis = Hire({.personal_code = "020285-10101", .more = {{"BANK_KONTS", "LV22OLD"}}});
+  const int ilze = Hire({.personal_code = "030385-10101", .more = {{"BANK_KONTS", "LV33OLD"}}});
+  const auto tab = [](int employee) { return RowOf("N_KADRI", employee).Int("TAB_NR"); };
+  Choose({{"Tab.nr.", "", "", "", "Konts"},
+          {tab(anna), "", "", "", " LV00X "},
+          {tab(janis), "", "", "", QVariant()},
+          {tab(ilze), "", "", "", QString(24, u'1')}},
+         WorkbookKind::Xlsx);
+  EXPECT_THAT(ErrorOf(ImportBankAccounts).toStdString(), HasSubstr("ir garāks par 23 zīmēm"));
+  EXPECT_EQ(RowOf("N_KADRI", anna).Text("BANK_KONTS"), "LV00X");
+  EXPECT_EQ(RowOf("N_KADRI", janis).Text("BANK_KONTS"), "");
+  EXPECT_EQ(RowOf("N_KADRI", ilze).Text("BANK_KONTS"), "LV33OLD");
+  // What went before the stop is committed, not left for a later commit to carry.
+  Db().Rollback();
+  EXPECT_EQ(RowOf("N_KADRI", anna).Text("BANK_KONTS"), "LV00X");
+}
+
+}  // namespace
+}  // namespace meldrux

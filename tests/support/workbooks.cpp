@@ -1,0 +1,131 @@
+#include "support/workbooks.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "support/readers.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kScript[] = R"py(
+import datetime, json, re, struct, sys, zipfile
+
+path, kind, sheets = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+
+def xls():
+    import xlwt
+    book = xlwt.Workbook(encoding='utf-8')
+    dated = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+    results = []
+    for index, rows in enumerate(sheets):
+        sheet = book.add_sheet('Lapa%d' % (index + 1))
+        for r, row in enumerate(rows):
+            for c, value in enumerate(row):
+                if value is None: continue
+                if isinstance(value, dict) and 'date' in value:
+                    sheet.write(r, c, datetime.date.fromisoformat(value['date']), dated)
+                elif isinstance(value, dict):
+                    sheet.write(r, c, xlwt.Formula(value['formula']))
+                    if index == 0: results.append((r, c, value['result']))
+                else:
+                    sheet.write(r, c, value)
+    book.save(path)
+    data = bytearray(open(path, 'rb').read())
+    for r, c, result in results:
+        at = re.search(re.escape(struct.pack('<H', 6)) + b'..' + re.escape(struct.pack('<HH', r, c)),
+                       bytes(data), re.S).start()
+        data[at + 10:at + 18] = struct.pack('<d', result)
+    open(path, 'wb').write(bytes(data))
+
+def xlsx():
+    import openpyxl
+    book = openpyxl.Workbook()
+    results = {}
+    for index, rows in enumerate(sheets):
+        sheet = book.active if index == 0 else book.create_sheet()
+        sheet.title = 'Lapa%d' % (index + 1)
+        for r, row in enumerate(rows):
+            for c, value in enumerate(row):
+                if value is None: continue
+                cell = sheet.cell(row=r + 1, column=c + 1)
+                if isinstance(value, dict) and 'date' in value:
+                    cell.value = datetime.date.fromisoformat(value['date'])
+                    cell.number_format = 'DD.MM.YYYY'
+                elif isinstance(value, dict):
+                    cell.value = '=' + value['formula']
+                    if index == 0: results[cell.coordinate] = value['result']
+                else:
+                    cell.value = value
+    book.save(path)
+    with zipfile.ZipFile(path) as packed:
+        parts = {name: packed.read(name) for name in packed.namelist()}
+    strings = []
+    def share(match):
+        strings.append(match.group(2))
+        return '<c r="%s" t="s"><v>%d</v></c>' % (match.group(1), len(strings) - 1)
+    for name in [n for n in parts if n.startswith('xl/worksheets/sheet')]:
+        xml = parts[name].decode('utf-8')
+        xml = re.sub(r'<c r="([A-Z]+\d+)"[^>]*t="inlineStr"[^>]*><is><t[^>]*>(.*?)</t></is></c>', share, xml)
+        if name == 'xl/worksheets/sheet1.xml':
+            for ref, result in results.items():
+                xml = re.sub(r'(<c r="%s"[^>]*>)<f>([^<]*)</f><v\s*/?>(</v>)?' % ref,
+                             lambda m: '%s<f>%s</f><v>%r</v>' % (m.group(1), m.group(2), result), xml)
+        parts[name] = xml.encode('utf-8')
+    items = ''.join('<si><t xml:space="preserve">%s</t></si>' % s for s in strings)
+    parts['xl/sharedStrings.xml'] = ('<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="%d" uniqueCount="%d">%s</sst>' % (len(strings), len(strings), items)).encode('utf-8')
+    rels = parts['xl/_rels/workbook.xml.rels'].decode('utf-8')
+    if 'sharedStrings' not in rels:
+        rels = rels.replace('</Relationships>', '<Relationship Id="rIdShared" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+        parts['xl/_rels/workbook.xml.rels'] = rels.encode('utf-8')
+    types = parts['[Content_Types].xml'].decode('utf-8')
+    if 'sharedStrings' not in types:
+        types = types.replace('</Types>', '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>')
+        parts['[Content_Types].xml'] = types.encode('utf-8')
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
+        for name, content in parts.items(): packed.writestr(name, content)
+
+xls() if kind == 'xls' else xlsx()
+)py";
+
+QJsonValue Json(const WorkbookCell& cell) {
+  if (!cell.isValid()) return QJsonValue::Null;
+  if (cell.canConvert<FormulaCell>() && cell.userType() == qMetaTypeId<FormulaCell>()) {
+    const auto formula = cell.value<FormulaCell>();
+    return QJsonObject{{"formula", formula.formula}, {"result", formula.result}};
+  }
+  switch (cell.typeId()) {
+    case QMetaType::QDate:
+      return QJsonObject{{"date", cell.toDate().toString(Qt::ISODate)}};
+    case QMetaType::Int:
+      return cell.toInt();
+    case QMetaType::Double:
+      return cell.toDouble();
+    default:
+      return cell.toString();
+  }
+}
+
+QJsonArray Json(const WorkbookRows& rows) {
+  QJsonArray sheet;
+  for (const auto& row : rows) {
+    QJsonArray cells;
+    for (const WorkbookCell& cell : row) cells.append(Json(cell));
+    sheet.append(cells);
+  }
+  return sheet;
+}
+
+}  // namespace
+
+void WriteWorkbook(const QString& path, WorkbookKind kind, const WorkbookRows& rows,
+                   const WorkbookRows& second_sheet) {
+  QJsonArray sheets{Json(rows)};
+  if (!second_sheet.empty()) sheets.append(Json(second_sheet));
+  OutputOf("/usr/bin/python3",
+           {"-X", "utf8", "-c", kScript, path, kind == WorkbookKind::Xls ? "xls" : "xlsx",
+            QString::fromUtf8(QJsonDocument(sheets).toJson(QJsonDocument::Compact))});
+}
+
+}  // namespace meldrux
