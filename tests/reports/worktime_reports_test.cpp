@@ -196,7 +196,8 @@ TEST_F(WorkTimeReports, RuleCheckerWarnsOfAShortWeekAndOfTooMuchOvertime) {
   }
 }
 
-TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
+// A shop open from 8:00 to 17:00 on working days.
+void OpenTheShop() {
   Params times = {{"IZMANTOT_DARBA_LAIKU", 1}};
   for (const QString day : {"1", "2", "3", "4", "5"}) {
     times.insert(times.end(), {{"IR_DARBA_DIENA" + day, 1},
@@ -205,22 +206,28 @@ TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
                                {"LAIKS2_NO_ST" + day, 17}});
   }
   ChangeRow("N_STRV", UnitNamed("Veikals"), times);
-  const auto hire = [&](int from, int to, int minutes_to = 0) {
-    const int employee = Hire({.unit = "Veikals"});
-    TimeSheet sheet = AprilSheet();
-    WorkTimeStrings worked;
-    for (int day = 1; day <= 30; ++day) {
-      worked.SetDay(day, {.start_hour = from, .end_hour = to, .end_minutes = minutes_to});
-    }
-    Params values = worked.Values();
-    values.insert(values.end(), {{"TXT1", sheet.days}, {"MINUTES", sheet.minutes}});
-    AddEvent(employee, EventKind::TimeSheet, values);
-  };
-  hire(8, 12);
-  hire(12, 17, 30);
+}
+
+// Somebody in the shop every day of April at these times, listed in the order of his surname.
+void HireInTheShop(int from, int to, int minutes_to = 0, const QString& surname = "Bērziņa") {
+  const int employee = Hire({.surname = surname, .unit = "Veikals"});
+  TimeSheet sheet = AprilSheet();
+  WorkTimeStrings worked;
+  for (int day = 1; day <= 30; ++day) {
+    worked.SetDay(day, {.start_hour = from, .end_hour = to, .end_minutes = minutes_to});
+  }
+  Params values = worked.Values();
+  values.insert(values.end(), {{"TXT1", sheet.days}, {"MINUTES", sheet.minutes}});
+  AddEvent(employee, EventKind::TimeSheet, values);
+}
+
+TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
+  OpenTheShop();
+  HireInTheShop(8, 12);
+  HireInTheShop(12, 17, 30);
   EXPECT_TRUE(CheckWorkingTime(April(1), {}).empty());
 
-  hire(7, 10);  // Early, which is no gap.
+  HireInTheShop(7, 10);  // Early, which is no gap.
   ChangeRow("N_KADRI", Db().SelectOne("SELECT MIN(isn) AS k FROM n_kadri").Int("K"),
             {{"DAT_LIDZ", QDate(2024, 3, 31)}});  // 10:00 to 12:00 is left open.
   const std::vector<WorkTimeWarning> warnings = CheckWorkingTime(April(1), {});
@@ -236,6 +243,20 @@ TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
   const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBtn"); });
   EXPECT_EQ(printed.title, "Brīdinājumu kopsavilkums (01.04.2024-30.04.2024)");
   printed.Snapshot("worktime_warnings");
+}
+
+TEST_F(WorkTimeReports, RuleCheckerKeepsEachGapLeftBetweenShifts) {
+  OpenTheShop();
+  // Two shifts inside the opening time, each splitting what is left open, come first.
+  HireInTheShop(10, 11, 0, "A");
+  HireInTheShop(13, 14, 0, "B");
+  HireInTheShop(8, 10, 0, "C");
+  HireInTheShop(14, 17, 0, "D");
+  const std::vector<WorkTimeWarning> warnings = CheckWorkingTime(April(1), {});
+  ASSERT_EQ(warnings.size(), 22);  // 11:00 to 13:00 of each working day.
+  EXPECT_EQ(warnings[0].kind, WorkTimeWarning::Kind::Understaffed);
+  HireInTheShop(11, 13, 0, "E");
+  EXPECT_TRUE(CheckWorkingTime(April(1), {}).empty());
 }
 
 TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
@@ -264,6 +285,16 @@ TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
             "2;Anna Liepa;7;25.04.2024;26.04.2024;;;;;;\r\n"
             "3;\"Pēteris; \"\"Jr\"\" Ozols\";7;08.04.2024;17.04.2024;9;300,5;25.03.2024;"
             "05.04.2024;5;\r\n");
+
+  // A sheet B two months on is counted on his planned days: 1-5 and 8-10 April.
+  const int third = Hire({.surname = "Kalns"});
+  AddEvent(third, EventKind::SickLeave,
+           {{"KODS", 1},
+            {"DAT_S", QDate(2024, 2, 20)},
+            {"DAT_B", April(10)},
+            {"TXT1", march.days},
+            {"TXT1_MEN2", march.days}});
+  EXPECT_EQ(ReadSickLeaveLines(April(1)).back().b_days, 8);
 
   Window& dialog = Open(CheckSlimLapuAtsk(nullptr));
   const QString path = folder.File("lapas.csv");
@@ -303,6 +334,13 @@ TEST_F(WorkTimeReports, OvertimeListsTheMonthsOwnOvertimeOnly) {
             QStringList({"'1'|'Liepa'|'Anna'|'010190-12345'|'01.01.2024 - 30.04.2024'|4|50.5",
                          "|'Kopā:'||||0|50.5"}));
 
+  // A fraction of an hour or of a euro is printed, though it is 0 as a whole number.
+  AddPayLine(Hire({.surname = "Bērziņš"}), {.code = "VS", .amount = 0.4, .hours = 0.4});
+  Choose(dialog, "RadioGroup1", "Kam atskaites periodā ir aprēķinātas virsstundas");
+  EXPECT_THAT(ReadPreview([&] { Click(dialog, "VeidotBitBtn"); }).LineWith("Bērziņš").toStdString(),
+              testing::EndsWith("| 0,4 | 0,4"));
+
+  Choose(dialog, "RadioGroup1", "Kam atskaites periodā beidzas virstundu periods");
   Choose(dialog, "RadioGroup2", "Summārā forma");
   const Printed summary = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
   EXPECT_TRUE(summary.Has("Kalniņš"));
@@ -316,7 +354,7 @@ TEST_F(WorkTimeReports, VacationScheduleShadesTheDaysOfRegularVacation) {
   AddEvent(anna, EventKind::Vacation, {{"KODS1", 3}, {"DAT_S", April(2)}, {"DAT_B", April(3)}});
   const Printed printed = ReadPreview([] { ShowVacationSchedule(nullptr, April(1)); });
   EXPECT_EQ(printed.title, "Atvaļinājumu grafiks par 2024.gada Aprīli");
-  EXPECT_TRUE(printed.Has("30"));
+  EXPECT_THAT(printed.LineWith("01 | 02 |").toStdString(), testing::EndsWith("| 29 | 30"));
   EXPECT_FALSE(printed.Has("31"));
   QStringList shaded;
   for (const print::Page& page : printed.pages) {
