@@ -152,8 +152,9 @@ TEST_F(MonthClosing, VacationDaysOfAClosedMonthAreWorkedOutAnew) {
   EXPECT_EQ(archived.Double("VAC_DAYS_START"), 20);
   // 0.97 of the month earns 1.617; 10 days were taken and 4 compensated.
   EXPECT_EQ(archived.Double("VAC_DAYS_END"), 7.617);
-  EXPECT_EQ(archived.Double("VAC_AMT_START"), 1000);
-  EXPECT_EQ(archived.Double("VAC_TAX_AMT_START"), 219.4);
+  // February's own 20 days count at 1000 / 21 a day, with January's 1000 for 20: 48.81 a day.
+  EXPECT_EQ(archived.Double("VAC_AMT_START"), 976.2);
+  EXPECT_EQ(archived.Double("VAC_TAX_AMT_START"), 214.18);
 
   user.Expect("Pārrēķins pabeigts!");
   RecalculateVacationDays(Mar(1));

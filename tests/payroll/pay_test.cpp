@@ -1,4 +1,5 @@
 #include "core/worktime/rebuild_timesheets.h"
+#include "events/absence_split.h"
 #include "payroll/calculation_case.h"
 #include "payroll/day_counts.h"
 
@@ -113,6 +114,21 @@ TEST_F(Pay, ForWorkingTime) {
        PayHalfAYear,
        "01 1000",
        {{"VAC_DAYS_END", 11.667}, {"VAC_AMT_START", 500}, {"VAC_TAX_AMT_START", 117.95}}},
+      // A newcomer's average covers all of March, 168 hours over 21 days: 64.00 a day.
+      {"a newcomer's balance is valued over his month",
+       {.salary = 8, .hourly = true, .from = Mar(1), .more = {{"VAC_DAYS_START", 3}}},
+       [](int) {
+         SetSchedule({{"ST", AverageKind::Hourly}});
+       },
+       "01 1344",
+       {{"VAC_AMT_START", 192}, {"VAC_TAX_AMT_START", 45.29}}},
+      {"a newcomer's paid holiday at his average",
+       {.salary = 1050, .from = Mar(1)},
+       [](int k) {
+         SetSchedule({{"ATT_VEIDS", AbsencePay::AverageEarnings}});
+         AddTimeSheet(k, {{"KODS2", 1}});
+       },
+       "ASD 50; 01 1050"},
       {"a balance reduced by hand",
        {.more = {{"VAC_DAYS_START", 10}, {"VAC_DAYS_END", 5}}},
        {},
