@@ -20,11 +20,10 @@ double AverageRate(int employee, const AverageRequest& request) {
   return RoundTo(average.hourly.value_or(0), 2);
 }
 
-// The average on the day after the employment ends; while it goes on, after a month's last day.
+// The average on the day after the employment ends.
 double CompensationRate(int employee) {
-  const QDate dismissed = EmployeeWorkTime(employee).Card().Date("DAT_LIDZ");
-  const QDate day_after = dismissed.isValid() ? dismissed.addDays(1) : QDate(1899, 12, 31);
-  return CalcAverageEarnings(employee, {.event_date = day_after}).daily;
+  EmployeeWorkTime work_time(employee);
+  return CalcAverageEarnings(work_time, CompensationAverage(work_time)).daily;
 }
 
 double VacationRate(const EventRow& vacation, const Period& period) {
@@ -33,7 +32,7 @@ double VacationRate(const EventRow& vacation, const Period& period) {
       GetDgrAttVeids(employee) != AbsencePay::AverageEarnings) {
     return GetDailyRate(employee, period);
   }
-  return AverageRate(employee, {.event_date = period.from, .absence = EventPeriod(vacation)});
+  return AverageRate(employee, VacationAverage(EventPeriod(vacation)));
 }
 
 // Unlike the saved period, this one also makes up for holidays among the additional days.
@@ -89,6 +88,17 @@ int SickDaysOf(const EventRow& sheet, const Period& piece, int days_before) {
 }
 
 }  // namespace
+
+AverageRequest VacationAverage(const Period& vacation) {
+  return {.month = std::min(MonthStart(vacation.from), OpenMonth()),
+          .event_date = vacation.from,
+          .absence = vacation};
+}
+
+AverageRequest CompensationAverage(EmployeeWorkTime& employee) {
+  const QDate left = employee.Card().Date("DAT_LIDZ");
+  return {.event_date = left.isValid() ? left.addDays(1) : QDate()};
+}
 
 AbsencePay GetDgrAttVeids(int employee) {
   return EmployeeWorkTime(employee).Schedule().row.As<AbsencePay>("ATT_VEIDS");

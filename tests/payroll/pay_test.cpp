@@ -339,6 +339,49 @@ TEST_F(Pay, ForVacationsAndOtherAbsences) {
   });
 }
 
+// Whether the form's days panel priced it or the calculation does, an absence costs the same.
+TEST_F(Pay, AnAbsenceCostsTheSameWhetherItsFormPricedItOrNot) {
+  const struct {
+    const char* what;
+    TestEmployee employee;
+    std::function<int(int)> add;
+    QString lines;
+  } cases[] = {
+      // At the day after he leaves: 11 days of March for 550.
+      {"the compensation of a newcomer who leaves on the 15th",
+       {.salary = 1050, .from = Mar(1), .to = Mar(15)},
+       [](int k) {
+         return AddVacation(k, {Mar(1), Mar(31)},
+                            {{"KODS1", VacationKind::Compensation}, {"KODS", 3}, {"SUMMA", 0}});
+       },
+       "01 550; ATK 150"},
+      // At February's average, 5000 for 100 days, not March's, which takes in February's 1500.
+      {"March's piece of a February vacation paid month by month", k1050,
+       [](int k) {
+         for (int back = 2; back <= 6; ++back) {
+           AddClosedMonth(k, AddMonths(Mar(1), -back), {{"01", 1000, 20, 160}});
+         }
+         AddClosedMonth(k, Feb(1), {{"01", 1500, 20, 160}});
+         return AddVacation(k, {Feb(26), Mar(8)},
+                            {{"DAT_3", kPaidMonthByMonth}, {"TXT2", "12"}, {"SUMMA", 0}});
+       },
+       "01 750; 04 300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UnitOfWork undone;
+    const int employee = Hire(c.employee);
+    const int absence = c.add(employee);
+    EXPECT_EQ(Calculate(employee), c.lines);
+
+    EventRow priced;
+    ASSERT_TRUE(priced.Take(absence));
+    SplitVacationDays(priced);
+    ChangeRow("A_IZM", absence, {{"SUMMA", priced.Double("SUMMA")}});
+    EXPECT_EQ(Calculate(employee), c.lines);
+  }
+}
+
 TEST_F(Pay, ForSickDays) {
   const auto sick = [](Period period, Params more = {}) {
     return [=](int k) { AddSickSheet(k, period, more); };
