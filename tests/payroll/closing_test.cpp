@@ -62,6 +62,25 @@ TEST_F(MonthClosing, ArchivesPayAheadAndNextMonthSettlesIt) {
   EXPECT_EQ(Lines(anna), "01 811.36; SN 85.19; IN 145.23");
 }
 
+TEST_F(MonthClosing, KeepsTheKindOfEachRun) {
+  const int anna = Hire();
+  AddDeduction(anna, "AV", 300);
+  SetKind(CalculationKind::Advance);
+  RunForAll();
+  Close();
+  AddVacation(anna, {Mar(25), Mar(31)});
+  SetKind(CalculationKind::Interim);
+  RunForAll();
+  Close();
+  RunForAll();
+  Close();
+
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_EQ(ColumnTexts("SELECT APR_NR || ':' || VEIDS || ':' || STATUS FROM A_ARCAPR "
+                        "ORDER BY APR_NR"),
+            (QStringList{"1:2:11", "2:3:11", "3:1:11"}));
+}
+
 TEST_F(MonthClosing, PreparesTheNextMonth) {
   const int leaver = Hire({.to = Mar(31)});
   const int newcomer = Hire({.from = Apr(10)});
