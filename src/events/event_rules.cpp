@@ -1,5 +1,6 @@
 #include "events/event_rules.h"
 
+#include "core/employee_month_status.h"
 #include "core/worktime/rebuild_timesheets.h"
 #include "events/absence_snapshot.h"
 #include "events/absences.h"
@@ -87,7 +88,9 @@ void SaveEvent(EventRow& event) {
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);
   if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
+  const bool set_back = SetBackToBeCalculated(event.Employee());
   work.Commit();
+  if (set_back) RereadCalculationRows();
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }
@@ -101,7 +104,9 @@ void DeleteEvent(EventRow& event) {
     FreeDays(former);
     if (former.As<EventKind>("ISIM") == EventKind::Vacation) RestoreVacationPeriod(former);
   }
+  const bool set_back = SetBackToBeCalculated(former.Int("ISKADRI"));
   work.Commit();
+  if (set_back) RereadCalculationRows();
 }
 
 }  // namespace meldrux
