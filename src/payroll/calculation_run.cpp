@@ -5,7 +5,6 @@
 #include "core/lookups.h"
 #include "payroll/calculation.h"
 #include "payroll/overtime.h"
-#include "payroll/shared_rows.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
 
