@@ -14,6 +14,18 @@ namespace {
 
 constexpr int kOutsideApplicationsKind = 51;
 
+// Nothing would be paid for a period that ends before it starts: a vacation's, a sheet's, or the
+// working year a vacation is for.
+void RequireOrderedDates(const EventRow& event) {
+  for (const auto& [from, to] : {std::pair{"DAT_S", "DAT_B"}, {"DAT_1", "DAT_2"}}) {
+    const QDate start = event.Date(from);
+    const QDate end = event.Date(to);
+    if (start.isValid() && end.isValid() && end < start) {
+      throw FieldError(to, "Beigu datumam jābūt lielākam vai vienādām ar sākuma datumu!");
+    }
+  }
+}
+
 void Complete(EventRow& event) {
   switch (event.Kind()) {
     case EventKind::Payment:
@@ -80,7 +92,8 @@ void SaveEvent(EventRow& event) {
   event.Flush();
   const Row& former = event.Stored();
   UnitOfWork work;
-  Complete(event);
+  Complete(event);  // Which works out the end of a vacation or a trip from its days.
+  RequireOrderedDates(event);
   event.Set(SnapshotValues(event, former));
   AuditEvent(event, event.IsInserting() ? "Pievieno" : "Izlabo");
   event.Post();

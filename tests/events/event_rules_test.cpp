@@ -109,6 +109,13 @@ TEST_F(EventRules, RefuseWhatCannotBePaidAndWriteNothing) {
       {Posting, {{"DAT_S", June(10)}}, "Šajā periodā jau ir nosūtīšana"},
       {Posting, {{"DAT_S", July(1)}}, "Beigu datumam jābūt lielākam"},
       {Recall, {{"DAT_S", July(1)}}, "Beigu datumam jābūt lielākam"},
+      {SickLeave, {{"DAT_S", June(25)}, {"DAT_B", June(15)}}, "Beigu datumam jābūt lielākam"},
+      {Payment,
+       {{"KODS1", 0}, {"KODS2", 0}, {"KODS", PayCodeKey("PM")}, {"DAT_S", July(1)}},
+       "Beigu datumam jābūt lielākam"},
+      {Vacation,
+       {{"DAT_S", July(1)}, {"TXT2", 5}, {"DAT_1", June(1)}, {"DAT_2", QDate(2024, 1, 1)}},
+       "Beigu datumam jābūt lielākam"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(ErrorOf([&] { Enter(c.kind, c.values); }).toStdString(), HasSubstr(c.message));
