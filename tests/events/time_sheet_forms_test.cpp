@@ -72,6 +72,20 @@ TEST_F(TimeSheetFormTest, TypedHoursAreWhatIsPaid) {
   EXPECT_EQ(Days(June(4), June(4)), "8");
 }
 
+TEST_F(TimeSheetFormTest, TheMonthHasOneSheetThatTheCommandOpensAgain) {
+  New(kSimple, [](QWidget& form) {
+    Type(form, "Summa2DBEdit", "10");
+    Click(form, "OkBB");
+  });
+  New(kSimple, [](QWidget& form) {
+    EXPECT_EQ(TextOf(form, "Summa2DBEdit"), "10");
+    Type(form, "Summa2DBEdit", "12");
+    Click(form, "OkBB");
+  });
+  ASSERT_EQ(Events(EventKind::TimeSheet).size(), 1u);
+  EXPECT_EQ(Saved().Double("SUMMA2"), 12);
+}
+
 TEST_F(TimeSheetFormTest, AMonthIsTypedFromTheKeyboardAlone) {
   New(kSimple, [](QWidget& form) {
     // Four and a half hours on a Saturday, made holiday hours from the menu.
