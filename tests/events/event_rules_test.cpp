@@ -124,6 +124,16 @@ TEST_F(EventRules, RefuseWhatCannotBePaidAndWriteNothing) {
   EXPECT_EQ(CountRows("O_LOG"), logged);
 }
 
+TEST_F(EventRules, APaidPublicHolidayIsEightHoursOfItsDay) {
+  const int holiday =
+      Enter(JustifiedAbsence,
+            {{"KODS1", VacationKind::PaidHoliday}, {"DAT_S", June(23)}, {"DAT_B", June(24)}});
+  EXPECT_EQ(Days(June(22), June(25)), "BR 8 8 8");
+  EXPECT_EQ(GetKadriTabele(anna).days.Code(24), HolidayWorkCode(8));
+  Remove(holiday);
+  EXPECT_EQ(Days(June(22), June(25)), "BR SV SV 8");
+}
+
 TEST_F(EventRules, PaymentIsNonTaxableOnlyWhileItsCodeIs) {
   ChangeRow("N_SIFRS", PayCodeKey("12"), {{"NEAPL_IEN", true}});
   const int key = Enter(Payment, {{"KODS2", 0}, {"KODS", PayCodeKey("12")}});

@@ -129,6 +129,15 @@ TEST_F(Pay, ForWorkingTime) {
          AddTimeSheet(k, {{"KODS2", 1}});
        },
        "ASD 50; 01 1050"},
+      {"a public holiday paid by its reason", k1050,
+       [](int k) {
+         AddHoliday(Mar(8));
+         AddTimeSheet(k);
+         AddAbsence(k, EventKind::JustifiedAbsence, {Mar(8), Mar(8)},
+                    {{"KODS1", VacationKind::PaidHoliday}});
+       },
+       // Eight hours of a 21st day worked, and their holiday pay at 1050 / 159 hours.
+       "01 1102.5; SS 52.83"},
       {"a balance reduced by hand",
        {.more = {{"VAC_DAYS_START", 10}, {"VAC_DAYS_END", 5}}},
        {},
