@@ -35,22 +35,6 @@ double VacationRate(const EventRow& vacation, const Period& period) {
   return AverageRate(employee, VacationAverage(EventPeriod(vacation)));
 }
 
-// Unlike the saved period, this one also makes up for holidays among the additional days.
-Period ShownPeriod(const EventRow& vacation, VacationCalendar& calendar) {
-  const VacationKind kind = VacationKindOf(vacation);
-  if (kind == VacationKind::ChildCare) return EventPeriod(vacation);
-  Period period = CountedPeriod(vacation);
-  const bool is_annual = kind == VacationKind::Annual;
-  const bool was_cut = AsksForSameDays(vacation) && period == EventPeriod(vacation.Stored());
-  if (is_annual && was_cut) return period;
-
-  period.to = calendar.AfterWorkingDays(period.to, vacation.Int("KODS"));
-  if (is_annual) {
-    period.to = calendar.WithinEmployment(period.to.addDays(calendar.HolidayDays(period)));
-  }
-  return period;
-}
-
 bool IsOpenOrNext(QDate month) {
   return month == OpenMonth() || month == AddMonths(OpenMonth(), 1);
 }
@@ -111,7 +95,8 @@ AbsenceParts SplitVacationDays(EventRow& vacation) {
     return {AbsencePart()};
   }
   VacationCalendar calendar(vacation.Employee());
-  const Period period = ShownPeriod(vacation, calendar);
+  // What the save will store.
+  const Period period = SavedVacationPeriod(vacation);
   if (!HasDays(period)) {
     ShowMessage("Nekorekti dati..");
     return {};

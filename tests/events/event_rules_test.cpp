@@ -271,9 +271,14 @@ TEST_F(EventRules, SplitAbsencesOverMonths) {
     event.Set(values);
     return rule(event);
   };
-  // The holidays fall among the additional days, and the panel makes up for them too.
-  EXPECT_EQ(split(Vacation, {{"DAT_S", June(17)}, {"TXT2", 5}, {"KODS", 4}}, SplitVacationDays),
-            (AbsenceParts{{June(1), 14, 9}}));
+  // The holidays fall among the additional days, which are working days: the panel ends where
+  // the save does, on the 28th.
+  EventRow vacation;
+  vacation.Start(Vacation, anna);
+  vacation.Set({{"DAT_S", June(17)}, {"TXT2", 5}, {"KODS", 4}});
+  EXPECT_EQ(SplitVacationDays(vacation), (AbsenceParts{{June(1), 12, 9}}));
+  SaveEvent(vacation);
+  EXPECT_EQ(Events(Vacation).back().Date("DAT_B"), June(28));
   EXPECT_EQ(split(BusinessTrip, {{"DAT_S", June(30)}, {"TXT2", 5}, {"KODS", 2}}, SplitTripDays),
             (AbsenceParts{{June(1), 1, 1}, {July(1), 4, 6}}));
   EXPECT_EQ(split(SickLeave, {{"DAT_S", July(1)}, {"DAT_B", July(20)}}, SplitSickDays),
