@@ -262,6 +262,15 @@ TEST_F(EventRules, WorkingYearRollsAndShifts) {
   EXPECT_EQ(WorkingYear(), "14.04.2024-13.04.2025");
   Remove(unpaid);
   EXPECT_EQ(WorkingYear(), "10.04.2024-09.04.2025");
+
+  // A sick leave that cuts two days out of an unpaid leave gives them back.
+  TakeVacation(June(10), 10, VacationKind::Unpaid);
+  Remove(EnterPeriod(SickLeave, June(12), June(13)));
+  EXPECT_EQ(WorkingYear(), "18.04.2024-17.04.2025");
+  for (const Row& part : Events(Vacation)) {
+    if (part.As<VacationKind>("KODS1") == VacationKind::Unpaid) Remove(part.Int("ISN"));
+  }
+  EXPECT_EQ(WorkingYear(), "10.04.2024-09.04.2025");
 }
 
 TEST_F(EventRules, SplitAbsencesOverMonths) {
