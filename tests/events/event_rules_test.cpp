@@ -290,8 +290,9 @@ TEST_F(EventRules, SplitAbsencesOverMonths) {
   EXPECT_EQ(Events(Vacation).back().Date("DAT_B"), June(28));
   EXPECT_EQ(split(BusinessTrip, {{"DAT_S", June(30)}, {"TXT2", 5}, {"KODS", 2}}, SplitTripDays),
             (AbsenceParts{{June(1), 1, 1}, {July(1), 4, 6}}));
+  // The employer's ten calendar days hold eight working days.
   EXPECT_EQ(split(SickLeave, {{"DAT_S", July(1)}, {"DAT_B", July(20)}}, SplitSickDays),
-            (AbsenceParts{{July(1), 20, 10}}));
+            (AbsenceParts{{July(1), 20, 8}}));
 
   ChangeRow("N_DGR", 1, {{"ATV_VEIDS", 1}});
   EXPECT_EQ(split(Vacation, {{"KODS1", 1}, {"DAT_B", July(28)}}, SplitVacationDays),

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int kPreviousValuesLength = 100;
 
-int EmployersSickDays(QDate date) { return date < QDate(2009, 1, 1) ? 14 : 10; }
-
 bool IsMarkOf(DayCode shown, DayCode marked) {
   return shown == marked || (marked == DayCode::SickA && shown == DayCode::SickB);
 }
