@@ -2,6 +2,8 @@
 
 #include "core/confirmations.h"
 #include "core/data_module.h"
+#include "core/database_creation.h"
+#include "platform/db/sql_text.h"
 
 namespace meldrux {
 namespace {
@@ -67,6 +69,48 @@ constexpr const char* kRatesOfParameters[] = {"MEN_S",           "MEN_B",       
                                               "ATV_P_INV1",      "ATV_P_INV2",  "ATV_P_INV3",
                                               "APDR_IN",         "APDR_SN",     "DIEN_AUTO_SK_KOPA",
                                               "DIEN_AUTO_SK_IZM"};
+
+// The declared length of a text column, or 0 when the table has no such column.
+int ColumnLength(const char* table, const char* column) {
+  return Db()
+      .SelectValue(R"(
+          SELECT COALESCE(f.RDB$CHARACTER_LENGTH, -1)
+          FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE
+          WHERE r.RDB$RELATION_NAME = :table AND r.RDB$FIELD_NAME = :column)",
+                   {{"table", table}, {"column", column}})
+      .toInt();
+}
+
+// Gives the procedure the body that a new database gets.
+void RenewProcedure(const QString& name) {
+  const QString created = "CREATE PROCEDURE " + name + " ";
+  for (const QString& script : PayrollSchemaScripts()) {
+    for (const QString& sql : SplitScript(script)) {
+      const qsizetype start = sql.indexOf(created);
+      if (start < 0) continue;
+      const QString body = sql.mid(start + QString("CREATE").size());
+      Db().ExecuteScript("SET TERM ^ ;\nALTER" + body + "^\nSET TERM ; ^\n");
+      return;
+    }
+  }
+  throw Error("Programmā nav procedūras " + name + ".");
+}
+
+// The closed months say which run was an advance, an interim payment or the salary. Months
+// closed before keep them empty.
+void AddArchivedRunKinds() {
+  if (ColumnLength("A_ARCAPR", "VEIDS") != 0) return;
+  Db().ExecuteScript("ALTER TABLE A_ARCAPR ADD VEIDS SMALLINT, ADD STATUS SMALLINT;");
+  RenewProcedure("NOSL_VUDU");
+}
+
+// The territory codes in use have seven digits.
+void WidenTerritoryCode() {
+  const int length = ColumnLength("N_ISI", "TER_KODS");
+  if (length == 0 || length >= 7) return;
+  Db().ExecuteScript("ALTER TABLE N_ISI ALTER TER_KODS TYPE VARCHAR(7);");
+  DataUnitXE().N_ISI.Reopen();
+}
 
 void AddDocumentKinds() {
   if (Db().SelectValue("SELECT MAX(ISN) FROM A_DOK_VEIDS").toInt() >= 1) return;
@@ -140,9 +184,9 @@ void DeleteEventsWithoutMonth() { Db().Execute("DELETE FROM A_IZM WHERE DATUMS I
 }  // namespace
 
 void parbaudSakIer() {
-  for (const auto step :
-       {AddDocumentKinds, ReleasePayCodes, MoveCompanyAccount, GiveEmployeesCompanyAccount,
-        AddRatesOfOpenMonth, MarkEuroMonths, DeleteEventsWithoutMonth}) {
+  for (const auto step : {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds,
+                          ReleasePayCodes, MoveCompanyAccount, GiveEmployeesCompanyAccount,
+                          AddRatesOfOpenMonth, MarkEuroMonths, DeleteEventsWithoutMonth}) {
     UnitOfWork work;
     step();
     work.Commit();

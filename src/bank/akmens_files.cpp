@@ -21,7 +21,7 @@ QByteArray RecodeLatvianLetters(QByteArray windows1257) {
   return windows1257;
 }
 
-void ExportAkmensDbf(const QString& path, const BankRequest& request, int currency_flag) {
+QString ExportAkmensDbf(const QString& path, const BankRequest& request, int currency_flag) {
   const QString company_account = RequireCompanyBankAccount(request.company_account);
   using enum DbaseField::Type;
   DbaseTable table({{"DOK_DAT", Text, 8},
@@ -41,39 +41,37 @@ void ExportAkmensDbf(const QString& path, const BankRequest& request, int curren
                     {"TARGET", Text, 140}});
   const QString today = Today().toString("yyyyMMdd");
   int number = 0;
-  for (const Payee& payee : ReadPayees(request)) {
+  QStringList left_out;
+  const std::vector<Payee> payees = ReadPayees(request);
+  for (const Payee* payee : PayablePayees(payees, PayeeNeeds::AccountAndSwift, left_out)) {
     table.AddRecord({today, QString::number(++number), company_account, "", "",
-                     BankAmount(payee.amount), CurrencyCode(currency_flag), payee.bank_swift,
-                     payee.account, payee.FullName(), payee.personal_code, "", "", "",
+                     BankAmount(payee->amount), CurrencyCode(currency_flag), payee->bank_swift,
+                     payee->account, payee->FullName(), payee->personal_code, "", "", "",
                      PaymentPurpose(request.scope)});
   }
   WriteWholeFile(path, table.Bytes(Today()));
+  return LeftOutNote(left_out);
 }
 
 QString ExportAkmensTxt(const QString& path, const BankRequest& request, int currency_flag) {
   const QString company_account = RequireCompanyBankAccount(request.company_account);
   const QString today = Today().toString("yyyyMMdd");
   QByteArray file = "\r\n";
-  std::vector<const Payee*> left_out;
+  QStringList left_out;
   int number = 0;
   const std::vector<Payee> payees = ReadPayees(request);
-  for (const Payee& payee : payees) {
-    if (!payee.HasBankDetails()) {
-      left_out.push_back(&payee);
-      continue;
-    }
+  for (const Payee* payee : PayablePayees(payees, PayeeNeeds::AccountAndSwift, left_out)) {
     file += ToWindows1257(AtLeast(today, 8) + AtLeast(PadRight(QString::number(++number), 6), 8) +
                           AtLeast(company_account, 20) +
-                          AtLeast(PadRight(BankAmount(payee.amount), 16), 17) +
-                          AtLeast(CurrencyCode(currency_flag), 3) + AtLeast(payee.bank_swift, 9) +
-                          AtLeast(payee.account, 20));
-    file += RecodeLatvianLetters(ToWindows1257(AtLeast(payee.FullName(), 60)));
-    file += ToWindows1257(AtLeast(payee.personal_code, 12) +
+                          AtLeast(PadRight(BankAmount(payee->amount), 16), 17) +
+                          AtLeast(CurrencyCode(currency_flag), 3) + AtLeast(payee->bank_swift, 9) +
+                          AtLeast(payee->account, 20));
+    file += RecodeLatvianLetters(ToWindows1257(AtLeast(payee->FullName(), 60)));
+    file += ToWindows1257(AtLeast(payee->personal_code, 12) +
                           AtLeast(PaymentPurpose(request.scope), 140) + QString(92, u' ') + "\r\n");
   }
   WriteBankFiles({{path, file}}, "Kļūda, atverot failu!");
-  if (left_out.empty()) return {};
-  return "Bez bankas rekvizītiem nav iekļauti: " + NamesOf(left_out);
+  return LeftOutNote(left_out);
 }
 
 }  // namespace meldrux

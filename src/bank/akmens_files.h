@@ -6,10 +6,10 @@
 
 namespace meldrux {
 
-// SEB's "Akmens" payment order as a dBASE table: every payee, as the list has them.
-void ExportAkmensDbf(const QString& path, const BankRequest& request, int currency_flag);
-// The same as fixed-width text, without the payees who lack an account or their bank's SWIFT
-// code; the result names them.
+// SEB's "Akmens" payment order as a dBASE table. Payees owed nothing or less, or without an account
+// or their bank's SWIFT code, are left out; the result names them.
+QString ExportAkmensDbf(const QString& path, const BankRequest& request, int currency_flag);
+// The same as fixed-width text.
 QString ExportAkmensTxt(const QString& path, const BankRequest& request, int currency_flag);
 
 // The text file's Latvian letters are bytes of its own.

@@ -74,29 +74,31 @@ DbaseTable BtbClosedCards(const BankRequest& request) {
   return table;
 }
 
-DbaseTable BtbPayments(const BankRequest& request, int currency_flag) {
+DbaseTable BtbPayments(const BankRequest& request, int currency_flag, QStringList& left_out) {
   DbaseTable table({{"P_KOD", Text, 12},
                     {"F_NAMES", Text, 20},
                     {"SURNAME", Text, 20},
                     {"AMOUNT", Number, 20, 2},
                     {"S_CTRL", Text, 12}});
-  for (const Payee& payee : ReadPayees(request, PayeeGrouping::ByPersonalCode)) {
-    table.AddRecord({payee.personal_code, payee.first_name, payee.surname, payee.amount,
+  const std::vector<Payee> payees = ReadPayees(request, PayeeGrouping::ByPersonalCode);
+  for (const Payee* payee : PayablePayees(payees, PayeeNeeds::Account, left_out)) {
+    table.AddRecord({payee->personal_code, payee->first_name, payee->surname, payee->amount,
                      CurrencyCode(currency_flag)});
   }
   return table;
 }
 
-void ExportBtbFiles(const QString& folder, const QString& code, const BankRequest& request,
-                    int currency_flag) {
+QString ExportBtbFiles(const QString& folder, const QString& code, const BankRequest& request,
+                       int currency_flag) {
   if (code.contains(u'/') || code.contains(u'\\')) {
     throw Error("BTB reģistrācijas datos nedrīkst būt \"/\" vai \"\\\"!");
   }
+  QStringList left_out;
   const std::pair<const char*, DbaseTable> tables[] = {
       {"AO", BtbCardholders(request, CardFileKind::Continuing)},
       {"AD", BtbCardholders(request, CardFileKind::Hired)},
       {"AB", BtbClosedCards(request)},
-      {"AL", BtbPayments(request, currency_flag)}};
+      {"AL", BtbPayments(request, currency_flag, left_out)}};
   const QDate today = Today();
   std::vector<BankFile> files;
   for (const auto& [prefix, table] : tables) {
@@ -104,6 +106,7 @@ void ExportBtbFiles(const QString& folder, const QString& code, const BankReques
     files.push_back({QDir(folder).filePath(name), table.Bytes(today)});
   }
   WriteBankFiles(files);
+  return LeftOutNote(left_out);
 }
 
 }  // namespace meldrux

@@ -54,8 +54,8 @@ XmlPaymentResult ExportFidavista(const XmlPaymentRequest& request) {
   return WriteXmlPaymentFile(request, WriteFailure::LeavesFile, [&](XmlPaymentResult& result) {
     const PayoutEvents payouts(request.payout_events);
     const XmlPayer payer = ReadXmlPayer(request.company_account);
-    const std::vector<XmlPayee> payees = ReadXmlPayees(request);
-    const std::vector<const XmlPayee*> paid = PaidPayees(payees, result);
+    const std::vector<XmlPayee> paid =
+        ReadPaidXmlPayees(request, PayeeNeeds::AccountAndSwift, result);
 
     XmlWriter xml;
     xml.Line(R"(<?xml version="1.0" encoding="UTF-8" ?>)");
@@ -69,12 +69,12 @@ XmlPaymentResult ExportFidavista(const XmlPaymentRequest& request) {
     const QString head = PaymentHead(request, payer);
     if (request.consolidated) xml.Line(head);
     int number = request.running_number;
-    for (const XmlPayee* payee : paid) {
+    for (const XmlPayee& payee : paid) {
       CheckPaymentNumber(number);
       if (!request.consolidated) xml.Line(head);
-      WriteBeneficiary(xml, *payee, number++);
+      WriteBeneficiary(xml, payee, number++);
       if (!request.consolidated) WritePaymentEnd(xml);
-      payouts.Record(*payee);
+      payouts.Record(payee);
     }
     if (request.consolidated) WritePaymentEnd(xml);
     result.running_number = number - 1;

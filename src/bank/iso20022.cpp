@@ -163,8 +163,7 @@ XmlPaymentResult ExportIso20022(const XmlPaymentRequest& request) {
   return WriteXmlPaymentFile(request, WriteFailure::RemovesFile, [&](XmlPaymentResult& result) {
     const PayoutEvents payouts(request.payout_events);
     const XmlPayer payer = ReadXmlPayer(request.company_account);
-    const std::vector<XmlPayee> payees = ReadXmlPayees(request);
-    const std::vector<const XmlPayee*> paid = PaidPayees(payees, result);
+    const std::vector<XmlPayee> paid = ReadPaidXmlPayees(request, PayeeNeeds::Account, result);
     if (paid.empty()) throw Error("Nav ierakstu par maksājumiem!");
 
     XmlWriter xml;
@@ -172,12 +171,12 @@ XmlPaymentResult ExportIso20022(const XmlPaymentRequest& request) {
     const QString remittance =
         "Zoze par " + MonthName(request.last_month.month(), MonthForm::Accusative);
     int number = 1;
-    for (const XmlPayee* payee : paid) {
+    for (const XmlPayee& payee : paid) {
       CheckPaymentNumber(number);
-      WriteTransaction(xml, *payee,
+      WriteTransaction(xml, payee,
                        request.document_number.trimmed() + "/" + QString::number(number++),
                        remittance);
-      payouts.Record(*payee);
+      payouts.Record(payee);
     }
     xml.Close();
     xml.Close();

@@ -17,24 +17,20 @@ QString ExportMT101(const QString& path, const BankRequest& request, int& runnin
   QStringList lines = {"{1:F01NDEAFIHHAXXX          }{2:I101NDEALV2XXXXXN}{4:", ":20:",
                        ":21R:" + OneLine(client_code), ":52A:NDEALV2X", ":30:" + today};
   int number = running_number;
-  std::vector<const Payee*> owing;
-  for (const Payee& payee : payees) {
-    if (payee.amount <= 0) {
-      if (payee.amount < 0) owing.push_back(&payee);
-      continue;
-    }
+  QStringList left_out;
+  for (const Payee* payee : PayablePayees(payees, PayeeNeeds::AccountAndSwift, left_out)) {
     lines << ":21:" + today + "/" + QString::number(number++) << ":25:SALARY"
-          << ":32B:" + CurrencyCode(currency_flag) + BankAmount(payee.amount)
+          << ":32B:" + CurrencyCode(currency_flag) + BankAmount(payee->amount)
           << ":50H:/" + OneLine(company_account) << OneLine(company)
-          << ":57A:" + OneLine(payee.bank_swift) << ":59:/" + OneLine(payee.account)
-          << OneLine(payee.FullName()) << "/ID/" + OneLine(payee.personal_code) << ":70:Darba alga"
+          << ":57A:" + OneLine(payee->bank_swift) << ":59:/" + OneLine(payee->account)
+          << OneLine(payee->FullName()) << "/ID/" + OneLine(payee->personal_code)
+          << ":70:Darba alga"
           << ":71A:BEN";
   }
   lines << "-}";
   WriteBankFiles({{path, Windows1257Lines(lines, /*last_line_end=*/false)}});
   running_number = number;
-  if (owing.empty()) return {};
-  return "Ar negatīvu summu nav iekļauti: " + NamesOf(owing);
+  return LeftOutNote(left_out);
 }
 
 }  // namespace meldrux

@@ -174,10 +174,32 @@ QString PeriodText(QDate first_month, QDate last_month) {
   return month(first_month) + " - " + month(last_month);
 }
 
-QString NamesOf(const std::vector<const Payee*>& payees) {
-  QStringList names;
-  for (const Payee* payee : payees) names << payee->FullName();
-  return names.join(", ");
+std::vector<const Payee*> PayablePayees(const std::vector<Payee>& payees, PayeeNeeds needs,
+                                        QStringList& left_out) {
+  std::vector<const Payee*> payable;
+  for (const Payee& payee : payees) {
+    QString why;
+    if (payee.amount <= 0) {
+      why = FormatMoney(payee.amount);
+    } else if (payee.account.trimmed().isEmpty()) {
+      why = "nav bankas konta";
+    } else if (needs != PayeeNeeds::Account && payee.bank_swift.trimmed().isEmpty()) {
+      why = "nav bankas SWIFT koda";
+    } else if (needs == PayeeNeeds::AccountSwiftAndBank && payee.bank_name.trimmed().isEmpty()) {
+      why = "nav bankas";
+    }
+    if (why.isEmpty()) {
+      payable.push_back(&payee);
+    } else {
+      left_out << QString("%1 (%2)").arg(payee.FullName().trimmed(), why);
+    }
+  }
+  return payable;
+}
+
+QString LeftOutNote(const QStringList& left_out) {
+  if (left_out.isEmpty()) return {};
+  return "Nav iekļauti failā: " + left_out.join(", ");
 }
 
 }  // namespace meldrux

@@ -75,7 +75,15 @@ QString PaymentPurpose(PayeeScope scope);
 // "2021.g. Marts", or "2021.g. Janvāris - 2021.g. Marts".
 QString PeriodText(QDate first_month, QDate last_month);
 
-// The names of the payees, for a closing message: "Anna Bērziņa, Jānis Ozols".
-QString NamesOf(const std::vector<const Payee*>& payees);
+// What a format needs of a payee to pay him, besides his account.
+enum class PayeeNeeds { Account, AccountAndSwift, AccountSwiftAndBank };
+
+// The payees that a file pays: those owed more than 0 who have what the format needs, in their
+// order. Each of the others is added to `left_out` as his name and why: "Anna Bērziņa (-12,00)",
+// "Jānis Ozols (nav bankas konta)".
+std::vector<const Payee*> PayablePayees(const std::vector<Payee>& payees, PayeeNeeds needs,
+                                        QStringList& left_out);
+// For the closing message: whom the file leaves out. Empty when it leaves out nobody.
+QString LeftOutNote(const QStringList& left_out);
 
 }  // namespace meldrux

@@ -7,7 +7,7 @@
 
 namespace meldrux {
 
-void ExportSebCardDbf(const QString& path, const std::vector<Payee>& payees) {
+QString ExportSebCardDbf(const QString& path, const std::vector<Payee>& payees) {
   using enum DbaseField::Type;
   DbaseTable table({{"ID", Text, 5},
                     {"AMTC", Text, 15},
@@ -16,11 +16,13 @@ void ExportSebCardDbf(const QString& path, const std::vector<Payee>& payees) {
                     {"CRNAME", Text, 65},
                     {"CRLUR", Text, 16}});
   int number = 0;
-  for (const Payee& payee : payees) {
-    table.AddRecord({QString::number(++number), BankAmount(payee.amount), "UNLALV2X", payee.account,
-                     payee.FullName(), payee.personal_code});
+  QStringList left_out;
+  for (const Payee* payee : PayablePayees(payees, PayeeNeeds::Account, left_out)) {
+    table.AddRecord({QString::number(++number), BankAmount(payee->amount), "UNLALV2X",
+                     payee->account, payee->FullName(), payee->personal_code});
   }
   WriteWholeFile(path, table.Bytes(Today()));
+  return LeftOutNote(left_out);
 }
 
 }  // namespace meldrux

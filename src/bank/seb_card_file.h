@@ -4,8 +4,8 @@
 
 namespace meldrux {
 
-// SEB's salary payments to cards and accounts: a dBASE table of the list, every row of it, zero
-// and negative sums and payees without an account included.
-void ExportSebCardDbf(const QString& path, const std::vector<Payee>& payees);
+// SEB's salary payments to cards and accounts: a dBASE table of the list. Payees owed nothing or
+// less, or without an account, are left out; the result names them.
+QString ExportSebCardDbf(const QString& path, const std::vector<Payee>& payees);
 
 }  // namespace meldrux

@@ -27,24 +27,19 @@ QString ExportTelehansa(const QString& folder, const BankRequest& request, bool 
   const QString company_account = RequireCompanyBankAccount(request.company_account);
 
   const int account_width = layout2004 ? 21 : 16;
-  QStringList message, payee_lines;
-  std::vector<const Payee*> left_out;
-  for (const Payee& payee : payees) {
-    if (payee.account.isEmpty() || payee.bank_name.isEmpty() || payee.bank_swift.isEmpty()) {
-      left_out.push_back(&payee);
-      continue;
-    }
+  QStringList message, payee_lines, left_out;
+  for (const Payee* payee : PayablePayees(payees, PayeeNeeds::AccountSwiftAndBank, left_out)) {
     if (message.size() == kMostLines) {
       throw Error("Kopējais N.p.k. lielāks par pieļauto - maksimums 9999!");
     }
-    const QString amount = BankAmount(payee.amount);
-    payee_lines << AtLeast(payee.FullName(), 30) + "\t" + AtLeast(payee.personal_code, 12) + "\t" +
-                       AtLeast(amount, 15) + "\t" + AtLeast(payee.account, account_width) + "\t" +
-                       AtLeast(payee.bank_swift, 12);
+    const QString amount = BankAmount(payee->amount);
+    payee_lines << AtLeast(payee->FullName(), 30) + "\t" + AtLeast(payee->personal_code, 12) +
+                       "\t" + AtLeast(amount, 15) + "\t" + AtLeast(payee->account, account_width) +
+                       "\t" + AtLeast(payee->bank_swift, 12);
     // The name alone is cut, so that the amount and the account stay in their places.
-    message << PadRight(payee.FullName(), 30) + AtLeast(payee.personal_code, 12) +
-                   AtLeast(amount, 15) + AtLeast(payee.account, account_width) + " " +
-                   AtLeast(payee.bank_swift, 12) + AtLeast(payee.bank_name, 30) +
+    message << PadRight(payee->FullName(), 30) + AtLeast(payee->personal_code, 12) +
+                   AtLeast(amount, 15) + AtLeast(payee->account, account_width) + " " +
+                   AtLeast(payee->bank_swift, 12) + AtLeast(payee->bank_name, 30) +
                    QString(16, u' ') + " " + QString(42, u' ') + " " + QString(20, u' ');
   }
   message.prepend(
@@ -53,8 +48,7 @@ QString ExportTelehansa(const QString& folder, const BankRequest& request, bool 
   const QDir into(folder);
   WriteBankFiles({{into.filePath("telehansa_rec.txt"), Windows1257Lines(payee_lines)},
                   {into.filePath("telehansa_msg.txt"), Windows1257Lines(message)}});
-  if (left_out.empty()) return {};
-  return "Bez bankas rekvizītiem nav iekļauti: " + NamesOf(left_out);
+  return LeftOutNote(left_out);
 }
 
 }  // namespace meldrux

@@ -9,31 +9,51 @@
 #include "platform/host/files.h"
 
 namespace meldrux {
-std::vector<XmlPayee> ReadXmlPayees(const XmlPaymentRequest& request) {
-  const std::vector<Payee> rows = ReadXmlFilePayees({.first_month = request.first_month,
-                                                     .last_month = request.last_month,
-                                                     .scope = request.scope,
-                                                     .company_account = request.company_account,
-                                                     .to_euro = request.convert_to_euro,
-                                                     .selection = request.selection});
-  if (rows.empty()) throw Error("Nav ierakstu par maksājumiem!");
+namespace {
 
+XmlPayee XmlPayeeOf(const Payee& row) {
+  return {.amount = row.amount,
+          .own_amount = row.own_amount,
+          .open_month = !row.closed_month,
+          .employee = row.employee,
+          // Without a first name, the surname alone.
+          .name = row.FullName().trimmed(),
+          .account = row.account,
+          .personal_code = row.personal_code,
+          .bank_name = row.bank_name,
+          .bank_swift = row.bank_swift,
+          .country = row.country};
+}
+
+std::vector<Payee> ReadRows(const XmlPaymentRequest& request) {
+  std::vector<Payee> rows = ReadXmlFilePayees({.first_month = request.first_month,
+                                               .last_month = request.last_month,
+                                               .scope = request.scope,
+                                               .company_account = request.company_account,
+                                               .to_euro = request.convert_to_euro,
+                                               .selection = request.selection});
+  if (rows.empty()) throw Error("Nav ierakstu par maksājumiem!");
+  return rows;
+}
+
+}  // namespace
+
+std::vector<XmlPayee> ReadXmlPayees(const XmlPaymentRequest& request) {
   std::vector<XmlPayee> payees;
-  payees.reserve(rows.size());
-  for (const Payee& row : rows) {
-    payees.push_back({.amount = row.amount,
-                      .own_amount = row.own_amount,
-                      .open_month = !row.closed_month,
-                      .employee = row.employee,
-                      // Without a first name, the surname alone.
-                      .name = row.FullName().trimmed(),
-                      .account = row.account,
-                      .personal_code = row.personal_code,
-                      .bank_name = row.bank_name,
-                      .bank_swift = row.bank_swift,
-                      .country = row.country});
-  }
+  for (const Payee& row : ReadRows(request)) payees.push_back(XmlPayeeOf(row));
   return payees;
+}
+
+std::vector<XmlPayee> ReadPaidXmlPayees(const XmlPaymentRequest& request, PayeeNeeds needs,
+                                        XmlPaymentResult& result) {
+  const std::vector<Payee> rows = ReadRows(request);
+  std::vector<XmlPayee> paid;
+  for (const Payee* row : PayablePayees(rows, needs, result.not_paid)) {
+    paid.push_back(XmlPayeeOf(*row));
+    ++result.payments;
+    result.total = RoundTo(result.total + row->amount, 2);
+  }
+  return paid;
 }
 
 XmlPayer ReadXmlPayer(int company_account) {
@@ -42,21 +62,6 @@ XmlPayer ReadXmlPayer(int company_account) {
           .registration_number = company.Text("REG_NR"),
           .account = RequireCompanyBankAccount(company_account),
           .swift = GetCompanyBankSwift(company_account)};
-}
-
-std::vector<const XmlPayee*> PaidPayees(const std::vector<XmlPayee>& payees,
-                                        XmlPaymentResult& result) {
-  std::vector<const XmlPayee*> paid;
-  for (const XmlPayee& payee : payees) {
-    if (payee.amount > 0) {
-      paid.push_back(&payee);
-      ++result.payments;
-      result.total = RoundTo(result.total + payee.amount, 2);
-    } else if (payee.amount < 0) {
-      result.not_paid << QString("%1 (%2)").arg(payee.name, FormatMoney(payee.amount));
-    }
-  }
-  return paid;
 }
 
 PayoutEvents::PayoutEvents(bool wanted) {
@@ -120,9 +125,6 @@ XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFail
   return result;
 }
 
-QString NotPaidNote(const XmlPaymentResult& result) {
-  if (result.not_paid.isEmpty()) return {};
-  return "Nav iekļauti failā, jo summa ir negatīva: " + result.not_paid.join(", ");
-}
+QString NotPaidNote(const XmlPaymentResult& result) { return LeftOutNote(result.not_paid); }
 
 }  // namespace meldrux

@@ -27,6 +27,10 @@ struct XmlPayee {
 // In order of name, then account, the open month first. Throws "Nav ierakstu par maksājumiem!" when
 // nobody has a line.
 std::vector<XmlPayee> ReadXmlPayees(const XmlPaymentRequest& request);
+// Those of them that the file pays (see PayablePayees); the others are named in the result, and
+// the count and the total of those paid are added to it.
+std::vector<XmlPayee> ReadPaidXmlPayees(const XmlPaymentRequest& request, PayeeNeeds needs,
+                                        XmlPaymentResult& result);
 
 // The company and the account it pays from.
 struct XmlPayer {
@@ -38,11 +42,6 @@ struct XmlPayer {
 
 // Throws "Nav uzņēmuma bankas konta!" when the account has no number.
 XmlPayer ReadXmlPayer(int company_account);
-
-// The payees that the file pays: those with a sum above zero. The others below zero are named in
-// the result; the count and the total of those paid are added to it.
-std::vector<const XmlPayee*> PaidPayees(const std::vector<XmlPayee>& payees,
-                                        XmlPaymentResult& result);
 
 // Withholds what a file pays from the open month's pay: a deduction event under the pay code
 // "IZM" for each open-month payee, when the user asks for it and the pay code exists. Closed

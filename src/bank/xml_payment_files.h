@@ -36,7 +36,7 @@ struct XmlPaymentResult {
   int payments = 0;
   double total = 0;
   int running_number = 0;  // FiDAViSta: the last number given, to be offered next time.
-  // Payees whose sum is below zero, who are not in the file: "Anna Bērziņa (-12,50)".
+  // Payees who are not in the file, and why: "Anna Bērziņa (-12,50)".
   QStringList not_paid;
 };
 

@@ -64,4 +64,36 @@ void RefreshEmployeeMonthStatus() {
   CarryVacationDays();
 }
 
+void SetCalculationStatus(CalculationStatus status) {
+  Db().Execute("UPDATE N_PRM SET APR_STATUS = :status", {{"status", status}});
+  CopyCalculationToItsRow();
+}
+
+void CopyCalculationToItsRow() {
+  Db().Execute(R"(
+      MERGE INTO A_APR a USING N_PRM p ON a.MEN_S = p.MEN_S AND a.STATUS IS DISTINCT FROM :closed
+      WHEN MATCHED THEN UPDATE SET NOS = p.APR_NOS, APR_NR = p.APR_NR, STATUS = p.APR_STATUS)",
+               {{"closed", CalculationStatus::Closed}});
+}
+
+void CancelEmployeeCalculation(int iskadri) {
+  Db().Call("ATC_VUDU", {{"iskadri", iskadri}, {"visus", 0}});
+  SetCalculationStatus(CalculationStatus::PartlyCalculated);
+}
+
+bool SetBackToBeCalculated(int iskadri) {
+  const QVariant status =
+      Db().SelectValue("SELECT APR_STATUS FROM N_KADRI WHERE ISN = :isn", {{"isn", iskadri}});
+  if (status.toInt() != static_cast<int>(CalculationStatus::Calculated)) return false;
+  CancelEmployeeCalculation(iskadri);
+  return true;
+}
+
+void RereadCalculationRows() {
+  TDataUnitXE& module = DataUnitXE();
+  for (DataSet* rows : {&module.PrmTable, &module.KadriQuery}) {
+    if (rows->IsOpen()) rows->Reopen();
+  }
+}
+
 }  // namespace meldrux

@@ -1,9 +1,29 @@
 #pragma once
 
+#include "core/calculation_state.h"
+
 namespace meldrux {
 
 // After the open month has moved: brings every employee's calculation status, figures and opening
 // vacation balance to what they are in that month. Does not commit.
 void RefreshEmployeeMonthStatus();
+
+// Gives the current calculation a status, in the parameters and in its `A_APR` row. Does not
+// commit.
+void SetCalculationStatus(CalculationStatus status);
+// Gives the open `A_APR` row of the open month the number, name and status in `N_PRM`. Does not
+// commit.
+void CopyCalculationToItsRow();
+
+// Sets one employee back to be calculated: his lines of the current calculation go, his figures
+// and card return to where the last closing left them, and the calculation counts as made in part.
+// Does not commit.
+void CancelEmployeeCalculation(int iskadri);
+
+// After a change that a user has saved and that his pay depends on: sets him back to be
+// calculated when he is calculated, and says whether it did. Does not commit.
+bool SetBackToBeCalculated(int iskadri);
+// Reads the parameters and the employees anew, where a window has them open.
+void RereadCalculationRows();
 
 }  // namespace meldrux

@@ -4,6 +4,7 @@
 #include "core/calculation_state.h"
 #include "core/confirmations.h"
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/lookups.h"
 #include "core/months.h"
 
@@ -92,6 +93,19 @@ void KadriQueryBeforePost(DataSet& employee) {
   ConfirmUnorderedPost(employee);
 }
 
+// What his pay is worked out from: his salary, schedule and unit, and the flags of the card.
+constexpr const char* kPayColumns[] = {
+    "VUDU",        "ZIME3",        "TL",         "NEW_VUDU",       "NEW_ZIME3",
+    "NEW_VUDU_TL", "NEW_VUDU_DAT", "ISDGR",      "DGR_NED",        "ISSTRV",
+    "PEC_ST",      "NO_SALARY",    "PENSIONARS", "PENSIONARS_IZD", "INVALIDS",
+    "INVALIDS3",   "IR_NEAPL_MIN", "NAV_SN",     "HAS_RISK"};
+
+bool ChangesPay(const DataSet& employee) {
+  return std::ranges::any_of(kPayColumns, [&](const char* column) {
+    return employee.Has(column) && !SameValue(employee.Value(column), employee.OldValue(column));
+  });
+}
+
 }  // namespace
 
 std::optional<FieldError> EmployeeNameFault(const Record& employee) {
@@ -121,6 +135,16 @@ void InstallEmployeeHooks(DataSet& employees) {
   employees.after_insert.Add([&employees] { KadriQueryAfterInsert(employees); });
   employees.before_post.Add([&employees] { KadriQueryBeforePost(employees); });
   AuditChanges(employees, EmployeeNote);
+  // A calculated employee whose pay the change touches is to be calculated again, in the same
+  // transaction; the parameters then show that not everybody is.
+  auto set_back = std::make_shared<bool>(false);
+  employees.on_write.Add([&employees, set_back](DataSet::Change change) {
+    *set_back = change == DataSet::Change::Edit && ChangesPay(employees) &&
+                SetBackToBeCalculated(employees.Key());
+  });
+  employees.after_post.Add([set_back] {
+    if (std::exchange(*set_back, false)) DataUnitXE().Parameters().Reopen();
+  });
 }
 
 }  // namespace meldrux

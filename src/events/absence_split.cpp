@@ -20,11 +20,10 @@ double AverageRate(int employee, const AverageRequest& request) {
   return RoundTo(average.hourly.value_or(0), 2);
 }
 
-// The average on the day after the employment ends; while it goes on, after a month's last day.
+// The average on the day after the employment ends.
 double CompensationRate(int employee) {
-  const QDate dismissed = EmployeeWorkTime(employee).Card().Date("DAT_LIDZ");
-  const QDate day_after = dismissed.isValid() ? dismissed.addDays(1) : QDate(1899, 12, 31);
-  return CalcAverageEarnings(employee, {.event_date = day_after}).daily;
+  EmployeeWorkTime work_time(employee);
+  return CalcAverageEarnings(work_time, CompensationAverage(work_time)).daily;
 }
 
 double VacationRate(const EventRow& vacation, const Period& period) {
@@ -33,23 +32,7 @@ double VacationRate(const EventRow& vacation, const Period& period) {
       GetDgrAttVeids(employee) != AbsencePay::AverageEarnings) {
     return GetDailyRate(employee, period);
   }
-  return AverageRate(employee, {.event_date = period.from, .absence = EventPeriod(vacation)});
-}
-
-// Unlike the saved period, this one also makes up for holidays among the additional days.
-Period ShownPeriod(const EventRow& vacation, VacationCalendar& calendar) {
-  const VacationKind kind = VacationKindOf(vacation);
-  if (kind == VacationKind::ChildCare) return EventPeriod(vacation);
-  Period period = CountedPeriod(vacation);
-  const bool is_annual = kind == VacationKind::Annual;
-  const bool was_cut = AsksForSameDays(vacation) && period == EventPeriod(vacation.Stored());
-  if (is_annual && was_cut) return period;
-
-  period.to = calendar.AfterWorkingDays(period.to, vacation.Int("KODS"));
-  if (is_annual) {
-    period.to = calendar.WithinEmployment(period.to.addDays(calendar.HolidayDays(period)));
-  }
-  return period;
+  return AverageRate(employee, VacationAverage(EventPeriod(vacation)));
 }
 
 bool IsOpenOrNext(QDate month) {
@@ -90,6 +73,17 @@ int SickDaysOf(const EventRow& sheet, const Period& piece, int days_before) {
 
 }  // namespace
 
+AverageRequest VacationAverage(const Period& vacation) {
+  return {.month = std::min(MonthStart(vacation.from), OpenMonth()),
+          .event_date = vacation.from,
+          .absence = vacation};
+}
+
+AverageRequest CompensationAverage(EmployeeWorkTime& employee) {
+  const QDate left = employee.Card().Date("DAT_LIDZ");
+  return {.event_date = left.isValid() ? left.addDays(1) : QDate()};
+}
+
 AbsencePay GetDgrAttVeids(int employee) {
   return EmployeeWorkTime(employee).Schedule().row.As<AbsencePay>("ATT_VEIDS");
 }
@@ -101,7 +95,8 @@ AbsenceParts SplitVacationDays(EventRow& vacation) {
     return {AbsencePart()};
   }
   VacationCalendar calendar(vacation.Employee());
-  const Period period = ShownPeriod(vacation, calendar);
+  // What the save will store.
+  const Period period = SavedVacationPeriod(vacation);
   if (!HasDays(period)) {
     ShowMessage("Nekorekti dati..");
     return {};

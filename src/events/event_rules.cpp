@@ -1,5 +1,6 @@
 #include "events/event_rules.h"
 
+#include "core/employee_month_status.h"
 #include "core/worktime/rebuild_timesheets.h"
 #include "events/absence_snapshot.h"
 #include "events/absences.h"
@@ -12,6 +13,18 @@ namespace meldrux {
 namespace {
 
 constexpr int kOutsideApplicationsKind = 51;
+
+// Nothing would be paid for a period that ends before it starts: a vacation's, a sheet's, or the
+// working year a vacation is for.
+void RequireOrderedDates(const EventRow& event) {
+  for (const auto& [from, to] : {std::pair{"DAT_S", "DAT_B"}, {"DAT_1", "DAT_2"}}) {
+    const QDate start = event.Date(from);
+    const QDate end = event.Date(to);
+    if (start.isValid() && end.isValid() && end < start) {
+      throw FieldError(to, "Beigu datumam jābūt lielākam vai vienādām ar sākuma datumu!");
+    }
+  }
+}
 
 void Complete(EventRow& event) {
   switch (event.Kind()) {
@@ -79,7 +92,8 @@ void SaveEvent(EventRow& event) {
   event.Flush();
   const Row& former = event.Stored();
   UnitOfWork work;
-  Complete(event);
+  Complete(event);  // Which works out the end of a vacation or a trip from its days.
+  RequireOrderedDates(event);
   event.Set(SnapshotValues(event, former));
   AuditEvent(event, event.IsInserting() ? "Pievieno" : "Izlabo");
   event.Post();
@@ -87,7 +101,9 @@ void SaveEvent(EventRow& event) {
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);
   if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
+  const bool set_back = SetBackToBeCalculated(event.Employee());
   work.Commit();
+  if (set_back) RereadCalculationRows();
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }
@@ -101,7 +117,9 @@ void DeleteEvent(EventRow& event) {
     FreeDays(former);
     if (former.As<EventKind>("ISIM") == EventKind::Vacation) RestoreVacationPeriod(former);
   }
+  const bool set_back = SetBackToBeCalculated(former.Int("ISKADRI"));
   work.Commit();
+  if (set_back) RereadCalculationRows();
 }
 
 }  // namespace meldrux

@@ -37,17 +37,38 @@ TimeSheet PreviousSheet(EmployeeWorkTime& employee) {
 
 struct Week {
   double hours = 0;
-  int days = 0;  // The calendar days on which he was employed and not away.
+  int days = 0;      // The calendar days on which he was employed and not away.
+  int holidays = 0;  // Those of them that are public holidays on which he would work.
 };
+
+// A day on which he was there; a public holiday in place of a working day asks no hours of him.
+void CountDay(EmployeeWorkTime& employee, QDate date, Week& week) {
+  if (employee.IsAbsentOnDate(date)) return;
+  ++week.days;
+  if (employee.Calendar().IsHoliday(date) &&
+      employee.Calendar().IsWorkingDay(employee.Cycle(), date, WorkDayTest::IgnoreHolidays)) {
+    ++week.holidays;
+  }
+}
+
+// The hours that the schedule's weekly norm asks for the week that ends on `sunday`.
+double NormOf(EmployeeWorkTime& employee, double norm, const Week& week, QDate sunday) {
+  double needed = norm / kDaysInWeek * week.days;
+  if (week.holidays == 0) return needed;
+  const Period days{sunday.addDays(1 - kDaysInWeek), sunday};
+  const int working = employee.Calendar()
+                          .GetPeriodWorkDays(employee.Cycle(), days, WorkDayTest::IgnoreHolidays)
+                          .working;
+  if (working > 0) needed -= norm / working * week.holidays;
+  return std::max(needed, 0.0);
+}
 
 // The days of the month's first week that lie in the month before.
 Week CarriedIn(EmployeeWorkTime& employee) {
   const Period before{OpenMonth().addDays(1 - OpenMonth().dayOfWeek()), OpenMonth().addDays(-1)};
   if (before.IsEmpty()) return {};
   Week week{.hours = TabeleHoursInPeriod(PreviousSheet(employee), before)};
-  for (const QDate date : before.Dates()) {
-    if (!employee.IsAbsentOnDate(date)) ++week.days;
-  }
+  for (const QDate date : before.Dates()) CountDay(employee, date, week);
   return week;
 }
 
@@ -61,11 +82,11 @@ QStringList ShortWeekWarnings(EmployeeWorkTime& employee, const TimeSheet& sheet
   QStringList warnings;
   Week week = employed.from == month.from ? CarriedIn(employee) : Week();
   for (const QDate date : month.Dates()) {
-    if (employed.Contains(date) && !employee.IsAbsentOnDate(date)) ++week.days;
+    if (employed.Contains(date)) CountDay(employee, date, week);
     week.hours += TabeleHoursInRange(sheet, date.day(), date.day());
     if (date.dayOfWeek() != Qt::Sunday) continue;
 
-    const double missing = RoundTo(norm / kDaysInWeek * week.days - week.hours, 2);
+    const double missing = RoundTo(NormOf(employee, norm, week, date) - week.hours, 2);
     if (missing > 0) {
       warnings << QString("Nedēļas Nr. %1 stundu skaits ir mazāks par %2 stundām nekā noteikts!")
                       .arg(WeekNumber(date))

@@ -86,12 +86,18 @@ QDate VacationCalendar::WithinEmployment(QDate end) {
   return dismissed.isValid() ? std::min(end, dismissed) : end;
 }
 
+Period SavedVacationPeriod(const EventRow& vacation) {
+  const VacationKind kind = VacationKindOf(vacation);
+  if (!IsEnteredByDayCount(kind)) return EventPeriod(vacation);
+  const Period counted = CountedPeriod(vacation);
+  if (kind != VacationKind::Annual) return counted;
+  return {counted.from, AnnualVacationEnd(vacation, counted)};
+}
+
 void CompleteVacation(EventRow& vacation) {
   const VacationKind kind = VacationKindOf(vacation);
   if (IsEnteredByDayCount(kind)) {
-    const Period counted = CountedPeriod(vacation);
-    vacation.Set("DAT_B",
-                 kind == VacationKind::Annual ? AnnualVacationEnd(vacation, counted) : counted.to);
+    vacation.Set("DAT_B", SavedVacationPeriod(vacation).to);
   } else if (kind == VacationKind::ChildCare) {
     RequireEventPeriod(vacation);
     vacation.Set("TXT2", vacation.Stored().Value("TXT2"));

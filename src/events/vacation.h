@@ -43,5 +43,8 @@ class VacationCalendar {
 
 // SaveEvent's first step for a vacation.
 void CompleteVacation(EventRow& vacation);
+// The period that the save stores: from the start over the days entered and, for an annual
+// vacation, the additional working days and the public holidays among the days entered.
+Period SavedVacationPeriod(const EventRow& vacation);
 
 }  // namespace meldrux

@@ -2,6 +2,7 @@
 
 #include "events/absence_snapshot.h"
 #include "events/vacation.h"
+#include "events/working_year.h"
 
 namespace meldrux {
 namespace {
@@ -100,8 +101,11 @@ void CutVacationsBySickLeave(int employee, const Period& sheet) {
   EmployeeWorkTime work_time(employee);
   for (const Row& vacation : VacationsTouching(employee, sheet)) {
     if (VacationKindOf(vacation) == VacationKind::Compensation) continue;
-    if (work_time.GetPeriodWorkDays(sheet.Within(EventPeriod(vacation))).working > 0) {
+    const Period taken = sheet.Within(EventPeriod(vacation));
+    if (work_time.GetPeriodWorkDays(taken).working > 0) {
       Cut(vacation, sheet, BuildVacationText);
+      // Unpaid leave put the working year off by its days, and now has fewer.
+      GiveBackUnpaidDays(vacation, taken.Days());
     }
   }
 }

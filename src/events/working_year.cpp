@@ -64,6 +64,11 @@ void UpdateVacationPeriod(const Record& vacation, const Record& former) {
   if (year != *current) StoreWorkingYear(vacation, year);
 }
 
+void GiveBackUnpaidDays(const Record& vacation, int days) {
+  if (VacationKindOf(vacation) != VacationKind::Unpaid || days <= 0) return;
+  if (const auto year = WorkingYearOf(vacation)) StoreWorkingYear(vacation, Shifted(*year, -days));
+}
+
 void RestoreVacationPeriod(const Record& vacation) {
   if (VacationKindOf(vacation) == VacationKind::Compensation) {
     if (const auto kept = YearKeptBy(vacation)) StoreWorkingYear(vacation, *kept);

@@ -16,5 +16,7 @@ void UpdateVacationPeriod(const Record& vacation, const Record& former);
 
 // For a deleted vacation.
 void RestoreVacationPeriod(const Record& vacation);
+// For an unpaid leave of which so many days were taken away, as by a sick leave that cuts it.
+void GiveBackUnpaidDays(const Record& vacation, int days);
 
 }  // namespace meldrux

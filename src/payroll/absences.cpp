@@ -28,9 +28,8 @@ TimeSheet EnteredPlan(const TDarb& darb, QDate month) {
   return {.days = TimeSheet::Of(darb.events.DatedIn(month, EventKind::PlannedTimeSheet)).days};
 }
 
-float AverageRate(EmployeeWorkTime& employee, QDate month, QDate first_day) {
-  const AverageEarnings average =
-      CalcAverageEarnings(employee, {.month = month, .event_date = first_day});
+float AverageRate(EmployeeWorkTime& employee, const AverageRequest& request) {
+  const AverageEarnings average = CalcAverageEarnings(employee, request);
   const bool by_hour = employee.Schedule().average_kind == AverageKind::Hourly;
   return by_hour ? average.hourly.value_or(0) : static_cast<float>(average.daily);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/worktime/average_earnings.h"
 #include "payroll/calculation.h"
 
 // What vacation pay and sick pay have in common.
@@ -17,7 +18,10 @@ TimeSheet SheetBeforeAbsence(const TDarb& darb, const Row& absence, QDate month)
 TimeSheet EnteredPlan(const TDarb& darb, QDate month);
 
 // The average of a day, or of an hour on a schedule that averages by hours.
-float AverageRate(EmployeeWorkTime& employee, QDate month, QDate first_day);
+float AverageRate(EmployeeWorkTime& employee, const AverageRequest& request);
+inline float AverageRate(EmployeeWorkTime& employee, QDate month, QDate first_day) {
+  return AverageRate(employee, {.month = month, .event_date = first_day});
+}
 
 // An interim run relieves the days that it pays for, as far as the month has any left.
 void CountInterimDays(TDarb& darb, int days);

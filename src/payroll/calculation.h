@@ -101,6 +101,7 @@ struct TDarb {
   Period employment;
   int employed_days = 0;
   int not_employed_days = 0;
+  Period tax_card;  // The days of the employment on which the employer held the tax card.
   int tax_card_days = 0;
   int no_tax_card_days = 0;
   int unjustified_absence_days = 0;

@@ -1,10 +1,10 @@
 #include "payroll/calculation_run.h"
 
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/lookups.h"
 #include "payroll/calculation.h"
 #include "payroll/overtime.h"
-#include "payroll/shared_rows.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
 
@@ -48,11 +48,11 @@ void StartFromStoredRows() {
 }
 
 void SetStatus(CalculationStatus status) {
-  Db().Execute("UPDATE N_PRM SET APR_STATUS = :status", {{"status", status}});
-  UpdateAprRecord();
+  SetCalculationStatus(status);
+  Db().Commit();
 }
 
-void ShowResults() { RefreshOpen({&DataUnitXE().PrmTable, &DataUnitXE().KadriQuery}); }
+void ShowResults() { RereadCalculationRows(); }
 
 // One pass over the selected employees, each of whom is stored whole or not at all.
 class Run {
@@ -178,13 +178,11 @@ bool RunSalaryOrInterim(int iskadri, const QString& filter) {
   return run.Finish();
 }
 
-bool Cancel(const QString& procedure, const Params& arguments, CalculationStatus status) {
+bool Cancel(const std::function<void()>& cancel) {
   return Guarded([&] {
     StartFromStoredRows();
     UnitOfWork unit;
-    Db().Call(procedure, arguments);
-    msg("atjaunoju datus...");
-    SetStatus(status);
+    cancel();
     unit.Commit();
     ShowResults();
     msg("viss Ok...");
@@ -217,7 +215,11 @@ bool AtcVudu() {
   if (!AskYesNo("Atcelt aprēķinu?")) return false;
   const ProgressScope progress;
   msg("atceļu aprēķinu");
-  return Cancel("ATC_ALL_VUDU", {}, CalculationStatus::NotCalculated);
+  return Cancel([] {
+    Db().Call("ATC_ALL_VUDU", {});
+    msg("atjaunoju datus...");
+    SetStatus(CalculationStatus::NotCalculated);
+  });
 }
 
 bool AtcDarbVudu(int iskadri) {
@@ -225,15 +227,14 @@ bool AtcDarbVudu(int iskadri) {
   const ProgressScope progress;
   msg("atceļu aprēķinu: " + GetFieldText("N_KADRI", "VARDS", iskadri) + " " +
       GetFieldText("N_KADRI", "UZVARDS", iskadri));
-  return Cancel("ATC_VUDU", {{"iskadri", iskadri}, {"visus", 0}},
-                CalculationStatus::PartlyCalculated);
+  return Cancel([iskadri] {
+    msg("atjaunoju datus...");
+    CancelEmployeeCalculation(iskadri);
+  });
 }
 
 void UpdateAprRecord() {
-  Db().Execute(R"(
-      MERGE INTO A_APR a USING N_PRM p ON a.MEN_S = p.MEN_S AND a.STATUS IS DISTINCT FROM :closed
-      WHEN MATCHED THEN UPDATE SET NOS = p.APR_NOS, APR_NR = p.APR_NR, STATUS = p.APR_STATUS)",
-               {{"closed", CalculationStatus::Closed}});
+  CopyCalculationToItsRow();
   Db().Commit();
 }
 

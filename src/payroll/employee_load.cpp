@@ -45,11 +45,11 @@ void LoadTaxTerms(TDarb& darb) {
 
 void CountCalendarDays(TDarb& darb) {
   const QDate taken_back = darb.employee.Date("IZB_GRAM");
-  const Period tax_card = darb.employment.Within(
+  darb.tax_card = darb.employment.Within(
       {darb.employee.Date("IESN_GRAM"), taken_back.isValid() ? taken_back : darb.month.men_b});
   darb.employed_days = darb.employment.Days();
   darb.not_employed_days = darb.month.days - darb.employed_days;
-  darb.tax_card_days = tax_card.Days();
+  darb.tax_card_days = darb.tax_card.Days();
   darb.no_tax_card_days = darb.month.days - darb.tax_card_days;
 }
 

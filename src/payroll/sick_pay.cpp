@@ -7,9 +7,6 @@
 namespace meldrux {
 namespace {
 
-constexpr int kEmployerDays = 10;
-constexpr int kEmployerDaysBefore2009 = 14;
-const QDate kEmployerDaysShortened(2009, 1, 1);
 constexpr int kNoteLength = 100;
 
 struct EmployerDay {
@@ -48,8 +45,7 @@ class SickSheet {
         kind_(sheet.As<SickSheetKind>("KODS")),
         period_(EventPeriod(sheet)),
         paid_(WhenPaid(darb, sheet)),
-        employer_days_(period_.from < kEmployerDaysShortened ? kEmployerDaysBefore2009
-                                                             : kEmployerDays) {}
+        employer_days_(EmployersSickDays(period_.from)) {}
 
   void Pay() {
     if (kind_ == SickSheetKind::B) {

@@ -75,11 +75,17 @@ class ReliefEvent {
     return ForDays(monthly, std::min(valid_days_, present_days_ - days_before));
   }
 
+  // The relief's days on which the employer also held the tax card.
+  int RelievedWithCard() const {
+    return std::min(RelievedDays(), valid_.Within(darb_.tax_card).Days());
+  }
+
   // Nothing when the relief does not outlast the days of a run that has only a part of the month.
-  std::optional<double> PersonalShare(double monthly) const {
+  // A status relief over part of the month is given only for the days with the tax card.
+  std::optional<double> PersonalShare(double monthly, bool needs_card = false) const {
     if (run_days_ == 0) {
-      return RoundTo(
-          CoversWholeMonth() ? monthly * CalendarFactor() : ForDays(monthly, RelievedDays()), 2);
+      if (CoversWholeMonth()) return RoundTo(monthly * CalendarFactor(), 2);
+      return RoundTo(ForDays(monthly, needs_card ? RelievedWithCard() : RelievedDays()), 2);
     }
     if (valid_days_ <= run_days_) return std::nullopt;
     return ForDays(monthly, month_days_ - (valid_days_ - run_days_) - lost_days_);
@@ -89,7 +95,7 @@ class ReliefEvent {
   void ForStatus(Relief& relief, const QString& column) {
     NoteOtherMonths(relief);
     relief.monthly = RoundTo(darb_.month.Rate(HasPension() ? column + "_PEN" : column), 2);
-    relief.amount = PersonalShare(relief.monthly).value_or(relief.amount);
+    relief.amount = PersonalShare(relief.monthly, /*needs_card=*/true).value_or(relief.amount);
   }
 
   void ForDisability() {

@@ -2,6 +2,7 @@
 
 #include "core/worktime/average_earnings.h"
 #include "core/worktime/daily_rate.h"
+#include "events/absence_split.h"
 #include "payroll/absences.h"
 #include "payroll/calculation_steps.h"
 
@@ -80,10 +81,12 @@ class Absence {
   float Rate() const {
     if (const float entered = event_.Double("SUMMA"); entered > 0) return entered;
     if (KeepsOwnRate()) return GetDailyRate(darb_.work_time, period_);
-    if (kind_ != VacationKind::Compensation)
-      return AverageRate(darb_.work_time, month_.men_s, period_.from);
+    if (kind_ != VacationKind::Compensation) {
+      return AverageRate(darb_.work_time, VacationAverage(period_));
+    }
     // Unused days are days on every schedule.
-    const AverageRequest request{.hours_per_day = darb_.AvgSt(), .event_date = period_.from};
+    AverageRequest request = CompensationAverage(darb_.work_time);
+    request.hours_per_day = darb_.AvgSt();
     return CalcAverageEarnings(darb_.work_time, request).daily;
   }
 

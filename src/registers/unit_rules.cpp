@@ -10,11 +10,14 @@ constexpr char kRestIsPaid[] = "APMAKSATA_ATPUTA";
 
 double InMinutes(ShiftTime time) { return time.hour * 60.0 + time.minutes; }
 
-// No shift runs past midnight: an end before the start gives no hours.
+// An end before the start is on the next morning: a night shift.
 void RecalculateDay(DataSet& units, int weekday, double rest_hours) {
+  constexpr double kMinutesInDay = 24 * 60;
   const ShiftEdge start{weekday, ShiftEdge::Start};
   const ShiftEdge end{weekday, ShiftEdge::End};
-  double hours = (InMinutes(end.Of(units)) - InMinutes(start.Of(units))) / 60;
+  double minutes = InMinutes(end.Of(units)) - InMinutes(start.Of(units));
+  if (minutes < 0) minutes += kMinutesInDay;
+  double hours = minutes / 60;
   if (rest_hours > 0 && units.Int(kRestIsPaid) != 1) hours -= rest_hours;
   units.Set(UnitHoursField(weekday), std::max(hours, 0.0));
 }

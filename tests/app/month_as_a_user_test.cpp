@@ -158,6 +158,7 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     Type(company, "NOS", "SIA Ozols");
     Type(company, "REG_NR", "40003000001");
     Type(company, "ADRESE", "Brīvības iela 1, Rīga");
+    Type(company, "ALGAS_DAT", "10");  // The declaration asks for it.
     WhenShown("ISIBankas", [](QWidget& accounts) {
       Choose(accounts, "ISBANK", "Pirmā banka (BANKLV2X)");
       Type(accounts, "KONTS", "LV80BANK0000435195001");

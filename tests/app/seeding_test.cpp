@@ -59,6 +59,32 @@ TEST_F(Seeding, BringsOldDataIntoShapeAndThenLeavesItAlone) {
   EXPECT_EQ(CountRows("N_ISI_BANKAS"), 1);
 }
 
+TEST_F(Seeding, GivesADatabaseMadeBeforeTheColumnsItLacks) {
+  Db().ExecuteScript(R"(
+      SET TERM ^ ;
+      ALTER PROCEDURE NOSL_VUDU AS BEGIN END^
+      SET TERM ; ^
+      ALTER TABLE A_ARCAPR DROP VEIDS, DROP STATUS;
+      ALTER TABLE N_ISI DROP TER_KODS;
+      ALTER TABLE N_ISI ADD TER_KODS VARCHAR(6);)");
+  SetCompany({{"TER_KODS", "010000"}});
+  AddRow("A_ARCAPR", {{"ISARCPRM", MonthRatesKey(QDate(2024, 2, 1))}, {"APR_NR", 1}});
+
+  parbaudSakIer();
+  Db().Execute("UPDATE N_ISI SET TER_KODS = TER_KODS || '1'");
+  EXPECT_EQ(Db().SelectValue("SELECT TER_KODS FROM N_ISI").toString(), "0100001");
+  const Row run = Db().SelectOne("SELECT VEIDS, STATUS FROM A_ARCAPR");
+  EXPECT_TRUE(run.IsNull("VEIDS"));
+  EXPECT_TRUE(run.IsNull("STATUS"));
+  // The closing of a month writes them from now on.
+  EXPECT_THAT(Db().SelectValue("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                               "WHERE RDB$PROCEDURE_NAME = 'NOSL_VUDU'")
+                  .toString()
+                  .toStdString(),
+              testing::HasSubstr("a.VEIDS, a.STATUS"));
+  parbaudSakIer();  // Once in shape, it is left alone.
+}
+
 TEST_F(Seeding, AMoveOfTheAccountThatFailsHalfWayLeavesNothing) {
   SetCompany({{"BANK_KONTS", "LV80BANK01"}});
   Db().ExecuteScript("ALTER TABLE N_ISI ADD CHECK (BANK_KONTS IS NOT NULL)");

@@ -4,6 +4,7 @@
 #include "bank/seb_card_file.h"
 #include "bank/telehansa_file.h"
 #include "bank/ui/bank_list_printout.h"
+#include "bank/xml_payment_files.h"
 #include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/formats/windows1257.h"
@@ -96,7 +97,7 @@ TEST_F(BankFiles, ReadsOneRowAMonthPartWithTheScopesSumsInEuro) {
 
 TEST_F(BankFiles, WritesTelehansaByteForByte) {
   const QString notes = ExportTelehansa(folder.Path(), Request(), /*layout2004=*/true, 1);
-  EXPECT_EQ(notes, "Bez bankas rekvizītiem nav iekļauti: Pēteris Liepa");
+  EXPECT_EQ(notes, "Nav iekļauti failā: Pēteris Liepa (-50,00)");
 
   const QString header = "M0341416LV80HABA0001402041234EUR" + Blanks(12) + "0.00" + Blanks(11) +
                          " Darba alga" + Blanks(130) + Blanks(140) + "02" + Blanks(702);
@@ -132,7 +133,7 @@ TEST_F(BankFiles, WritesTelehansaByteForByte) {
 TEST_F(BankFiles, WritesTheAkmensTextWithItsOwnLettersByteForByte) {
   const QString path = folder.File("akmens.txt");
   EXPECT_EQ(ExportAkmensTxt(path, Request(PayeeScope::Advance), 1),
-            "Bez bankas rekvizītiem nav iekļauti: Pēteris Liepa");
+            "Nav iekļauti failā: Pēteris Liepa (nav bankas konta)");
   QByteArray expected = "\r\n";
   expected +=
       "20250320"
@@ -154,23 +155,90 @@ TEST_F(BankFiles, WritesTheAkmensTextWithItsOwnLettersByteForByte) {
   EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
-TEST_F(BankFiles, WritesEveryPayeeToTheDbaseTables) {
-  ExportSebCardDbf(folder.File("SEB.DBF"), ReadPayees(Request()));
+TEST_F(BankFiles, WritesThePayeesToTheDbaseTables) {
+  EXPECT_EQ(ExportSebCardDbf(folder.File("SEB.DBF"), ReadPayees(Request())),
+            "Nav iekļauti failā: Pēteris Liepa (-50,00)");
   EXPECT_THAT(ReadTable("SEB.DBF"),
               ElementsAre("ID|AMTC|BIC|CRC|CRNAME|CRLUR",
                           "1|466,77|UNLALV2X|LV97UNLA0050012345678|Anna Bērziņa|010180-12345",
-                          "2|-50,00|UNLALV2X||Pēteris Liepa|030390-11111",
-                          "3|623,46|UNLALV2X|LV12UNLA0050087654321|Jānis Ozols|020285-10101"));
+                          "2|623,46|UNLALV2X|LV12UNLA0050087654321|Jānis Ozols|020285-10101"));
 
   ExportAkmensDbf(folder.File("akmens.dbf"), Request(PayeeScope::NetBeforeAdvance), 0);
   const QStringList akmens = ReadTable("akmens.dbf");
-  ASSERT_EQ(akmens.size(), 4);
+  ASSERT_EQ(akmens.size(), 3);
   EXPECT_EQ(akmens[0],
             "DOK_DAT|ID|DBA|DBSUB|DBSUBNAM|AMTC|CURR|MFO|CRA|CRNAME|CRLUR|CRSUB|"
             "CRSUBNAM|CRSUBLUR|TARGET");
   EXPECT_EQ(akmens[2],
-            "20250320|2|LV80HABA0001402041234|||100,00|LVL|UNLALV2X||Pēteris Liepa|"
-            "030390-11111||||Darba alga");
+            "20250320|2|LV80HABA0001402041234|||623,46|LVL|UNLALV2X|LV12UNLA0050087654321|"
+            "Jānis Ozols|020285-10101||||Darba alga");
+}
+
+// Whoever is owed nothing or less, or has no account, no file pays; each closing message names
+// them all, and the counts and sums are those of the others.
+TEST_F(BankFiles, EveryFormatLeavesOutWhomItCannotPay) {
+  const auto hire = [&](const char* surname, const char* code, const QString& iban,
+                        std::vector<TestPayLine> pay) {
+    Employee({.name = "Ieva", .surname = surname, .personal_code = code}, iban, pay);
+  };
+  hire("Kalns", "111111-11111", "LV33UNLA0050000000001", {{"01", 100}, {"AV", 112}});
+  hire("Lapa", "222222-22222", "LV33UNLA0050000000002", {{"01", 100}, {"AV", 100}});
+  hire("Krūms", "333333-33333", "", {{"01", 300}});
+  const QString left_out =
+      "Nav iekļauti failā: Ieva Kalns (-12,00), Ieva Krūms (nav bankas konta), Ieva Lapa (0,00), "
+      "Pēteris Liepa (-50,00)";
+
+  const QString out = folder.File("out");
+  QDir().mkpath(out);
+  int number = 1;
+  const XmlPaymentRequest xml{.path = out + "/alga.xml",
+                              .first_month = kMarch,
+                              .last_month = kMarch,
+                              .company_account = account,
+                              .payment_id = "ALGA0325",
+                              .document_number = "17"};
+  // Both of those paid, and no more, in the result's count and sum.
+  const auto xml_note = [&](XmlPaymentResult (*write)(const XmlPaymentRequest&)) {
+    const XmlPaymentResult result = write(xml);
+    EXPECT_EQ(result.payments, 2);
+    EXPECT_EQ(result.total, 1090.23);
+    return NotPaidNote(result);
+  };
+  const struct {
+    const char* format;
+    std::function<QString()> write;
+    QStringList files;
+  } cases[] = {
+      {"text of two files",
+       [&] { return ExportTelehansa(out, Request(), true, 1); },
+       {"telehansa_msg.txt", "telehansa_rec.txt"}},
+      {"fixed-width text",
+       [&] { return ExportAkmensTxt(out + "/a.txt", Request(), 1); },
+       {"a.txt"}},
+      {"dBASE order", [&] { return ExportAkmensDbf(out + "/a.dbf", Request(), 1); }, {"a.dbf"}},
+      {"dBASE to cards",
+       [&] { return ExportSebCardDbf(out + "/s.dbf", ReadPayees(Request())); },
+       {"s.dbf"}},
+      {"card tables", [&] { return ExportBtbFiles(out, "12", Request(), 1); }, {"AL12F301.dbf"}},
+      {"MT101", [&] { return ExportMT101(out + "/n.txt", Request(), number, "", 1); }, {"n.txt"}},
+      {"FiDAViSta", [&] { return xml_note(ExportFidavista); }, {"alga.xml"}},
+      {"ISO 20022", [&] { return xml_note(ExportIso20022); }, {"alga.xml"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(c.write(), left_out);
+    for (const QString& file : c.files) {
+      const QByteArray written = ReadWholeFile(out + "/" + file);
+      EXPECT_TRUE(written.contains("010180-12345")) << qPrintable(file);
+      for (const char* code : {"111111-11111", "222222-22222", "333333-33333", "030390-11111"}) {
+        EXPECT_FALSE(written.contains(code)) << qPrintable(file) << " " << code;
+      }
+    }
+  }
+  EXPECT_EQ(number, 3);
+  // Both of those paid, and no more, in the files' own counts.
+  EXPECT_TRUE(ReadWholeFile(out + "/alga.xml").contains("<CtrlSum>1090.23</CtrlSum>"));
+  EXPECT_EQ(FromWindows1257(ReadWholeFile(out + "/telehansa_msg.txt")).mid(340, 2), "02");
 }
 
 TEST_F(BankFiles, SplitsTheCardholdersOfTheMonthAndNamesTheirTables) {
@@ -182,7 +250,8 @@ TEST_F(BankFiles, SplitsTheCardholdersOfTheMonthAndNamesTheirTables) {
              {"ADR_CITY", "Rīga"},
              {"ADR_INDEX", "LV-1001"}});
   ChangeRow("N_KADRI", janis, {{"DZG", QVariant()}});
-  ExportBtbFiles(folder.Path(), "12", Request(), 1);
+  EXPECT_EQ(ExportBtbFiles(folder.Path(), "12", Request(), 1),
+            "Nav iekļauti failā: Pēteris Liepa (-50,00)");
 
   EXPECT_EQ(BtbFileName("AL", "12", QDate(2025, 11, 1)), "AL12FB01");
   EXPECT_THAT(ReadTable("AO12F301.dbf"),
@@ -194,17 +263,16 @@ TEST_F(BankFiles, SplitsTheCardholdersOfTheMonthAndNamesTheirTables) {
               ElementsAre(testing::_, "020285-10101|Jānis|Ozols||None||||Latvija||"));
   EXPECT_THAT(ReadTable("AB12F301.dbf"), ElementsAre("P_KOD|F_NAMES|SURNAME|B_DATE|S_CTRL",
                                                      "030390-11111|Pēteris|Liepa|2025-03-31|"));
-  EXPECT_THAT(
-      ReadTable("AL12F301.dbf"),
-      ElementsAre("P_KOD|F_NAMES|SURNAME|AMOUNT|S_CTRL", "010180-12345|Anna|Bērziņa|466.77|EUR",
-                  "030390-11111|Pēteris|Liepa|-50.0|EUR", "020285-10101|Jānis|Ozols|623.46|EUR"));
+  EXPECT_THAT(ReadTable("AL12F301.dbf"), ElementsAre("P_KOD|F_NAMES|SURNAME|AMOUNT|S_CTRL",
+                                                     "010180-12345|Anna|Bērziņa|466.77|EUR",
+                                                     "020285-10101|Jānis|Ozols|623.46|EUR"));
 }
 
 TEST_F(BankFiles, WritesTheMT101ForThoseDueMoneyByteForByte) {
   int number = 7;
   const QString path = folder.File("nordea.txt");
   EXPECT_EQ(ExportMT101(path, Request(), number, "KL01", 1),
-            "Ar negatīvu summu nav iekļauti: Pēteris Liepa");
+            "Nav iekļauti failā: Pēteris Liepa (-50,00)");
   EXPECT_EQ(number, 9);
   EXPECT_EQ(ReadWholeFile(path),
             ToWindows1257("{1:F01NDEAFIHHAXXX          }{2:I101NDEALV2XXXXXN}{4:\r\n"

@@ -196,7 +196,6 @@ TEST_F(Iso20022, RefusesWhatTheBankWouldRejectAndLeavesNoFile) {
     Params change;
     const char* message;
   } cases[] = {
-      {"N_KADRI", janis, {{"BANK_KONTS", ""}}, "Jānis Ozols: bankas konts nav norādīts!"},
       {"N_KADRI",
        janis,
        {{"BANK_KONTS", "10-0050-11111"}},

@@ -40,6 +40,9 @@ TEST_F(XmlPayees, WithholdsWhatTheFileHasPaidOnceItIsWritten) {
       Payouts(),
       ElementsAre(QString("%1 466.77 Izmaksa: 466,77EUR [01.03.2025-31.03.2025]").arg(anna),
                   QString("%1 623.46 Izmaksa: 623,46EUR [01.03.2025-31.03.2025]").arg(janis)));
+  // The file's own events leave them calculated.
+  EXPECT_EQ(ColumnTexts("SELECT APR_STATUS FROM N_KADRI ORDER BY ISN"), (QStringList{"1", "1"}));
+  EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), 1);
 
   user.Expect("Atcelt aprēķinu?", Answer::Yes);
   ASSERT_TRUE(AtcVudu());
@@ -97,7 +100,7 @@ TEST_F(XmlPayees, PaysTheOpenAndTheClosedMonthsApartAndWithholdsOnlyTheOpenOnes)
             QString("%1 500.00 Izmaksa: 500,00EUR [01.03.2025-31.03.2025]").arg(anna));
 }
 
-TEST_F(XmlPayees, LeavesOutSumsOfNoneOrBelowZeroAndNamesTheNegativeOnes) {
+TEST_F(XmlPayees, LeavesOutAndNamesSumsOfNoneOrBelowZero) {
   // 740 - 77.70 - 38.84 - 623.46 is a hair below zero in binary arithmetic.
   const int paid_out = Payee({.name = "Jānis", .surname = "Ozols"});
   for (const TestPayLine& line :
@@ -110,8 +113,8 @@ TEST_F(XmlPayees, LeavesOutSumsOfNoneOrBelowZeroAndNamesTheNegativeOnes) {
   const XmlPaymentResult result = ExportIso20022(Request());
   EXPECT_EQ(result.payments, 1);
   EXPECT_EQ(result.total, 100);
-  EXPECT_THAT(result.not_paid, ElementsAre("Anna Kalna (-12,50)"));
-  EXPECT_EQ(NotPaidNote(result), "Nav iekļauti failā, jo summa ir negatīva: Anna Kalna (-12,50)");
+  EXPECT_THAT(result.not_paid, ElementsAre("Anna Kalna (-12,50)", "Jānis Ozols (0,00)"));
+  EXPECT_EQ(NotPaidNote(result), "Nav iekļauti failā: Anna Kalna (-12,50), Jānis Ozols (0,00)");
   EXPECT_EQ(Written().count("<CdtTrfTxInf>"), 1);
   EXPECT_EQ(NotPaidNote({}), "");
 }

@@ -72,6 +72,11 @@ TEST_F(EventRegister, EachKindIsEnteredReopenedAndDeletedWithoutATrace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
+    // The month's one sheet would be opened again in place of a new one.
+    if (c.kind == EventKind::TimeSheet) {
+      Db().Execute("DELETE FROM A_IZM WHERE ISIM = :kind", {{"kind", c.kind}});
+      Db().Commit();
+    }
     const size_t before = Events(c.kind).size();
     Add(c.kind, c.form, [&](QWidget& form) {
       c.fill(form);

@@ -109,12 +109,29 @@ TEST_F(EventRules, RefuseWhatCannotBePaidAndWriteNothing) {
       {Posting, {{"DAT_S", June(10)}}, "Šajā periodā jau ir nosūtīšana"},
       {Posting, {{"DAT_S", July(1)}}, "Beigu datumam jābūt lielākam"},
       {Recall, {{"DAT_S", July(1)}}, "Beigu datumam jābūt lielākam"},
+      {SickLeave, {{"DAT_S", June(25)}, {"DAT_B", June(15)}}, "Beigu datumam jābūt lielākam"},
+      {Payment,
+       {{"KODS1", 0}, {"KODS2", 0}, {"KODS", PayCodeKey("PM")}, {"DAT_S", July(1)}},
+       "Beigu datumam jābūt lielākam"},
+      {Vacation,
+       {{"DAT_S", July(1)}, {"TXT2", 5}, {"DAT_1", June(1)}, {"DAT_2", QDate(2024, 1, 1)}},
+       "Beigu datumam jābūt lielākam"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(ErrorOf([&] { Enter(c.kind, c.values); }).toStdString(), HasSubstr(c.message));
   }
   EXPECT_EQ(CountRows("A_IZM"), rows);
   EXPECT_EQ(CountRows("O_LOG"), logged);
+}
+
+TEST_F(EventRules, APaidPublicHolidayIsEightHoursOfItsDay) {
+  const int holiday =
+      Enter(JustifiedAbsence,
+            {{"KODS1", VacationKind::PaidHoliday}, {"DAT_S", June(23)}, {"DAT_B", June(24)}});
+  EXPECT_EQ(Days(June(22), June(25)), "BR 8 8 8");
+  EXPECT_EQ(GetKadriTabele(anna).days.Code(24), HolidayWorkCode(8));
+  Remove(holiday);
+  EXPECT_EQ(Days(June(22), June(25)), "BR SV SV 8");
 }
 
 TEST_F(EventRules, PaymentIsNonTaxableOnlyWhileItsCodeIs) {
@@ -245,6 +262,15 @@ TEST_F(EventRules, WorkingYearRollsAndShifts) {
   EXPECT_EQ(WorkingYear(), "14.04.2024-13.04.2025");
   Remove(unpaid);
   EXPECT_EQ(WorkingYear(), "10.04.2024-09.04.2025");
+
+  // A sick leave that cuts two days out of an unpaid leave gives them back.
+  TakeVacation(June(10), 10, VacationKind::Unpaid);
+  Remove(EnterPeriod(SickLeave, June(12), June(13)));
+  EXPECT_EQ(WorkingYear(), "18.04.2024-17.04.2025");
+  for (const Row& part : Events(Vacation)) {
+    if (part.As<VacationKind>("KODS1") == VacationKind::Unpaid) Remove(part.Int("ISN"));
+  }
+  EXPECT_EQ(WorkingYear(), "10.04.2024-09.04.2025");
 }
 
 TEST_F(EventRules, SplitAbsencesOverMonths) {
@@ -254,13 +280,19 @@ TEST_F(EventRules, SplitAbsencesOverMonths) {
     event.Set(values);
     return rule(event);
   };
-  // The holidays fall among the additional days, and the panel makes up for them too.
-  EXPECT_EQ(split(Vacation, {{"DAT_S", June(17)}, {"TXT2", 5}, {"KODS", 4}}, SplitVacationDays),
-            (AbsenceParts{{June(1), 14, 9}}));
+  // The holidays fall among the additional days, which are working days: the panel ends where
+  // the save does, on the 28th.
+  EventRow vacation;
+  vacation.Start(Vacation, anna);
+  vacation.Set({{"DAT_S", June(17)}, {"TXT2", 5}, {"KODS", 4}});
+  EXPECT_EQ(SplitVacationDays(vacation), (AbsenceParts{{June(1), 12, 9}}));
+  SaveEvent(vacation);
+  EXPECT_EQ(Events(Vacation).back().Date("DAT_B"), June(28));
   EXPECT_EQ(split(BusinessTrip, {{"DAT_S", June(30)}, {"TXT2", 5}, {"KODS", 2}}, SplitTripDays),
             (AbsenceParts{{June(1), 1, 1}, {July(1), 4, 6}}));
+  // The employer's ten calendar days hold eight working days.
   EXPECT_EQ(split(SickLeave, {{"DAT_S", July(1)}, {"DAT_B", July(20)}}, SplitSickDays),
-            (AbsenceParts{{July(1), 20, 10}}));
+            (AbsenceParts{{July(1), 20, 8}}));
 
   ChangeRow("N_DGR", 1, {{"ATV_VEIDS", 1}});
   EXPECT_EQ(split(Vacation, {{"KODS1", 1}, {"DAT_B", July(28)}}, SplitVacationDays),

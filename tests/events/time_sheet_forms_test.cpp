@@ -72,6 +72,20 @@ TEST_F(TimeSheetFormTest, TypedHoursAreWhatIsPaid) {
   EXPECT_EQ(Days(June(4), June(4)), "8");
 }
 
+TEST_F(TimeSheetFormTest, TheMonthHasOneSheetThatTheCommandOpensAgain) {
+  New(kSimple, [](QWidget& form) {
+    Type(form, "Summa2DBEdit", "10");
+    Click(form, "OkBB");
+  });
+  New(kSimple, [](QWidget& form) {
+    EXPECT_EQ(TextOf(form, "Summa2DBEdit"), "10");
+    Type(form, "Summa2DBEdit", "12");
+    Click(form, "OkBB");
+  });
+  ASSERT_EQ(Events(EventKind::TimeSheet).size(), 1u);
+  EXPECT_EQ(Saved().Double("SUMMA2"), 12);
+}
+
 TEST_F(TimeSheetFormTest, AMonthIsTypedFromTheKeyboardAlone) {
   New(kSimple, [](QWidget& form) {
     // Four and a half hours on a Saturday, made holiday hours from the menu.
@@ -139,8 +153,8 @@ TEST_F(TimeSheetFormTest, TheDetailedSheetTakesADaysHoursFromItsTimes) {
 
     for (const Answer answer : {Answer::No, Answer::Yes}) {
       EXPECT_THAT(Events(EventKind::TimeSheet), IsEmpty());
+      // The week of the 24th asks 32 hours, and has 36.25.
       user.Expect("Nedēļas Nr. 22 stundu skaits ir mazāks par 0,50 stundām", Answer::No);
-      user.Expect("Nedēļas Nr. 25 stundu skaits ir mazāks par 3,75 stundām", Answer::Yes);
       user.Expect("Turpināt saglabāšanu?", answer);
       Click(form, "OkBB");
     }
@@ -198,6 +212,17 @@ TEST_F(TimeSheetFormTest, TheFirstWeekBeginsInTheMonthBefore) {
 
   ChangeRow("N_KADRI", anna, {{"DAT_NO", June(3)}});
   EXPECT_THAT(warnings(), IsEmpty());
+}
+
+// Monday the 24th is a public holiday: its week asks four days' 32 hours of the weekly 40.
+TEST_F(TimeSheetFormTest, APublicHolidayAsksNoHoursOfItsWeek) {
+  EmployeeWorkTime employee(anna);
+  TimeSheet june = employee.GetKadriTabele();
+  EXPECT_THAT(ShortWeekWarnings(employee, june), IsEmpty());
+  june.SetDay(25, {WorkCode(4)});
+  EXPECT_THAT(
+      ShortWeekWarnings(employee, june),
+      ElementsAre("Nedēļas Nr. 25 stundu skaits ir mazāks par 4,00 stundām nekā noteikts!"));
 }
 
 TEST_F(TimeSheetFormTest, OvertimeIsLimitedToEightHoursForEachSevenDaysPresent) {

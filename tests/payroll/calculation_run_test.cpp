@@ -1,5 +1,6 @@
 #include "payroll/calculation_run.h"
 
+#include "events/event_rules.h"
 #include "payroll/calculation_fixture.h"
 #include "support/cpu_time.h"
 
@@ -13,6 +14,60 @@ class PayrollRun : public CalculationTest {
   const int anna = Hire();
   const int bruno = Hire({.name = "Bruno", .surname = "Kalns", .salary = 2000});
 };
+
+TEST_F(PayrollRun, AUserChangeThatThePayHangsOnSetsACalculatedEmployeeBack) {
+  const int earlier = AddPayment(anna, "PM", 20);
+  const auto change_card = [](const Params& values) {
+    return [values](int k) {
+      DataSet& card = DataUnitXE().KadriQuery;
+      card.Open();
+      ASSERT_TRUE(card.LocateKey(k));
+      card.Edit();
+      card.Set(values);
+      card.Post();
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(int)> change;
+    bool set_back;
+  } cases[] = {
+      {"a bonus saved",
+       [](int k) {
+         EventRow bonus;
+         bonus.Start(EventKind::Payment, k);
+         bonus.Set({{"KODS", PayCodeKey("PM")}, {"SUMMA", 55}, {"KODS1", 0}, {"KODS2", 0}});
+         SaveEvent(bonus);
+       },
+       true},
+      {"a payment deleted",
+       [earlier](int) {
+         EventRow payment;
+         ASSERT_TRUE(payment.Take(earlier));
+         DeleteEvent(payment);
+       },
+       true},
+      {"his salary", change_card({{"VUDU", 1100}}), true},
+      {"his schedule", change_card({{"ISDGR", AddRow("N_DGR", {{"DGR_NOS", "Otrs"}})}}), true},
+      {"a flag of his card", change_card({{"NAV_SN", 1}}), true},
+      {"his telephone", change_card({{"TELEFONS", "20000000"}}), false},
+      {"the calculation's own write to his event",
+       [earlier](int) {
+         Db().Update("A_IZM", earlier, {{"IGNORE", 1}});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UnitOfWork undone;
+    RunForAll();
+    c.change(anna);
+    EXPECT_EQ(Figure(anna, "APR_STATUS"), c.set_back ? 0 : 1);
+    EXPECT_EQ(Lines(anna).isEmpty(), c.set_back);
+    EXPECT_EQ(Figure(bruno, "APR_STATUS"), 1);
+    EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), c.set_back ? 3 : 1);
+  }
+}
 
 TEST_F(PayrollRun, PaysEverybodyOnceAndCanBeRedone) {
   const int later = Hire({.from = Apr(1)});

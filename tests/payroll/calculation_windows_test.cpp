@@ -1,6 +1,7 @@
 #include <QProgressBar>
 
 #include "core/ui/process_form.h"
+#include "events/ui/launchers.h"
 #include "payroll/calculation_fixture.h"
 #include "payroll/calculation_run.h"
 #include "payroll/ui/launchers.h"
@@ -100,6 +101,32 @@ TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatF
             "Mēnesis: 01.03.2024");
   EXPECT_TRUE(audit[1].startsWith("Atceļ algu. Darbinieks: Visi;"));
   EXPECT_TRUE(audit[3].startsWith("Noslēdz algu. Darbinieks: Visi;"));
+}
+
+// A user's change that the pay depends on sets a calculated employee back, as cancelling him
+// does; the calculation's and the bank's own writes do not.
+TEST_F(CalculationWindow, AChangeAfterTheCalculationSetsTheEmployeeBack) {
+  CalculateAll();
+  Click(Window(), "IzietBitBtn");
+  WhenShown("IzmMaksForm", [](QWidget& form) {
+    Choose(form, "SifrsLookupComboBox", "Prēmija");
+    Type(form, "SUMMA", "55");
+    Click(form, "OkBB");
+  });
+  CheckIzmForm(nullptr)->IzmNew(EventKind::Payment, anna);
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 0);
+  EXPECT_EQ(Lines(anna), "");
+  EXPECT_EQ(Figure(bruno, "APR_STATUS"), 1);
+  EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | calculate cancel close");
+
+  // Only the calculation closes, and the month waits for her.
+  CloseMonth("Noslēgt algas aprēķinu?");
+  EXPECT_EQ(OpenMonth(), Mar(1));
+  CalculateAll();
+  EXPECT_EQ(Lines(anna), "01 1000; PM 55; SN 110.78; IN 38.84");
+  CloseMonth();
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_THAT(Archived(anna), testing::ElementsAre("01 1000", "PM 55", "SN 110.78", "IN 38.84"));
 }
 
 TEST_F(CalculationWindow, AnAdvanceIsClosedAndTheSalaryRunDeductsIt) {

@@ -62,6 +62,25 @@ TEST_F(MonthClosing, ArchivesPayAheadAndNextMonthSettlesIt) {
   EXPECT_EQ(Lines(anna), "01 811.36; SN 85.19; IN 145.23");
 }
 
+TEST_F(MonthClosing, KeepsTheKindOfEachRun) {
+  const int anna = Hire();
+  AddDeduction(anna, "AV", 300);
+  SetKind(CalculationKind::Advance);
+  RunForAll();
+  Close();
+  AddVacation(anna, {Mar(25), Mar(31)});
+  SetKind(CalculationKind::Interim);
+  RunForAll();
+  Close();
+  RunForAll();
+  Close();
+
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_EQ(ColumnTexts("SELECT APR_NR || ':' || VEIDS || ':' || STATUS FROM A_ARCAPR "
+                        "ORDER BY APR_NR"),
+            (QStringList{"1:2:11", "2:3:11", "3:1:11"}));
+}
+
 TEST_F(MonthClosing, PreparesTheNextMonth) {
   const int leaver = Hire({.to = Mar(31)});
   const int newcomer = Hire({.from = Apr(10)});
@@ -152,8 +171,9 @@ TEST_F(MonthClosing, VacationDaysOfAClosedMonthAreWorkedOutAnew) {
   EXPECT_EQ(archived.Double("VAC_DAYS_START"), 20);
   // 0.97 of the month earns 1.617; 10 days were taken and 4 compensated.
   EXPECT_EQ(archived.Double("VAC_DAYS_END"), 7.617);
-  EXPECT_EQ(archived.Double("VAC_AMT_START"), 1000);
-  EXPECT_EQ(archived.Double("VAC_TAX_AMT_START"), 219.4);
+  // February's own 20 days count at 1000 / 21 a day, with January's 1000 for 20: 48.81 a day.
+  EXPECT_EQ(archived.Double("VAC_AMT_START"), 976.2);
+  EXPECT_EQ(archived.Double("VAC_TAX_AMT_START"), 214.18);
 
   user.Expect("Pārrēķins pabeigts!");
   RecalculateVacationDays(Mar(1));

@@ -1,4 +1,5 @@
 #include "core/worktime/rebuild_timesheets.h"
+#include "events/absence_split.h"
 #include "payroll/calculation_case.h"
 #include "payroll/day_counts.h"
 
@@ -113,6 +114,30 @@ TEST_F(Pay, ForWorkingTime) {
        PayHalfAYear,
        "01 1000",
        {{"VAC_DAYS_END", 11.667}, {"VAC_AMT_START", 500}, {"VAC_TAX_AMT_START", 117.95}}},
+      // A newcomer's average covers all of March, 168 hours over 21 days: 64.00 a day.
+      {"a newcomer's balance is valued over his month",
+       {.salary = 8, .hourly = true, .from = Mar(1), .more = {{"VAC_DAYS_START", 3}}},
+       [](int) {
+         SetSchedule({{"ST", AverageKind::Hourly}});
+       },
+       "01 1344",
+       {{"VAC_AMT_START", 192}, {"VAC_TAX_AMT_START", 45.29}}},
+      {"a newcomer's paid holiday at his average",
+       {.salary = 1050, .from = Mar(1)},
+       [](int k) {
+         SetSchedule({{"ATT_VEIDS", AbsencePay::AverageEarnings}});
+         AddTimeSheet(k, {{"KODS2", 1}});
+       },
+       "ASD 50; 01 1050"},
+      {"a public holiday paid by its reason", k1050,
+       [](int k) {
+         AddHoliday(Mar(8));
+         AddTimeSheet(k);
+         AddAbsence(k, EventKind::JustifiedAbsence, {Mar(8), Mar(8)},
+                    {{"KODS1", VacationKind::PaidHoliday}});
+       },
+       // Eight hours of a 21st day worked, and their holiday pay at 1050 / 159 hours.
+       "01 1102.5; SS 52.83"},
       {"a balance reduced by hand",
        {.more = {{"VAC_DAYS_START", 10}, {"VAC_DAYS_END", 5}}},
        {},
@@ -321,6 +346,49 @@ TEST_F(Pay, ForVacationsAndOtherAbsences) {
        "01 1900; 14 200",
        {{"VAC_DAYS_END", 1.667}}},
   });
+}
+
+// Whether the form's days panel priced it or the calculation does, an absence costs the same.
+TEST_F(Pay, AnAbsenceCostsTheSameWhetherItsFormPricedItOrNot) {
+  const struct {
+    const char* what;
+    TestEmployee employee;
+    std::function<int(int)> add;
+    QString lines;
+  } cases[] = {
+      // At the day after he leaves: 11 days of March for 550.
+      {"the compensation of a newcomer who leaves on the 15th",
+       {.salary = 1050, .from = Mar(1), .to = Mar(15)},
+       [](int k) {
+         return AddVacation(k, {Mar(1), Mar(31)},
+                            {{"KODS1", VacationKind::Compensation}, {"KODS", 3}, {"SUMMA", 0}});
+       },
+       "01 550; ATK 150"},
+      // At February's average, 5000 for 100 days, not March's, which takes in February's 1500.
+      {"March's piece of a February vacation paid month by month", k1050,
+       [](int k) {
+         for (int back = 2; back <= 6; ++back) {
+           AddClosedMonth(k, AddMonths(Mar(1), -back), {{"01", 1000, 20, 160}});
+         }
+         AddClosedMonth(k, Feb(1), {{"01", 1500, 20, 160}});
+         return AddVacation(k, {Feb(26), Mar(8)},
+                            {{"DAT_3", kPaidMonthByMonth}, {"TXT2", "12"}, {"SUMMA", 0}});
+       },
+       "01 750; 04 300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UnitOfWork undone;
+    const int employee = Hire(c.employee);
+    const int absence = c.add(employee);
+    EXPECT_EQ(Calculate(employee), c.lines);
+
+    EventRow priced;
+    ASSERT_TRUE(priced.Take(absence));
+    SplitVacationDays(priced);
+    ChangeRow("A_IZM", absence, {{"SUMMA", priced.Double("SUMMA")}});
+    EXPECT_EQ(Calculate(employee), c.lines);
+  }
 }
 
 TEST_F(Pay, ForSickDays) {

@@ -133,6 +133,18 @@ TEST_F(Taxes, ReliefsGoByTheDaysTheyHold) {
        },
        "01 550; SN 57.75; IN 83.05",
        {{"ATV_REP", 77}, {"VAC_DAYS_END", 0.833}}},
+      // Only the 16 days that both cover: 154 / 31 x 16. The tax is 20 % of 1000 - 105 less the
+      // minimum (500, or 338.71 from the 11th) and the relief.
+      {"repressed from the 11th, the tax card from the 16th",
+       {.more = {{"IESN_GRAM", Mar(16)}}},
+       reliefs({{"KODS", 0}, {"YESNO", "T"}, {"DAT_S", Mar(11)}}),
+       "01 1000; SN 105; IN 95.36",
+       {{"ATV_REP", 79.48}}},
+      {"repressed all month, the tax card from the 16th: its share once",
+       {.more = {{"IESN_GRAM", Mar(16)}}},
+       reliefs({{"KODS", 0}, {"YESNO", "T"}}),
+       "01 1000; SN 105; IN 63.1",
+       {{"ATV_REP", 79.48}}},
   });
 }
 

@@ -258,6 +258,8 @@ TEST_F(DocumentWindows, TheSummaryListsThePeriodsDocumentsByPerson) {
   const int janis = Hire({.name = "Jānis", .surname = "Ozols", .personal_code = ""});
   AddDocument(janis, "6");
   AddDocument(Hire({.name = "Ilze", .surname = "Zara", .personal_code = ""}), "7");
+  // Anna again, under her new name: one person, one group.
+  AddDocument(Hire({.surname = "Kalna"}), "8");
 
   WhenShown("fmDokKopReport", [](QWidget& dialog) {
     Snapshot(dialog);
@@ -269,6 +271,7 @@ TEST_F(DocumentWindows, TheSummaryListsThePeriodsDocumentsByPerson) {
                   "Vārds, uzvārds: | Anna Bērziņa | Personas kods: | 010190-12345",
                   "5 | 01.06.2024 | Rīkojums 5",
                   "57 | 30.06.2024 | 01.07.2024 | 14.07.2024 | 01.01.2024 | 31.12.2024 | Rīkojums",
+                  "8 | 03.06.2024 | Rīkojums 8",
                   "Vārds, uzvārds: | Jānis Ozols | Personas kods:",
                   "6 | 03.06.2024 | Rīkojums 6",
                   "Vārds, uzvārds: | Ilze Zara | Personas kods:",

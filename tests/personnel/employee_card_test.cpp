@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -105,6 +107,23 @@ TEST_F(EmployeeCard, TakesTheRowThatARegisterIsClosedOn) {
     Click(card, button);
     EXPECT_FALSE(employees.IsEditing()) << "Closed on the employee's own row: " << window;
   }
+}
+
+TEST_F(EmployeeCard, EscOnAnOpenListClosesTheListAlone) {
+  QWidget& card = OpenCard();
+  // A unit made while the card is open is on its list.
+  UnitNamed("Noliktava");
+  Type(card, "TELEFONS", "20000000");
+  ASSERT_TRUE(employees.IsEditing());
+  auto& list = Find<QComboBox>(card, "ISSTRV");
+  list.setFocus();
+  list.showPopup();
+  ASSERT_TRUE(QApplication::activePopupWidget());
+  Press(card, Qt::Key_Escape);
+  EXPECT_FALSE(QApplication::activePopupWidget());
+  EXPECT_TRUE(employees.IsEditing());
+  EXPECT_TRUE(card.isVisible());
+  EXPECT_GE(list.findText("Noliktava"), 0);
 }
 
 TEST_F(EmployeeCard, TheHireDateAndTheNotesOpenAtADoubleClick) {

@@ -71,6 +71,8 @@ TEST_F(PeopleWindow, AValueThatDoesNotFitIsRefusedByNameAndStays) {
       {"NAME", "Иван", "Laukā \"Vārds\" nevar saglabāt rakstzīmi \"И\"."},
       {"NAME", "", "Lauks \"Vārds\" ir jāaizpilda."},
       {"PAY", "12,5,", "Laukā \"Alga\" ir jāievada skaitlis."},
+      {"PAY", "99999999999999999999", "Laukā \"Alga\" ievadītais skaitlis ir pārāk liels."},
+      {"PAY", "-999 999 999 999,99", "Laukā \"Alga\" ievadītais skaitlis ir pārāk liels."},
       {"BORN", "30.02.2024", "Laukā \"Dzimis\" ir jāievada datums"},
   };
   for (const auto& c : cases) {

@@ -60,6 +60,23 @@ TEST_F(Positions, KeysAloneAddFindEditCancelAndDelete) {
   EXPECT_EQ(CountRows("N_AMATS"), 2);
 }
 
+TEST_F(Positions, AnEmptyListIsLeftWithEscAndItsNewRowDroppedWithCancel) {
+  Db().Execute("DELETE FROM N_AMATS");
+  Db().Commit();
+  window.Show();
+  ASSERT_TRUE(Find(window, "Amati_SaglabatSB").isEnabled());  // A new row, ready to be typed into.
+  Press(window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+
+  window.Show();
+  Click(window, "Amati_AtceltSB");
+  EXPECT_FALSE(Find(window, "Amati_SaglabatSB").isEnabled());
+  EXPECT_THAT(Listed(), ElementsAre());
+  Press(window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(CountRows("N_AMATS"), 0);
+}
+
 TEST_F(Positions, ATitleClickSortsAndStaysOnTheRow) {
   window.Show();
   ClickTitle(window, "AmatsDBGrid", "AMATS_NOS");

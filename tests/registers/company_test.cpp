@@ -28,9 +28,11 @@ TEST_F(CompanyData, AFailedSaveKeepsTheInputAndAGoodOneReachesTheReports) {
   Snapshot(window);
 
   Type(window, "SN_DAT", "23");
+  Type(window, "TER_KODS", "0100000");
   Click(window, "btSave");
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(DataUnitXE().N_ISI.Text("NOS"), "SIA Liepa");
+  EXPECT_EQ(Stored().Text("TER_KODS"), "0100000");
   EXPECT_EQ(Stored().Text("MEN_PED"), "T");
   EXPECT_THAT(ColumnTexts("SELECT DARBIBA FROM O_LOG"), testing::ElementsAre("Labo"));
 }

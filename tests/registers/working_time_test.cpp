@@ -118,9 +118,10 @@ TEST_F(UnitWindow, HoursFollowTheTimesAndTheRestAndAreSavedWithThem) {
   Type(window, "Laiks2edit1", "17:00");
   Type(window, "Laiks1edit2", "22");
   Type(window, "Laiks2edit2", "6");
-  Type(window, "ATPUTAS_STUNDAS", "1");
-  EXPECT_EQ(TextOf(window, "DARBA_STUNDAS1"), "8");
-  EXPECT_EQ(TextOf(window, "DARBA_STUNDAS2"), "0");
+  Type(window, "ATPUTAS_STUNDAS", "0,5");
+  EXPECT_EQ(TextOf(window, "DARBA_STUNDAS1"), "8,5");
+  // A night shift runs to the next morning.
+  EXPECT_EQ(TextOf(window, "DARBA_STUNDAS2"), "7,5");
   Check(window, "APMAKSATA_ATPUTA");
   Type(window, "STRV_NOS", "Galvenais birojs");
   EXPECT_EQ(TextOf(window, "Laiks2edit1"), "17:00");

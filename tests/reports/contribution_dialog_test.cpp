@@ -112,6 +112,26 @@ TEST_F(ContributionDialog, AsksForTheFolderOnceAndNamesFilesByTheReportMonth) {
   EXPECT_FALSE(Find(dialog, "btClearStatus").isEnabled());
 }
 
+TEST_F(ContributionDialog, RefusesAFileWithoutAPayDayAndSaysWhereToSetIt) {
+  AddClosedMonth(Hire(), QDate(2025, 2, 1), {{"01", 900}});
+  SetCompany({{"NOS", "SIA A & B"}, {"REG_NR", "40003124321"}, {"ALGAS_DAT", Null()}});
+  RegWriteString(folder.Path(), "arc_vsatxt_dir", "Atsk");
+  Window& dialog = Open();
+  Click(dialog, "m_pRBtn6");
+  user.Expect("Nav norādīts algas izmaksas datums! To norāda \"Normatīvi\" - \"Uzņēmuma dati\"");
+  Click(dialog, "btVeidot");
+  EXPECT_FALSE(QFile::exists(folder.File("zs034321.xml")));
+  EXPECT_TRUE(dialog.isVisible());
+
+  // Pay on the month's last day needs no day.
+  SetCompany(
+      {{"NOS", "SIA A & B"}, {"REG_NR", "40003124321"}, {"ALGAS_DAT", Null()}, {"MEN_PED", "T"}});
+  user.Expect("Dati veiksmīgi saglabāti.");
+  Click(dialog, "btVeidot");
+  EXPECT_TRUE(
+      ReadWholeFile(folder.File("zs034321.xml")).contains("<IzmaksasDatums>31</IzmaksasDatums>"));
+}
+
 TEST_F(ContributionDialog, PrintsTheChosenGroupOfTheSelectedEmployees) {
   AddPayLine(Hire({.surname = "Ozola", .more = {{"PENSIONARS", "T"}}}), {"01", 700});
   AddPayLine(Hire({.surname = "Liepa", .booklet = false, .more = {{"PENSIONARS", "T"}}}),

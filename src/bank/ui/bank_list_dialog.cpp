@@ -346,18 +346,20 @@ void TArhBankSarForm::MakeFile(const BankRequest& request, const QString& path) 
           WithNotes("Eksporta beigas",
                     ExportTelehansa(path, request, m_nFormat == kTelehansa2004, currency)));
     case kAkmensDbf:
-      ExportAkmensDbf(path, request, currency);
-      return ShowMessage("Dati veiksmīgi eksportēti");
+      return ShowMessage(
+          WithNotes("Dati veiksmīgi eksportēti", ExportAkmensDbf(path, request, currency)));
     case kAkmensTxt:
       return ShowMessage(
           WithNotes("Dati veiksmīgi eksportēti", ExportAkmensTxt(path, request, currency)));
     case kSebDbf:
-      ExportSebCardDbf(path, ReadPayees(request));
-      return ShowMessage("Dati veiksmīgi eksportēti");
-    case kMaestro:
-      ExportBtbFiles(path, ebBtbCode->text(), request, CurrencyFlag(request.to_euro, OpenMonth()));
+      return ShowMessage(
+          WithNotes("Dati veiksmīgi eksportēti", ExportSebCardDbf(path, ReadPayees(request))));
+    case kMaestro: {
+      const QString notes = ExportBtbFiles(path, ebBtbCode->text(), request,
+                                           CurrencyFlag(request.to_euro, OpenMonth()));
       RegWriteString(ebBtbCode->text(), "btb_code", kSettings);
-      return ShowMessage("Dati veiksmīgi sagatavoti");
+      return ShowMessage(WithNotes("Dati veiksmīgi sagatavoti", notes));
+    }
     case kNordea: {
       int number = ebNordeaNpk->text().isEmpty() ? 1 : ebNordeaNpk->text().toInt();
       const QString notes =

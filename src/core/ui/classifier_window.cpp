@@ -30,7 +30,8 @@ ClassifierWindow::ClassifierWindow(QWidget* owner, Classifier classifier)
   commands_ = new RecordCommands(this, menu + "PM",
                                  {.add = [this] { Add(); },
                                   .save = [this] { Save(); },
-                                  .cancel = then_start_row(&DataSet::Cancel),
+                                  // A new row dropped leaves the list as it was, empty too.
+                                  .cancel = [this] { rows_.Cancel(); },
                                   .remove = then_start_row(&DataSet::Delete)});
   commands_->Follow(&rows_);
   for (QAction* action : {commands_->add, commands_->edit}) {

@@ -33,11 +33,22 @@ RecordCommands::RecordCommands(QWidget* owner, const QString& menu_name, Handler
   menu_->addSeparator();
   escape = make("Atlikt/Aizvērt", "dialog-close", Qt::Key_Escape, {},
                 [this, owner, close = handlers.close] {
+                  // A row that nothing has been typed into holds nothing to ask about.
+                  if (rows_->IsEditing() && !HoldsTyping()) rows_->Cancel();
                   if (!rows_->IsEditing()) return close ? close() : void(owner->close());
                   if (AskYesNo("Atlikt izmaiņas?", PromptKind::Warning)) cancel->trigger();
                 });
   Serve(owner);
   ShowButtons();
+}
+
+bool RecordCommands::HoldsTyping() const {
+  try {
+    rows_->Flush();
+  } catch (const FieldError&) {
+    return true;  // Something was typed, if not something that fits.
+  }
+  return rows_->IsModified();
 }
 
 void RecordCommands::Follow(DataSet* rows) {

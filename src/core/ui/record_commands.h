@@ -33,6 +33,8 @@ class RecordCommands : public QObject {
 
  private:
   void ShowButtons();
+  // Whether the user has typed anything into the row being edited.
+  bool HoldsTyping() const;
 
   QPointer<DataSet> rows_;
   QMenu* menu_;

@@ -15,7 +15,7 @@ constexpr int kUsualMonths = 6;
 constexpr int kExtraMonths = 5;
 
 const QDate kHourlyRulesChanged(2015, 1, 1);
-// An event without a date counts as one of this day.
+// Before any month that holds pay.
 const QDate kDayZero(1899, 12, 30);
 
 struct Totals {
@@ -122,12 +122,16 @@ class Average {
     return employee_.Calendar().GetDgrTabele(kReferenceSchedule, month);
   }
 
-  // What he has earned in the month of the event before it began.
+  // What he has earned in the month of the event before it began. An event outside the month (or
+  // none) leaves all of his time in it before the event: the whole employed part counts.
   Totals EventMonth(QDate month, bool with_payments) {
-    const QDate event = request_.event_date.isValid() ? request_.event_date : kDayZero;
-    if (event.day() == 1) return {};
+    const QDate event = request_.event_date;
     Period worked = employee_.EmployedWithin(WholeMonth(month));
-    worked.to = std::min(worked.to, event).addDays(-1);
+    if (WholeMonth(month).Contains(event)) {
+      if (event.day() == 1) return {};
+      worked.to = std::min(worked.to, event.addDays(-1));
+    }
+    if (worked.IsEmpty()) return {};
 
     const TimeSheet sheet = employee_.GetKadriTabele({.month = worked.from});
     const DayString& days = kind_ == AverageKind::SummedTime ? ReferenceDays(month) : sheet.days;

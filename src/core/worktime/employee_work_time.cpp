@@ -5,9 +5,6 @@
 namespace meldrux {
 namespace {
 
-// Without a time sheet, only this many calendar days of a sick leave can be working days.
-constexpr int kCountedSickDays = 14;
-
 bool Covers(const Row& event, QDate date) {
   return !event.IsNull("DAT_S") && Period{event.Date("DAT_S"), event.Date("DAT_B")}.Contains(date);
 }
@@ -36,6 +33,8 @@ int ExtensionBySheet(const DayString& days, const Period& period) {
 }
 
 }  // namespace
+
+int EmployersSickDays(QDate first_day) { return first_day < QDate(2009, 1, 1) ? 14 : 10; }
 
 EmployeeWorkTime::EmployeeWorkTime(int employee)
     : own_calendar_(std::make_unique<WorkCalendar>()),
@@ -234,7 +233,8 @@ PeriodDays EmployeeWorkTime::CountSickLeaveDays(const Period& piece, int days_be
       return {piece.Days(), CountWorkDayCodesInRange(days, piece, month)};
     }
   }
-  const Period counted{piece.from, piece.from.addDays(kCountedSickDays - days_before - 1)};
+  const Period counted{piece.from,
+                       piece.from.addDays(EmployersSickDays(piece.from) - days_before - 1)};
   return {piece.Days(), GetPeriodWorkDays(piece.Within(counted)).working};
 }
 

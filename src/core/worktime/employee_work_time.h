@@ -8,6 +8,10 @@
 
 namespace meldrux {
 
+// The first calendar days of a sick leave (sheet A) that the employer pays for; the state pays the
+// rest.
+int EmployersSickDays(QDate first_day);
+
 enum class SheetSource {
   Saved,           // The month's time-sheet event, else the archive, else as EmployedPlan.
   WholeMonthPlan,  // The schedule or the unit's week, whenever he was hired or left.
@@ -76,7 +80,8 @@ class EmployeeWorkTime {
   PeriodDays GetPeriodWorkDays(const Period& period, CountBy by = CountBy::Schedule);
   // The days by which a vacation grows so that holidays use up none of it.
   int CountHolidayExtension(const Period& period, CountBy by = CountBy::Schedule);
-  // For one month's piece of a sick leave, of which `days_before` calendar days have been counted.
+  // For one month's piece of a sick leave, of which `days_before` calendar days have been counted:
+  // its working days among the calendar days that the employer pays for.
   PeriodDays CountSickLeaveDays(const Period& piece, int days_before = 0);
 
  private:

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int kPreviousValuesLength = 100;
 
-int EmployersSickDays(QDate date) { return date < QDate(2009, 1, 1) ? 14 : 10; }
-
 bool IsMarkOf(DayCode shown, DayCode marked) {
   return shown == marked || (marked == DayCode::SickA && shown == DayCode::SickB);
 }
@@ -107,8 +105,9 @@ class SheetEditor {
     times_.Pad(month_.Days());
   }
 
+  // A trip lasts every day, and a paid public holiday is eight hours of its own day.
   bool KeepsItsCode(DayCode old, DayCode code) {
-    if (code == DayCode::BusinessTrip) return false;
+    if (code == DayCode::BusinessTrip || IsHolidayWorkCode(code)) return false;
     if (old == DayCode::DayOff) return employee_.Schedule().vacation_days != VacationDays::Calendar;
     return old == DayCode::Holiday;
   }

@@ -2,6 +2,7 @@
 
 #include "core/data_module.h"
 #include "core/rights.h"
+#include "core/worktime/employee_work_time.h"
 #include "events/event_rules.h"
 #include "events/ui/event_forms.h"
 #include "events/ui/launchers.h"
@@ -102,6 +103,11 @@ QLayout* TIzmForm::MakeButtons() {
 
 void TIzmForm::IzmNew(EventKind kind, int employee, const EventPreset& preset) {
   if (!HasRight(Right::Events, Access::New) || employee <= 0) return;
+  // An employee has one time sheet a month, which the calculation reads: a second is never made.
+  if (kind == EventKind::TimeSheet || kind == EventKind::PlannedTimeSheet) {
+    const Row sheet = EmployeeWorkTime(employee).SheetEvent(OpenMonth(), kind);
+    if (sheet) return IzmEdit(sheet.Int("ISN"), employee);
+  }
   EventDialog* form = GetIzmForm(this, kind);
   if (!form) return;
   if (preset.pay_code != -1) form->Preset(preset);

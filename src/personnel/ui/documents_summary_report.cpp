@@ -30,13 +30,7 @@ Printout SummaryPrintout(const Period& period, Rows documents) {
   table.Column("Par periodu|no", "DOK_PAR_NO").Width(20);
   table.Column("Par periodu|līdz", "DOK_PAR_LIDZ").Width(20);
   table.Column("Dokumenta teksts", "DOK_NOS");
-  // By the name too: people without a personal code are not one person.
-  table
-      .GroupBy(
-          [](const Row& row) -> QString { return row.Text("PER_KODS") + u'\n' + FullName(row); })
-      .Header(EmployeeHeader)
-      .WithCaptions()
-      .Footer(print::Rule());
+  table.GroupBy(DocumentOwner).Header(EmployeeHeader).WithCaptions().Footer(print::Rule());
   printout.Add(table);
   return printout;
 }

@@ -9,6 +9,9 @@
 namespace meldrux {
 namespace {
 
+// No amount, rate or count of a payroll comes near this, and a larger one loses its cents.
+constexpr double kLargestNumber = 999'999'999.99;
+
 class Fitter {
  public:
   Fitter(const Column& column, const QString& label) : column_(column), label_(label) {}
@@ -20,6 +23,7 @@ class Fitter {
     if (!number || !(is_number || IsText(value)) || !std::isfinite(*number)) {
       Refuse("ir jāievada skaitlis");
     }
+    if (std::abs(*number) > kLargestNumber) Refuse("ievadītais skaitlis ir pārāk liels");
     return *number;
   }
 

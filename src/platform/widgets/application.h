@@ -17,6 +17,10 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
+  // Esc while a drop-down is open closes the drop-down, and reaches no window behind it.
+  bool EscapeClosesPopup(QObject* receiver, QEvent* event);
+
+  bool escape_closed_popup_ = false;
   QTranslator translator_;
   DialogPrompter prompter_;
   Seam<Prompter> prompter_installed_{prompter_};

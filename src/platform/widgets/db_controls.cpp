@@ -164,6 +164,16 @@ void DbLookup::showEvent(QShowEvent* event) {
   DbComboBox::showEvent(event);
 }
 
+void DbLookup::showPopup() {
+  Guarded([this] { Refresh(); });
+  DbComboBox::showPopup();
+}
+
+void DbLookup::focusInEvent(QFocusEvent* event) {
+  Guarded([this] { Refresh(); });
+  DbComboBox::focusInEvent(event);
+}
+
 Choices ChoicesOf(const Rows& rows) {
   Choices choices;
   for (const Row& row : rows) choices.emplace_back(ValueText(row.Values()[1]), row.Values()[0]);

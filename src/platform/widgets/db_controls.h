@@ -111,8 +111,12 @@ class DbLookup : public DbComboBox {
   void SetQuery(const QString& sql, const Params& params = {});
   void Refresh();
 
+  // Rows added to the register while the window was open are offered too.
+  void showPopup() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   QString sql_;

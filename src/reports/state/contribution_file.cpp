@@ -106,7 +106,13 @@ QString ContributionFileName(QDate month) {
 
 QString PayDayOfMonth(QDate month) {
   if (Company().Flag("MEN_PED")) return QString::number(month.daysInMonth());
-  return FormatMask(Company().Int("ALGAS_DAT"), "00");
+  const int day = Company().Int("ALGAS_DAT");
+  if (day < 1) {
+    throw Error(
+        "Nav norādīts algas izmaksas datums! To norāda \"Normatīvi\" - \"Uzņēmuma dati\", "
+        "grupā \"Algas izmaksas datums\".");
+  }
+  return FormatMask(day, "00");
 }
 
 }  // namespace meldrux

@@ -11,6 +11,7 @@ QByteArray ContributionFile(QDate month, const std::vector<ContributionLine>& li
 QString ContributionFileName(QDate month);
 
 // The day of that month on which the company pays its employees, as the declaration writes it.
+// Throws an Error that says where to set it when the company has none.
 QString PayDayOfMonth(QDate month);
 
 }  // namespace meldrux

@@ -86,8 +86,9 @@ TEST_F(AverageEarningsTest, AWindowWithoutEarningsMovesBack) {
 TEST_F(AverageEarningsTest, ANewcomerIsAveragedWithThisMonth) {
   Pay(anna, 1, 1, {"01", 1300, 20});
   EXPECT_EQ(DailyFrom(anna, July(1)), 65);
-  EXPECT_EQ(DailyFrom(anna, {}), 65);
   EXPECT_EQ(DailyFrom(anna, July(15)), 60);
+  // With no date all of July counts: 1150 + 1300 for 43 days.
+  EXPECT_EQ(DailyFrom(anna, {}), 56.98);
 
   // 360 for the 18 days outside the absence: 200 for the 10 before it.
   AddPayment(anna, "PM", 360);
@@ -97,6 +98,32 @@ TEST_F(AverageEarningsTest, ANewcomerIsAveragedWithThisMonth) {
   const int hourly = Hire({.salary = 5.12, .hourly = true, .more = {{"ZIME3", 5}}});
   EXPECT_EQ(DailyFrom(hourly, July(15)), 41);
   EXPECT_EQ(DailyFrom(999, July(15)), 0);
+}
+
+// 10.00 an hour, eight hours a day, one earlier month of 1300 for 20 days and 130 hours.
+TEST_F(AverageEarningsTest, ANewcomersOwnMonthEndsTheDayBeforeAnEventInIt) {
+  ChangeRow("N_DGR", 1, {{"ST", AverageKind::Hourly}});
+  const int hourly = Hire({.salary = 10, .hourly = true, .from = June(1)});
+  Pay(hourly, 1, 1, {"01", 1300, 20, 130});
+  const struct {
+    const char* event;
+    QDate date;
+    double daily;
+  } cases[] = {
+      {"on the 1st: June alone", July(1), 65},
+      {"on the 15th: 10 days and 80 hours of July too", July(15), 70},
+      {"none: all of July, 314 hours over 43 days", {}, 73},
+      {"in the next month: all of July", QDate(2024, 8, 1), 73},
+      {"in an earlier month: all of July", June(20), 73},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    EXPECT_EQ(DailyFrom(hourly, c.date), c.daily);
+  }
+  // Dismissed on the 10th: July ends there, 8 days and 64 hours; 1940 for 194 hours and 28 days.
+  ChangeRow("N_KADRI", hourly, {{"DAT_LIDZ", July(10)}});
+  EXPECT_EQ(DailyFrom(hourly, July(11)), 69.3);
+  EXPECT_EQ(DailyFrom(hourly, {}), 69.3);
 }
 
 TEST_F(AverageEarningsTest, AnHourlyAverageCountsReferenceDaysAndIsAtLeastTheMinimum) {

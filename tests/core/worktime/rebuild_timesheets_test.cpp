@@ -52,7 +52,8 @@ TEST_F(TimeSheetRebuild, EachCodeTakesItsOwnDays) {
       {DayCode::Vacation, May(1), VacationDays::Working, "SV AT AT SV BR AT AT"},
       {DayCode::Vacation, May(1), VacationDays::Calendar, "SV AT AT SV AT AT AT"},
       {DayCode::BusinessTrip, May(1), VacationDays::Working, "KM KM KM KM KM KM KM"},
-      {HolidayWorkCode(8), May(1), VacationDays::Working, "SV 8* 8* SV BR 8* 8*"},
+      // A paid public holiday is paid on a holiday or a day off too.
+      {HolidayWorkCode(8), May(1), VacationDays::Working, "8* 8* 8* 8* 8* 8* 8*"},
       {DayCode::SickA, QDate(2024, 4, 23), VacationDays::Working, "SV SL SB SV BR SB SB"},
       {DayCode::NotEmployed, {}, VacationDays::Working, "SV - - SV BR - -"},
   };

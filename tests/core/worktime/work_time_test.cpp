@@ -203,10 +203,12 @@ TEST_F(WorkTime, HolidaysLengthenAVacation) {
   EXPECT_EQ(GetPeriodWorkDays(anna, {June(3), June(9)}, CountBy::TimeSheet), (PeriodDays{7, 5}));
 }
 
-TEST_F(WorkTime, CountsSickDaysBySheetOrElseWithinFourteenDays) {
+// The employer pays the first ten calendar days, as the sick pay counts them.
+TEST_F(WorkTime, CountsSickDaysBySheetOrElseWithinTheEmployersDays) {
   EmployeeWorkTime anna(Hire());
   EXPECT_EQ(anna.CountSickLeaveDays({May(23), May(31)}), (PeriodDays{9, 7}));
-  EXPECT_EQ(anna.CountSickLeaveDays({June(1), June(15)}, 9), (PeriodDays{15, 3}));
+  EXPECT_EQ(anna.CountSickLeaveDays({June(1), June(15)}, 5), (PeriodDays{15, 3}));
+  EXPECT_EQ(anna.CountSickLeaveDays({June(1), June(15)}, 9), (PeriodDays{15, 0}));
   EXPECT_EQ(anna.CountSickLeaveDays({June(1), June(15)}, 20), (PeriodDays{15, 0}));
 
   AddEvent(anna.Key(), EventKind::TimeSheet,

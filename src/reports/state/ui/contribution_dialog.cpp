@@ -124,6 +124,7 @@ void TArhSocNodForm::CreateReport() {
                                     .selection = ChosenSelection()};
   if (group_ != File) return ShowReport(this, Report_SocNod(request, ReadLines(request)));
 
+  PayDayOfMonth(request.month);  // Refused before a file is chosen.
   const QString path = ChooseDeclarationFile(request.month);
   if (path.isEmpty()) return;
   ShowOutputDir();
