@@ -14,13 +14,13 @@ class Backup : public MainFormTest {
  protected:
   // The surnames in the database that gbak restores from an archive.
   QStringList RestoredSurnames(const QString& path) {
+    // Beside the test's database: the program takes the locks of one folder only.
     const PrivateFolder scratch;
     EXPECT_EQ(OutputOf("unzip", {"-Z1", path}).trimmed(), "meldrux.gbk");
     OutputOf("unzip", {path, "-d", scratch.Path()});
-    OutputOf("gbak",
-             {"-c", "-user", "SYSDBA", scratch.File("meldrux.gbk"), scratch.File("back.fdb")});
+    OutputOf("gbak", {"-c", "-user", "SYSDBA", scratch.File("meldrux.gbk"), folder.File("back.fdb")});
     Database restored;
-    restored.Connect(PayrollAddress(scratch.File("back.fdb")));
+    restored.Connect(PayrollAddress(folder.File("back.fdb")));
     const Seam<Database> in_force(restored);
     return ColumnTexts("SELECT UZVARDS FROM N_KADRI");
   }

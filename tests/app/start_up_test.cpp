@@ -101,19 +101,22 @@ TEST_F(Login, AdmitsOnlyAKnownUserWithHerPassword) {
   EXPECT_FALSE(ReadWholeFile(database_path).toUpper().contains("BOLS1"));
 }
 
-TEST_F(Login, LeavingOrAMissingDatabaseEndsTheStart) {
+TEST_F(Login, LeavingEndsTheStartAndAMissingDatabaseLetsAnotherBeChosen) {
   WhenShown("PasswordForm", [](QWidget& login) { Click(login, "AtliktBitBtn"); });
-  EXPECT_FALSE(StartProgram());
-
-  user.Expect("Datu bāzes kļūda");
-  WhenShown("PasswordForm", [](QWidget& login) {
-    Choose(login, "cbDatBazes", "Pazudusi");
-    Click(login, "OkBitBtn");
-    EXPECT_FALSE(login.isVisible());
-  });
   EXPECT_FALSE(StartProgram());
   EXPECT_FALSE(ShownWindow("StartForm"));
   EXPECT_FALSE(RegValueExists("user_name"));
+
+  WhenShown("PasswordForm", [&](QWidget& login) {
+    Choose(login, "cbDatBazes", "Pazudusi");
+    user.Expect("missing.fdb nav atrasts");
+    Click(login, "OkBitBtn");
+    EXPECT_TRUE(login.isVisible());
+    Choose(login, "cbDatBazes", "Ozols");
+    Click(login, "OkBitBtn");
+  });
+  EXPECT_TRUE(StartProgram());
+  EXPECT_EQ(data_module.DbTitle, "Ozols");
   EXPECT_FALSE(QFile::exists(folder.File("missing.fdb")));
 }
 

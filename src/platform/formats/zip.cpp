@@ -57,4 +57,17 @@ void ZipFiles(const QString& archive_path, const QStringList& files) {
   std::ignore = archive.release();  // Closing has freed it.
 }
 
+QStringList ZipEntryNames(const QString& archive_path) {
+  int code = 0;
+  const Archive archive(zip_open(QFile::encodeName(archive_path).constData(), ZIP_RDONLY, &code),
+                        zip_discard);
+  if (!archive) return {};
+  QStringList names;
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    names << QString::fromUtf8(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
+  }
+  return names;
+}
+
 }  // namespace meldrux

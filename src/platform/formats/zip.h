@@ -8,4 +8,7 @@ namespace meldrux {
 // then renamed, so a failure, which is thrown as an Error, leaves the archive that was there.
 void ZipFiles(const QString& archive_path, const QStringList& files);
 
+// The names of the archive's entries; empty when the file is not a ZIP archive or cannot be read.
+QStringList ZipEntryNames(const QString& archive_path);
+
 }  // namespace meldrux

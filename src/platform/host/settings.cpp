@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <map>
 
+#include "platform/host/error.h"
+
 namespace meldrux {
 namespace {
 
@@ -115,5 +117,14 @@ QStringList RegGetValueNames(const QString& section) {
 }
 
 QString SettingsFile() { return Section({}).File(); }
+
+void RequireReadableSettings() {
+  const QSettings settings("Pordelt", "Meldrux");
+  const QFileInfo file(settings.fileName());
+  if (settings.status() == QSettings::NoError && (!file.exists() || file.isReadable())) return;
+  throw Error(QString("Iestatījumus nevar nolasīt no faila %1. Fails ir atstāts, kā bija: "
+                      "salabojiet to vai atjaunojiet no kopijas un sāciet programmu vēlreiz.")
+                  .arg(settings.fileName()));
+}
 
 }  // namespace meldrux
