@@ -30,7 +30,6 @@ constexpr char kWorkKind[] = "backup";
 
 bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
-
 QString SameFile(const QString& path) {
   const QString canonical = QFileInfo(path).canonicalFilePath();
   return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
@@ -137,8 +136,8 @@ bool BackUpAll(const QString& program, const QFileInfo& archive, Replacing repla
   for (const QString& name : ListedDatabases()) {
     const QDir folder(archive.dir().filePath(FolderName(name)));
     QDir().mkdir(folder.path());
-    all_made &= BackUp(program, ListedDatabasePath(name), folder.filePath(archive.fileName()),
-                       replacing);
+    all_made &=
+        BackUp(program, ListedDatabasePath(name), folder.filePath(archive.fileName()), replacing);
   }
   return all_made;
 }

@@ -147,9 +147,10 @@ void DeleteEventsWithoutMonth() {
     WriteAuditLog(
         {.action = "Dzēš",
          .table = "A_IZM",
-         .note = QString("Izmaiņa bez mēneša. Iskadri: %1 Isim: %2 No: %3 Līdz: %4 Izmaiņu teksts: %5")
-                     .arg(event.Text("ISKADRI"), event.Text("ISIM"), event.Text("DAT_S"),
-                          event.Text("DAT_B"), event.Text("IZM_TEXT")),
+         .note =
+             QString("Izmaiņa bez mēneša. Iskadri: %1 Isim: %2 No: %3 Līdz: %4 Izmaiņu teksts: %5")
+                 .arg(event.Text("ISKADRI"), event.Text("ISIM"), event.Text("DAT_S"),
+                      event.Text("DAT_B"), event.Text("IZM_TEXT")),
          .key = event.Int("ISN")});
   }
 }

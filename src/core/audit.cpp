@@ -45,9 +45,12 @@ void AuditChanges(DataSet& rows, const AuditNote& note, const AuditNote& edit_no
   // note reads what was written, after every hook had its say.
   rows.on_write.Add([=](DataSet::Change change) {
     switch (change) {
-      case DataSet::Change::Insert: return log("Pievieno", note);
-      case DataSet::Change::Edit: return log("Izlabo", note);
-      case DataSet::Change::Delete: return log("Dzēš", note);
+      case DataSet::Change::Insert:
+        return log("Pievieno", note);
+      case DataSet::Change::Edit:
+        return log("Izlabo", note);
+      case DataSet::Change::Delete:
+        return log("Dzēš", note);
     }
   });
 }

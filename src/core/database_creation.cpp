@@ -37,7 +37,9 @@ void CreatePayrollDatabase(const QString& path, QDate open_month) {
   QString aside;
   do {
     aside = file.absoluteDir().filePath(
-        QString(".meldrux-new-%1.fdb").arg(static_cast<qulonglong>(QRandomGenerator::global()->generate()), 8, 16, QChar(u'0')));
+        QString(".meldrux-new-%1.fdb")
+            .arg(static_cast<qulonglong>(QRandomGenerator::global()->generate()), 8, 16,
+                 QChar(u'0')));
   } while (QFileInfo::exists(aside));
   QFile made(aside);
   Build(made.fileName(), open_month);

@@ -8,7 +8,6 @@
 
 namespace meldrux {
 
-
 // What the calculation needs of a row of `N_SIFRS`.
 struct PayCodeTerms {
   int isn = 0;

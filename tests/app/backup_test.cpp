@@ -23,7 +23,8 @@ class Backup : public MainFormTest {
     const PrivateFolder scratch;
     EXPECT_EQ(OutputOf("unzip", {"-Z1", path}).trimmed(), "meldrux.gbk");
     OutputOf("unzip", {path, "-d", scratch.Path()});
-    OutputOf("gbak", {"-c", "-user", "SYSDBA", scratch.File("meldrux.gbk"), folder.File("back.fdb")});
+    OutputOf("gbak",
+             {"-c", "-user", "SYSDBA", scratch.File("meldrux.gbk"), folder.File("back.fdb")});
     Database restored;
     restored.Connect(PayrollAddress(folder.File("back.fdb")));
     const Seam<Database> in_force(restored);
@@ -203,8 +204,9 @@ TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
   environment.insert("MELDRUX_TEST_GBAK", program);
   QProcess backup;
   backup.setProcessEnvironment(environment);
-  backup.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=Backup.DISABLED_RunsUntilKilled", "--gtest_also_run_disabled_tests"});
+  backup.start(
+      QCoreApplication::applicationFilePath(),
+      {"--gtest_filter=Backup.DISABLED_RunsUntilKilled", "--gtest_also_run_disabled_tests"});
   ASSERT_TRUE(backup.waitForStarted());
   for (int wait = 0; wait < 200 && ReadWholeFileOrEmpty(pid_file).isEmpty(); ++wait) {
     QThread::msleep(50);

@@ -237,7 +237,8 @@ TEST_F(MainWindow, TheSystemLogKeepsPayFromThoseWhoMayNotSeeSalaries) {
 
   LogInWith({{Right::Employees, "R"}});
   const QStringList seen = notes();
-  EXPECT_EQ(seen.filter(QRegularExpression("010190|1234|300")).size(), 0) << seen.join('\n').toStdString();
+  EXPECT_EQ(seen.filter(QRegularExpression("010190|1234|300")).size(), 0)
+      << seen.join('\n').toStdString();
   // The rows stay, only their notes go; notes of other tables stay too.
   EXPECT_EQ(seen.filter(QString("Izlabo | %1 |").arg(anna)).size(), 2);
   EXPECT_EQ(seen.filter("Pievieno | 9 |").size(), 1);

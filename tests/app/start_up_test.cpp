@@ -105,12 +105,11 @@ TEST_F(FirstStart, OnAFullDiskTheLoginSaysSoAndTheProgramLives) {
   program.setProcessEnvironment(environment);
   program.setProcessChannelMode(QProcess::MergedChannels);
   // In a mount namespace of its own, so that its filesystem goes with it.
-  program.start("unshare",
-                {"--mount", "--propagation", "private", "sh", "-c",
-                 R"(mount -t tmpfs -o size=24m tmpfs "$0" && exec "$@")", folder.Path(),
-                 QCoreApplication::applicationFilePath(),
-                 "--gtest_filter=FirstStart.DISABLED_LogsInOnAFullDisk",
-                 "--gtest_also_run_disabled_tests"});
+  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
+                            R"(mount -t tmpfs -o size=24m tmpfs "$0" && exec "$@")", folder.Path(),
+                            QCoreApplication::applicationFilePath(),
+                            "--gtest_filter=FirstStart.DISABLED_LogsInOnAFullDisk",
+                            "--gtest_also_run_disabled_tests"});
   ASSERT_TRUE(program.waitForFinished(120'000));
   const QString said = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();

@@ -35,10 +35,10 @@ class Program {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     if (uid) {
       EXPECT_EQ(::chown(QFile::encodeName(home).constData(), *uid, kSharedGroup), 0);
-      process_.start("setpriv", QStringList{"--reuid", QString::number(*uid), "--regid",
-                                            QString::number(kSharedGroup), "--clear-groups",
-                                            BenchProgram()} +
-                                    arguments);
+      process_.start("setpriv",
+                     QStringList{"--reuid", QString::number(*uid), "--regid",
+                                 QString::number(kSharedGroup), "--clear-groups", BenchProgram()} +
+                         arguments);
     } else {
       process_.start(BenchProgram(), arguments);
     }

@@ -89,7 +89,8 @@ TEST_F(PayCodeWindows, ACodeThatTheProgramLooksUpKeepsItsTextButNotItsName) {
   const struct {
     ClassifierWindow& window;
     const char *code, *box;
-  } cases[] = {{payments, "01", "SifrsDBE"}, {deductions, "IN", "Sifrs"}, {payments, "ATK", "SifrsDBE"}};
+  } cases[] = {
+      {payments, "01", "SifrsDBE"}, {deductions, "IN", "Sifrs"}, {payments, "ATK", "SifrsDBE"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     const int key = PayCodeKey(c.code);

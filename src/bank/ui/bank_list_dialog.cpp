@@ -354,8 +354,8 @@ void TArhBankSarForm::MakeFile(const BankRequest& request, const QString& path) 
       ExportAkmensDbf(path, request, currency);
       return ShowMessage(Written("Dati veiksmīgi eksportēti", path));
     case kAkmensTxt:
-      return ShowMessage(
-          WithNotes(Written("Dati veiksmīgi eksportēti", path), ExportAkmensTxt(path, request, currency)));
+      return ShowMessage(WithNotes(Written("Dati veiksmīgi eksportēti", path),
+                                   ExportAkmensTxt(path, request, currency)));
     case kSebDbf:
       ExportSebCardDbf(path, ReadPayees(request));
       return ShowMessage(Written("Dati veiksmīgi eksportēti", path));

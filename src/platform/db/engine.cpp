@@ -63,9 +63,8 @@ DbError LockFailure(const QString& message, const QString& details = {}) {
 // while it is being made, its folder) lets the group write. New lock files take the folder's group.
 void ShareLikeTheDatabase(const QString& folder, const QString& database) {
   struct stat like {};
-  const QByteArray pattern = QFile::encodeName(QFileInfo::exists(database)
-                                                   ? database
-                                                   : QFileInfo(database).absolutePath());
+  const QByteArray pattern = QFile::encodeName(
+      QFileInfo::exists(database) ? database : QFileInfo(database).absolutePath());
   if (::stat(pattern.constData(), &like) != 0) return;
   const QByteArray path = QFile::encodeName(folder);
   struct stat now {};
@@ -81,7 +80,9 @@ void ShareLikeTheDatabase(const QString& folder, const QString& database) {
 }  // namespace
 
 QString LockFolderOf(const QString& database_path) {
-  const QFileInfo file(database_path);
+  // Beside the file itself, by whatever link it is reached.
+  const QString real = QFileInfo(database_path).canonicalFilePath();
+  const QFileInfo file(real.isEmpty() ? database_path : real);
   const QString folder = file.absoluteDir().canonicalPath();
   return QDir(folder.isEmpty() ? file.absolutePath() : folder).filePath(kLockFolderName);
 }

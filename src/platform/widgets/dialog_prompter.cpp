@@ -70,9 +70,10 @@ class FileDialog : public QFileDialog {
     }
     if (QFileInfo(path).isDir()) return QFileDialog::accept();
     if (QFileInfo::exists(path) &&
-        QMessageBox::warning(this, windowTitle(),
-                             QString("%1 jau eksistē.\nVai to aizstāt?").arg(QFileInfo(path).fileName()),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString("%1 jau eksistē.\nVai to aizstāt?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
       return;
     }
     typed_ = path;
