@@ -28,6 +28,8 @@ class Program {
     QDir().mkpath(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK"}) environment.remove(name);
+    // The test's own screen lies in a folder that another user may not enter.
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
       environment.insert(name, home);
     }
