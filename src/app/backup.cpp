@@ -113,9 +113,8 @@ bool BackUp(const QString& program, const QString& database, const QString& arch
     const WorkFolder folder(kWorkKind);
     const QString backup_file = folder.File(kBackupFile);
     RunChosenGbak(program, PayrollAddress(database), backup_file);
-    ZipFiles(archive, {backup_file});
     // It holds all the payroll: for its owner's eyes only.
-    QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner);
+    ZipFiles(archive, {backup_file}, Readers::OwnerOnly);
     return true;
   } catch (const Error& error) {
     ShowError("Arhīva fails nav izveidots!!!",

@@ -229,9 +229,10 @@ TEST_F(MainWindow, TheSystemLogKeepsPayFromThoseWhoMayNotSeeSalaries) {
   const auto notes = [&] {
     Trigger(main_form, "Sistēmas protokols");
     QWidget& form = *ShownWindow("SysLog");
-    const QStringList lines = ReadPreview([&] { Click(form, "btAtskaite"); }).Lines();
+    const Printed printed = ReadPreview([&] { Click(form, "btAtskaite"); });
+    printed.Snapshot(HasRight(Right::SeeSalary) ? "PrSysLog_with_pay" : "PrSysLog_without_pay");
     Click(form, "btClose");
-    return lines.filter(" | ");
+    return printed.Lines().filter(" | ");
   };
   EXPECT_EQ(notes().filter("010190-12345").size(), 1);
 

@@ -174,6 +174,7 @@ TEST_F(Login, LeavingEndsTheStartAndAMissingDatabaseLetsAnotherBeChosen) {
     user.Expect("missing.fdb nav atrasts");
     Click(login, "OkBitBtn");
     EXPECT_TRUE(login.isVisible());
+    Snapshot(login, "login_after_a_missing_database");
     Choose(login, "cbDatBazes", "Ozols");
     Click(login, "OkBitBtn");
   });
