@@ -9,6 +9,7 @@
 #include "platform/formats/zip.h"
 #include "platform/host/clock.h"
 #include "platform/host/files.h"
+#include "platform/host/processes.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
@@ -23,8 +24,35 @@ constexpr char kAllDatabases[] = "visas";
 constexpr char kDaily[] = "AutoArh";
 constexpr char kDailyTime[] = "AutoArhTime";
 constexpr char kProgram[] = "gbak";
+// The one file in an archive of ours.
+constexpr char kBackupFile[] = "meldrux.gbk";
+constexpr char kWorkKind[] = "backup";
 
 bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+QString SameFile(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+// The archive may replace only an earlier archive of ours, never a database or another file.
+void RequireArchivePath(const QString& archive) {
+  const QString target = SameFile(archive);
+  QStringList databases{Db().Address().path};
+  for (const QString& name : ListedDatabases()) databases << ListedDatabasePath(name);
+  for (const QString& database : databases) {
+    if (!database.isEmpty() && !DbAddress{.path = database}.IsOnServer() &&
+        SameFile(database) == target) {
+      throw Error(QString("Arhīvu nevar ierakstīt datu bāzes failā %1.").arg(archive));
+    }
+  }
+  if (!QFileInfo::exists(archive)) return;
+  if (!IsFile(archive) || ZipEntryNames(archive) != QStringList{kBackupFile}) {
+    throw Error(
+        QString("Fails %1 nav datu arhīvs, tāpēc to nevar aizstāt. Izvēlieties citu arhīva vārdu.")
+            .arg(archive));
+  }
+}
 
 QString FindGbak() {
   QString program = RegReadString(kProgram, kSection);
@@ -43,8 +71,11 @@ void RunGbak(const QString& program, const DbAddress& database, const QString& b
   environment.insert("ISC_USER", database.user);
   environment.insert("ISC_PASSWORD", database.password);
   environment.insert("LC_ALL", "C.UTF-8");  // Or it may refuse a path with a Latvian letter.
+  // It opens the file beside the program, so it must take part in the same locks.
+  if (!database.IsOnServer()) environment.insert("FIREBIRD_LOCK", LockFolderFor(database.path));
 
   QProcess gbak;
+  EndWithThisProgram(gbak);
   gbak.setProcessEnvironment(environment);
   gbak.setProcessChannelMode(QProcess::MergedChannels);
   gbak.setStandardInputFile(QProcess::nullDevice());
@@ -55,13 +86,35 @@ void RunGbak(const QString& program, const DbAddress& database, const QString& b
   }
 }
 
-// False after telling the user.
-bool BackUp(const QString& program, const QString& database, const QString& archive) {
+// A program that does not back up as gbak does is not asked for again: the next backup looks anew.
+void RunChosenGbak(const QString& program, const DbAddress& database, const QString& backup_file) {
+  const auto wrote_nothing = [&] { return QFileInfo(backup_file).size() == 0; };
   try {
-    const PrivateFolder folder;
-    const QString backup_file = folder.File("meldrux.gbk");
-    RunGbak(program, PayrollAddress(database), backup_file);
-    ZipFiles(archive, {backup_file});
+    RunGbak(program, database, backup_file);
+  } catch (const Error&) {
+    if (wrote_nothing()) RegDeleteValue(kProgram, kSection);
+    throw;
+  }
+  if (wrote_nothing()) {
+    RegDeleteValue(kProgram, kSection);
+    throw Error(QString("Programma %1 neizveidoja datu bāzes kopiju.").arg(program));
+  }
+}
+
+// False after telling the user, or when the user would not replace the archive.
+bool BackUp(const QString& program, const QString& database, const QString& archive,
+            Replacing replacing) {
+  try {
+    RequireArchivePath(archive);
+    if (replacing == Replacing::Ask && QFileInfo::exists(archive) &&
+        !AskYesNo(QString("Arhīvs %1 jau ir. Vai to aizstāt?").arg(archive), PromptKind::Warning)) {
+      return false;
+    }
+    const WorkFolder folder(kWorkKind);
+    const QString backup_file = folder.File(kBackupFile);
+    RunChosenGbak(program, PayrollAddress(database), backup_file);
+    // It holds all the payroll: for its owner's eyes only.
+    ZipFiles(archive, {backup_file}, Readers::OwnerOnly);
     return true;
   } catch (const Error& error) {
     ShowError("Arhīva fails nav izveidots!!!",
@@ -77,12 +130,13 @@ QString FolderName(QString database_name) {
   return database_name;
 }
 
-bool BackUpAll(const QString& program, const QFileInfo& archive) {
+bool BackUpAll(const QString& program, const QFileInfo& archive, Replacing replacing) {
   bool all_made = true;
   for (const QString& name : ListedDatabases()) {
     const QDir folder(archive.dir().filePath(FolderName(name)));
     QDir().mkdir(folder.path());
-    all_made &= BackUp(program, ListedDatabasePath(name), folder.filePath(archive.fileName()));
+    all_made &=
+        BackUp(program, ListedDatabasePath(name), folder.filePath(archive.fileName()), replacing);
   }
   return all_made;
 }
@@ -123,16 +177,18 @@ QString ChooseArchive(const QString& start) {
                            .suffix = "zip"});
 }
 
-bool RunBackup(const BackupSettings& settings) {
+bool RunBackup(const BackupSettings& settings, Replacing replacing) {
   const QString program = FindGbak();
   QString archive = settings.archive.isEmpty() ? ChooseArchive({}) : settings.archive;
   if (settings.name_by_date) archive = DatedArchiveName(archive);
   if (archive.isEmpty()) return false;
   RegWriteString(archive, kArchive, kSection);
 
-  return settings.all_databases ? BackUpAll(program, QFileInfo(archive))
-                                : BackUp(program, Db().Address().path, archive);
+  return settings.all_databases ? BackUpAll(program, QFileInfo(archive), replacing)
+                                : BackUp(program, Db().Address().path, archive, replacing);
 }
+
+void RemoveAbandonedBackups() { RemoveAbandonedWorkFolders(kWorkKind); }
 
 void BackupSchedule::Tick() {
   // A calculation lets timers fire while it shows its progress. A backup must not start inside it,
@@ -148,7 +204,8 @@ void BackupSchedule::Tick() {
         QString("Automātiskās datu arhivēšanas laiks \"%1\" nav derīgs.").arg(settings.daily_time));
   }
   const QTime now = Now().time();
-  if (due == QTime(now.hour(), now.minute())) RunBackup(settings);
+  // Replacing yesterday's archive is what the user set it up to do.
+  if (due == QTime(now.hour(), now.minute())) RunBackup(settings, Replacing::Silently);
 }
 
 }  // namespace meldrux

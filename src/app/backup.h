@@ -23,9 +23,15 @@ QString DatedArchiveName(const QString& archive);
 // Empty when the user cancels.
 QString ChooseArchive(const QString& start);
 
+enum class Replacing { Ask, Silently };
+
 // Asks for what the settings lack, stores the archive's name, and tells of each archive that could
-// not be made; the one that was there then stays. True when all were made.
-bool RunBackup(const BackupSettings& settings);
+// not be made; the one that was there then stays. An archive replaces only an earlier archive, and
+// only a database file's is refused. True when all were made.
+bool RunBackup(const BackupSettings& settings, Replacing replacing = Replacing::Ask);
+
+// What backups killed half way left in the temporary folder.
+void RemoveAbandonedBackups();
 
 // Starts the daily backup. To be asked once in every minute.
 class BackupSchedule {

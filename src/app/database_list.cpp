@@ -57,6 +57,7 @@ void AddDatabase(const QString& name, const QString& path) {
   if (name.trimmed().isEmpty() || path.isEmpty()) {
     throw Error("Jānorāda datu bāzes nosaukums un ceļš.");
   }
+  RequireReadableSettings();
   DbAddress address = PayrollAddress(path);
   if (!address.IsOnServer()) address.path = QDir::cleanPath(QDir().absoluteFilePath(path));
 

@@ -1,8 +1,10 @@
 #include "app/seeding.h"
 
+#include "core/audit.h"
 #include "core/confirmations.h"
 #include "core/data_module.h"
 #include "core/database_creation.h"
+#include "payroll/calculation_status.h"
 #include "platform/db/sql_text.h"
 
 namespace meldrux {
@@ -179,14 +181,34 @@ void MarkEuroMonths() {
   if (DataSet& rates = DataUnitXE().ArcPrmTable; marked > 0 && rates.IsOpen()) rates.Reopen();
 }
 
-void DeleteEventsWithoutMonth() { Db().Execute("DELETE FROM A_IZM WHERE DATUMS IS NULL"); }
+// They belong to no month, so no window shows them; the log tells what they were.
+void DeleteEventsWithoutMonth() {
+  const Rows lost = Db().Select(
+      "SELECT ISN, ISKADRI, ISIM, DAT_S, DAT_B, IZM_TEXT FROM A_IZM WHERE DATUMS IS NULL");
+  if (lost.empty()) return;
+  Db().Execute("DELETE FROM A_IZM WHERE DATUMS IS NULL");
+  for (const Row& event : lost) {
+    WriteAuditLog(
+        {.action = "Dzēš",
+         .table = "A_IZM",
+         .note =
+             QString("Izmaiņa bez mēneša. Iskadri: %1 Isim: %2 No: %3 Līdz: %4 Izmaiņu teksts: %5")
+                 .arg(event.Text("ISKADRI"), event.Text("ISIM"), event.Text("DAT_S"),
+                      event.Text("DAT_B"), event.Text("IZM_TEXT")),
+         .key = event.Int("ISN")});
+  }
+}
+
+// A calculation that was killed half way never said how far it got.
+void SettleMonthStatus() { SettleCalculationStatus(GetAprStatus()); }
 
 }  // namespace
 
 void parbaudSakIer() {
-  for (const auto step : {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds,
-                          ReleasePayCodes, MoveCompanyAccount, GiveEmployeesCompanyAccount,
-                          AddRatesOfOpenMonth, MarkEuroMonths, DeleteEventsWithoutMonth}) {
+  for (const auto step :
+       {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds, ReleasePayCodes,
+        MoveCompanyAccount, GiveEmployeesCompanyAccount, AddRatesOfOpenMonth, MarkEuroMonths,
+        DeleteEventsWithoutMonth, SettleMonthStatus}) {
     UnitOfWork work;
     step();
     work.Commit();

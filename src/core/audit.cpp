@@ -36,18 +36,23 @@ int NextGeneratorKey(const QString& generator) {
 }
 
 void AuditChanges(DataSet& rows, const AuditNote& note, const AuditNote& edit_note) {
-  const auto log = [&rows](const char* action, const AuditNote& describe, int key) {
-    WriteAuditLog({.action = action, .table = rows.Table(), .note = describe(rows), .key = key});
+  const auto log = [&rows](const char* action, const AuditNote& describe) {
+    WriteAuditLog(
+        {.action = action, .table = rows.Table(), .note = describe(rows), .key = rows.Key()});
   };
-  rows.after_edit.Add([=, &rows] { log("Labo", edit_note ? edit_note : note, rows.Key()); });
-  rows.before_post.Add([=, &rows] {
-    if (rows.IsInserting()) {
-      log("Pievieno", note, NextKeyOf(rows));
-    } else if (rows.IsEditing()) {
-      log("Izlabo", note, rows.Key());
+  rows.after_edit.Add([=] { log("Labo", edit_note ? edit_note : note); });
+  // In the write's own transaction: a change that the database refuses leaves no row, and the
+  // note reads what was written, after every hook had its say.
+  rows.on_write.Add([=](DataSet::Change change) {
+    switch (change) {
+      case DataSet::Change::Insert:
+        return log("Pievieno", note);
+      case DataSet::Change::Edit:
+        return log("Izlabo", note);
+      case DataSet::Change::Delete:
+        return log("Dzēš", note);
     }
   });
-  rows.before_delete.Add([=, &rows] { log("Dzēš", note, rows.Key()); });
 }
 
 void PredictKeys(DataSet& rows) {

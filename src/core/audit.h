@@ -22,8 +22,8 @@ int NextGeneratorKey(const QString& generator);
 
 using AuditNote = std::function<QString(const Record&)>;
 
-// Logs every change of a data set before it is made: "Labo" when an edit begins, "Izlabo" or
-// "Pievieno" before a post, "Dzēš" before a delete. Hooks that ask or refuse are added before this.
+// Logs every change of a data set: "Labo" when an edit begins; "Izlabo", "Pievieno" or "Dzēš" with
+// the write, in its transaction, so that only what the database took is logged, as it was written.
 // `edit_note` is for a "Labo" whose note reads differently.
 void AuditChanges(DataSet& rows, const AuditNote& note, const AuditNote& edit_note = {});
 

@@ -1,7 +1,7 @@
 #include "core/database_creation.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 #include "core/data_module.h"
 #include "core/months.h"
@@ -33,11 +33,21 @@ void CreatePayrollDatabase(const QString& path, QDate open_month) {
   const QString failure = QString("Neizdevās izveidot datu bāzi \"%1\".").arg(path);
 
   // Built aside and moved in whole, so that not even a power cut leaves half a database at `path`.
-  const QTemporaryDir workshop(file.absoluteDir().filePath(".meldrux-XXXXXX"));
-  if (!workshop.isValid()) throw Error(failure, workshop.errorString());
-  QFile made(workshop.filePath("new.fdb"));
+  // Aside in the same folder: the file keeps the locks of that folder (see LockFolderFor).
+  QString aside;
+  do {
+    aside = file.absoluteDir().filePath(
+        QString(".meldrux-new-%1.fdb")
+            .arg(static_cast<qulonglong>(QRandomGenerator::global()->generate()), 8, 16,
+                 QChar(u'0')));
+  } while (QFileInfo::exists(aside));
+  QFile made(aside);
   Build(made.fileName(), open_month);
-  if (!made.rename(path)) throw Error(failure, made.errorString());
+  if (!made.rename(path)) {
+    const QString reason = made.errorString();
+    made.remove();
+    throw Error(failure, reason);
+  }
 }
 
 QStringList PayrollSchemaScripts() {

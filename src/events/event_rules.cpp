@@ -95,8 +95,9 @@ void SaveEvent(EventRow& event) {
   Complete(event);  // Which works out the end of a vacation or a trip from its days.
   RequireOrderedDates(event);
   event.Set(SnapshotValues(event, former));
-  AuditEvent(event, event.IsInserting() ? "Pievieno" : "Izlabo");
+  const QString action = event.IsInserting() ? "Pievieno" : "Izlabo";
   event.Post();
+  AuditEvent(event, action);
 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);
@@ -111,6 +112,7 @@ bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideA
 void DeleteEvent(EventRow& event) {
   const Row& former = event.Stored();
   UnitOfWork work;
+  // Before the row goes, in the delete's transaction: a refused delete takes it back.
   AuditEvent(event, "Dzēš");
   event.Delete();
   if (!IsOnlyRequested(former)) {

@@ -4,6 +4,7 @@
 #include "core/lookups.h"
 #include "platform/formats/text.h"
 #include "platform/host/prompts.h"
+#include "registers/pay_codes.h"
 
 namespace meldrux {
 namespace {
@@ -45,6 +46,21 @@ void InstallCommonRules(DataSet& codes, const QString& mark, Sign sign) {
   });
   codes.on_write.Add([&codes](DataSet::Change change) {
     if (change != DataSet::Change::Delete) UpdateReplacementTexts(codes.Key());
+  });
+  // The calculation would find nothing under the code, and book nothing.
+  codes.before_post.Add([&codes] {
+    const QString old = codes.OldValue("SIFRS").toString().trimmed();
+    if (codes.IsInserting() || old == codes.Text("SIFRS").trimmed() || !IsLookedUpCode(old)) return;
+    throw FieldError("SIFRS", QString("Šifru \"%1\" programma izmanto aprēķinā un atskaitēs, tāpēc "
+                                      "to nevar mainīt. Nosaukumu mainīt var.")
+                                  .arg(old));
+  });
+  codes.before_delete.Add([&codes] {
+    const QString code = codes.Text("SIFRS").trimmed();
+    if (!IsLookedUpCode(code)) return;
+    throw Error(QString("Šifru \"%1\" programma izmanto aprēķinā un atskaitēs, tāpēc to nevar "
+                        "dzēst.")
+                    .arg(code));
   });
   codes.after_post.Add(RefreshSharedCodes);
   codes.after_delete.Add(RefreshSharedCodes);

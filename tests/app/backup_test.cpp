@@ -1,6 +1,11 @@
 #include "app/backup.h"
 
+#include <signal.h>
+
+#include <QProcess>
+
 #include "app/main_form_fixture.h"
+#include "app/ui/start_up.h"
 #include "platform/host/progress.h"
 #include "platform/host/settings.h"
 #include "support/readers.h"
@@ -14,28 +19,33 @@ class Backup : public MainFormTest {
  protected:
   // The surnames in the database that gbak restores from an archive.
   QStringList RestoredSurnames(const QString& path) {
+    // Beside the test's database: the program takes the locks of one folder only.
     const PrivateFolder scratch;
     EXPECT_EQ(OutputOf("unzip", {"-Z1", path}).trimmed(), "meldrux.gbk");
     OutputOf("unzip", {path, "-d", scratch.Path()});
     OutputOf("gbak",
-             {"-c", "-user", "SYSDBA", scratch.File("meldrux.gbk"), scratch.File("back.fdb")});
+             {"-c", "-user", "SYSDBA", scratch.File("meldrux.gbk"), folder.File("back.fdb")});
     Database restored;
-    restored.Connect(PayrollAddress(scratch.File("back.fdb")));
+    restored.Connect(PayrollAddress(folder.File("back.fdb")));
     const Seam<Database> in_force(restored);
     return ColumnTexts("SELECT UZVARDS FROM N_KADRI");
   }
 
-  // Stands in for gbak: notes its arguments and password, and ends as it is told.
-  void UseFakeGbak(int exit_status) {
+  // Stands in for gbak: notes its arguments and password, writes its backup unless told not to,
+  // and ends as it is told.
+  QString UseFakeGbak(int exit_status, const QString& then = {}, bool writes = true) {
     const QString program = folder.File("fake gbak");
-    WriteWholeFile(
-        program,
-        QString("#!/bin/sh\necho \"$*|$ISC_PASSWORD\" >> '%1'\necho data > \"$4\"\nexit %2\n")
-            .arg(calls)
-            .arg(exit_status)
-            .toUtf8());
+    WriteWholeFile(program, QString("#!/bin/sh\necho \"$*|$ISC_PASSWORD\" >> '%1'\n%2%3\nexit %4\n")
+                                .arg(calls, writes ? "echo data > \"$4\"\n" : "", then)
+                                .arg(exit_status)
+                                .toUtf8());
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RegWriteString(program, "gbak", "arh");
+    return program;
+  }
+
+  static QByteArray ReadWholeFileOrEmpty(const QString& path) {
+    return QFile::exists(path) ? ReadWholeFile(path) : QByteArray();
   }
 
   const QString archive = folder.File("20032024.zip");
@@ -116,6 +126,111 @@ TEST_F(Backup, TheScheduleRunsInItsMinuteAndTellsOfABadTimeOnce) {
 
   user.Expect("\"25:70\" nav derīgs");
   for (const int minute : {1, 2}) EXPECT_FALSE(tick({7, minute}, true, "25:70"));
+}
+
+TEST_F(Backup, WritesOverNoDatabaseNorOtherFileAndAsksBeforeReplacingAnArchive) {
+  Hire({.surname = "Bērziņa"});
+  LogInWith({});
+  const QString precious = folder.File("precious.zip");
+  WriteWholeFile(precious, "not an archive");
+  const qint64 size = QFileInfo(database_path).size();
+  QFile::link(database_path, folder.File("link.zip"));
+  for (const QString& refused : {database_path, folder.File("link.zip"), precious}) {
+    SCOPED_TRACE(refused.toStdString());
+    Open("Datu arhivēšana", "DatuArhForm", [&](QWidget& form) {
+      Type(form, "ArhivsEdit", refused);
+      user.Expect("Arhīva fails nav izveidots!!!");
+      Click(form, "VeidotBitBtn");
+      Click(form, "AtliktBitBtn");
+    });
+  }
+  EXPECT_EQ(ReadWholeFile(precious), "not an archive");
+  EXPECT_EQ(QFileInfo(database_path).size(), size);
+  EXPECT_FALSE(ReadWholeFile(database_path).startsWith("PK"));
+  Db().Disconnect();
+  EXPECT_EQ(ColumnTexts("SELECT UZVARDS FROM N_KADRI"), QStringList{"Bērziņa"});
+
+  Open("Datu arhivēšana", "DatuArhForm", [&](QWidget& form) {
+    Type(form, "ArhivsEdit", archive);
+    user.Expect("Datu arhivēšana pabeigta!!!");
+    Click(form, "VeidotBitBtn");
+    const QByteArray first = ReadWholeFile(archive);
+    user.Expect("jau ir. Vai to aizstāt?", Answer::No);
+    Click(form, "VeidotBitBtn");
+    EXPECT_EQ(ReadWholeFile(archive), first);
+    user.Expect("jau ir. Vai to aizstāt?", Answer::Yes);
+    user.Expect("Datu arhivēšana pabeigta!!!");
+    Click(form, "VeidotBitBtn");
+    Click(form, "AtliktBitBtn");
+  });
+  EXPECT_EQ(QFile::permissions(archive) & ~(QFile::ReadUser | QFile::WriteUser),
+            QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_THAT(RestoredSurnames(archive), ElementsAre("Bērziņa"));
+}
+
+TEST_F(Backup, AGbakThatMakesNoBackupIsForgottenAndABadArchivePathIsNot) {
+  const struct {
+    const char* what;
+    int exit_status;
+    bool writes;
+    QString archive;
+    bool forgotten;
+  } cases[] = {{"fails before writing", 1, false, archive, true},
+               {"writes nothing and says it went well", 0, false, archive, true},
+               {"writes, then fails", 1, true, archive, false},
+               {"writes well into a folder that is not there", 0, true,
+                folder.File("no/such/a.zip"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString program = UseFakeGbak(c.exit_status, {}, c.writes);
+    user.Expect("Arhīva fails nav izveidots!!!");
+    EXPECT_FALSE(RunBackup({.archive = c.archive}));
+    EXPECT_EQ(RegReadString("gbak", "arh"), c.forgotten ? QString() : program);
+  }
+}
+
+// Run by the test below as a program of its own, which it kills in the middle of the backup.
+TEST_F(Backup, DISABLED_RunsUntilKilled) {
+  RegWriteString(qEnvironmentVariable("MELDRUX_TEST_GBAK"), "gbak", "arh");
+  RunBackup({.archive = archive});
+}
+
+TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
+  const QString pid_file = folder.File("gbak.pid");
+  const QString program = UseFakeGbak(0, "echo $$ > '" + pid_file + "'\nexec sleep 60");
+  const PrivateFolder temp;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", temp.Path());
+  environment.insert("MELDRUX_TEST_GBAK", program);
+  QProcess backup;
+  backup.setProcessEnvironment(environment);
+  backup.start(
+      QCoreApplication::applicationFilePath(),
+      {"--gtest_filter=Backup.DISABLED_RunsUntilKilled", "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(backup.waitForStarted());
+  for (int wait = 0; wait < 200 && ReadWholeFileOrEmpty(pid_file).isEmpty(); ++wait) {
+    QThread::msleep(50);
+  }
+  const pid_t gbak = ReadWholeFileOrEmpty(pid_file).trimmed().toInt();
+  ASSERT_GT(gbak, 0);
+  backup.kill();
+  ASSERT_TRUE(backup.waitForFinished());
+
+  bool gbak_ended = false;
+  for (int wait = 0; wait < 100 && !gbak_ended; ++wait) {
+    gbak_ended = ::kill(gbak, 0) != 0;
+    if (!gbak_ended) QThread::msleep(20);
+  }
+  EXPECT_TRUE(gbak_ended);
+  const auto left = [&] { return QDir(temp.Path()).entryList({"meldrux-backup-*"}, QDir::Dirs); };
+  EXPECT_EQ(left().size(), 1);
+
+  RegWriteString(database_path, "Ozols", "Db");
+  qputenv("TMPDIR", QFile::encodeName(temp.Path()));
+  WhenShown("PasswordForm", [](QWidget& login) { Click(login, "AtliktBitBtn"); });
+  EXPECT_FALSE(StartProgram());
+  qunsetenv("TMPDIR");
+  EXPECT_THAT(left(), testing::IsEmpty());
 }
 
 }  // namespace

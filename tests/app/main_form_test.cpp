@@ -85,7 +85,7 @@ TEST_F(MainWindow, TheStatusBarShowsWhatAColleagueHasDoneOnReturn) {
 
   Db().Disconnect();
   QFile::remove(database_path);
-  user.Expect("Datu bāzes kļūda");
+  user.Expect("nav atrasts");
   for (int returns = 0; returns < 2; ++returns) QApplication::sendEvent(&main_form, &activation);
 }
 
@@ -200,21 +200,50 @@ TEST_F(MainWindow, TheSystemLogListsARangeOfRecordsAndDays) {
   const auto print = [&] { return ReadPreview([&] { Click(form, "btAtskaite"); }); };
   print().Snapshot("PrSysLog");
 
+  // Logins have the key 0, and the usual range shows them.
+  EXPECT_TRUE(print().Has("ienāca"));
   Type(form, "IsnNO", "nav skaitlis");
   Type(form, "IsnLIDZ", " 7 ");
   EXPECT_THAT(
       print().Lines(),
       ElementsAre(
           "Drukāts : 31.03.2024 09:30:15", "Sistēmas protokols",
-          "Laika preiods :01.03.2024-31.03.2024", "Ierakstu numuri :1-7",
+          "Laika preiods :01.03.2024-31.03.2024", "Ierakstu numuri :0-7",
           "OperācIja | Iekšējais Nr | Ievad. datums | Op. laiks | Lietotājs | Papildinformācija",
+          "Ielogojas | 0 | 02.03.2024 | 09:30:15 | ADMIN | ienāca",
           "Dzēš | 3 | 31.03.2024 | 09:30:15 | ADMIN | Liepa",
           "Labo | 7 | 01.03.2024 | 09:30:15 | ADMIN | Ozola"));
-  Type(form, "IsnNO", "0");
-  EXPECT_TRUE(print().Has("ienāca"));
 
   Click(form, "btClose");
   EXPECT_EQ(RegReadString("DatLidz", "SysLogForm"), "31.03.2024");
+}
+
+TEST_F(MainWindow, TheSystemLogKeepsPayFromThoseWhoMayNotSeeSalaries) {
+  const int anna = Hire({.surname = "Ozola", .salary = 1234.5});
+  WriteAuditLog({.action = "Izlabo",
+                 .table = "N_KADRI",
+                 .note = "Pers.kods:010190-12345 Zoze:1234.50",
+                 .key = anna});
+  WriteAuditLog({.action = "Pievieno", .table = "A_IZM", .note = "Summa: 300", .key = 9});
+  WriteAuditLog({.action = "Izlabo", .table = "N_SIFRS", .note = "Šifrs: 01", .key = 1});
+  const auto notes = [&] {
+    Trigger(main_form, "Sistēmas protokols");
+    QWidget& form = *ShownWindow("SysLog");
+    const Printed printed = ReadPreview([&] { Click(form, "btAtskaite"); });
+    printed.Snapshot(HasRight(Right::SeeSalary) ? "PrSysLog_with_pay" : "PrSysLog_without_pay");
+    Click(form, "btClose");
+    return printed.Lines().filter(" | ");
+  };
+  EXPECT_EQ(notes().filter("010190-12345").size(), 1);
+
+  LogInWith({{Right::Employees, "R"}});
+  const QStringList seen = notes();
+  EXPECT_EQ(seen.filter(QRegularExpression("010190|1234|300")).size(), 0)
+      << seen.join('\n').toStdString();
+  // The rows stay, only their notes go; notes of other tables stay too.
+  EXPECT_EQ(seen.filter(QString("Izlabo | %1 |").arg(anna)).size(), 2);
+  EXPECT_EQ(seen.filter("Pievieno | 9 |").size(), 1);
+  EXPECT_EQ(seen.filter("Šifrs: 01").size(), 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(Seeding, OnlyAnEmptyRegisterGetsTheDocumentKinds) {
 TEST_F(Seeding, BringsOldDataIntoShapeAndThenLeavesItAlone) {
   const int anna = Hire();
   const int event = AddEvent(anna, 1);
-  AddEvent(anna, 1, {{"DATUMS", Null()}});
+  const int lost = AddEvent(anna, 1, {{"DATUMS", Null()}, {"IZM_TEXT", "Prēmija"}});
   const int lats_month = MonthRatesKey(QDate(2013, 5, 1));
   Db().Execute("UPDATE A_ARCPRM SET PAMAT_VAL = 0");
   Db().Execute("UPDATE N_SIFRS SET SYS = 1, DZ_APDR_BEZ = 'F' WHERE SIFRS IN ('NA', 'SS')");
@@ -39,6 +39,11 @@ TEST_F(Seeding, BringsOldDataIntoShapeAndThenLeavesItAlone) {
   EXPECT_EQ(account.Text("MFO") + " " + account.Text("KONTS"), "Pirmā LV80BANK01");
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("ISISIBANK"), account.Int("ISN"));
   EXPECT_THAT(ColumnTexts("SELECT ISN FROM A_IZM"), ElementsAre(QString::number(event)));
+  const Row logged = Db().SelectOne("SELECT * FROM O_LOG WHERE BAZE = 'A_IZM'");
+  EXPECT_EQ(logged.Text("DARBIBA") + " " + logged.Text("ISN_BAZE"),
+            "Dzēš " + QString::number(lost));
+  EXPECT_THAT(logged.Text("PIEZIMES").toStdString(),
+              testing::AllOf(testing::HasSubstr("bez mēneša"), testing::HasSubstr("Prēmija")));
   EXPECT_THAT(
       ColumnTexts(
           "SELECT SYS || DZ_APDR_BEZ FROM N_SIFRS WHERE SIFRS IN ('NA', 'SS') ORDER BY SIFRS"),

@@ -199,18 +199,23 @@ TEST_F(SystemSettings, EachServiceButtonCommitsItsWork) {
   AddPayLine(anna, {"01", 1000});
   AddClosedMonth(anna, Day(2, 1), {}, {{"NOSTR_DD", 19}, {"APM_DD", 0}});
   const struct {
-    const char *button, *box, *table, *column, *value;
+    const char *button, *box, *table, *column, *value, *then = nullptr;
   } cases[] = {
       {"btDatuDakteris", "Veikt datu dakterēšanu?", "N_KADRI", "HAS_RISK", "0"},
       {"btGram_iesn", "Veikt automātisku datu aizpildīšanu?", "N_KADRI", "IESN_GRAM", "01.01.2020"},
       {"btSoc_uzn", "Veikt automātisku datu aizpildīšanu?", "N_KADRI", "SOC_UZN", "235,9"},
       {"btNamesCheck", "Veikt pārbaudi?", "N_KADRI", "VARDS", "Anna"},
       {"btAtvieglCheck", "Veikt pārbaudi?", "N_KADRI", "ATV_APG_KOPA", "250"},
-      {"btApmaksDienas", "Viss kārtībā.", "A_ARC", "APM_DD", "19"}};
+      {"btApmaksDienas", "Visos noslēgtajos mēnešos", "A_ARC", "APM_DD", "19", "Viss kārtībā."}};
   InSettings([&](QWidget& form) {
+    // Every closed month would change: "Nē" leaves them all.
+    user.Expect("Visos noslēgtajos mēnešos", Answer::No);
+    Click(form, "btApmaksDienas");
+    EXPECT_EQ(Stored("A_ARC").Text("APM_DD"), "0");
     for (const auto& c : cases) {
       EXPECT_NE(Stored(c.table).Text(c.column), c.value) << c.button;
       user.Expect(c.box, Answer::Yes);
+      if (c.then) user.Expect(c.then);
       Click(form, c.button);
       EXPECT_EQ(Stored(c.table).Text(c.column), c.value) << c.button;
     }

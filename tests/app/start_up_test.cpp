@@ -1,5 +1,12 @@
 #include "app/ui/start_up.h"
 
+#include <unistd.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include "core/database_creation.h"
+
 #include "app/database_list.h"
 #include "app/ui/main_form.h"
 #include "app/users.h"
@@ -55,6 +62,61 @@ TEST_F(FirstStart, MakesADatabaseAndLetsTheAdministratorIn) {
   EXPECT_EQ(CountRows("N_USERS"), 1);
 }
 
+TEST_F(FirstStart, SettingsThatCannotBeReadAreNamedAndLeftAsTheyAre) {
+  const QString file = SettingsFile();
+  QDir().mkpath(QFileInfo(file).path());
+  QByteArray noise(4096, 0);
+  QRandomGenerator bytes(17);
+  for (char& byte : noise) byte = static_cast<char>(bytes.bounded(256));
+  WriteWholeFile(file, noise);
+
+  user.Expect(file);
+  EXPECT_EQ(RunProgram(), EXIT_FAILURE);
+  EXPECT_EQ(ReadWholeFile(file), noise);
+  EXPECT_FALSE(QFile::exists(UserDataFolder() + "/meldrux.fdb"));
+}
+
+// Run by the test below inside a filesystem of its own, named by MELDRUX_TEST_FULL, that it fills.
+TEST_F(FirstStart, DISABLED_LogsInOnAFullDisk) {
+  const QString database = qEnvironmentVariable("MELDRUX_TEST_FULL") + "/payroll.fdb";
+  CreatePayrollDatabase(database, Today());
+  {
+    QFile filler(QFileInfo(database).dir().filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(1 << 16, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  RegWriteString(database, "Pilns", "Db");
+  WhenShown("PasswordForm", [&](QWidget& login) {
+    user.Expect("nav vietas");
+    Click(login, "OkBitBtn");
+    EXPECT_TRUE(login.isVisible());
+    Click(login, "AtliktBitBtn");
+  });
+  EXPECT_FALSE(StartProgram());
+}
+
+TEST_F(FirstStart, OnAFullDiskTheLoginSaysSoAndTheProgramLives) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("MELDRUX_TEST_FULL", folder.Path());
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  // In a mount namespace of its own, so that its filesystem goes with it.
+  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
+                            R"(mount -t tmpfs -o size=24m tmpfs "$0" && exec "$@")", folder.Path(),
+                            QCoreApplication::applicationFilePath(),
+                            "--gtest_filter=FirstStart.DISABLED_LogsInOnAFullDisk",
+                            "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(program.waitForFinished(120'000));
+  const QString said = QString::fromUtf8(program.readAll());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+  EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+}
+
 class Login : public PayrollTest {
  protected:
   Login() {
@@ -101,19 +163,23 @@ TEST_F(Login, AdmitsOnlyAKnownUserWithHerPassword) {
   EXPECT_FALSE(ReadWholeFile(database_path).toUpper().contains("BOLS1"));
 }
 
-TEST_F(Login, LeavingOrAMissingDatabaseEndsTheStart) {
+TEST_F(Login, LeavingEndsTheStartAndAMissingDatabaseLetsAnotherBeChosen) {
   WhenShown("PasswordForm", [](QWidget& login) { Click(login, "AtliktBitBtn"); });
-  EXPECT_FALSE(StartProgram());
-
-  user.Expect("Datu bāzes kļūda");
-  WhenShown("PasswordForm", [](QWidget& login) {
-    Choose(login, "cbDatBazes", "Pazudusi");
-    Click(login, "OkBitBtn");
-    EXPECT_FALSE(login.isVisible());
-  });
   EXPECT_FALSE(StartProgram());
   EXPECT_FALSE(ShownWindow("StartForm"));
   EXPECT_FALSE(RegValueExists("user_name"));
+
+  WhenShown("PasswordForm", [&](QWidget& login) {
+    Choose(login, "cbDatBazes", "Pazudusi");
+    user.Expect("missing.fdb nav atrasts");
+    Click(login, "OkBitBtn");
+    EXPECT_TRUE(login.isVisible());
+    Snapshot(login, "login_after_a_missing_database");
+    Choose(login, "cbDatBazes", "Ozols");
+    Click(login, "OkBitBtn");
+  });
+  EXPECT_TRUE(StartProgram());
+  EXPECT_EQ(data_module.DbTitle, "Ozols");
   EXPECT_FALSE(QFile::exists(folder.File("missing.fdb")));
 }
 

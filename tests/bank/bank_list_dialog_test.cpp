@@ -167,6 +167,19 @@ TEST_F(BankListDialog, PrintsTheListInBothLayouts) {
   payout.Snapshot("bank_list_payout");
 }
 
+TEST_F(BankListDialog, WritesTheFileUnderTheNameTypedAndSaysWhichItIs) {
+  CalculateMarch();
+  Window& dialog = Open();
+  Click(dialog, "RadioButton1");
+  for (const char* edit : {"m_pEdExtId2", "m_pMEdDocNr2"}) Type(dialog, edit, "7");
+  const QString named = folder.File(R"(alga "x".xml)");
+  user.WillChoose(named);
+  user.Expect("Fails: " + named);
+  Click(dialog, "VeidotBB");
+  EXPECT_TRUE(QFile::exists(named));
+  EXPECT_EQ(QDir(folder.Path()).entryList({"*.xml"}), QStringList{R"(alga "x".xml)"});
+}
+
 TEST_F(BankListDialog, AsksForAPathOnceAndKeepsCodesAndNumbers) {
   AddPayLine(Employee({}, "LV97UNLA0050012345678"), {"01", 500});
   AddPayLine(Employee({.surname = "Ozola"}, "LV12UNLA0050087654321"), {"01", 300});

@@ -43,7 +43,8 @@ TEST_F(DatabaseCreation, NeverOverwritesAndLeavesNothingBehind) {
   EXPECT_THROW(CreatePayrollDatabase(folder.File("own/no/such.fdb"), Today()), Error);
   // Fails at the very end, when the made file cannot take a name this long.
   EXPECT_THROW(CreatePayrollDatabase(folder.File("own/" + QString(300, u'x')), Today()), Error);
-  EXPECT_THAT(files(), ElementsAre("taken.fdb"));
+  // The folder of the locks stays for whoever opens a database here next.
+  EXPECT_THAT(files(), ElementsAre(".meldrux-locks", "taken.fdb"));
 }
 
 using Schema = PayrollTest;

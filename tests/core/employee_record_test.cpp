@@ -100,5 +100,22 @@ TEST_F(EmployeeRecord, AnUnorderedPostAsksAndKeepsWhatACalculationWroteMeanwhile
   EXPECT_THAT(Log("DARBIBA"), ElementsAre("Labo", "Labo", "Izlabo"));
 }
 
+TEST_F(EmployeeRecord, TheLogHoldsOnlyWhatTheDatabaseTookAsItWasWritten) {
+  const int anna = Hire({.salary = 1000});
+  AddPayLine(anna, {.code = "01", .amount = 1000});
+  employees.Reopen(anna);
+  // A rule that has the last word, whatever the order of the hooks.
+  employees.before_post.Add([this] { employees.Set("VUDU", 1111); });
+  employees.Edit();
+  employees.Set("VUDU", 1200);
+  employees.Post();
+  EXPECT_THAT(Log("PIEZIMES").last(1)[0].toStdString(), testing::HasSubstr("Zoze:1111"));
+
+  // Her pay lines hold her in the database.
+  EXPECT_THROW(employees.Delete(), DbError);
+  EXPECT_EQ(CountRows("N_KADRI WHERE ISN = :anna", {{"anna", anna}}), 1);
+  EXPECT_THAT(Log("DARBIBA"), ElementsAre("Labo", "Izlabo"));
+}
+
 }  // namespace
 }  // namespace meldrux

@@ -135,6 +135,18 @@ TEST_F(SelectionDialog, SortsSearchesAndChecksEmployees) {
   EXPECT_EQ(RegReadInt("SortDarb", "Atlase"), 1);
 }
 
+TEST_F(SelectionDialog, SearchesTheSurnamesBeforeAnyTitleIsClicked) {
+  Use([](QWidget& dialog) {
+    ChoiceList& list = List(dialog, "Darbinieki", "DarbListView");
+    list.setCurrentItem(list.topLevelItem(list.topLevelItemCount() - 1));
+    Type(dialog, "ebSearch", "dā");
+    Click(dialog, "m_pSBtnSearch");
+    ASSERT_TRUE(list.currentItem());
+    EXPECT_EQ(list.currentItem()->text(2), "Dārziņa");
+    Click(dialog, "AtlasitBitBtn");
+  });
+}
+
 struct TestReport : ReportDialog {
   TestReport(Period::Kind kind)
       : ReportDialog(nullptr,

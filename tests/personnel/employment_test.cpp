@@ -225,7 +225,8 @@ TEST_F(Employment, OnlyACardThatNothingRefersToIsDeleted) {
     DeleteCard();
   }
   EXPECT_THAT(ColumnTexts("SELECT UZVARDS FROM N_KADRI"), ElementsAre("Bērziņa"));
-  EXPECT_THAT(AuditActions(), ElementsAre("Dzēš", "Dzēš"));
+  // The refused deletion left no trace in the log.
+  EXPECT_THAT(AuditActions(), ElementsAre("Dzēš"));
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(Positions, ARefusedChangeIsExplainedAndLosesNothing) {
   window.close();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(TextOf(window, "AMATS_KODS"), "9");
-  EXPECT_THAT(Log(), ElementsAre("Dzēš 1", "Pievieno 3"));
+  // Neither change was made, so neither is logged.
+  EXPECT_THAT(Log(), testing::IsEmpty());
 }
 
 TEST_F(Positions, AViewerChangesNothing) {

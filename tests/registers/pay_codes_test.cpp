@@ -43,9 +43,7 @@ TEST_F(PayCodeWindows, ANewCodeTakesItsSignFromItsWindowAndItsFlags) {
 
 TEST_F(PayCodeWindows, TheEmployersCostsAreInNeitherAndAUsedCodeStays) {
   const int anna = Hire();
-  AddPayLine(anna, {"IN", 100});
-  AddPayment(anna, "03", 50);
-  AddDeduction(anna, "AL", 20);
+  AddPayment(anna, "12", 50);
   for (ClassifierWindow* window : {&payments, &deductions}) {
     window->Show();
     user.Expect("Maksājumu veidu šādu šifru neatradu!!!!");
@@ -54,9 +52,7 @@ TEST_F(PayCodeWindows, TheEmployersCostsAreInNeitherAndAUsedCodeStays) {
   const struct {
     ClassifierWindow& window;
     const char *find, *box, *code;
-  } used[] = {{deductions, "i", "Sifrs", "IN"},  // by a pay line
-              {payments, "03", "SifrsDBE", "03"},
-              {deductions, "AL", "Sifrs", "AL"}};
+  } used[] = {{payments, "12", "SifrsDBE", "12"}};
   for (const auto& c : used) {
     GoTo(c.window, c.find);
     user.Expect("Dzēst ierakstu?", Answer::Yes);
@@ -64,7 +60,7 @@ TEST_F(PayCodeWindows, TheEmployersCostsAreInNeitherAndAUsedCodeStays) {
     Press(c.window, Qt::Key_F8);
     EXPECT_EQ(TextOf(c.window, c.box), c.code);
   }
-  EXPECT_EQ(CountRows("N_SIFRS WHERE SIFRS IN ('IN', '03', 'AL')"), 3);
+  EXPECT_EQ(CountRows("N_SIFRS WHERE SIFRS = '12'"), 1);
 }
 
 TEST_F(PayCodeWindows, AReplacementIsAnotherCodeAndFollowsItsRenaming) {
@@ -72,11 +68,11 @@ TEST_F(PayCodeWindows, AReplacementIsAnotherCodeAndFollowsItsRenaming) {
   user.Expect("Vienādi maksājuma veidi!");
   Choose(payments, "RelatedByCode", "01");
   EXPECT_EQ(TextOf(payments, "RelatedByName"), "");
-  Choose(payments, "RelatedByName", "Piemaksa");
+  Choose(payments, "RelatedByName", "Atlaišanas pabalsts");
   Press(payments, Qt::Key_F2);
-  EXPECT_EQ(Code("01").Text("SIFRS_RELATED"), "03");
+  EXPECT_EQ(Code("01").Text("SIFRS_RELATED"), "12");
 
-  GoTo(payments, "03");
+  GoTo(payments, "12");
   Type(payments, "SifrsDBE", "P3");
   user.Expect("Vai saglabāt izmaiņas?", Answer::Yes);
   Press(payments, Qt::Key_Home, Qt::ControlModifier);
@@ -87,6 +83,36 @@ TEST_F(PayCodeWindows, AReplacementIsAnotherCodeAndFollowsItsRenaming) {
   Press(payments, Qt::Key_F2);
   EXPECT_TRUE(Code("01").IsNull("ISN_RELATED"));
   EXPECT_TRUE(Code("01").IsNull("SIFRS_RELATED"));
+}
+
+TEST_F(PayCodeWindows, ACodeThatTheProgramLooksUpKeepsItsTextButNotItsName) {
+  const struct {
+    ClassifierWindow& window;
+    const char *code, *box;
+  } cases[] = {
+      {payments, "01", "SifrsDBE"}, {deductions, "IN", "Sifrs"}, {payments, "ATK", "SifrsDBE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const int key = PayCodeKey(c.code);
+    c.window.Show();
+    GoTo(c.window, c.code);
+    Type(c.window, c.box, "X1");
+    user.Expect("nevar mainīt");
+    Press(c.window, Qt::Key_F2);
+    Press(c.window, Qt::Key_F3);
+    user.Expect("Dzēst ierakstu?", Answer::Yes);
+    user.Expect("nevar dzēst");
+    Press(c.window, Qt::Key_F8);
+    EXPECT_EQ(RowOf("N_SIFRS", key).Text("SIFRS").trimmed(), c.code);
+    c.window.close();
+  }
+  // Its name is the accountant's.
+  payments.Show();
+  GoTo(payments, "01");
+  Type(payments, "NosDBE", "Mēnešalga");
+  Press(payments, Qt::Key_F2);
+  EXPECT_EQ(Code("01").Text("NOS"), "Mēnešalga");
+  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA IN ('Izlabo', 'Dzēš') AND BAZE = 'N_SIFRS'"), 1);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ QPushButton* Rewriting(const QString& name, const QString& text, const Prompt& q
 
 void GivePaidDays() {
   if (!MayRewrite()) return;
+  // It rewrites every closed month at once, and nothing brings the old days back.
+  if (!AskYesNo("Visos noslēgtajos mēnešos apmaksātās dienas kļūs vienādas ar nostrādātajām "
+                "dienām. To nevarēs atsaukt. Vai turpināt?",
+                PromptKind::Warning)) {
+    return;
+  }
   FillPaidDays();
   ShowMessage("Viss kārtībā.");
 }

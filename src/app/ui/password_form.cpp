@@ -71,8 +71,11 @@ void TPasswordForm::OnShow() {
 bool TPasswordForm::OnAccept() {
   StatusBar1->clear();
   LoginResult result{};
-  // Nothing that could be typed here would help with a database that fails.
-  if (!Guarded([&] { result = CheckEntry(); })) return true;
+  // The user may try again, or choose another database.
+  if (!Guarded([&] { result = CheckEntry(); })) {
+    cbDatBazes->setFocus();
+    return false;
+  }
 
   if (result == LoginResult::UnknownUser) {
     if (!UserEdit->text().isEmpty())

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include "app/backup.h"
 #include "app/database_list.h"
 #include "app/seeding.h"
 #include "app/ui/display_style.h"
@@ -36,10 +37,12 @@ bool LogInBehindSplash() {
 }  // namespace
 
 TMainForm* StartProgram() {
+  RequireReadableSettings();
   QApplication::setWindowIcon(QIcon(kProgramIcon));
   QApplication::setDesktopFileName("meldrux");
   ApplyDisplayStyle(ChosenDisplayStyle().value_or(DisplayStyle::Own));
   MigrateDbRegistryList();
+  RemoveAbandonedBackups();
   if (!LogInBehindSplash()) return nullptr;
 
   auto* main_form = SingleWindow<TMainForm>(nullptr);
@@ -47,6 +50,7 @@ TMainForm* StartProgram() {
   main_form->show();
   // The user can still work, and mend the data that a step stumbled over.
   Guarded(parbaudSakIer);
+  main_form->RefreshStatusBar();
   return main_form;
 }
 

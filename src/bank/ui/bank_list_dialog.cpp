@@ -120,6 +120,11 @@ QString WithNotes(const QString& message, const QString& notes) {
   return notes.isEmpty() ? message : message + "\n\n" + notes;
 }
 
+// The user must know which file to send to the bank.
+QString Written(const QString& message, const QString& path) {
+  return message + "\nFails: " + QDir::toNativeSeparators(path);
+}
+
 class TArhBankSarForm : public ReportDialog {
  public:
   explicit TArhBankSarForm(QWidget* owner);
@@ -343,22 +348,22 @@ void TArhBankSarForm::MakeFile(const BankRequest& request, const QString& path) 
     case kTelehansa6:
     case kTelehansa2004:
       return ShowMessage(
-          WithNotes("Eksporta beigas",
+          WithNotes(Written("Eksporta beigas", path),
                     ExportTelehansa(path, request, m_nFormat == kTelehansa2004, currency)));
     case kAkmensDbf:
-      return ShowMessage(
-          WithNotes("Dati veiksmīgi eksportēti", ExportAkmensDbf(path, request, currency)));
+      return ShowMessage(WithNotes(Written("Dati veiksmīgi eksportēti", path),
+                                   ExportAkmensDbf(path, request, currency)));
     case kAkmensTxt:
-      return ShowMessage(
-          WithNotes("Dati veiksmīgi eksportēti", ExportAkmensTxt(path, request, currency)));
+      return ShowMessage(WithNotes(Written("Dati veiksmīgi eksportēti", path),
+                                   ExportAkmensTxt(path, request, currency)));
     case kSebDbf:
-      return ShowMessage(
-          WithNotes("Dati veiksmīgi eksportēti", ExportSebCardDbf(path, ReadPayees(request))));
+      return ShowMessage(WithNotes(Written("Dati veiksmīgi eksportēti", path),
+                                   ExportSebCardDbf(path, ReadPayees(request))));
     case kMaestro: {
       const QString notes = ExportBtbFiles(path, ebBtbCode->text(), request,
                                            CurrencyFlag(request.to_euro, OpenMonth()));
       RegWriteString(ebBtbCode->text(), "btb_code", kSettings);
-      return ShowMessage(WithNotes("Dati veiksmīgi sagatavoti", notes));
+      return ShowMessage(WithNotes(Written("Dati veiksmīgi sagatavoti", path), notes));
     }
     case kNordea: {
       int number = ebNordeaNpk->text().isEmpty() ? 1 : ebNordeaNpk->text().toInt();
@@ -367,7 +372,7 @@ void TArhBankSarForm::MakeFile(const BankRequest& request, const QString& path) 
       ebNordeaNpk->setText(QString::number(number));
       RegWriteString(ebNordeaClientCode->text(), "arc_nordea_client_code", kSettings);
       RegWriteInt(number, "arc_nordea_npk", kSettings);
-      return ShowMessage(WithNotes("Eksporta beigas", notes));
+      return ShowMessage(WithNotes(Written("Eksporta beigas", path), notes));
     }
     case kFidavista:
     case kIso20022:
@@ -407,7 +412,7 @@ void TArhBankSarForm::MakeXmlFile(const BankRequest& request, const QString& pat
     RegWriteString(xml.document_number, "arc_ISO20022_DocNr", kSettings);
     RegWriteInt(xml.payout_events ? 1 : 0, "ISO20022_izm", kSettings);
   }
-  ShowMessage(WithNotes("Dati veiksmīgi sagatavoti", NotPaidNote(result)));
+  ShowMessage(WithNotes(Written("Dati veiksmīgi sagatavoti", path), NotPaidNote(result)));
 }
 
 }  // namespace

@@ -257,7 +257,9 @@ void TFAtlase::SortEmployees(int column) {
 }
 
 void TFAtlase::Search() {
-  if (SortDarb >= 0) DarbListView->GoTo(SortDarb, ebSearch->text());
+  // Until a title is clicked, the list stands in the order of the surnames.
+  constexpr int kSurnameColumn = 1;
+  DarbListView->GoTo(SortDarb >= 0 ? SortDarb : kSurnameColumn, ebSearch->text());
 }
 
 bool TFAtlase::eventFilter(QObject* watched, QEvent* event) {

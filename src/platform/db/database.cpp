@@ -116,6 +116,7 @@ void Database::Open(const DbAddress& address, bool create) {
   Disconnect();
   address_ = address;
   if (address.path.isEmpty()) throw DbError(DbError::Kind::Other, "Nav izvēlēta datu bāze.", {});
+  if (!address.IsOnServer()) engine::UseLocksOf(address.path, /*exists=*/!create);
   Translated(address.path, [&] {
     const Handle<Firebird::IProvider> provider(engine::Master().getDispatcher());
     const auto options = ConnectionOptions(address, create);
@@ -273,6 +274,10 @@ void Database::AbandonUnit() noexcept {
     for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) Guarded(*undo);
   }
   units_.pop_back();
+}
+
+QString LockFolderFor(const QString& database_path) {
+  return engine::PrepareLockFolder(database_path);
 }
 
 Database& Db() {

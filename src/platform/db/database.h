@@ -100,6 +100,11 @@ class Database {
   qint64 statement_count_ = 0;
 };
 
+// The folder of the locks that every program opening the database file by itself must share, made
+// ready. A program started on the file (gbak) is given it as FIREBIRD_LOCK. Throws a DbError when
+// it cannot be used.
+QString LockFolderFor(const QString& database_path);
+
 // The program's one connection. Install it with a Seam.
 Database& Db();
 

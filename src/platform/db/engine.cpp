@@ -1,6 +1,10 @@
 #include "platform/db/engine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QStorageInfo>
 #include <csignal>
 
 #include "platform/host/files.h"
@@ -19,14 +23,24 @@ void WriteIfDifferent(const QString& path, const QByteArray& content) {
   if (!QFile::exists(path) || ReadWholeFile(path) != content) WriteWholeFile(path, content);
 }
 
+// The engine's lock tables live in memory-mapped files that it grows as it goes: with no room left
+// on their disk the first page it touches ends the program.
+constexpr qint64 kRoomForLocks = 16 * 1024 * 1024;
+constexpr char kLockFolderName[] = ".meldrux-locks";
+
+// The folder whose locks this process uses. The engine reads it once, at the first file it opens.
+QString& LocksInUse() {
+  static QString folder;
+  return folder;
+}
+
 // The installed engine keeps its locks where only the server's account may write, and its settings
-// lock a file for one process. So it gets a home among the user's data. Child processes inherit
-// it, as they must: whoever opens the same file has to use the same locks.
+// lock a file for one process. So it gets a home of its own among the user's data; where it keeps
+// its locks is decided by the first database opened (see UseLocksOf).
 void MakeHome() {
-  if (qEnvironmentVariableIsSet("FIREBIRD") && qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+  if (qEnvironmentVariableIsSet("FIREBIRD")) return;
   const QDir installed(FIREBIRD_ROOT);
   const QDir home(UserDataFolder() + "/firebird");
-  home.mkpath("lock");
   home.mkpath("intl");
 
   WriteIfDifferent(home.filePath("firebird.conf"), kConfiguration);
@@ -39,8 +53,86 @@ void MakeHome() {
                      ReadWholeFile(installed.filePath("intl/" + name)));
   }
   qputenv("FIREBIRD", QFile::encodeName(home.path()));
-  qputenv("FIREBIRD_LOCK", QFile::encodeName(home.filePath("lock")));
 }
+
+DbError LockFailure(const QString& message, const QString& details = {}) {
+  return DbError(DbError::Kind::Other, message, details);
+}
+
+// Whoever may write the database may use its locks: the owner always, its group when the file (or,
+// while it is being made, its folder) lets the group write. New lock files take the folder's group.
+void ShareLikeTheDatabase(const QString& folder, const QString& database) {
+  struct stat like {};
+  const QByteArray pattern = QFile::encodeName(
+      QFileInfo::exists(database) ? database : QFileInfo(database).absolutePath());
+  if (::stat(pattern.constData(), &like) != 0) return;
+  const QByteArray path = QFile::encodeName(folder);
+  struct stat now {};
+  if (::stat(path.constData(), &now) != 0 || now.st_uid != ::geteuid()) return;
+  mode_t mode = S_IRWXU;
+  if ((like.st_mode & S_IWGRP) != 0) {
+    std::ignore = ::chown(path.constData(), static_cast<uid_t>(-1), like.st_gid);
+    mode |= S_IRWXG | S_ISGID;
+  }
+  ::chmod(path.constData(), mode);
+}
+
+}  // namespace
+
+QString LockFolderOf(const QString& database_path) {
+  // Beside the file itself, by whatever link it is reached.
+  const QString real = QFileInfo(database_path).canonicalFilePath();
+  const QFileInfo file(real.isEmpty() ? database_path : real);
+  const QString folder = file.absoluteDir().canonicalPath();
+  return QDir(folder.isEmpty() ? file.absolutePath() : folder).filePath(kLockFolderName);
+}
+
+QString PrepareLockFolder(const QString& database_path) {
+  const QString folder = LockFolderOf(database_path);
+  const QFileInfo info(folder);
+  if (!info.exists() && !QDir().mkdir(folder) && !QFileInfo(folder).isDir()) {
+    throw LockFailure(
+        QString("Blakus datu bāzei nevar izveidot mapi %1, kurā glabāt tās slēdzenes. Lai ar "
+                "datu bāzi strādātu vairāki lietotāji, novietojiet to uz datu bāzes servera.")
+            .arg(folder));
+  }
+  if (QFileInfo(folder).isSymLink() || !QFileInfo(folder).isDir()) {
+    throw LockFailure(QString("%1 nav mape.").arg(folder));
+  }
+  ShareLikeTheDatabase(folder, database_path);
+  if (::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0) {
+    throw LockFailure(
+        QString("Jums nav tiesību rakstīt mapē %1, kurā glabājas datu bāzes slēdzenes.")
+            .arg(folder));
+  }
+  const QStorageInfo disk(folder);
+  if (disk.isValid() && disk.bytesAvailable() < kRoomForLocks) {
+    throw LockFailure(QString("Diskā, kurā atrodas mape %1, nav vietas datu bāzes slēdzenēm "
+                              "(vajag vismaz %2 MB). Atbrīvojiet vietu un mēģiniet vēlreiz.")
+                          .arg(folder)
+                          .arg(kRoomForLocks / (1024 * 1024)));
+  }
+  return folder;
+}
+
+void UseLocksOf(const QString& database_path, bool exists) {
+  if (exists && !QFileInfo(database_path).isFile()) {
+    throw LockFailure(QString("Datu bāzes fails %1 nav atrasts.").arg(database_path));
+  }
+  const QString folder = PrepareLockFolder(database_path);
+  QString& in_use = LocksInUse();
+  if (in_use.isEmpty()) {
+    // Set in the environment, so that every program started from here (gbak) shares it too.
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    in_use = folder;
+  } else if (in_use != folder) {
+    throw LockFailure(QString("Datu bāzi %1 var atvērt tikai, sākot programmu no jauna: šī "
+                              "programma jau strādā ar datu bāzi citā mapē.")
+                          .arg(database_path));
+  }
+}
+
+namespace {
 
 // What a status vector says: its codes, and the text arguments that follow each.
 class Report {

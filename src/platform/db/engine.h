@@ -29,6 +29,17 @@ struct Disposer {
 template <class Interface>
 using Owned = std::unique_ptr<Interface, Disposer>;
 
+// Every program that opens a database file by itself must share one lock table with the others on
+// it, whoever they run as and wherever their settings are, or they overwrite each other's pages.
+// So the locks are kept in a folder beside the file, open to those who may write it.
+QString LockFolderOf(const QString& database_path);
+// Makes the folder, and throws a DbError when it cannot be used: not allowed, or no room on its
+// disk for the engine's files.
+QString PrepareLockFolder(const QString& database_path);
+// Before the process opens a file, or makes one (`exists` false). The engine takes the locks of the
+// first file only, so a file in another folder is refused.
+void UseLocksOf(const QString& database_path, bool exists);
+
 // The engine takes SIGTERM and SIGINT when it opens its first database, shuts itself down on them
 // and leaves the program running without a database. They are given back to end the program.
 void LeaveEndSignalsToTheProgram();

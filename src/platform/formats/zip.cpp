@@ -1,5 +1,6 @@
 #include "platform/formats/zip.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ bool Add(zip_t* archive, const QString& file) {
 
 }  // namespace
 
-void ZipFiles(const QString& archive_path, const QStringList& files) {
+void ZipFiles(const QString& archive_path, const QStringList& files, Readers readers) {
   // Closing an archive without entries would delete the old one and report success.
   if (files.isEmpty()) throw Failure(archive_path, "nav neviena faila");
   Archive archive = Create(archive_path);
@@ -53,8 +54,28 @@ void ZipFiles(const QString& archive_path, const QStringList& files) {
       throw Failure(archive_path, file + ": " + zip_strerror(archive.get()));
     }
   }
-  if (zip_close(archive.get()) != 0) throw Failure(archive_path, zip_strerror(archive.get()));
+  // The file that closing writes takes its mode from the mask, and is renamed into place at once.
+  const mode_t mask = readers == Readers::OwnerOnly ? ::umask(S_IRWXG | S_IRWXO) : 0;
+  const int closed = zip_close(archive.get());
+  if (readers == Readers::OwnerOnly) {
+    ::umask(mask);
+    QFile::setPermissions(archive_path, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  if (closed != 0) throw Failure(archive_path, zip_strerror(archive.get()));
   std::ignore = archive.release();  // Closing has freed it.
+}
+
+QStringList ZipEntryNames(const QString& archive_path) {
+  int code = 0;
+  const Archive archive(zip_open(QFile::encodeName(archive_path).constData(), ZIP_RDONLY, &code),
+                        zip_discard);
+  if (!archive) return {};
+  QStringList names;
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    names << QString::fromUtf8(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
+  }
+  return names;
 }
 
 }  // namespace meldrux

@@ -4,8 +4,14 @@
 
 namespace meldrux {
 
+enum class Readers { Everyone, OwnerOnly };
+
 // Packs the files, each under its name without folders. The archive is written beside its place and
 // then renamed, so a failure, which is thrown as an Error, leaves the archive that was there.
-void ZipFiles(const QString& archive_path, const QStringList& files);
+void ZipFiles(const QString& archive_path, const QStringList& files,
+              Readers readers = Readers::Everyone);
+
+// The names of the archive's entries; empty when the file is not a ZIP archive or cannot be read.
+QStringList ZipEntryNames(const QString& archive_path);
 
 }  // namespace meldrux

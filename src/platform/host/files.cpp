@@ -1,5 +1,9 @@
 #include "platform/host/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -35,8 +39,48 @@ QString UserDataFolder() {
   return path;
 }
 
-PrivateFolder::PrivateFolder() : folder_(QDir::temp().filePath("meldrux-XXXXXX")) {
+namespace {
+
+constexpr char kClaim[] = ".claim";
+
+QString WorkFolderStart(const QString& kind) { return "meldrux-" + kind + "-"; }
+
+// An open descriptor holding an exclusive lock on the claim; -1 when another program holds it.
+int Claim(const QString& folder) {
+  const int claim = ::open(QFile::encodeName(QDir(folder).filePath(kClaim)).constData(),
+                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (claim < 0) return -1;
+  if (::flock(claim, LOCK_EX | LOCK_NB) == 0) return claim;
+  ::close(claim);
+  return -1;
+}
+
+}  // namespace
+
+PrivateFolder::PrivateFolder() : PrivateFolder("meldrux-") {}
+
+PrivateFolder::PrivateFolder(const QString& name_start)
+    : folder_(QDir::temp().filePath(name_start + "XXXXXX")) {
   if (!folder_.isValid()) throw Error("Neizdevās izveidot pagaidu mapi: " + folder_.errorString());
+}
+
+WorkFolder::WorkFolder(const QString& kind)
+    : PrivateFolder(WorkFolderStart(kind)), claim_(Claim(Path())) {
+  if (claim_ < 0) throw Error("Neizdevās izveidot pagaidu mapi " + Path());
+}
+
+WorkFolder::~WorkFolder() { ::close(claim_); }
+
+void RemoveAbandonedWorkFolders(const QString& kind) {
+  const QDir temp = QDir::temp();
+  for (const QFileInfo& found :
+       temp.entryInfoList({WorkFolderStart(kind) + "*"}, QDir::Dirs | QDir::Hidden)) {
+    if (found.isSymLink() || found.ownerId() != ::geteuid()) continue;
+    const int claim = Claim(found.filePath());
+    if (claim < 0) continue;
+    QDir(found.filePath()).removeRecursively();
+    ::close(claim);
+  }
 }
 
 }  // namespace meldrux

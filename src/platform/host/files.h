@@ -19,6 +19,7 @@ QString UserDataFolder();
 class PrivateFolder {
  public:
   PrivateFolder();
+  explicit PrivateFolder(const QString& name_start);
 
   QString Path() const { return folder_.path(); }
   QString File(const QString& name) const { return folder_.filePath(name); }
@@ -26,5 +27,21 @@ class PrivateFolder {
  private:
   QTemporaryDir folder_;
 };
+
+// A private temporary folder for work that may be killed half way. It is claimed while it lives, so
+// that what a killed run left can be told from the work of a program still running.
+class WorkFolder : public PrivateFolder {
+ public:
+  explicit WorkFolder(const QString& kind);
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+ private:
+  int claim_ = -1;
+};
+
+// Removes the user's folders of this kind that no running program claims.
+void RemoveAbandonedWorkFolders(const QString& kind);
 
 }  // namespace meldrux

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <map>
 
+#include "platform/host/error.h"
+
 namespace meldrux {
 namespace {
 
@@ -80,6 +82,19 @@ class Section {
   QSettings settings_;
 };
 
+// What the settings store writes is text. QSettings itself takes most other bytes for values of
+// its own, and would write its reading of them over the file.
+bool IsText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray content = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(content);
+  return !utf8.hasError() && std::ranges::none_of(text, [](QChar c) {
+    return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+  });
+}
+
 }  // namespace
 
 int RegReadInt(const QString& name, const QString& section) {
@@ -115,5 +130,16 @@ QStringList RegGetValueNames(const QString& section) {
 }
 
 QString SettingsFile() { return Section({}).File(); }
+
+void RequireReadableSettings() {
+  const QSettings settings("Pordelt", "Meldrux");
+  const QFileInfo file(settings.fileName());
+  if (!file.exists() || (settings.status() == QSettings::NoError && IsText(file.filePath()))) {
+    return;
+  }
+  throw Error(QString("Iestatījumus nevar nolasīt no faila %1. Fails ir atstāts, kā bija: "
+                      "salabojiet to vai atjaunojiet no kopijas un sāciet programmu vēlreiz.")
+                  .arg(settings.fileName()));
+}
 
 }  // namespace meldrux

@@ -24,4 +24,8 @@ QStringList RegGetValueNames(const QString& section);
 
 QString SettingsFile();
 
+// Throws an Error naming the file when it is there but cannot be read, before anything is written
+// over what it holds. No file at all is a first start.
+void RequireReadableSettings();
+
 }  // namespace meldrux

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -49,6 +50,40 @@ QString SuffixOf(const QString& filter) {
   return filter.section(u'|', 1).section(u';', 0, 0).section(u'.', 1).remove(u'*');
 }
 
+// The name that is typed is the name that is written. The dialog by itself reads a name with double
+// quotes as a list of names, and would give the one between the first two.
+class FileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  QString Chosen() const { return typed_.isEmpty() ? selectedFiles().value(0) : typed_; }
+
+ protected:
+  void accept() override {
+    const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    if (acceptMode() != AcceptSave || !edit || !edit->text().contains(u'"')) {
+      return QFileDialog::accept();
+    }
+    QString path = directory().absoluteFilePath(edit->text());
+    if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty()) {
+      path += "." + defaultSuffix();
+    }
+    if (QFileInfo(path).isDir()) return QFileDialog::accept();
+    if (QFileInfo::exists(path) &&
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString("%1 jau eksistē.\nVai to aizstāt?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+      return;
+    }
+    typed_ = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString typed_;
+};
+
 }  // namespace
 
 Answer DialogPrompter::Ask(const Prompt& prompt) {
@@ -76,7 +111,8 @@ QString DialogPrompter::Choose(FileChoice choice, const FileRequest& request) {
                                              request.path);
   }
 
-  QFileDialog dialog(QApplication::activeWindow(), request.title, request.path);
+  FileDialog dialog(QApplication::activeWindow(), request.title, request.path);
+  dialog.setObjectName("FileDialog");
   QStringList filters;
   for (const QString& filter : request.filters) filters << NameFilter(filter);
   dialog.setNameFilters(filters);
@@ -92,7 +128,7 @@ QString DialogPrompter::Choose(FileChoice choice, const FileRequest& request) {
     take_suffix(filters.value(request.filter));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, take_suffix);
   }
-  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();
 }
 
 bool DialogPrompter::OpenInDesktop(const QString& path) {

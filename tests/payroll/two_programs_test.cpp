@@ -1,0 +1,159 @@
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include "core/lookups.h"
+#include "support/payroll_fixture.h"
+
+// Two copies of the program on one database file, each opening it by itself, as two users of one
+// machine do, or one user with two home folders: they must share one lock table, or each writes
+// the pages the other has in hand.
+
+namespace meldrux {
+namespace {
+
+constexpr int kEmployees = 200;
+
+QString BenchProgram() {
+  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
+}
+
+// A copy of the benchmark program with a home of its own, and nothing of ours in its environment;
+// as another user when `uid` is given.
+class Program {
+ public:
+  Program(const QString& home, const QStringList& arguments, std::optional<uid_t> uid = {}) {
+    QDir().mkpath(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK"}) environment.remove(name);
+    // The test's own screen lies in a folder that another user may not enter.
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      environment.insert(name, home);
+    }
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    if (uid) {
+      EXPECT_EQ(::chown(QFile::encodeName(home).constData(), *uid, kSharedGroup), 0);
+      process_.start("setpriv",
+                     QStringList{"--reuid", QString::number(*uid), "--regid",
+                                 QString::number(kSharedGroup), "--clear-groups", BenchProgram()} +
+                         arguments);
+    } else {
+      process_.start(BenchProgram(), arguments);
+    }
+    EXPECT_TRUE(process_.waitForStarted());
+  }
+
+  bool IsRunning() { return !process_.waitForFinished(10); }
+
+  // Its exit status and what it said.
+  std::pair<int, QString> Finish() {
+    if (process_.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(process_.waitForFinished(120'000));
+    }
+    return {process_.exitCode(), QString::fromUtf8(process_.readAll())};
+  }
+
+  static constexpr gid_t kSharedGroup = 4242;
+
+ private:
+  QProcess process_;
+};
+
+// What the engine's own check finds wrong in the file; empty when nothing.
+QString CheckedPages(const QString& database) {
+  QProcess gfix;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("FIREBIRD_LOCK", LockFolderFor(database));
+  gfix.setProcessEnvironment(environment);
+  gfix.setProcessChannelMode(QProcess::MergedChannels);
+  gfix.start("gfix", {"-v", "-full", "-user", "SYSDBA", database});
+  EXPECT_TRUE(gfix.waitForFinished(120'000));
+  const QString said = QString::fromUtf8(gfix.readAll()).trimmed();
+  return gfix.exitCode() == 0 ? said : said + QString(" (exit %1)").arg(gfix.exitCode());
+}
+
+// Each employee's pay lines of the open month, in a form that compares.
+QStringList LinesOf(const QString& database) {
+  Database file;
+  file.Connect(PayrollAddress(database));
+  QStringList lines;
+  for (const Row& row : file.Select(R"(
+      SELECT l.ISKADRI, l.ISSIFRS, l.SUMMA FROM A_PPM l JOIN N_PRM p ON l.DATUMS = p.MEN_S
+      ORDER BY l.ISKADRI, l.ISSIFRS, l.SUMMA)")) {
+    lines << QString("%1|%2|%3").arg(row.Text("ISKADRI"), row.Text("ISSIFRS"), row.Text("SUMMA"));
+  }
+  return lines;
+}
+
+class TwoPrograms : public Test {
+ protected:
+  // March 2024 open, after a closed February, in a folder that `group` may write.
+  void MakeCompany(const QString& at, std::optional<uid_t> owner = {}) {
+    Program maker(folder.File("maker"),
+                  {"create", at, "--month", "2024-03", "--employees", QString::number(kEmployees),
+                   "--closed", "1"},
+                  owner);
+    const auto [status, said] = maker.Finish();
+    ASSERT_EQ(status, 0) << said.toStdString();
+  }
+
+  // Both calculate at once. Neither calculates blind: the second waits for the first's rows or
+  // is refused them, and the file ends as one calculation leaves it.
+  void CalculateTogether(const QString& database, std::optional<uid_t> first,
+                         std::optional<uid_t> second) {
+    // Beside it: this program takes the locks of one folder only.
+    const QString by_itself = QFileInfo(database).dir().filePath("alone.fdb");
+    QFile::copy(database, by_itself);
+    Program alone(folder.File("alone"), {"calculate", by_itself}, first);
+    ASSERT_EQ(alone.Finish().first, 0);
+
+    Program one(folder.File("one"), {"calculate", database}, first);
+    Program other(folder.File("other"), {"calculate", database}, second);
+    const auto [one_status, one_said] = one.Finish();
+    const auto [other_status, other_said] = other.Finish();
+    for (const QString& said : {one_said, other_said}) {
+      EXPECT_FALSE(said.contains("Permission denied")) << said.toStdString();
+    }
+    EXPECT_TRUE(one_status == 0 || other_status == 0)
+        << one_said.toStdString() << other_said.toStdString();
+    EXPECT_EQ(CheckedPages(database), "");
+    EXPECT_EQ(LinesOf(database), LinesOf(by_itself));
+  }
+};
+
+TEST_F(TwoPrograms, WithHomesOfTheirOwnSeeEachOtherAndLeaveTheFileWhole) {
+  const QString database = folder.File("company.fdb");
+  MakeCompany(database);
+  {
+    // This test is a third program, with yet another home.
+    Program working(folder.File("working"), {"calculate", database});
+    Db().Connect(PayrollAddress(database));
+    int most = CountDbConnections();
+    while (working.IsRunning()) most = std::max(most, CountDbConnections());
+    Db().Disconnect();
+    EXPECT_EQ(working.Finish().first, 0);
+    EXPECT_GE(most, 2);
+  }
+  CalculateTogether(database, {}, {});
+}
+
+TEST_F(TwoPrograms, OfTwoUsersWhoMayBothWriteTheFileShareItsLocks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can run programs as two users";
+  const QString shared = folder.File("shared");
+  QDir().mkdir(shared);
+  const QByteArray path = QFile::encodeName(shared);
+  ASSERT_EQ(::chown(path.constData(), 0, Program::kSharedGroup), 0);
+  ASSERT_EQ(::chmod(path.constData(), 02770), 0);
+  ::chmod(QFile::encodeName(folder.Path()).constData(), 0755);
+  const QString database = shared + "/company.fdb";
+  MakeCompany(database, 4243);
+  CalculateTogether(database, 4243, 4244);
+  EXPECT_EQ(QFileInfo(shared + "/.meldrux-locks").groupId(), Program::kSharedGroup);
+}
+
+}  // namespace
+}  // namespace meldrux
