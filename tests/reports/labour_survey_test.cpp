@@ -1,5 +1,6 @@
 #include <QXmlStreamReader>
 
+#include "core/event_kind.h"
 #include "core/worktime/work_calendar.h"
 #include "platform/host/files.h"
 #include "reports/surveys/labour_survey.h"
@@ -59,7 +60,13 @@ class LabourSurveyTest : public PayrollTest {
     for (const QDate month : {kJanuary, kFebruary, kMarch}) {
       std::vector<TestPayLine> pay = {{"01", 1000, 21, 160}, {"SN", 105}, {"IN", 79}};
       if (month == kFebruary) {
-        pay.push_back({.code = "04", .amount = 200.40, .days = 4, .hours = 32, .month_offset = 1});
+        // Additional vacation, of March; the calculation notes the kind on the line.
+        pay.push_back({.code = "04",
+                       .amount = 200.40,
+                       .days = 4,
+                       .hours = 32,
+                       .month_offset = 1,
+                       .more = {{"SUBCODE", static_cast<int>(VacationKind::Additional)}}});
       }
       AddClosedMonth(anna, month, pay, {{"SOC_UZN", 235.90}});
     }

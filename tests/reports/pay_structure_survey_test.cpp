@@ -115,6 +115,12 @@ TEST_F(PayStructureSurveyTest, CountsOnlyThoseEmployedOnTheLastDayOfOctober) {
                           "5=241101 #001", "6=Grāmatvedis #001", "7=1,00 #001", "9=4 #001",
                           "12=1 #001", "13=0,00 #001", "14=0 #001", "15=0 #001", "16=0 #001",
                           "17=0 #001", "18=0 #001", "19=0 #001", "20=0 #001"));
+
+  // A few cents are pay all the same: the cells are there, rounded to no euro.
+  const int cents = Hire({.surname = "Cents"});
+  AddClosedMonth(cents, october, {{"01", 0.40}});
+  EXPECT_THAT(Cells(PayStructureSurveyFile(Survey({.employees = {{cents}}}))),
+              IsSupersetOf({"10=0 #001", "11=0 #001"}));
 }
 
 TEST_F(PayStructureSurveyTest, PrintsFiveA4PagesOrOneA3Sheet) {

@@ -170,8 +170,9 @@ void EmployeeCells(SurveyFile& file, const PayStructureEmployee& e, const QStrin
   cell(7, e.part_time ? FormatNumber(e.weekly_hours / kFullWeek, 2) : "1");
   if (e.contract) cell(8, QString::number(*e.contract));
   cell(9, QString::number(e.years_employed));
-  if (RoundTo(e.gross.value_or(0), 0) != 0) cell(10, Whole(e.gross));
-  if (RoundTo(e.regular.value_or(0), 0) != 0) cell(11, Whole(e.regular));
+  // Pay of the year is told whenever there is some, even if it rounds to no euro.
+  if (e.gross.value_or(0) != 0) cell(10, Whole(e.gross));
+  if (e.regular.value_or(0) != 0) cell(11, Whole(e.regular));
   cell(12, QString::number(e.archive_months));
   cell(13, FormatNumber(0, 2));
   cell(14, Whole(e.vacation_days));
