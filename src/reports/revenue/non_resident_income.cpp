@@ -72,9 +72,6 @@ Payer ReadPayer() {
   return payer;
 }
 
-// Up to 15 digits, no zeros at the end, a decimal comma: 1234,5; 23; 0,1.
-QString GeneralNumber(double value) { return QString::number(value, 'g', 15).replace(u'.', u','); }
-
 void CheckPerson(const Row& row, const QString& income_kind) {
   const QString person =
       " (" + row.Text("VARDS").trimmed() + " " + row.Text("UZVARDS").trimmed() + ")";
@@ -116,10 +113,11 @@ void WriteRow(XmlWriter& xml, const Row& row, int kind_code) {
   Field(xml, "adrese",
         row.Text("ADR_CITY") + " " + row.Text("ADR_STREET") + " " + row.Text("ADR_INDEX"));
   Field(xml, "ienak_veids", QString::number(kind_code));
-  Field(xml, "summa", GeneralNumber(row.Double("BRUTTO")));
+  // Numbers as short as they go, with a decimal comma: 1234,5; 23; 0,1.
+  Field(xml, "summa", FormatNumber(row.Double("BRUTTO")));
   Field(xml, "datums_izm", QString::number(row.Int("ALGAS_DAT")));
-  Field(xml, "likme", GeneralNumber(row.Double("IEN_NOD_LIKME")));
-  Field(xml, "nod_summa", GeneralNumber(row.Double("IEN_NOD")));
+  Field(xml, "likme", FormatNumber(row.Double("IEN_NOD_LIKME")));
+  Field(xml, "nod_summa", FormatNumber(row.Double("IEN_NOD")));
   xml.SetIndent(4);
   xml.Line("</Row>");
 }
