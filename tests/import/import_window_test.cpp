@@ -98,14 +98,20 @@ TEST_F(ImportWindow, ChoosesThePayCodeByItsCodeAndShowsTheOneItUses) {
   EXPECT_EQ(TextOf(window, "SifrsLookupComboBox"), "Prēmija");
   EXPECT_EQ(TextOf(window, "FindKODS"), "PM");
 
+  // The code box shows the code chosen, whichever way it was chosen.
   Type(window, "FindKODS", "av");
   Press(window, Qt::Key_Return);
   EXPECT_EQ(TextOf(window, "SifrsLookupComboBox"), "Avanss");
+  EXPECT_EQ(TextOf(window, "FindKODS"), "AV");
   user.Expect("Maksājuma/Ieturējuma veidu šādu šifru neatradu!!!!");
   Type(window, "FindKODS", "QQ");
   Press(window, Qt::Key_Return);
   EXPECT_EQ(TextOf(window, "SifrsLookupComboBox"), "Avanss");
+  EXPECT_EQ(TextOf(window, "FindKODS"), "AV");
   EXPECT_TRUE(window.isVisible());
+  meldrux::Choose(window, "SifrsLookupComboBox", "Prēmija");
+  EXPECT_EQ(TextOf(window, "FindKODS"), "PM");
+  meldrux::Choose(window, "SifrsLookupComboBox", "Avanss");
 
   // Without a code of "PM" the choice stays, and what is shown is what is paid.
   Db().Execute("UPDATE N_SIFRS SET SIFRS = 'PX' WHERE SIFRS = 'PM'");
@@ -113,6 +119,7 @@ TEST_F(ImportWindow, ChoosesThePayCodeByItsCodeAndShowsTheOneItUses) {
   window.hide();
   window.Show();
   EXPECT_EQ(TextOf(window, "SifrsLookupComboBox"), "Avanss");
+  EXPECT_EQ(TextOf(window, "FindKODS"), "AV");
   const int anna = Hire();
   Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
           {RowOf("N_KADRI", anna).Int("TAB_NR"), "", "", "010190-12345", 40}});

@@ -19,7 +19,10 @@ PayCodeChoice::PayCodeChoice() {
     if (!ChooseByCode(FindKODS->text())) {
       ShowMessage("Maksājuma/Ieturējuma veidu šādu šifru neatradu!!!!");
     }
+    ShowChosenCode();
   });
+  // A code chosen by its name shows its code too.
+  On(SifrsLookupComboBox, &QComboBox::currentIndexChanged, this, [this] { ShowChosenCode(); });
   SetContent(this, HBox({SifrsLookupComboBox, FindKODS}));
   layout()->setContentsMargins({});
 }
@@ -33,13 +36,17 @@ void PayCodeChoice::Reload() {
     codes_.push_back({row.Int("ISN"), row.Text("SIFRS"), row.Text("PM"), row.Text("NOS")});
     SifrsLookupComboBox->addItem(row.Text("NOS"));
   }
-  if (ChooseByCode("PM")) {
-    FindKODS->setText("PM");
-    return;
+  if (!ChooseByCode("PM")) {
+    const auto kept =
+        before ? std::ranges::find(codes_, before->key, &ChosenPayCode::key) : codes_.end();
+    SifrsLookupComboBox->setCurrentIndex(kept == codes_.end() ? 0 : int(kept - codes_.begin()));
   }
-  const auto kept =
-      before ? std::ranges::find(codes_, before->key, &ChosenPayCode::key) : codes_.end();
-  SifrsLookupComboBox->setCurrentIndex(kept == codes_.end() ? 0 : int(kept - codes_.begin()));
+  ShowChosenCode();
+}
+
+void PayCodeChoice::ShowChosenCode() {
+  const auto code = Chosen();
+  FindKODS->setText(code ? code->code.trimmed() : QString());
 }
 
 bool PayCodeChoice::ChooseByCode(const QString& beginning) {

@@ -10,7 +10,8 @@
 namespace meldrux {
 
 // The pay code of the payments import: chosen by its name in the list, or found by typing the
-// beginning of its code and pressing Enter. The list shows the code that will be used.
+// beginning of its code and pressing Enter. Both the list and the code box show the code that will
+// be used.
 class PayCodeChoice : public QWidget {
  public:
   PayCodeChoice();
@@ -25,6 +26,8 @@ class PayCodeChoice : public QWidget {
   std::optional<ChosenPayCode> Chosen() const;
 
  private:
+  void ShowChosenCode();
+
   QComboBox* SifrsLookupComboBox = Named<QComboBox>("SifrsLookupComboBox");
   QLineEdit* FindKODS = Named<QLineEdit>("FindKODS");
   std::vector<ChosenPayCode> codes_;
