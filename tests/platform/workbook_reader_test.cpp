@@ -48,10 +48,11 @@ class WorkbookReader : public testing::TestWithParam<WorkbookKind> {
 
 TEST_P(WorkbookReader, ReadsTheFirstSheetCellByCell) {
   const QVariant formula = QVariant::fromValue(FormulaCell{"100+50", 150});
+  const QVariant text_formula = QVariant::fromValue(FormulaCell{"LOWER(\"ĀBOLS\")", 0, "āBOLS"});
   const SheetRows sheet = ReadFirstSheet(Write(
       {
           {"Tab. nr.", "Vārds", "Summa", "Datums", "Formula"},
-          {17, " Ēriks Ņikitins ", 1500.25, QDate(2024, 3, 25), formula},
+          {17, " Ēriks Ņikitins ", 1500.25, QDate(2024, 3, 25), formula, text_formula},
           {"01", QVariant(), -2},
           {},
           {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 123456789012.0},
@@ -61,7 +62,7 @@ TEST_P(WorkbookReader, ReadsTheFirstSheetCellByCell) {
   EXPECT_EQ(sheet.width, 6);
   EXPECT_EQ(Lines(sheet), (QStringList{
                               "'Tab. nr.'|'Vārds'|'Summa'|'Datums'|'Formula'",
-                              "17|' Ēriks Ņikitins '|1500.25|2024-03-25|150",
+                              "17|' Ēriks Ņikitins '|1500.25|2024-03-25|150|'āBOLS'",
                               "'01'||-2",
                               "",
                               "|||||123456789012",

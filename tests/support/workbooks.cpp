@@ -11,11 +11,13 @@ namespace {
 
 constexpr char kScript[] = R"py(
 import datetime, json, re, struct, sys, zipfile
+from xml.sax.saxutils import escape
 
 path, kind, sheets = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
 
 def xls():
     import xlwt
+    from xlwt import CompoundDoc
     book = xlwt.Workbook(encoding='utf-8')
     dated = xlwt.easyxf(num_format_str='DD.MM.YYYY')
     results = []
@@ -31,13 +33,28 @@ def xls():
                     if index == 0: results.append((r, c, value['result']))
                 else:
                     sheet.write(r, c, value)
-    book.save(path)
-    data = bytearray(open(path, 'rb').read())
+    data = bytearray(book.get_biff_data())
     for r, c, result in results:
         at = re.search(re.escape(struct.pack('<H', 6)) + b'..' + re.escape(struct.pack('<HH', r, c)),
                        bytes(data), re.S).start()
-        data[at + 10:at + 18] = struct.pack('<d', result)
-    open(path, 'wb').write(bytes(data))
+        if not isinstance(result, str):
+            data[at + 10:at + 18] = struct.pack('<d', result)
+            continue
+        # A text result: a mark in the formula, and the text in a record of its own after it.
+        data[at + 10:at + 18] = b'\0' * 6 + b'\xff\xff'
+        end = at + 4 + struct.unpack_from('<H', data, at + 2)[0]
+        text = result.encode('utf-16-le')
+        record = struct.pack('<HHHB', 0x0207, 3 + len(text), len(result), 1) + text
+        data[end:end] = record
+        # The sheets that begin after it begin later.
+        pos = 0
+        while True:
+            record_type, size = struct.unpack_from('<HH', data, pos)
+            if record_type == 0x0A: break
+            offset = struct.unpack_from('<I', data, pos + 4)[0] if record_type == 0x85 else 0
+            if offset > end: struct.pack_into('<I', data, pos + 4, offset + len(record))
+            pos += 4 + size
+    CompoundDoc.XlsDoc().save(path, bytes(data))
 
 def xlsx():
     import openpyxl
@@ -70,8 +87,12 @@ def xlsx():
         xml = re.sub(r'<c r="([A-Z]+\d+)"[^>]*t="inlineStr"[^>]*><is><t[^>]*>(.*?)</t></is></c>', share, xml)
         if name == 'xl/worksheets/sheet1.xml':
             for ref, result in results.items():
-                xml = re.sub(r'(<c r="%s"[^>]*>)<f>([^<]*)</f><v\s*/?>(</v>)?' % ref,
-                             lambda m: '%s<f>%s</f><v>%r</v>' % (m.group(1), m.group(2), result), xml)
+                def cached(m):
+                    if not isinstance(result, str):
+                        return '%s<f>%s</f><v>%r</v>' % (m.group(1), m.group(2), result)
+                    cell = m.group(1).replace('<c ', '<c t="str" ', 1)
+                    return '%s<f>%s</f><v>%s</v>' % (cell, m.group(2), escape(result))
+                xml = re.sub(r'(<c r="%s"[^>]*>)<f>([^<]*)</f><v\s*/?>(</v>)?' % ref, cached, xml)
         parts[name] = xml.encode('utf-8')
     items = ''.join('<si><t xml:space="preserve">%s</t></si>' % s for s in strings)
     parts['xl/sharedStrings.xml'] = ('<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="%d" uniqueCount="%d">%s</sst>' % (len(strings), len(strings), items)).encode('utf-8')
@@ -93,7 +114,8 @@ QJsonValue Json(const WorkbookCell& cell) {
   if (!cell.isValid()) return QJsonValue::Null;
   if (cell.canConvert<FormulaCell>() && cell.userType() == qMetaTypeId<FormulaCell>()) {
     const auto formula = cell.value<FormulaCell>();
-    return QJsonObject{{"formula", formula.formula}, {"result", formula.result}};
+    const QJsonValue result = formula.text.isEmpty() ? QJsonValue(formula.result) : formula.text;
+    return QJsonObject{{"formula", formula.formula}, {"result", result}};
   }
   switch (cell.typeId()) {
     case QMetaType::QDate:

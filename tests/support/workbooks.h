@@ -12,11 +12,13 @@ namespace meldrux {
 
 enum class WorkbookKind { Xls, Xlsx };
 
-// A cell whose formula the spreadsheet program would have worked out to `result`. Neither writer
-// works formulas out, so the result is written into the file beside the formula.
+// A cell whose formula the spreadsheet program would have worked out to `result`, or to `text`
+// when that is given. Neither writer works formulas out, so the result is written into the file
+// beside the formula.
 struct FormulaCell {
   QString formula;  // "100+50"
   double result;
+  QString text = {};
 };
 
 // A text, an int or a double, a QDate (shown as a date), a FormulaCell, or nothing.
