@@ -88,7 +88,7 @@ void TakeDays(const EventRow& event) {
 
 }  // namespace
 
-void SaveEvent(EventRow& event) {
+void SaveEvent(EventRow& event, EventAudit audit) {
   event.Flush();
   const Row& former = event.Stored();
   UnitOfWork work;
@@ -97,7 +97,7 @@ void SaveEvent(EventRow& event) {
   event.Set(SnapshotValues(event, former));
   const QString action = event.IsInserting() ? "Pievieno" : "Izlabo";
   event.Post();
-  AuditEvent(event, action);
+  if (audit == EventAudit::Logged) AuditEvent(event, action);
 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);

@@ -9,7 +9,10 @@ namespace meldrux {
 // Checks the event, works out its last day and its description, stores it, and brings the time
 // sheets, the vacations it cuts and the working year into line. It does all of that or, when it
 // throws, nothing: the row is then still being edited. A refusal is a FieldError.
-void SaveEvent(EventRow& event);
+// The state's files bring events that the file itself accounts for, so their imports save them
+// without an audit row.
+enum class EventAudit { Logged, Unlogged };
+void SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged);
 
 // Events of one kind belong to an outside application, and stay.
 bool MayDeleteEvent(const Record& event);

@@ -70,7 +70,7 @@ class CertificateReader {
                {"KODS", c.type == "A" ? SickSheetKind::A : SickSheetKind::B},
                {"DATUMS", MonthStart(start)},
                {"DAT_3", MonthStart(start)}});
-    SaveEvent(sheet);
+    SaveEvent(sheet, EventAudit::Unlogged);
     ++result_.written;
   }
 

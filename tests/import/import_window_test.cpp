@@ -28,7 +28,8 @@ TEST_F(ImportWindow, ShowsItsImportsOnThreeTabs) {
        {"StrvLabel", "AmatsLabel", "SpecLabel", "TautaLabel", "KadriLabel", "MaksIetLabel"}},
       {"ArhTabSheet",
        {"A_menLabel", "A_aprLabel", "A_kadriLabel", "A_ppmLabel", "Label4", "Label5"}},
-      {"CitiDatiTabSheet", {"Label3", "Label6"}},
+      {"CitiDatiTabSheet",
+       {"TabelesDatiLabel", "Label1", "NoComboBox", "Label2", "Label3", "Label6", "Label7"}},
   };
   for (const auto& [page, labels] : pages) {
     tabs.setCurrentWidget(&Find(window, page));

@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/ui/month_combo.h"
 #include "import/archive_imports.h"
 #include "import/change_import.h"
 #include "import/classifier_imports.h"
+#include "import/file_imports.h"
 #include "import/money_imports.h"
 #include "import/ui/launchers.h"
 #include "import/ui/pay_code_choice.h"
@@ -27,6 +29,11 @@ auto Just(void (*import)()) {
 
 PayCodeChoice& PayCodeOf(TImportForm& window) {
   return *window.findChild<PayCodeChoice*>("PayCodeChoice");
+}
+
+// The month whose time sheets a CSV file brings.
+QComboBox& TimeSheetMonthOf(TImportForm& window) {
+  return *window.findChild<QComboBox*>("NoComboBox");
 }
 
 void ImportPaymentsOfChosenCode(TImportForm& window) {
@@ -54,6 +61,29 @@ std::vector<ImportLine> ImportLines() {
        Just(ImportArchivePayLinesLong)},
       {Archive, "spA_Izmainas", "Label5", "Izmaiņas no .xls faila", Just(ImportChanges)},
       {.tab = OtherData,
+       .button = "TabelesDatiSpeedButton",
+       .label = "TabelesDatiLabel",
+       .caption = "Tabeles dati no .dbf faila",
+       .run = Just(ImportDbaseTimeSheetFile),
+       .icon = "application-vnd.oasis.opendocument.database"},
+      {.tab = OtherData,
+       .button = "btTabeleCSV",
+       .label = "Label1",
+       .caption = "Tabeles dati no .csv faila",
+       .run =
+           [](TImportForm& window) {
+             ImportCsvTimeSheetFile(GetArchiveComboMonth(&TimeSheetMonthOf(window)));
+           },
+       .controls = [](TImportForm&) -> QWidget* { return Named<QComboBox>("NoComboBox"); },
+       .on_show = [](TImportForm& window) { FillArchiveMonthCombo(&TimeSheetMonthOf(window)); },
+       .icon = "text-csv"},
+      {.tab = OtherData,
+       .button = "SpeedButton2",
+       .label = "Label2",
+       .caption = "Algas nodokļu grāmatiņas no .XML",
+       .run = Just(ImportTaxBookletFile),
+       .icon = "text-xml"},
+      {.tab = OtherData,
        .button = "btMaksajumiIeturXLS",
        .label = "Label3",
        .caption = "Maksājumi/Ieturējumi no .xls faila",
@@ -62,6 +92,12 @@ std::vector<ImportLine> ImportLines() {
        .on_show = [](TImportForm& window) { PayCodeOf(window).Reload(); }},
       {OtherData, "SpeedButton6", "Label6", "Darbinieku bankas konts no .xls faila",
        Just(ImportBankAccounts)},
+      {.tab = OtherData,
+       .button = "SpeedButton7",
+       .label = "Label7",
+       .caption = "Slimības lapas no .XML",
+       .run = Just(ImportSickLeaveFile),
+       .icon = "text-xml"},
   };
 }
 
@@ -139,7 +175,7 @@ TImportForm::TImportForm(QWidget* owner)
       if (line.tab != tab) continue;
       const auto run = [this, &line] { RunImport([this, &line] { line.run(*this); }); };
       auto* button = Named<QToolButton>(line.button);
-      button->setIcon(QIcon::fromTheme("x-office-spreadsheet"));
+      button->setIcon(QIcon::fromTheme(line.icon));
       button->setAutoRaise(true);
       button->setToolTip(line.caption);
       On(button, &QToolButton::clicked, this, run);

@@ -27,6 +27,8 @@ struct ImportLine {
   std::function<QWidget*(TImportForm& window)> controls = {};
   // Before each showing of the window.
   std::function<void(TImportForm& window)> on_show = {};
+  // Of the button: the kind of file the import reads.
+  QString icon = "x-office-spreadsheet";
 };
 
 // A label that starts its import when clicked, and shows that it can be while the mouse is over

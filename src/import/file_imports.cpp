@@ -1,0 +1,78 @@
+#include "import/file_imports.h"
+
+#include "import/booklet_import.h"
+#include "import/import_frame.h"
+#include "import/sick_leave_import.h"
+#include "import/time_sheet_import.h"
+#include "platform/host/files.h"
+#include "platform/host/prompts.h"
+
+namespace meldrux {
+namespace {
+
+constexpr char kLoaded[] = "Dati veiksmīgi ielādēti.";
+constexpr char kStopped[] = "Kļūda! Datu imports pārtraukts!";
+
+// The folders of the last time sheet of each kind, and of the last file from the state.
+const ImportFolder kDbaseFolder{"tab_dir", "Imp"};
+const ImportFolder kCsvFolder{"tab_dir2", "Imp"};
+const ImportFolder kStateFolder{"tab_dir3", "Imp"};
+
+// Runs an import that is all or nothing and, when it fails, says that nothing of it stayed: the
+// reason of a file refused is the user's to read, `why` tells that of any other failure. True when
+// it ran to its end.
+bool WholeOrNothing(const std::function<void()>& import,
+                    const std::function<void(const QString& reason)>& why) {
+  try {
+    import();
+    return true;
+  } catch (const FileRefused& refusal) {
+    ShowError(QString(kStopped) + "\n" + refusal.Message());
+  } catch (const Error& error) {
+    why(error.Details().isEmpty() ? error.Message() : error.Message() + "\n" + error.Details());
+  }
+  return false;
+}
+
+// With the reason of a failure among the details of its message.
+bool WholeOrNothing(const std::function<void()>& import) {
+  return WholeOrNothing(import, [](const QString& reason) { ShowError(kStopped, reason); });
+}
+
+}  // namespace
+
+void ImportDbaseTimeSheetFile() {
+  const QString path = ChooseImportFile(kDbaseFolder, OpenFilter::Dbf);
+  if (path.isEmpty()) return;
+  const DbaseImportResult result = ImportDbaseTimeSheets(ReadWholeFile(path));
+  ShowMessage(result.empty ? "Fails tukšs!!" : kLoaded);
+}
+
+void ImportCsvTimeSheetFile(QDate month) {
+  if (!month.isValid()) throw Error("Izvēlieties mēnesi, kura tabeles importēt.");
+  const QString path = ChooseImportFile(kCsvFolder, OpenFilter::Csv);
+  if (path.isEmpty()) return;
+  if (WholeOrNothing([&] { ImportCsvTimeSheets(ReadWholeFile(path), month); })) {
+    ShowMessage(kLoaded);
+  }
+}
+
+void ImportTaxBookletFile() {
+  const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
+  if (path.isEmpty()) return;
+  if (WholeOrNothing([&] { ImportTaxBooklets(ReadWholeFile(path)); })) ShowMessage(kLoaded);
+}
+
+void ImportSickLeaveFile() {
+  const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
+  if (path.isEmpty()) return;
+  SickLeaveImportResult result;
+  const bool imported = WholeOrNothing(
+      [&] { result = ImportSickLeaveCertificates(ReadWholeFile(path)); },
+      [](const QString& reason) { ShowError(QString(kStopped) + "\nPaziņojums :\n" + reason); });
+  if (!imported) return;
+  for (const QString& left_out : result.left_out) ShowWarning(left_out);
+  ShowMessage(kLoaded);
+}
+
+}  // namespace meldrux
