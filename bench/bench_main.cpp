@@ -16,8 +16,10 @@
 #include "core/data_module.h"
 #include "core/months.h"
 #include "import/archive_imports.h"
+#include "import/file_imports.h"
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
+#include "platform/formats/dbase.h"
 #include "platform/formats/workbook.h"
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
@@ -58,6 +60,8 @@ constexpr char kUsage[] =
     "meldrux_bench notices-file FILE | notices-printout FILE\n"
     "meldrux_bench car-file FILE\n"
     "meldrux_bench import-pay-lines FILE\n"
+    "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE\n"
+    "meldrux_bench import-booklets FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -70,7 +74,10 @@ constexpr char kUsage[] =
     "    quarter; with -printout the non-residents and the notices are laid out on paper. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
-    "    every card of the closed months, from a workbook in the long format written first.\n";
+    "    every card of the closed months, from a workbook in the long format written first.\n"
+    "    The time-sheet imports load every employee's sheet of the open month from a CSV file or\n"
+    "    a dBASE table, and import-booklets every employee's tax booklet with a dependant and a\n"
+    "    predicted non-taxable minimum, each from a file written first.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
 // standard error, and make the work fail.
@@ -269,6 +276,86 @@ int WritePayLinesWorkbook(const QString& path) {
   return row;
 }
 
+// Everyone's day of the open month as a time sheet gives it: eight hours on a working day, a
+// vacation on the 10th, a day off at the weekend.
+struct BenchDay {
+  QString cell;
+  int code;
+};
+
+std::vector<BenchDay> BenchMonth() {
+  std::vector<BenchDay> days;
+  const QDate first = OpenMonth();
+  for (QDate day = first; day <= OpenMonthEnd(); day = day.addDays(1)) {
+    if (day.dayOfWeek() > 5) {
+      days.push_back({"BR", 7});
+    } else if (day.day() == 10) {
+      days.push_back({"AT", 4});
+    } else {
+      days.push_back({"8", 38});
+    }
+  }
+  return days;
+}
+
+Rows BenchEmployees() { return Db().Select("SELECT ISN, TAB_NR, PER_KODS FROM N_KADRI"); }
+
+int WriteTimeSheetCsv(const QString& path) {
+  const std::vector<BenchDay> month = BenchMonth();
+  QStringList header{"Tabeles nr", "Vārds"};
+  for (int day = 1; day <= int(month.size()); ++day) header << QString::number(day);
+  header << "Sv" << "Virs" << "Nakts";
+  QString text = header.join(u';') + "\r\n";
+  const Rows employees = BenchEmployees();
+  for (const Row& employee : employees) {
+    QStringList line{employee.Text("TAB_NR"), "Vārds"};
+    for (const BenchDay& day : month) line << day.cell;
+    line << "0" << "1,5" << "2";
+    text += line.join(u';') + "\r\n";
+  }
+  WriteWholeFile(path, text.toUtf8());
+  return int(employees.size());
+}
+
+int WriteTimeSheetDbase(const QString& path) {
+  const std::vector<BenchDay> month = BenchMonth();
+  std::vector<DbaseField> fields{{"TABELES", DbaseField::Number, 6}};
+  for (int day = 1; day <= int(month.size()); ++day) {
+    fields.push_back({QString("N%1").arg(day), DbaseField::Number, 3});
+  }
+  fields.push_back({"NAKTS_ST", DbaseField::Number, 3});
+  fields.push_back({"VIRSST", DbaseField::Number, 3});
+  DbaseTable table(fields);
+  const Rows employees = BenchEmployees();
+  for (const Row& employee : employees) {
+    std::vector<QVariant> record{employee.Int("TAB_NR")};
+    for (const BenchDay& day : month) record.emplace_back(day.code);
+    record.emplace_back(2);
+    record.emplace_back(1);
+    table.AddRecord(record);
+  }
+  WriteWholeFile(path, table.Bytes(OpenMonth()));
+  return int(employees.size());
+}
+
+int WriteBookletFile(const QString& path) {
+  const QString year = QString::number(OpenMonth().year());
+  QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gigvs>\r\n";
+  const Rows employees = BenchEmployees();
+  for (const Row& employee : employees) {
+    text += "<gigv>\r\n<pers_kods>" + employee.Text("PER_KODS").remove(u'-') +
+            "</pers_kods>\r\n<numurs_reg>" + employee.Text("TAB_NR") +
+            "</numurs_reg>\r\n<datums_no>" + year + "-01-01</datums_no>\r\n" +
+            "<apgadajamais>\r\n<vards_uzvards>Jānis Bērziņš</vards_uzvards>\r\n<datums_no>" +
+            year + "-01-01</datums_no>\r\n</apgadajamais>\r\n<prognozetais_mnm>\r\n" +
+            "<veids>Prognozētais mēneša neapliekamais minimums</veids>\r\n" +
+            "<summa>250.00</summa>\r\n<datums_no>" + year + "-01-01</datums_no>\r\n<datums_lidz>" +
+            year + "-12-31</datums_lidz>\r\n</prognozetais_mnm>\r\n</gigv>\r\n";
+  }
+  WriteWholeFile(path, (text + "</gigvs>\r\n").toUtf8());
+  return int(employees.size());
+}
+
 long PeakMemoryKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -379,6 +466,39 @@ int Run(const QStringList& arguments) {
           ImportArchivePayLinesLong();
           const int lines = Db().SelectValue("SELECT COUNT(*) FROM A_ARCPPM").toInt();
           return lines - lines_before == 5 * cards;
+        },
+        user);
+  }
+  // Each file is written first, outside the time; the import must then bring one row of each
+  // kind for every employee.
+  struct FileImport {
+    const char* command;
+    const char* file;
+    int (*write)(const QString& path);
+    std::function<void()> import;
+    const char* counted;
+  };
+  const FileImport file_imports[] = {
+      {"import-time-sheets-csv", "tabeles.csv", WriteTimeSheetCsv,
+       [] { ImportCsvTimeSheetFile(OpenMonth()); }, "A_IZM WHERE ISIM = 23"},
+      {"import-time-sheets-dbf", "tabeles.dbf", WriteTimeSheetDbase, ImportDbaseTimeSheetFile,
+       "A_IZM WHERE ISIM = 23"},
+      {"import-booklets", "gramatinas.xml", WriteBookletFile, ImportTaxBookletFile,
+       "A_IZM WHERE ISIM = 21 AND YESNO4 = 'T' AND NEAPL_MIN = 250"},
+  };
+  for (const FileImport& file_import : file_imports) {
+    if (command != file_import.command) continue;
+    const PrivateFolder folder;
+    user.file = folder.File(file_import.file);
+    OpenCompany(path);
+    const int employees = file_import.write(user.file);
+    const QString count = QString("SELECT COUNT(*) FROM ") + file_import.counted;
+    DataUnitXE().ClosetDatabaseXE();
+    return Measure(
+        path,
+        [&] {
+          file_import.import();
+          return Db().SelectValue(count).toInt() >= employees;
         },
         user);
   }
