@@ -304,13 +304,17 @@ int WriteTimeSheetCsv(const QString& path) {
   const std::vector<BenchDay> month = BenchMonth();
   QStringList header{"Tabeles nr", "Vārds"};
   for (int day = 1; day <= int(month.size()); ++day) header << QString::number(day);
-  header << "Sv" << "Virs" << "Nakts";
+  header << "Sv"
+         << "Virs"
+         << "Nakts";
   QString text = header.join(u';') + "\r\n";
   const Rows employees = BenchEmployees();
   for (const Row& employee : employees) {
     QStringList line{employee.Text("TAB_NR"), "Vārds"};
     for (const BenchDay& day : month) line << day.cell;
-    line << "0" << "1,5" << "2";
+    line << "0"
+         << "1,5"
+         << "2";
     text += line.join(u';') + "\r\n";
   }
   WriteWholeFile(path, text.toUtf8());
@@ -346,8 +350,8 @@ int WriteBookletFile(const QString& path) {
     text += "<gigv>\r\n<pers_kods>" + employee.Text("PER_KODS").remove(u'-') +
             "</pers_kods>\r\n<numurs_reg>" + employee.Text("TAB_NR") +
             "</numurs_reg>\r\n<datums_no>" + year + "-01-01</datums_no>\r\n" +
-            "<apgadajamais>\r\n<vards_uzvards>Jānis Bērziņš</vards_uzvards>\r\n<datums_no>" +
-            year + "-01-01</datums_no>\r\n</apgadajamais>\r\n<prognozetais_mnm>\r\n" +
+            "<apgadajamais>\r\n<vards_uzvards>Jānis Bērziņš</vards_uzvards>\r\n<datums_no>" + year +
+            "-01-01</datums_no>\r\n</apgadajamais>\r\n<prognozetais_mnm>\r\n" +
             "<veids>Prognozētais mēneša neapliekamais minimums</veids>\r\n" +
             "<summa>250.00</summa>\r\n<datums_no>" + year + "-01-01</datums_no>\r\n<datums_lidz>" +
             year + "-12-31</datums_lidz>\r\n</prognozetais_mnm>\r\n</gigv>\r\n";

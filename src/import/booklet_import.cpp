@@ -96,7 +96,8 @@ class BookletReader {
       return;
     }
     if (!in_record_) return;
-    if (HoldsElement(line, u"pers_kods")) employee_ = codes_.Find(ElementValue(line, u"pers_kods"));
+    if (HoldsElement(line, u"pers_kods"))
+      employee_ = codes_.FindEmployeeByPersonalCode(ElementValue(line, u"pers_kods"));
     if (HoldsElement(line, u"numurs_reg")) number_ = ElementValue(line, u"numurs_reg");
     if (!AnyBlockOpen()) {
       if (HoldsElement(line, u"datums_no")) from_ = ElementValue(line, u"datums_no");

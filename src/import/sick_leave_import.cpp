@@ -38,7 +38,7 @@ class CertificateReader {
       if (HoldsElement(line, element)) value = ElementValue(line, element);
     };
     if (HoldsElement(line, u"PersonID")) {
-      certificate_.employee = codes_.Find(ElementValue(line, u"PersonID"));
+      certificate_.employee = codes_.FindEmployeeByPersonalCode(ElementValue(line, u"PersonID"));
     }
     take(u"RegistrationNumber", certificate_.number);
     take(u"CertificateType", certificate_.type);

@@ -59,6 +59,8 @@ PersonalCodeIndex::PersonalCodeIndex() {
   }
 }
 
-int PersonalCodeIndex::Find(const QString& code) const { return cards_.value(code, 0); }
+int PersonalCodeIndex::FindEmployeeByPersonalCode(const QString& code) const {
+  return cards_.value(code, 0);
+}
 
 }  // namespace meldrux

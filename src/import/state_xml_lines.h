@@ -27,7 +27,7 @@ QDate StateFileDate(const QString& value);
 class PersonalCodeIndex {
  public:
   PersonalCodeIndex();
-  int Find(const QString& code) const;
+  int FindEmployeeByPersonalCode(const QString& code) const;
 
  private:
   QHash<QString, int> cards_;
