@@ -9,8 +9,7 @@ namespace meldrux {
 // Checks the event, works out its last day and its description, stores it, and brings the time
 // sheets, the vacations it cuts and the working year into line. It does all of that or, when it
 // throws, nothing: the row is then still being edited. A refusal is a FieldError.
-// The state's files bring events that the file itself accounts for, so their imports save them
-// without an audit row.
+// The imports of the state's files keep no audit rows, and save their events without one.
 enum class EventAudit { Logged, Unlogged };
 void SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged);
 
