@@ -26,13 +26,14 @@ double CompensationRate(int employee) {
   return CalcAverageEarnings(work_time, CompensationAverage(work_time)).daily;
 }
 
+// Over the period that the save stores: a new row's end is not worked out yet.
 double VacationRate(const EventRow& vacation, const Period& period) {
   const int employee = vacation.Employee();
   if (VacationKindOf(vacation) == VacationKind::Study &&
       GetDgrAttVeids(employee) != AbsencePay::AverageEarnings) {
     return GetDailyRate(employee, period);
   }
-  return AverageRate(employee, VacationAverage(EventPeriod(vacation)));
+  return AverageRate(employee, VacationAverage(period));
 }
 
 bool IsOpenOrNext(QDate month) {

@@ -1,5 +1,6 @@
 #include "core/worktime/rebuild_timesheets.h"
 #include "events/absence_split.h"
+#include "events/event_rules.h"
 #include "payroll/calculation_case.h"
 #include "payroll/day_counts.h"
 
@@ -389,6 +390,31 @@ TEST_F(Pay, AnAbsenceCostsTheSameWhetherItsFormPricedItOrNot) {
     ChangeRow("A_IZM", absence, {{"SUMMA", priced.Double("SUMMA")}});
     EXPECT_EQ(Calculate(employee), c.lines);
   }
+}
+
+// A new vacation's days panel prices it before the save has worked out its end: at the period
+// that the save stores, as the calculation does.
+TEST_F(Pay, ANewVacationPricedByItsPanelCostsWhatTheCalculationGives) {
+  const int newcomer = Hire({.salary = 1050, .from = Feb(1)});
+  AddClosedMonth(newcomer, Feb(1), {{"01", 1000, 20, 160}});
+  // March's bonus counts into the average over the days outside the vacation.
+  AddPayment(newcomer, "PM", 210);
+  const auto vacation = [&](bool priced) {
+    EventRow row;
+    row.Start(EventKind::Vacation, newcomer);
+    row.Set({{"KODS1", VacationKind::Annual}, {"DAT_S", Mar(16)}, {"TXT2", 5}});
+    if (priced) SplitVacationDays(row);
+    SaveEvent(row);
+    return row.Double("SUMMA");
+  };
+  QString lines;
+  {
+    const UnitOfWork undone;
+    vacation(false);
+    lines = Calculate(newcomer);
+  }
+  const double rate = vacation(true);
+  EXPECT_EQ(Calculate(newcomer), lines) << rate;
 }
 
 TEST_F(Pay, ForSickDays) {
