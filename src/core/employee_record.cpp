@@ -93,12 +93,14 @@ void KadriQueryBeforePost(DataSet& employee) {
   ConfirmUnorderedPost(employee);
 }
 
-// What his pay is worked out from: his salary, schedule and unit, and the flags of the card.
+// What his pay is worked out from: his salary, schedule and unit, the flags of the card, the days
+// of his employment, of his tax card and of his overtime, his agreement and his birth date.
 constexpr const char* kPayColumns[] = {
-    "VUDU",        "ZIME3",        "TL",         "NEW_VUDU",       "NEW_ZIME3",
-    "NEW_VUDU_TL", "NEW_VUDU_DAT", "ISDGR",      "DGR_NED",        "ISSTRV",
-    "PEC_ST",      "NO_SALARY",    "PENSIONARS", "PENSIONARS_IZD", "INVALIDS",
-    "INVALIDS3",   "IR_NEAPL_MIN", "NAV_SN",     "HAS_RISK"};
+    "VUDU",           "ZIME3",          "TL",          "NEW_VUDU",  "NEW_ZIME3",    "NEW_VUDU_TL",
+    "NEW_VUDU_DAT",   "ISDGR",          "DGR_NED",     "ISSTRV",    "PEC_ST",       "NO_SALARY",
+    "PENSIONARS",     "PENSIONARS_IZD", "INVALIDS",    "INVALIDS3", "IR_NEAPL_MIN", "NAV_SN",
+    "HAS_RISK",       "DAT_NO",         "DAT_LIDZ",    "STATUS",    "IESN_GRAM",    "IZB_GRAM",
+    "AGREEMENT_TYPE", "AUT_IZD_NORMA",  "VIRSST_FROM", "VIRSST_TO", "DZG"};
 
 bool ChangesPay(const DataSet& employee) {
   return std::ranges::any_of(kPayColumns, [&](const char* column) {

@@ -50,6 +50,8 @@ TEST_F(PayrollRun, AUserChangeThatThePayHangsOnSetsACalculatedEmployeeBack) {
       {"his salary", change_card({{"VUDU", 1100}}), true},
       {"his schedule", change_card({{"ISDGR", AddRow("N_DGR", {{"DGR_NOS", "Otrs"}})}}), true},
       {"a flag of his card", change_card({{"NAV_SN", 1}}), true},
+      {"his last day", change_card({{"DAT_LIDZ", Mar(15)}}), true},
+      {"his tax card handed in", change_card({{"IESN_GRAM", Mar(16)}}), true},
       {"his telephone", change_card({{"TELEFONS", "20000000"}}), false},
       {"the calculation's own write to his event",
        [earlier](int) {
