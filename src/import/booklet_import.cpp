@@ -1,6 +1,7 @@
 #include "import/booklet_import.h"
 
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "import/relief_upsert.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
@@ -165,11 +166,13 @@ class BookletReader {
   }
 
   void SetCard(const QString& assignments) {
+    SetBackToBeCalculated(employee_);
     Db().Execute("UPDATE n_kadri SET " + assignments + " WHERE isn = :isn", {{"isn", employee_}});
   }
 
   void WriteBooklet() {
     if (employee_ <= 0) return;
+    SetBackToBeCalculated(employee_);
     const Period valid{StateFileDate(from_), StateFileDate(until_.isEmpty() ? kNoEnd : until_)};
     Db().Execute(
         "UPDATE n_kadri SET gr_kods = :number, iesn_gram = :from, izb_gram = :until "
@@ -300,6 +303,7 @@ void ImportTaxBooklets(const QByteArray& file) {
   BookletReader reader;
   for (const QString& line : ForeignTextLines(file)) reader.Line(line);
   work.Commit();
+  RereadCalculationRows();
 }
 
 }  // namespace meldrux

@@ -1,5 +1,6 @@
 #include "import/change_import.h"
 
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "events/event_row.h"
 #include "import/import_frame.h"
@@ -107,7 +108,11 @@ void ImportChanges() {
       const QDate from = record.Date(change.from);
       const QDate to = record.Date(change.from + 1);
       const Params event = EventOf(change, employee.Int("ISN"), from, to);
-      if (!run.Write([&] { Db().Insert("A_IZM", event); })) continue;
+      const bool written = run.Write([&] {
+        Db().Insert("A_IZM", event);
+        SetBackToBeCalculated(employee.Int("ISN"));
+      });
+      if (!written) continue;
       run.Note(QString("%1: %2: tab.nr.: %3; Datums no: %4; Datums lidz: %5")
                    .arg(import.title, Phrase(change), tab_text, from_text, to_text));
     }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/audit.h"
+#include "core/employee_month_status.h"
 #include "core/rights.h"
 #include "platform/db/database.h"
 #include "platform/host/progress.h"
@@ -88,6 +89,8 @@ void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImp
     throw;
   }
   if (batch) batch->Commit();
+  // An open calculation window shows whom the import has set back to be calculated.
+  RereadCalculationRows();
   Audit(import, import.title + ": Pabeidz importu!");
   progress.reset();
 

@@ -1,6 +1,7 @@
 #include "import/money_imports.h"
 
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "events/event_row.h"
 #include "events/money_events.h"
@@ -61,6 +62,7 @@ void ImportPayments(const ChosenPayCode& code) {
       values.emplace_back("KODS3", kNoPieceworkItem);
     }
     Db().Insert("A_IZM", values);
+    SetBackToBeCalculated(employee.Int("ISN"));
     run.Note(QString("%1: Ieimportēts: \"%2\": personas kods: %3; Summa: %4")
                  .arg(import.title, code.name, person, record.Text(4).trimmed()));
   });

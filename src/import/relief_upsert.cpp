@@ -1,6 +1,7 @@
 #include "import/relief_upsert.h"
 
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "events/event_row.h"
 #include "platform/db/database.h"
@@ -23,6 +24,8 @@ Params Joined(Params first, const Params& second) {
 }  // namespace
 
 void UpsertRelief(int employee, const Period& period, const Relief& relief) {
+  // His tax is worked out anew with the relief.
+  SetBackToBeCalculated(employee);
   Rows found;
   const bool by_text = !relief.text_prefix.isNull();
   if (!by_text || !relief.text_prefix.isEmpty()) {

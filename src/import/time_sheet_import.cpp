@@ -6,6 +6,7 @@
 
 #include "core/audit.h"
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "core/worktime/employee_work_time.h"
 #include "core/worktime/rebuild_timesheets.h"
@@ -125,6 +126,7 @@ void TimeSheetWriter::Write(int employee, const TimeSheet& sheet, const SheetHou
   const Params planned = PlannedTotals(plan);
   row.insert(row.end(), planned.begin(), planned.end());
   Db().Insert("A_IZM", row);
+  SetBackToBeCalculated(employee);
 }
 
 SheetDay CsvDayCell(QString cell) {
@@ -246,6 +248,7 @@ void ImportCsvTimeSheets(const QByteArray& file, QDate month) {
                   .holidays_given = true});
   }
   work.Commit();
+  RereadCalculationRows();
 }
 
 namespace {
@@ -310,6 +313,7 @@ DbaseImportResult ImportDbaseTimeSheets(const QByteArray& file) {
     ProcessForm_StepBy(1);
   }
   work.Commit();
+  RereadCalculationRows();
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "import/change_import.h"
 #include "import/import_fixture.h"
 #include "import/money_imports.h"
+#include "payroll/calculation_run.h"
 #include "platform/formats/latvian.h"
 
 namespace meldrux {
@@ -183,6 +184,18 @@ TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumb
   const Row deduction = Db().SelectOne("SELECT * FROM A_IZM ORDER BY ISN");
   EXPECT_TRUE(deduction.IsNull("KODS2"));
   EXPECT_TRUE(deduction.IsNull("KODS3"));
+}
+
+// A payment imported after the calculation would otherwise never be paid.
+TEST_F(PaymentImport, SetsACalculatedEmployeeBackToBeCalculated) {
+  user.Expect("aprēķinu?", Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"}, Payment(anna, 55)});
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportPayments(Code("PM"));
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
+  EXPECT_EQ(RowOf("N_KADRI", janis).Int("APR_STATUS"), 1);
+  EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), 3);
 }
 
 TEST_F(ImportTest, SetsBankAccountsAndStopsAtOneThatIsTooLong) {

@@ -3,6 +3,7 @@
 #include "events/event_rules.h"
 #include "import/booklet_import.h"
 #include "import/sick_leave_import.h"
+#include "import/time_sheet_import.h"
 #include "payroll/calculation_run.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/windows1257.h"
@@ -70,6 +71,28 @@ TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionD
   EXPECT_EQ(card.Date("IZB_GRAM"), QDate(2100, 1, 1));
   EXPECT_EQ(card.Text("GR_KODS"), "GR-77");
   EXPECT_EQ(card.Text("STATUS"), "G");
+}
+
+// What an import writes for a calculated employee changes his pay: he is to be calculated again.
+TEST_F(StateFileImport, AnImportSetsACalculatedEmployeeBack) {
+  ChangeRow("N_KADRI", anna, {{"TAB_NR", 17}});
+  const struct {
+    const char* what;
+    std::function<void()> import;
+  } cases[] = {
+      {"a tax booklet", [] { ImportTaxBooklets(Booklet("01018012345", kDisabled)); }},
+      {"a time sheet", [] { ImportCsvTimeSheets("Tabeles nr;1;2\r\n17;8;4\r\n", Mar(1)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UnitOfWork undone;
+    user.Expect("aprēķinu?", Answer::Yes);
+    ASSERT_TRUE(AprVudu());
+    ASSERT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 1);
+    c.import();
+    EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
+    EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), 3);
+  }
 }
 
 TEST_F(StateFileImport, ABookletsOtherReliefsAreKeptApartAndReadAgainInPlace) {
