@@ -202,13 +202,30 @@ void DeleteEventsWithoutMonth() {
 // A calculation that was killed half way never said how far it got.
 void SettleMonthStatus() { SettleCalculationStatus(GetAprStatus()); }
 
+// A unit once could have two posting rules for one pay code, and every export posted its amounts
+// twice. The first rule made is the one that stays.
+void KeepOnePostingRuleAPayCode() {
+  const bool has_key = Db().SelectValue(R"(
+      SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS
+      WHERE RDB$CONSTRAINT_NAME = 'ONE_POSTING_RULE_A_PAY_CODE')")
+                           .toInt() > 0;
+  if (has_key) return;
+  Db().Execute(R"(
+      DELETE FROM N_KONTESANA r
+      WHERE EXISTS (SELECT 1 FROM N_KONTESANA f
+                    WHERE f.ISSTRV = r.ISSTRV AND f.ISSIFRS = r.ISSIFRS AND f.ISN < r.ISN))");
+  Db().Execute(
+      "ALTER TABLE N_KONTESANA ADD CONSTRAINT ONE_POSTING_RULE_A_PAY_CODE UNIQUE (ISSTRV, "
+      "ISSIFRS)");
+}
+
 }  // namespace
 
 void parbaudSakIer() {
   for (const auto step :
        {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds, ReleasePayCodes,
         MoveCompanyAccount, GiveEmployeesCompanyAccount, AddRatesOfOpenMonth, MarkEuroMonths,
-        DeleteEventsWithoutMonth, SettleMonthStatus}) {
+        DeleteEventsWithoutMonth, SettleMonthStatus, KeepOnePostingRuleAPayCode}) {
     UnitOfWork work;
     step();
     work.Commit();

@@ -18,9 +18,11 @@
 #include "payroll/ui/launchers.h"
 #include "personnel/ui/launchers.h"
 #include "registers/ui/launchers.h"
+#include "reports/postings/ui/launchers.h"
 #include "reports/revenue/ui/launchers.h"
 #include "reports/state/ui/launchers.h"
 #include "reports/surveys/ui/launchers.h"
+#include "reports/wagetax/ui/launchers.h"
 #include "reports/worktime/ui/launchers.h"
 
 namespace meldrux {
@@ -123,7 +125,7 @@ MenuItem MainReports() {
       {"Akts par gabaldarbu izpildi", "MMAktsGabDrIzpCl", Right::PieceworkAct, CheckArhDarbaIzpildeForm},
       {"Izmaksas pa struktūrvienībām", "Izmaksaspastruktrvienbm1Click", Right::PaymentsByUnit, CheckIzmPaStrv},
       {"Brīdinājumu kopsavilkums", "Brdinjumukopsavilkums1Click", Right::WarningsSummary, Modal(CheckKluduSaraksts)},
-      {"Darba devēja paziņojums par algas nodokli", "Darbadevjapaziojumsparalgasnodokli1Click", Right::WageTaxNotice},
+      {"Darba devēja paziņojums par algas nodokli", "Darbadevjapaziojumsparalgasnodokli1Click", Right::WageTaxNotice, Modal(CheckFirmasIenNodForm)},
       {"Pārskats par ienākuma nodokļa summām", "Prskatsparienkumanodokasummm1Click", Right::IncomeTaxByTerritory, Modal(CheckIenNodTerKodsForm)},
       {"Ceturkšņa pārskats par darbu", "Ceturkaprskatspardarbu1Click", Right::QuarterlyLabourSurvey, Modal(CheckParskParDarbuForm)},
       {"Pārskats par darba samaksas struktūru", "Prskatspardarbasamaksasstruktru2Click", Right::PayStructureSurvey, Modal(CheckParskDarbs5Form)},
@@ -160,11 +162,11 @@ MenuItem ServiceMenu() {
       {"Sistēmas protokols", "Sistmasprotokols1Click", kEveryone, Modeless(SingleWindow<TSysLog>)},
       kSeparator,
       {"Sistēmas iestādīšana", "MMSisIestCl", Right::SystemSettings, Modal(SingleWindow<TSysCon>)},
-      {"Kontēšanas parametri", "MMKontesParamCl", Right::PostingRules},
+      {"Kontēšanas parametri", "MMKontesParamCl", Right::PostingRules, Modal(CheckKontesanaForm)},
       {"Lietotāju tiesības", "MMLietTiesibasCl", Right::UserRights, Modal(CreateLietotajuTiesibas)},
       {"Datu arhivēšana", "MMDatArhCl", kEveryone, Modal(CheckDatuArhForm)},
       kSeparator,
-      {"Datu eksports", "MMDatExportsCl", Right::DataExport},
+      {"Datu eksports", "MMDatExportsCl", Right::DataExport, Modal(CheckExportForm)},
       {"Datu imports", "MMDatImportsCl", Right::DataImport, Modal(CheckImportForm)},
   });
 }

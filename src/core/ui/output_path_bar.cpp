@@ -28,14 +28,21 @@ OutputPathBar::OutputPathBar(const QString& caption, const QString& button_name,
 
 void OutputPathBar::Follow(std::optional<RememberedPath> path) {
   path_ = std::move(path);
+  fixed_.clear();
+  Refresh();
+}
+
+void OutputPathBar::ShowFixed(const QString& path) {
+  path_.reset();
+  fixed_ = path;
   Refresh();
 }
 
 void OutputPathBar::Refresh() {
-  const QString path = path_ ? path_->Get() : QString();
+  const QString path = path_ ? path_->Get() : fixed_;
   shown_->setText(path_ && path.isEmpty() ? "Nav norādīts" : path);
   shown_->setToolTip(shown_->text());
-  forget_->setEnabled(!path.isEmpty());
+  forget_->setEnabled(path_ && !path.isEmpty());
 }
 
 }  // namespace meldrux

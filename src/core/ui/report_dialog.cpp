@@ -64,6 +64,7 @@ QWidget* ReportDialog::MakePeriodGroup() {
 
 void ReportDialog::KeepMonthsInOrder(const QComboBox* changed) {
   const Period::Kind kind = declaration_.period.kind;
+  if (kind == Period::FreeMonths) return;
   const bool crossed = last_month_->currentIndex() < first_month_->currentIndex();
   if (changed == first_month_ && (crossed || kind == Period::FixedMonths)) {
     last_month_->setCurrentIndex(first_month_->currentIndex());

@@ -23,6 +23,7 @@ struct ReportDeclaration {
       Months,        // Two; each pulls the other along, so that the end is never before the start.
       PushedMonths,  // Two; only the start pulls the end along.
       FixedMonths,   // Two, of which the second just repeats the first.
+      FreeMonths,    // Two that move on their own: the start may come after the end.
       Dates,         // Two days.
     };
     struct Control {

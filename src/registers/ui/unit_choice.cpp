@@ -15,7 +15,12 @@ TStrukturvienibaIzv::TStrukturvienibaIzv(QWidget* owner)
 }
 
 std::optional<int> TStrukturvienibaIzv::Pick() {
-  if (!ShowModal() || units_->currentIndex() < 0) return std::nullopt;
+  if (!ShowModal()) return std::nullopt;
+  return Chosen();
+}
+
+std::optional<int> TStrukturvienibaIzv::Chosen() const {
+  if (units_->currentIndex() < 0) return std::nullopt;
   return units_->currentData().toInt();
 }
 

@@ -13,6 +13,8 @@ class TStrukturvienibaIzv : public Dialog {
 
   // Shows the dialog. Nothing when it is cancelled, or accepted with no unit chosen.
   std::optional<int> Pick();
+  // The unit chosen at the last showing, if any.
+  std::optional<int> Chosen() const;
 
  protected:
   void OnShow() override;
