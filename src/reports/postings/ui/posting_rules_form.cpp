@@ -160,6 +160,7 @@ void TKontesanaForm::Save() {
 }
 
 void TKontesanaForm::Copy() {
+  if (!May(Access::New)) return;
   if (!AskYesNo("Kopēt struktūrvienības / nodaļas kontējumus uz citu struktūrvienību / nodaļu?"))
     return;
   const auto from = ChosenUnit();
@@ -168,7 +169,6 @@ void TKontesanaForm::Copy() {
   if (!choice->ShowModal()) return;
   const auto to = choice->Chosen();
   if (!to) return ShowMessage(kNoUnit);
-  if (!May(Access::New)) return;
   UnitOfWork work;
   CopyPostingRules(*from, *to);
   work.Commit();
