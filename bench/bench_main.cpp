@@ -29,10 +29,14 @@
 #include "reports/revenue/non_resident_income.h"
 #include "reports/revenue/territory_tax.h"
 #include "reports/revenue/ui/revenue_printouts.h"
+#include "reports/postings/workbook_postings.h"
+#include "reports/postings/xml_postings.h"
 #include "reports/state/contribution_file.h"
 #include "reports/surveys/labour_survey.h"
 #include "reports/surveys/pay_structure_survey.h"
 #include "reports/surveys/ui/survey_printouts.h"
+#include "reports/wagetax/notice_file.h"
+#include "reports/wagetax/ui/notice_printouts.h"
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
 #include "reports/worktime/work_time_table.h"
@@ -59,6 +63,8 @@ constexpr char kUsage[] =
     "meldrux_bench non-resident-file FILE | non-resident-printout FILE\n"
     "meldrux_bench notices-file FILE | notices-printout FILE\n"
     "meldrux_bench car-file FILE\n"
+    "meldrux_bench postings-workbook FILE | postings-xml FILE\n"
+    "meldrux_bench wage-tax-notice FILE\n"
     "meldrux_bench import-pay-lines FILE\n"
     "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE\n"
     "meldrux_bench import-booklets FILE\n"
@@ -71,7 +77,9 @@ constexpr char kUsage[] =
     "the\n"
     "    month before's income of a tenth of the employees made non-residents, declare everyone's\n"
     "    hiring and read the list file back, or declare the company cars of the month before's\n"
-    "    quarter; with -printout the non-residents and the notices are laid out on paper. With\n"
+    "    quarter; with -printout the non-residents and the notices are laid out on paper. The\n"
+    "    postings of the month before go to the workbook or the XML file, and the wage-tax notice\n"
+    "    of the last whole year is laid out on both its sheets and written as its text file. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -360,6 +368,69 @@ int WriteBookletFile(const QString& path) {
   return int(employees.size());
 }
 
+// Every unit posts every pay code, the salary's contribution to accounts of its own. Made before
+// the clock starts, as the accountant has made them long before.
+void AddPostingRules() {
+  if (Db().SelectValue("SELECT COUNT(*) FROM N_KONTESANA").toInt() > 0) return;
+  UnitOfWork work;
+  std::vector<int> accounts;
+  for (const char* number : {"7210", "5610", "7310", "5720", "7311", "5721"}) {
+    accounts.push_back(Db().Insert("N_KONTI", {{"KONTS", number}, {"KONTS_NOS", number}}));
+  }
+  Db().Execute(R"(
+      INSERT INTO N_KONTESANA (ISSTRV, ISSIFRS, ISDEBETS, ISKREDITS, PAMATS, ALTERN_USN,
+                               ALT_ISDEBETS, ALT_ISKREDITS)
+      SELECT u.ISN, s.ISN, IIF(s.SIFRS = 'US', :us_debit, :debit),
+             IIF(s.SIFRS = 'US', :us_credit, :credit), s.NOS, IIF(s.SIFRS = '01', 1, 0),
+             :alt_debit, :alt_credit
+      FROM N_STRV u CROSS JOIN N_SIFRS s)",
+               {{"debit", accounts[0]},
+                {"credit", accounts[1]},
+                {"us_debit", accounts[2]},
+                {"us_credit", accounts[3]},
+                {"alt_debit", accounts[4]},
+                {"alt_credit", accounts[5]}});
+  work.Commit();
+}
+
+// The month before the open one, which is closed.
+PostingMonth MonthBefore() {
+  return {.closed = Db().SelectValue("SELECT ISN FROM A_ARCPRM WHERE MEN_S = :men_s",
+                                     {{"men_s", AddMonths(OpenMonth(), -1)}})
+                        .toInt()};
+}
+
+bool ExportWorkbook() {
+  const PrivateFolder folder;
+  const std::vector<WorkbookPosting> postings =
+      WorkbookPostings(PostingSource(MonthBefore(), {}), PostingRules(), /*per_employee=*/true);
+  return !postings.empty() &&
+         WriteWorkbookPostings(folder.File("postings.xlsx"), {.date = OpenMonth()}, postings,
+                               /*per_employee=*/true);
+}
+
+bool ExportXml() {
+  const PrivateFolder folder;
+  const std::vector<XmlPosting> postings =
+      XmlPostings(PostingSource(MonthBefore(), {}), PostingRules());
+  if (postings.empty()) return false;
+  WriteWholeFile(folder.File("postings.xml"), XmlPostingsFile(OpenMonth(), postings));
+  return true;
+}
+
+// Both sheets laid out, and the text file.
+bool MakeWageTaxNotice() {
+  const int year = OpenMonth().year() - 1;
+  const std::vector<WageTaxRecipient> recipients =
+      ReadWageTaxNotice({.first_month = QDate(year, 1, 1), .last_month = QDate(year, 12, 1)});
+  const NoticePeriod period{.start = QDate(year, 1, 1), .end = QDate(year, 12, 31)};
+  const bool printed = !Report_FirmasIenNod(period, "Alga", recipients).pages().empty() &&
+                       !Report_FirmasIenNod2(recipients).pages().empty();
+  const PrivateFolder folder;
+  WriteWholeFile(folder.File("notice.txt"), WageTaxNoticeFile(year, recipients));
+  return printed && !recipients.empty();
+}
+
 long PeakMemoryKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -457,6 +528,9 @@ int Run(const QStringList& arguments) {
   if (command == "notices-file") return Measure(path, WriteNoticesFiles, user);
   if (command == "notices-printout") return Measure(path, PrintNotices, user);
   if (command == "car-file") return Measure(path, WriteCarFile, user);
+  if (command == "postings-workbook") return Measure(path, ExportWorkbook, user, AddPostingRules);
+  if (command == "postings-xml") return Measure(path, ExportXml, user, AddPostingRules);
+  if (command == "wage-tax-notice") return Measure(path, MakeWageTaxNotice, user);
   if (command == "import-pay-lines") {
     const PrivateFolder folder;
     user.file = folder.File("izmaksas.xlsx");

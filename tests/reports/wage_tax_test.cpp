@@ -52,9 +52,9 @@ TEST_F(WageTax, ListsEachResidentWithTheSumsOfThePeriod) {
   const std::vector<WageTaxRecipient> notice = Notice(kMarch, kMarch);
   EXPECT_THAT(Amounts(notice), ElementsAre("Bērziņa: 1000.00 0.00 105.00 0.00 895.00 228.23",
                                            "Ozols: 740.00 510.00 77.70 0.00 152.30 38.84"));
-  EXPECT_EQ(notice[0].income_from, QDate(2025, 3, 3));
-  EXPECT_EQ(notice[0].income_to, QDate(2025, 3, 31));
-  EXPECT_EQ(notice[1].income_from, kMarch);
+  EXPECT_EQ(notice[0].IncomeFrom, QDate(2025, 3, 3));
+  EXPECT_EQ(notice[0].IncomeTo, QDate(2025, 3, 31));
+  EXPECT_EQ(notice[1].IncomeFrom, kMarch);
 }
 
 TEST_F(WageTax, DecembersPayAheadCountsOnceInTheNoticeOfTheYearItIsFor) {
@@ -97,7 +97,7 @@ TEST_F(WageTax, TheTransitionMonthLeavesOutLeaversAndTheMonthsBeforeTheBooklet) 
       ReadWageTaxNotice({.first_month = kJanuary, .last_month = kMarch, .transition = true});
   // Anna handed her booklet in on the day she was hired, after the month had begun.
   EXPECT_THAT(Amounts(notice), ElementsAre("Ozols: 740.00 510.00 77.70 0.00 152.30 38.84"));
-  EXPECT_EQ(notice[0].income_from, QDate(2025, 2, 10));
+  EXPECT_EQ(notice[0].IncomeFrom, QDate(2025, 2, 10));
 }
 
 TEST_F(WageTax, TheTextFileHasThePayerTheIndexAndASectionOfEachRecipient) {

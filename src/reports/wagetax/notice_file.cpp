@@ -51,8 +51,8 @@ QStringList RecipientSection(int number, const WageTaxRecipient& recipient) {
       Pair("AG_serija", TextBeforeSpace(recipient.booklet)),
       Pair("AG_numurs", TextAfterSpace(recipient.booklet)),
       "Ienak_veids=1",
-      Pair("Ienak_no", recipient.income_from.toString("dd.MM.yyyy")),
-      Pair("Ienak_lidz", recipient.income_to.toString("dd.MM.yyyy")),
+      Pair("Ienak_no", recipient.IncomeFrom.toString("dd.MM.yyyy")),
+      Pair("Ienak_lidz", recipient.IncomeTo.toString("dd.MM.yyyy")),
   };
   for (int amount = Amount::Gross; amount <= Amount::TaxReviewed; ++amount) {
     // Private pension contributions are not declared here.

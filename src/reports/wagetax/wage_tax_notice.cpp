@@ -10,14 +10,33 @@
 namespace meldrux {
 namespace {
 
-// %1 the employee's figures of the month, %2 its rates, %3 its month, %4 the pay line, %5 the
-// minimum, %6 the date the tax booklet was handed in.
-constexpr char kLineColumns[] = R"(
+// A line of the month belongs to the year's notice, unless it is December's pay for more of the
+// following months than the notice takes in. The same rule as the database's MONTH_OFFSET, which
+// costs a call on every line.
+QString InTheYear(const QString& month, const QString& offset) {
+  return QString("(EXTRACT(MONTH FROM %1) <> 12 OR COALESCE(%2, 0) <= :following)")
+      .arg(month, offset);
+}
+
+// The sums of one employee's lines of one month; %1 is the table of the lines.
+constexpr char kSums[] = R"(
+    SUM(IIF(n_sifrs.pm = '+', %1.summa, 0)) - SUM(IIF(n_sifrs.sifrs = 'APD', %1.summa, 0))
+      + SUM(IIF(n_sifrs.pm = '?', %1.summa, 0)) AS brutto,
+    SUM(IIF(n_sifrs.neapl_ien = 'T', %1.summa, 0)) AS neapl_ien,
+    SUM(IIF(n_sifrs.att_izd = 'T', %1.summa, 0)) + SUM(IIF(n_sifrs.pm = '?', %1.summa, 0))
+      AS att_izd,
+    SUM(IIF(n_sifrs.sifrs = 'SN', %1.summa, 0)) AS soc_nod,
+    SUM(IIF(n_sifrs.sifrs = 'IN', %1.summa, 0)) AS ien_nod,
+    SUM(IIF(n_sifrs.sifrs = 'PF', %1.summa, 0)) AS pensiju_fonds)";
+
+// Who the employee was in the month. %1 the employee's figures of the month, %2 its rates, %3 its
+// month, %4 the minimum, %5 the date the tax booklet was handed in.
+constexpr char kRecordColumns[] = R"(
     n_kadri.isn AS iskadri, %2.in_zimes, %1.fin_kods, %1.vards, %1.uzvards, n_kadri.per_kods,
     n_kadri.dat_no, n_kadri.dat_lidz, %1.atv_apg_kopa AS atv_apg, %1.atv_rep_kopa AS atv_rep,
-    %1.atv_nac_kopa AS atv_nac, %1.atv_inv_kopa AS atv_inv, %5 AS neapl_min, %6 AS iesn_gram,
+    %1.atv_nac_kopa AS atv_nac, %1.atv_inv_kopa AS atv_inv, %4 AS neapl_min, %5 AS iesn_gram,
     n_kadri.adr_street, n_kadri.adr_city, n_kadri.adr_index, n_kadri.status, n_kadri.gr_kods,
-    %3 AS men_s, n_sifrs.pm, n_sifrs.sifrs, n_sifrs.neapl_ien, n_sifrs.att_izd, %4.summa)";
+    %3 AS men_s, s.brutto, s.neapl_ien, s.att_izd, s.soc_nod, s.ien_nod, s.pensiju_fonds)";
 
 // The tax booklet's date, and for a transition month the conditions on who is reported.
 struct Variant {
@@ -33,43 +52,46 @@ Variant VariantOf(const WageTaxRequest& request, const QString& month) {
                                    .arg(month)};
 }
 
+// Closed months, each employee's record of a month summed first. %1 the columns, %2 the
+// conditions on the month and its lines.
+QString ClosedPart(const WageTaxRequest& request, const QString& columns,
+                   const QString& conditions) {
+  return QString(R"(
+      SELECT %1 FROM (
+        SELECT a_arc.isn AS record, %2 FROM a_arcppm
+        JOIN a_arc ON a_arc.isn = a_arcppm.isarc
+        JOIN a_arcprm ON a_arcprm.isn = a_arc.isarcprm
+        JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
+        JOIN n_kadri ON n_kadri.isn = a_arc.iskadri
+        WHERE (a_arc.nerezid = 0 OR a_arc.nerezid IS NULL) %3 %4
+        GROUP BY a_arc.isn) s
+      JOIN a_arc ON a_arc.isn = s.record
+      JOIN a_arcprm ON a_arcprm.isn = a_arc.isarcprm
+      JOIN n_kadri ON n_kadri.isn = a_arc.iskadri)")
+      .arg(columns, QString(kSums).arg("a_arcppm"), conditions,
+           request.selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}));
+}
+
 QString ClosedMonthsSql(const WageTaxRequest& request) {
   const Variant variant = VariantOf(request, "a_arcprm.men_s");
-  return QString(R"(
-      SELECT %1 FROM a_arcppm
-      JOIN a_arc ON a_arc.isn = a_arcppm.isarc
-      JOIN a_arcprm ON a_arcprm.isn = a_arc.isarcprm
-      JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
-      JOIN n_kadri ON n_kadri.isn = a_arc.iskadri
-      WHERE a_arcprm.men_s >= :men_s_no AND a_arcprm.men_s <= :men_s_lidz
-        AND (a_arc.nerezid = 0 OR a_arc.nerezid IS NULL)
-        AND MONTH_OFFSET(EXTRACT(MONTH FROM a_arcprm.men_s), 12, a_arcppm.men, :following) = 1
-        %2 %3)")
-      .arg(QString(kLineColumns)
-               .arg("a_arc", "a_arcprm", "a_arcprm.men_s", "a_arcppm", "a_arc.neapl_min_kopa",
-                    variant.handed_in),
-           variant.conditions,
-           request.selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}));
+  return ClosedPart(
+      request,
+      QString(kRecordColumns)
+          .arg("a_arc", "a_arcprm", "a_arcprm.men_s", "a_arc.neapl_min_kopa", variant.handed_in),
+      "AND a_arcprm.men_s >= :men_s_no AND a_arcprm.men_s <= :men_s_lidz AND " +
+          InTheYear("a_arcprm.men_s", "a_arcppm.men") + variant.conditions);
 }
 
 // December's lines for the following months belong to the notice of the year they are for. Its
 // minimum is the rest of the year's after December's own, which was reported with December.
 QString PreviousMonthSql(const WageTaxRequest& request) {
-  return QString(R"(
-      SELECT %1 FROM a_arcppm
-      JOIN a_arc ON a_arc.isn = a_arcppm.isarc
-      JOIN a_arcprm ON a_arcprm.isn = a_arc.isarcprm
-      JOIN n_sifrs ON n_sifrs.isn = a_arcppm.issifrs
-      JOIN n_kadri ON n_kadri.isn = a_arc.iskadri
-      WHERE a_arcprm.men_s = :men_s_ieprieks AND a_arcppm.men > 0
-        AND (a_arc.nerezid = 0 OR a_arc.nerezid IS NULL)
-        AND MONTH_OFFSET(EXTRACT(MONTH FROM a_arcprm.men_s), 1, a_arcppm.men, 0) = 1
-        %2)")
-      .arg(QString(kLineColumns)
-               .arg("a_arc", "a_arcprm", "a_arcprm.men_s", "a_arcppm",
-                    "MAXVALUE(COALESCE(a_arc.neapl_min_kopa - a_arcprm.neapl_min, 0), 0)",
-                    "CAST(NULL AS DATE)"),
-           request.selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}));
+  return ClosedPart(request,
+                    QString(kRecordColumns)
+                        .arg("a_arc", "a_arcprm", "a_arcprm.men_s",
+                             "MAXVALUE(COALESCE(a_arc.neapl_min_kopa - a_arcprm.neapl_min, 0), 0)",
+                             "CAST(NULL AS DATE)"),
+                    "AND a_arcprm.men_s = :men_s_ieprieks AND a_arcppm.men > 0 "
+                    "AND EXTRACT(MONTH FROM a_arcprm.men_s) = 12");
 }
 
 // The open-month tables may hold several months; only the open one counts, and only while it has
@@ -77,19 +99,21 @@ QString PreviousMonthSql(const WageTaxRequest& request) {
 QString OpenMonthSql(const WageTaxRequest& request) {
   const Variant variant = VariantOf(request, "n_prm.men_s");
   return QString(R"(
-      SELECT %1 FROM a_ppm
-      JOIN n_prm ON n_prm.men_s = a_ppm.datums
-      JOIN a_arcprm t_arcprm ON t_arcprm.men_s = n_prm.men_s AND t_arcprm.men_b = n_prm.men_b
-      JOIN n_sifrs ON n_sifrs.isn = a_ppm.issifrs
-      JOIN n_kadri ON n_kadri.isn = a_ppm.iskadri
-      WHERE a_ppm.datums >= :men_s_no AND a_ppm.datums <= :men_s_lidz
-        AND (n_kadri.nerezid = 0 OR n_kadri.nerezid IS NULL)
-        AND MONTH_OFFSET(EXTRACT(MONTH FROM n_prm.men_s), 12, a_ppm.men, :following) = 1
-        %2 %3)")
-      .arg(QString(kLineColumns)
-               .arg("n_kadri", "t_arcprm", "n_prm.men_s", "a_ppm", "n_kadri.neapl_min_kopa",
+      SELECT %1 FROM (
+        SELECT n_kadri.isn AS record, %2 FROM a_ppm
+        JOIN n_prm ON n_prm.men_s = a_ppm.datums
+        JOIN n_sifrs ON n_sifrs.isn = a_ppm.issifrs
+        JOIN n_kadri ON n_kadri.isn = a_ppm.iskadri
+        WHERE a_ppm.datums >= :men_s_no AND a_ppm.datums <= :men_s_lidz
+          AND (n_kadri.nerezid = 0 OR n_kadri.nerezid IS NULL) AND %3 %4 %5
+        GROUP BY n_kadri.isn) s
+      JOIN n_kadri ON n_kadri.isn = s.record
+      CROSS JOIN n_prm
+      JOIN a_arcprm t_arcprm ON t_arcprm.men_s = n_prm.men_s AND t_arcprm.men_b = n_prm.men_b)")
+      .arg(QString(kRecordColumns)
+               .arg("n_kadri", "t_arcprm", "n_prm.men_s", "n_kadri.neapl_min_kopa",
                     variant.handed_in),
-           variant.conditions,
+           QString(kSums).arg("a_ppm"), InTheYear("n_prm.men_s", "a_ppm.men"), variant.conditions,
            request.selection.GetWhere("AND", TableSet::OpenMonth,
                                       {.pay_lines = true, .parameters = true}));
 }
@@ -100,22 +124,7 @@ QString NoticeSql(const WageTaxRequest& request) {
   const bool with_previous_month = !request.transition && request.december_months == 0;
   if (with_previous_month) parts << PreviousMonthSql(request);
   parts << OpenMonthSql(request);
-  return QString(R"(
-      SELECT iskadri, in_zimes, fin_kods, vards, uzvards, per_kods, dat_no, dat_lidz, atv_apg,
-             atv_rep, atv_nac, atv_inv, neapl_min, iesn_gram, adr_street, adr_city, adr_index,
-             status, gr_kods, men_s,
-             SUM(IIF(pm = '+', summa, 0)) - SUM(IIF(sifrs = 'APD', summa, 0))
-               + SUM(IIF(pm = '?', summa, 0)) AS brutto,
-             SUM(IIF(neapl_ien = 'T', summa, 0)) AS neapl_ien,
-             SUM(IIF(att_izd = 'T', summa, 0)) + SUM(IIF(pm = '?', summa, 0)) AS att_izd,
-             SUM(IIF(sifrs = 'SN', summa, 0)) AS soc_nod,
-             SUM(IIF(sifrs = 'IN', summa, 0)) AS ien_nod,
-             SUM(IIF(sifrs = 'PF', summa, 0)) AS pensiju_fonds
-      FROM (%1)
-      GROUP BY iskadri, in_zimes, fin_kods, vards, uzvards, per_kods, dat_no, dat_lidz, atv_apg,
-               atv_rep, atv_nac, atv_inv, neapl_min, iesn_gram, adr_street, adr_city, adr_index,
-               status, gr_kods, men_s)")
-      .arg(parts.join("\nUNION ALL\n"));
+  return parts.join("\nUNION ALL\n");
 }
 
 // The income the tax is computed from, to the month's decimals of income tax. It may be below 0.
@@ -165,8 +174,8 @@ void SetIncomePeriod(WageTaxRecipient& recipient, const Row& row, QDate start, Q
   if (!row.IsNull("IESN_GRAM") && row.Date("IESN_GRAM") < end) {
     from = std::max(from, row.Date("IESN_GRAM"));
   }
-  recipient.income_from = std::min(from, end);
-  recipient.income_to = to;
+  recipient.IncomeFrom = std::min(from, end);
+  recipient.IncomeTo = to;
 }
 
 }  // namespace

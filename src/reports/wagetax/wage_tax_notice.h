@@ -49,8 +49,8 @@ struct WageTaxRecipient {
   QString postcode;
   QString booklet_status;  // STATUS
   QString booklet;         // GR_KODS: its series, a blank and its number.
-  QDate income_from;
-  QDate income_to;
+  QDate IncomeFrom;
+  QDate IncomeTo;
 
   std::array<double, 14> amounts{};  // By Amount; the first is unused.
 

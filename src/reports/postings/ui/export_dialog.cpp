@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/data_module.h"
-#include "core/file_dialogs.h"
 #include "core/months.h"
 #include "core/ui/month_combo.h"
 #include "core/ui/not_included.h"
@@ -51,7 +50,10 @@ QString ChooseWorkbook() {
 }
 
 QString ChooseXmlFile() {
-  return WithExtension(SaveDialog(SaveFilter::Xml, QDir::currentPath() + "/"), ".xml");
+  return WithExtension(ChooseFileToSave({.title = "Saglabājamā faila nosaukums",
+                                         .path = QDir::currentPath() + "/",
+                                         .filters = {"XML files|*.xml"}}),
+                       ".xml");
 }
 
 QStringList TargetCaptions() {

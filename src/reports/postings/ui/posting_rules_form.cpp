@@ -119,9 +119,9 @@ QWidget* TKontesanaForm::MakeEditor() {
                   {"Kredīts", Lookup("KredDBLookupComboBox", "ISKREDITS", kAccountsSql)},
                   {"Grāmatojumu pamatojums", edit("PAMATS")},
                   {"Finansu operācija", edit("OPERACIJA")},
-                  {"Dokumenta tips", edit("TIPS")}}),
-            alternative,
-            Form({{"Debets", Lookup("DBLookupComboBox1", "ALT_ISDEBETS", kAccountsSql)},
+                  {"Dokumenta tips", edit("TIPS")},
+                  {{}, alternative},
+                  {"Debets", Lookup("DBLookupComboBox1", "ALT_ISDEBETS", kAccountsSql)},
                   {"Kredīts", Lookup("DBLookupComboBox2", "ALT_ISKREDITS", kAccountsSql)}}),
             Stretch()}));
 }

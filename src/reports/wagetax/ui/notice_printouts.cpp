@@ -23,7 +23,8 @@ const Record& Company() {
 
 // A value on a line, with what it is in small letters under it.
 Box Filled(const QString& value, const QString& meaning) {
-  return Down({Text(value).Bold().Centre().Frame(kBottom), Text(meaning).Size(7).Centre()});
+  return Down({Text(value).Bold().Centre().Bottom().Height(5).Frame(kBottom),
+               Text(meaning).Size(7).Centre()});
 }
 
 Box Submitted() { return Text("Iesniedz Valsts ieņēmumu dienestā").Size(8).Right(); }
@@ -95,8 +96,8 @@ Printout Report_FirmasIenNod(const NoticePeriod& period, const QString& income_k
   table.Column("Teritorijas kods", &Recipient::territory);
   table.Column("Ienākuma veids", [income_kind](const Recipient&) { return income_kind; });
   table.Column("Ienākuma gušanas periods", [](const Recipient& recipient) {
-    return recipient.income_from.toString("dd.MM.yyyy") + " - " +
-           recipient.income_to.toString("dd.MM.yyyy");
+    return recipient.IncomeFrom.toString("dd.MM.yyyy") + " - " +
+           recipient.IncomeTo.toString("dd.MM.yyyy");
   });
   table.Column("Bruto ieņēmumi", AmountOf(Amount::Gross))
       .Mask(kAmount)
