@@ -34,6 +34,7 @@ const std::map<QString, std::function<void(QWidget&)>> kPrinting = {
     {"DokForm", [](QWidget& window) { Click(window, "PrintToolButton"); }},
     {"fmDokKopReport", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
     {"ArhSocNodForm", [](QWidget& dialog) { Click(dialog, "btVeidot"); }},
+    {"FirmasIenNodForm", [](QWidget& dialog) { Click(dialog, "VeidotBB"); }},
     {"SysLog", [](QWidget& dialog) { Click(dialog, "btAtskaite"); }},
     {"IenNodTerKodsForm", [](QWidget& dialog) { Click(dialog, "VeidotBitBtn"); }},
     {"fmForeignReport", [](QWidget& dialog) { Click(dialog, "bReport"); }},
@@ -123,7 +124,7 @@ class ProgramTour : public MainFormTest {
         if (!window || window == &main_form || !window->isVisible() || visited.contains(window)) {
           continue;
         }
-        visited.insert(window);
+        visited.append(window);
         ++opened;
         if (auto* preview = dynamic_cast<PreviewWindow*>(window)) {
           Snapshot(*preview, name + "_preview");
@@ -153,7 +154,8 @@ class ProgramTour : public MainFormTest {
     if (!pages.empty()) Printed{.pages = pages}.Snapshot(window + "_page1");
   }
 
-  std::set<QWidget*> visited;
+  // Guarded, for a window made where one before it was: two previews in a row are made alike.
+  QList<QPointer<QWidget>> visited;
   int printouts = 0;
 };
 
@@ -178,11 +180,11 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
   }
   Snapshot(main_form);
   // The bank list, the declaration, a document, the employee list, the documents' summary, the
-  // system log, the tax by territory, the non-residents and the company cars print; 15 of the 61
-  // commands say that they are not part of the program.
+  // system log, the tax by territory, the non-residents, the company cars and the two sheets of the
+  // wage-tax notice print; 12 of the 61 commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
-  EXPECT_EQ(printouts, 9);
-  EXPECT_EQ(not_included, 15);
+  EXPECT_EQ(printouts, 11);
+  EXPECT_EQ(not_included, 12);
 }
 
 // The list's companions stand beside it, each in a window of its own.

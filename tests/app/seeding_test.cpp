@@ -90,6 +90,27 @@ TEST_F(Seeding, GivesADatabaseMadeBeforeTheColumnsItLacks) {
   parbaudSakIer();  // Once in shape, it is left alone.
 }
 
+TEST_F(Seeding, AnOlderDatabaseKeepsTheFirstOfAUnitsRulesForAPayCode) {
+  Db().Execute("ALTER TABLE N_KONTESANA DROP CONSTRAINT ONE_POSTING_RULE_A_PAY_CODE");
+  Db().Commit();
+  const int unit = UnitNamed("Birojs");
+  const int account = AddRow("N_KONTI", {{"KONTS", "7210"}, {"KONTS_NOS", "Alga"}});
+  const auto rule = [&](const QString& code) {
+    return AddRow("N_KONTESANA", {{"ISSTRV", unit},
+                                  {"ISSIFRS", PayCodeKey(code)},
+                                  {"ISDEBETS", account},
+                                  {"ISKREDITS", account}});
+  };
+  const int first = rule("01");
+  rule("01");
+  const int other = rule("SN");
+
+  parbaudSakIer();
+  EXPECT_THAT(ColumnTexts("SELECT ISN FROM N_KONTESANA ORDER BY ISN"),
+              ElementsAre(QString::number(first), QString::number(other)));
+  EXPECT_THROW(rule("SN"), DbError);
+}
+
 TEST_F(Seeding, AMoveOfTheAccountThatFailsHalfWayLeavesNothing) {
   SetCompany({{"BANK_KONTS", "LV80BANK01"}});
   Db().ExecuteScript("ALTER TABLE N_ISI ADD CHECK (BANK_KONTS IS NOT NULL)");
