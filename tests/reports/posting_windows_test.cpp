@@ -55,6 +55,24 @@ TEST_F(PostingWindows, ListsAUnitsRulesAndRefusesASecondRuleForAPayCode) {
   EXPECT_EQ(GridTexts(window, "DBGrid1").at(0), "+|03|Piemaksa");
 }
 
+TEST_F(PostingWindows, InAUnitWithoutRulesPickingAPayCodeStartsTheFirst) {
+  UnitNamed("Veikals");
+  Window& window = OpenRules();
+  Choose(window, "StrvDBLookupComboBox", "Veikals");
+  EXPECT_TRUE(GridTexts(window, "DBGrid1").isEmpty());
+  user.Expect("Ir jāizvēlās šifrs");
+  Click(window, "NewSpeedButton");
+
+  Choose(window, "SifrsDBLookupComboBox", "Zoze");
+  Choose(window, "DebetsDBLookupComboBox", "7310");
+  user.Expect("Lauks \"Kredīts\" ir jāaizpilda.");
+  Click(window, "SaveSpeedButton");
+  Choose(window, "KredDBLookupComboBox", "5610");
+  Click(window, "SaveSpeedButton");
+  EXPECT_THAT(GridTexts(window, "DBGrid1"), ElementsAre("+|01|Zoze"));
+  EXPECT_EQ(RuleCount(), 6);
+}
+
 TEST_F(PostingWindows, CopiesTheRulesToAUnitThatHasSomeAlready) {
   const int shop = UnitNamed("Veikals");
   AddRule(shop, "01", "7220", "5611");
