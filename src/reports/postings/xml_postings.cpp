@@ -51,9 +51,12 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
 
   Records records;
   std::map<int, double> booked;  // Of each employee, on his "US" lines and figures.
+  // Each pair of alternative accounts takes the contribution of the lines that go there.
+  std::map<int, std::set<std::pair<QString, QString>>> alternatives;
   for (const PostingLine& line : source.Lines()) {
     const PostingRule* rule = rule_of(line);
     if (!rule) continue;
+    if (const auto pair = alternative_of(line)) alternatives[line.employee].insert(*pair);
     const QString dimension = source.Unit(line.employee_unit).dimension;
     if (line.pay_code == contribution) {
       booked[line.employee] += line.amount;
@@ -68,13 +71,8 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
     if (!rule) continue;
     const QString dimension = source.Unit(employee.unit).dimension;
 
-    // Each pair of alternative accounts takes the contribution of the lines that go there.
-    std::set<std::pair<QString, QString>> pairs;
-    for (const PostingLine& line : source.Lines()) {
-      if (line.employee == key && alternative_of(line)) pairs.insert(*alternative_of(line));
-    }
     double alternative_total = 0;
-    for (const auto& [debit, credit] : pairs) {
+    for (const auto& [debit, credit] : alternatives[key]) {
       const double part = source.EmployerContribution(key, [&](const PostingLine& line) {
         return alternative_of(line) == std::pair(debit, credit);
       });
