@@ -210,10 +210,19 @@ void KeepOnePostingRuleAPayCode() {
       WHERE RDB$CONSTRAINT_NAME = 'ONE_POSTING_RULE_A_PAY_CODE')")
                            .toInt() > 0;
   if (has_key) return;
-  Db().Execute(R"(
-      DELETE FROM N_KONTESANA r
+  const QString later_ones = R"(
+      FROM N_KONTESANA r
       WHERE EXISTS (SELECT 1 FROM N_KONTESANA f
-                    WHERE f.ISSTRV = r.ISSTRV AND f.ISSIFRS = r.ISSIFRS AND f.ISN < r.ISN))");
+                    WHERE f.ISSTRV = r.ISSTRV AND f.ISSIFRS = r.ISSIFRS AND f.ISN < r.ISN))";
+  const Rows removed = Db().Select("SELECT r.ISN, r.ISSTRV, r.ISSIFRS " + later_ones);
+  Db().Execute("DELETE " + later_ones);
+  for (const Row& rule : removed) {
+    WriteAuditLog({.action = "Dzēš",
+                   .table = "N_KONTESANA",
+                   .note = QString("Otrs kontējums. Isstrv: %1 Issifrs: %2")
+                               .arg(rule.Text("ISSTRV"), rule.Text("ISSIFRS")),
+                   .key = rule.Int("ISN")});
+  }
   Db().Execute(
       "ALTER TABLE N_KONTESANA ADD CONSTRAINT ONE_POSTING_RULE_A_PAY_CODE UNIQUE (ISSTRV, "
       "ISSIFRS)");

@@ -108,6 +108,7 @@ TEST_F(Seeding, AnOlderDatabaseKeepsTheFirstOfAUnitsRulesForAPayCode) {
   parbaudSakIer();
   EXPECT_THAT(ColumnTexts("SELECT ISN FROM N_KONTESANA ORDER BY ISN"),
               ElementsAre(QString::number(first), QString::number(other)));
+  EXPECT_EQ(CountRows("O_LOG WHERE BAZE = 'N_KONTESANA'"), 1);
   EXPECT_THROW(rule("SN"), DbError);
 }
 
