@@ -246,9 +246,10 @@ std::vector<AverageListing> ListAverageEarnings(const std::vector<int>& employee
     const double day_hours = work_time.Schedule().row.Double("AVG_ST");
     const AverageEarnings average = CalcAverageEarnings(
         work_time, {.month = month, .event_date = date, .absence = request.absence, .itemised = true});
+    const Row card = CardOf(employee);
     AverageListing listing{
         .employee = employee,
-        .name = work_time.Card().Text("UZVARDS") + " " + work_time.Card().Text("VARDS"),
+        .name = card.Text("UZVARDS") + " " + card.Text("VARDS"),
         .earnings = EarningsOf(average, kind, month),
         .daily = average.daily};
     const EarningsTable& table = listing.earnings;

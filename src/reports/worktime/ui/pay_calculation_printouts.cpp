@@ -50,37 +50,42 @@ Box EmployeeLines(const AbsenceHeader& header) {
                Labelled("Amats", header.position, 40), Gap(2)});
 }
 
-// The months that the average was taken over, with their totals.
+// The months that the average was taken over, with their totals. With no month to show, the
+// usual month stands in their place.
 void AddEarnings(Printout& printout, const EarningsTable& earnings) {
+  using Span = print::Table<AverageMonth>::Span;
   const KindCaptions captions = CaptionsOf(earnings.kind);
-  print::Table table(earnings.months);
-  table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); })
-      .Fit();
-  table.Column(captions.column, [&](const AverageMonth& month) {
-    return Box(Fixed(earnings.Counted(month))).Right();
-  });
-  table.Column("Darba alga", [](const AverageMonth& month) {
-    return Box(Fixed(month.salary)).Right();
-  });
-  table.Column("Piemaksas", [](const AverageMonth& month) {
-    return Box(Fixed(month.supplements)).Right();
-  });
-  table.Column("Kopā", [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); });
-  printout.Add(table);
-
-  // With no month to show, the usual month stands in its place.
   const bool none = earnings.months.empty();
-  const int usual = earnings.kind == AverageKind::Hourly ? earnings.usual_days * 8 : earnings.usual_days;
-  const std::vector<QString> totals =
-      none ? std::vector<QString>{QString::number(usual), Fixed(earnings.minimum_wage), kNoValue,
-                                  Fixed(earnings.minimum_wage)}
-           : std::vector<QString>{Fixed(earnings.CountedTotal()),
-                                  Fixed(earnings.Total(&AverageMonth::salary)),
-                                  Fixed(earnings.Total(&AverageMonth::supplements)),
-                                  Fixed(earnings.Total(&AverageMonth::earnings))};
-  std::vector<Box> row = {Text("KOPĀ:").Bold()};
-  for (const QString& total : totals) row.push_back(Text(total).Bold().Right());
-  printout.Add(print::Grid({0, 30, 30, 30, 30}, {row}).Frame(print::kTop));
+  const int usual =
+      earnings.kind == AverageKind::Hourly ? earnings.usual_days * 8 : earnings.usual_days;
+  const auto amount = [](double AverageMonth::* part) {
+    return [part](const AverageMonth& month) { return Fixed(month.*part); };
+  };
+  const auto total = [&](double AverageMonth::* part, const QString& otherwise) {
+    const Box text = Box(none ? otherwise : Fixed(earnings.Total(part))).Right();
+    return [text](Span) { return text; };
+  };
+  print::Table table(earnings.months);
+  table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); });
+  table.Column(captions.column, [&](const AverageMonth& month) {
+    return Fixed(earnings.Counted(month));
+  }).Right().Width(32).Total([&, usual, none](Span) {
+    return Box(none ? QString::number(usual) : Fixed(earnings.CountedTotal())).Right();
+  });
+  table.Column("Darba alga", amount(&AverageMonth::salary))
+      .Right()
+      .Width(28)
+      .Total(total(&AverageMonth::salary, Fixed(earnings.minimum_wage)));
+  table.Column("Piemaksas", amount(&AverageMonth::supplements))
+      .Right()
+      .Width(28)
+      .Total(total(&AverageMonth::supplements, kNoValue));
+  table.Column("Kopā", amount(&AverageMonth::earnings))
+      .Right()
+      .Width(28)
+      .Total(total(&AverageMonth::earnings, Fixed(earnings.minimum_wage)));
+  table.Totals("KOPĀ:");
+  printout.Add(table);
 }
 
 QString AverageText(AverageKind kind, const AverageEarnings& average, double hourly) {
@@ -175,28 +180,27 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
   Printout printout = LetterheadPrintout({.title = ""});
   for (const AverageListing& listing : listings) {
     printout.Add(Text(listing.name).Bold().Fill(print::kLightGrey));
+    using Span = print::Table<AverageMonth>::Span;
+    const bool none = listing.earnings.months.empty();
+    const auto shown = [](const QString& text) {
+      return [box = Box(text).Right()](Span) { return box; };
+    };
     print::Table table(listing.earnings.months);
-    table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); })
-        .Fit();
+    table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); });
     table.Column("Nostrādātās darba dienas", [](const AverageMonth& month) {
       return Box(QString::number(month.days)).Right();
-    });
+    }).Width(30).Total(shown(FormatNumber(listing.days)));
     table.Column("Nostrādātās darba stundas", [](const AverageMonth& month) {
       return Box(FormatNumber(month.hours)).Right();
-    });
-    table.Column("Summa", [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); });
+    }).Width(30).Total(shown(none ? FormatNumber(listing.hours) : Fixed(listing.hours)));
+    table.Column("Summa", [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); })
+        .Width(26)
+        .Total(shown(Fixed(listing.amount)));
     table.Column("Kalendārās darba dienas", [](const AverageMonth& month) {
       return Box(QString::number(month.calendar_days)).Right();
-    });
+    }).Width(30).Total(shown(none ? QString() : QString::number(listing.calendar_days)));
+    table.Totals("KOPĀ:");
     printout.Add(table);
-    const bool none = listing.earnings.months.empty();
-    printout.Add(print::Grid(
-        {0, 35, 35, 30, 35},
-        {{Text("KOPĀ:").Bold(), Text(FormatNumber(listing.days)).Bold().Right(),
-          Text(none ? FormatNumber(listing.hours) : Fixed(listing.hours)).Bold().Right(),
-          Text(Fixed(listing.amount)).Bold().Right(),
-          Text(none ? QString() : QString::number(listing.calendar_days)).Bold().Right()}})
-                     .Frame(print::kTop));
     printout.Add(Down({Phrase({"VIDĒJĀ IZPEĻŅA DIENĀ:", Value(FormatNumber(listing.daily))}),
                        Phrase({"VIDĒJĀ IZPEĻŅA STUNDĀ:", Value(Fixed(listing.hourly))}), Gap(4)}));
   }

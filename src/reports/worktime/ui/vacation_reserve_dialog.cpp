@@ -47,12 +47,17 @@ Printout BalancesPrintout(QDate month, Balances balances) {
   table.Column("Mēneša sākumā|Dienas", [](const StoredVacationBalance& row) {
     return Amount(row.days_at_start);
   }).Width(22);
+  using Span = print::Table<StoredVacationBalance>::Span;
   table.Column("Mēneša sākumā|Rezerv. summa", [](const StoredVacationBalance& row) {
     return Amount(row.reserve_at_start);
-  }).Width(26).Total();
+  }).Width(26).Total([](Span rows) {
+    return Amount(print::Sum(rows, &StoredVacationBalance::reserve_at_start));
+  });
   table.Column("Mēneša sākumā|Uzņēmuma SN", [](const StoredVacationBalance& row) {
     return Amount(row.contribution_at_start);
-  }).Width(26).Total();
+  }).Width(26).Total([](Span rows) {
+    return Amount(print::Sum(rows, &StoredVacationBalance::contribution_at_start));
+  });
   table.Column("Mēneša beigās|Dienas", [](const StoredVacationBalance& row) {
     return Amount(row.days_at_end);
   }).Width(22);
@@ -129,7 +134,7 @@ Printout ReservePrintout(QDate month, Reserves rows) {
   print::Table table(std::move(rows));
   table.Column("Vārds, uzvārds", &VacationReserveRow::name);
   const auto sum = [](double ReserveSums::* part) {
-    return [part](Span rows) { return Fixed(SumOf(rows).*part); };
+    return [part](Span rows) { return Amount(SumOf(rows).*part); };
   };
   table.Column("Neizmantotās dienas|Mēn. sāk.", [](const VacationReserveRow& row) {
     return Amount(row.days_at_start);
