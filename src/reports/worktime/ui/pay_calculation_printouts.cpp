@@ -32,16 +32,22 @@ Box Value(const QString& text) { return Text(text).Bold(); }
 struct KindCaptions {
   QString column;
   QString average;
-  QString unit;  // Of what is paid for.
+  QString vacation_pay, sick_pay;  // Over what is paid for.
+  QString unit, units;             // Of the split.
 };
 
 KindCaptions CaptionsOf(AverageKind kind) {
-  switch (kind) {
-    case AverageKind::Hourly: return {"Stundu skaits", "Vidējā izpeļņa stundā", "stundām:"};
-    case AverageKind::SummedTime:
-      return {"Kalend. darba dienas", "Vidējā izpeļņa dienā", "dienām:"};
-    default: return {"Dienu skaits", "Vidējā izpeļņa dienā", "dienām:"};
+  if (kind == AverageKind::Hourly) {
+    return {"Stundu skaits", "Vidējā izpeļņa stundā",
+            "Atvaļinājuma naudas aprēķins par apmaksājamām stundām:",
+            "Slimības naudas aprēķins par apmaksājamām stundām:", "stundas", "stundas kopā"};
   }
+  return {kind == AverageKind::SummedTime ? "Kalend. darba dienas" : "Dienu skaits",
+          "Vidējā izpeļņa dienā",
+          "Atvaļinājuma naudas aprēķins par apmaksājamām dienām:",
+          "Slimības naudas aprēķins par apmaksājamām dienām:",
+          "dienas",
+          "dienas kopā"};
 }
 
 Box EmployeeLines(const AbsenceHeader& header) {
@@ -103,7 +109,7 @@ Printout VacationPayPrintout(const VacationPayCalculation& pay) {
   const AverageKind kind = pay.earnings.kind;
   const bool hourly = kind == AverageKind::Hourly;
   const KindCaptions captions = CaptionsOf(kind);
-  const QString unit = hourly ? "stundas" : "dienas";
+  const QString& unit = captions.unit;
   Printout printout = LetterheadPrintout({.title = "ATVAĻINĀJUMA APMAKSAS APRĒĶINS"});
   printout.Add(EmployeeLines(header));
   printout.Add(Down(
@@ -131,11 +137,11 @@ Printout VacationPayPrintout(const VacationPayCalculation& pay) {
   const double paid = hourly ? pay.paid_hours : pay.paid_days;
   const QString amount = hourly ? Fixed(pay.amount) : FormatNumber(pay.amount);
   printout.Add(Down({Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
-                     Phrase({"Atvaļinājuma naudas aprēķins par apmaksājamām " + captions.unit,
+                     Phrase({captions.vacation_pay,
                              Value(Fixed(paid)), Value(amount)}),
                      Gap(2), Text("Atvaļinājuma naudas sadalījums").Bold(), split_line(0),
                      split_line(1),
-                     Phrase({unit + " kopā", Value(Fixed(paid)), "kopā, EUR", Value(amount)}),
+                     Phrase({captions.units, Value(Fixed(paid)), "kopā, EUR", Value(amount)}),
                      SignatureLines()}));
   return printout;
 }
@@ -167,7 +173,7 @@ Printout SickPayPrintout(const SickPayCalculation& pay) {
   }
   printout.Add(Down(
       {Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
-       Phrase({"Slimības naudas aprēķins par apmaksājamām " + captions.unit,
+       Phrase({captions.sick_pay,
                Value(hourly ? QString(kNoValue) : Fixed(pay.paid_days)), Value(Fixed(pay.amount))}),
        Gap(2), Text("Slimības nauda").Bold(),
        Phrase({"vid.izpeļņa 75%", Value(Fixed(pay.rate_base * 0.75)), "vid.izpeļņa 80%",

@@ -40,7 +40,7 @@ void WriteBalancesSheet(const Balances& balances) {
   sheet.Close();
 }
 
-Printout BalancesPrintout(QDate month, Balances balances) {
+Printout VacationPrintout(QDate month, Balances balances) {
   Printout printout = LetterheadPrintout({.title = VacationReserveTitle(month)});
   print::Table table(std::move(balances));
   table.Column("Darbinieka vārds, uzvārds", &StoredVacationBalance::name);
@@ -128,7 +128,7 @@ void WriteReserveSheet(const Reserves& rows) {
   sheet.Close();
 }
 
-Printout ReservePrintout(QDate month, Reserves rows) {
+Printout VacationExtPrintout(QDate month, Reserves rows) {
   using Span = print::Table<VacationReserveRow>::Span;
   Printout printout = LetterheadPrintout({.title = VacationReserveTitle(month)});
   print::Table table(std::move(rows));
@@ -190,11 +190,11 @@ class TfmVacationReport : public ReportDialog {
     if (rgForm->Index() == 0) {
       Balances balances = ReadStoredVacationBalances(month, selection);
       WriteBalancesSheet(balances);
-      ShowReport(this, BalancesPrintout(month, std::move(balances)));
+      ShowReport(this, VacationPrintout(month, std::move(balances)));
     } else {
       Reserves rows = ReadVacationReserve(month, selection);
       WriteReserveSheet(rows);
-      ShowReport(this, ReservePrintout(month, std::move(rows)));
+      ShowReport(this, VacationExtPrintout(month, std::move(rows)));
     }
   }
 
