@@ -68,17 +68,15 @@ TEST_F(PayPrintouts, ASickSheetPrintsItsPayOrByItsKindTheAverage) {
   // One who may only look prints it all the same, and changes nothing.
   LogInWith({{Right::Events, "R"}});
   const int before = CountRows("A_IZM");
-  const Printed pay = FromForm(sheet, "IzmSlimibasLapaForm", [](QWidget& form) {
-    Click(form, "bPrintVidVudu");
-  });
+  const Printed pay =
+      FromForm(sheet, "IzmSlimibasLapaForm", [](QWidget& form) { Click(form, "bPrintVidVudu"); });
   EXPECT_EQ(pay.title, "SLIMĪBAS NAUDAS APRĒĶINS");
   EXPECT_TRUE(pay.Has("Saskaņā ar rīkojumu Nr. | - | izmaksājama slimības nauda"));
   EXPECT_THAT(pay.LineWith("apmaksājamām dienām").toStdString(), HasSubstr("5,00 | 155,00"));
 
   Change(sheet, {{"KODS", SickSheetKind::B}});
-  const Printed average = FromForm(sheet, "IzmSlimibasLapaForm", [](QWidget& form) {
-    Click(form, "bPrintVidVudu");
-  });
+  const Printed average =
+      FromForm(sheet, "IzmSlimibasLapaForm", [](QWidget& form) { Click(form, "bPrintVidVudu"); });
   EXPECT_TRUE(average.Has("VIDĒJĀ IZPEĻŅA DIENĀ: | 50"));
   EXPECT_EQ(CountRows("A_IZM"), before);
 }

@@ -1,8 +1,8 @@
+#include "reports/worktime/pay_calculation.h"
 #include "core/event_kind.h"
 #include "core/worktime/employee_work_time.h"
-#include "platform/formats/latvian.h"
 #include "payroll/calculation_run.h"
-#include "reports/worktime/pay_calculation.h"
+#include "platform/formats/latvian.h"
 #include "reports/worktime/ui/launchers.h"
 #include "reports/worktime/vacation_reserve.h"
 #include "support/payroll_fixture.h"
@@ -33,9 +33,10 @@ class PayCalculation : public PayrollTest {
   int AddAbsence(EventKind kind, const Period& days, const Params& more = {}) {
     const TimeSheet first = GetKadriTabele(anna, {.month = days.from});
     const TimeSheet next = GetKadriTabele(anna, {.month = AddMonths(MonthStart(days.from), 1)});
-    Params values = {{"DAT_S", days.from}, {"DAT_B", days.to},    {"DATUMS", April(1)},
-                     {"TXT1", first.days}, {"MINUTES", first.minutes},
-                     {"TXT1_MEN2", next.days}, {"MINUTES_MEN2", next.minutes}};
+    Params values = {{"DAT_S", days.from},          {"DAT_B", days.to},
+                     {"DATUMS", April(1)},          {"TXT1", first.days},
+                     {"MINUTES", first.minutes},    {"TXT1_MEN2", next.days},
+                     {"MINUTES_MEN2", next.minutes}};
     values.insert(values.end(), more.begin(), more.end());
     return AddEvent(anna, kind, values);
   }
@@ -43,8 +44,10 @@ class PayCalculation : public PayrollTest {
   static QStringList Months(const std::vector<AverageMonth>& months) {
     QStringList shown;
     for (const AverageMonth& month : months) {
-      shown << QString("%1 %2 %3").arg(month.month.toString("MM.yyyy")).arg(month.days).arg(
-                   month.earnings);
+      shown << QString("%1 %2 %3")
+                   .arg(month.month.toString("MM.yyyy"))
+                   .arg(month.days)
+                   .arg(month.earnings);
     }
     return shown;
   }
@@ -58,10 +61,13 @@ TEST_F(PayCalculation, AVacationShowsTheMonthsOfItsAverageAndItsPayByMonth) {
   const Printed printed = ReadPreview([&] { Atv_Slim_aprekins_Load(nullptr, vacation); });
   printed.Snapshot("vacation_pay_calculation");
   EXPECT_EQ(printed.title, "ATVAĻINĀJUMA APMAKSAS APRĒĶINS");
-  EXPECT_THAT(printed.LineWith("KOPĀ:").toStdString(), HasSubstr("126,00 | 6300,00 | 0,00 | 6300,00"));
+  EXPECT_THAT(printed.LineWith("KOPĀ:").toStdString(),
+              HasSubstr("126,00 | 6300,00 | 0,00 | 6300,00"));
   EXPECT_TRUE(printed.Has("Vidējā izpeļņa dienā | 50"));
-  EXPECT_THAT(printed.LineWith("Aprīlis").toStdString(), HasSubstr("7,00 | dienas | summa, EUR | 350"));
-  EXPECT_THAT(printed.LineWith("Maijs").toStdString(), HasSubstr("3,00 | dienas | summa, EUR | 150"));
+  EXPECT_THAT(printed.LineWith("Aprīlis").toStdString(),
+              HasSubstr("7,00 | dienas | summa, EUR | 350"));
+  EXPECT_THAT(printed.LineWith("Maijs").toStdString(),
+              HasSubstr("3,00 | dienas | summa, EUR | 150"));
   EXPECT_THAT(printed.LineWith("dienas kopā").toStdString(), HasSubstr("10,00 | kopā, EUR | 500"));
   EXPECT_THAT(printed.LineWith("kalendāro dienu").toStdString(),
               HasSubstr("12,00 | , no tām apmaksājamo dienu skaits | 10,00 | apmaksājamo stundu "
@@ -93,8 +99,8 @@ TEST_F(PayCalculation, AVacationShowsTheMonthsOfItsAverageAndItsPayByMonth) {
 TEST_F(PayCalculation, ANewcomersVacationCountsTheEstimateOfItsMonth) {
   const int newcomer = Hire({.name = "Jānis", .surname = "Ozols", .salary = 1100});
   AddClosedMonth(newcomer, QDate(2024, 3, 1), {{"01", 1000, 20, 160}});
-  const int entered = AddEvent(newcomer, EventKind::Vacation,
-                               {{"DAT_S", April(15)}, {"DAT_B", April(19)}});
+  const int entered =
+      AddEvent(newcomer, EventKind::Vacation, {{"DAT_S", April(15)}, {"DAT_B", April(19)}});
   const VacationPayCalculation pay =
       CalculateVacationPay({.event = StoredAbsence(entered), .unsaved = true});
   // The ten working days before the 15th, at a twenty-second of the salary each: 500 in all.
@@ -114,12 +120,13 @@ TEST_F(PayCalculation, ASickSheetPaysItsEmployersDaysAtTheirRates) {
   for (const QString& line : printed.Lines()) {
     if (line.contains(QRegularExpression("^\\d\\d\\.04\\.2024 \\| "))) days << line;
   }
-  EXPECT_THAT(days, testing::ElementsAre(
-                        "08.04.2024 | 8 | -", "09.04.2024 | 8 | 37,50", "10.04.2024 | 8 | 37,50",
-                        "11.04.2024 | 8 | 40,00", "12.04.2024 | 8 | 40,00", "13.04.2024 | - | -",
-                        "14.04.2024 | - | -", "15.04.2024 | 8 | 40,00", "16.04.2024 | 8 | 40,00",
-                        "17.04.2024 | 8 | 40,00"));
-  EXPECT_THAT(printed.LineWith("vid.izpeļņa 75%").toStdString(), HasSubstr("37,50 | vid.izpeļņa 80% | 40,00"));
+  EXPECT_THAT(days, testing::ElementsAre("08.04.2024 | 8 | -", "09.04.2024 | 8 | 37,50",
+                                         "10.04.2024 | 8 | 37,50", "11.04.2024 | 8 | 40,00",
+                                         "12.04.2024 | 8 | 40,00", "13.04.2024 | - | -",
+                                         "14.04.2024 | - | -", "15.04.2024 | 8 | 40,00",
+                                         "16.04.2024 | 8 | 40,00", "17.04.2024 | 8 | 40,00"));
+  EXPECT_THAT(printed.LineWith("vid.izpeļņa 75%").toStdString(),
+              HasSubstr("37,50 | vid.izpeļņa 80% | 40,00"));
   EXPECT_THAT(printed.LineWith("apmaksājamām dienām").toStdString(), HasSubstr("8,00 | 275,00"));
 
   // A continuation sheet goes on from the employer's fourth day.
@@ -149,7 +156,8 @@ TEST_F(PayCalculation, TheReserveValuesTheUnusedDaysAtTheCalculationsAverage) {
   SetRates({{"SN_UZN", 23.59}, {"P_SN_UZN", 20}, {"I_SN_UZN", 21}});
   ChangeRow("N_KADRI", anna, {{"VAC_DAYS_END", 10.5}});
   AddPayLine(anna, {"01", 1050, 21, 168});
-  const int pensioner = Hire({.name = "Pēteris", .surname = "Zariņš",
+  const int pensioner = Hire({.name = "Pēteris",
+                              .surname = "Zariņš",
                               .more = {{"PENSIONARS", "T"}, {"INVALIDS", 1}, {"VAC_DAYS_END", 2}}});
   for (int back = 1; back <= 6; ++back) {
     AddClosedMonth(pensioner, AddMonths(April(1), -back), {{"01", 1000, 20, 160}});
@@ -166,16 +174,18 @@ TEST_F(PayCalculation, TheReserveValuesTheUnusedDaysAtTheCalculationsAverage) {
   EXPECT_THAT(printed.LineWith("Anna Liepa").toStdString(),
               HasSubstr("10,50 | 0,00 | 50,00 | 525,00 | 123,85 | 648,85"));
   // The pensioner's rate comes before the disability's: 100 + 20 %.
-  EXPECT_THAT(printed.LineWith("Pēteris Zariņš").toStdString(), HasSubstr("100,00 | 20,00 | 120,00"));
-  EXPECT_THAT(printed.LineWith("Pavisam kopā:").toStdString(), HasSubstr("625,00 | 143,85 | 768,85"));
+  EXPECT_THAT(printed.LineWith("Pēteris Zariņš").toStdString(),
+              HasSubstr("100,00 | 20,00 | 120,00"));
+  EXPECT_THAT(printed.LineWith("Pavisam kopā:").toStdString(),
+              HasSubstr("625,00 | 143,85 | 768,85"));
   // Under the sheet's name and the columns' names, a line for each printed line.
   const QStringList sheet =
       WorkbookLines(UserDataFolder() + "/temp/NeizmantotieAtvalinajumi_izversta.XLS").mid(2);
-  EXPECT_EQ(sheet, QStringList({"'Administrācija'|0|0|0|0|0|0|0",
-                                "'Anna Liepa'|0|10.5|0|50|525|123.85|648.85",
-                                "'Pēteris Zariņš'|0|2|0|50|100|20|120",
-                                "'Kopā:'|0|12.5|0|0|625|143.85|768.85",
-                                "'Pavisam kopā:'|0|12.5|0|0|625|143.85|768.85"}));
+  EXPECT_EQ(
+      sheet,
+      QStringList({"'Administrācija'|0|0|0|0|0|0|0", "'Anna Liepa'|0|10.5|0|50|525|123.85|648.85",
+                   "'Pēteris Zariņš'|0|2|0|50|100|20|120", "'Kopā:'|0|12.5|0|0|625|143.85|768.85",
+                   "'Pavisam kopā:'|0|12.5|0|0|625|143.85|768.85"}));
 
   Choose(dialog, "rgForm", "Summāra");
   const Printed summary = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
@@ -185,7 +195,10 @@ TEST_F(PayCalculation, TheReserveValuesTheUnusedDaysAtTheCalculationsAverage) {
 }
 
 TEST_F(PayCalculation, TheReserveOfANewcomerIsWhatTheCalculationStored) {
-  const int newcomer = Hire({.name = "Jānis", .surname = "Ozols", .salary = 1100, .from = April(10),
+  const int newcomer = Hire({.name = "Jānis",
+                             .surname = "Ozols",
+                             .salary = 1100,
+                             .from = April(10),
                              .more = {{"VAC_DAYS_START", 4}}});
   user.AnswerOthers(Answer::Yes);
   ASSERT_TRUE(AprVudu());

@@ -116,14 +116,14 @@ class Average {
     const QDate month = paid.Date("MEN_S");
     const double earnings = paid.Double("SUMMA");
     const double salary = paid.Double("SUMMA_VUDU");
-    return {.month = month,
-            .earnings = earnings,
-            .salary = salary,
-            .supplements = earnings - salary,
-            .days = static_cast<int>(RoundTo(paid.Double("DD"), 0)),
-            .hours = paid.Double("ST"),
-            .calendar_days = CalendarDays(employee_.EmployedWithin(WholeMonth(month)),
-                                          days_counted)};
+    return {
+        .month = month,
+        .earnings = earnings,
+        .salary = salary,
+        .supplements = earnings - salary,
+        .days = static_cast<int>(RoundTo(paid.Double("DD"), 0)),
+        .hours = paid.Double("ST"),
+        .calendar_days = CalendarDays(employee_.EmployedWithin(WholeMonth(month)), days_counted)};
   }
 
   // Counted once a month: the same as the days of an hourly or summed average since 2015.
@@ -217,8 +217,7 @@ class Average {
     if (!by_reference || month_ < kHourlyRulesChanged) {
       return {static_cast<int>(RoundTo(paid.Double("DD"), 0)), std::nullopt};
     }
-    const int days =
-        CalendarDays(employee_.EmployedWithin(WholeMonth(paid.Date("MEN_S"))));
+    const int days = CalendarDays(employee_.EmployedWithin(WholeMonth(paid.Date("MEN_S"))));
     return {days, days};
   }
 

@@ -39,8 +39,8 @@ CountBy HolidaysBy(EmployeeWorkTime& work_time) {
   const int key = work_time.Card().Int("ISDGR");
   if (key == 1 || key == 2) return CountBy::Schedule;
   const auto& pattern = work_time.Schedule().pattern;
-  const bool has_working_week =
-      std::any_of(pattern.begin(), pattern.begin() + 7, [](const auto& day) { return day.working; });
+  const bool has_working_week = std::any_of(pattern.begin(), pattern.begin() + 7,
+                                            [](const auto& day) { return day.working; });
   return has_working_week ? CountBy::Schedule : CountBy::TimeSheet;
 }
 
@@ -70,7 +70,8 @@ AbsenceHeader HeaderOf(const AbsenceToShow& absence, EmployeeWorkTime& work_time
 // being entered, those of its own months as they are now.
 TimeSheet SheetWithout(const AbsenceToShow& absence, EmployeeWorkTime& work_time, int month) {
   const QDate start = absence.event.Date("DAT_S");
-  if (absence.unsaved) return work_time.GetKadriTabele({.month = AddMonths(MonthStart(start), month)});
+  if (absence.unsaved)
+    return work_time.GetKadriTabele({.month = AddMonths(MonthStart(start), month)});
   return month == 0 ? TimeSheet::Of(absence.event)
                     : TimeSheet::Of(absence.event, "TXT1_MEN2", "MINUTES_MEN2");
 }
@@ -87,9 +88,12 @@ AverageRequest RequestFor(const Period& period, double hours_per_day = kUsualDay
 
 double EarningsTable::Counted(const AverageMonth& month) const {
   switch (kind) {
-    case AverageKind::Hourly: return month.hours;
-    case AverageKind::SummedTime: return month.calendar_days;
-    default: return month.days;
+    case AverageKind::Hourly:
+      return month.hours;
+    case AverageKind::SummedTime:
+      return month.calendar_days;
+    default:
+      return month.days;
   }
 }
 
@@ -172,8 +176,9 @@ SickPayCalculation CalculateSickPay(const AbsenceToShow& sheet) {
   pay.average = CalcAverageEarnings(
       work_time, RequestFor(pay.header.printed, day_hours == 0 ? kUsualDayHours : day_hours));
   pay.hourly = pay.average.hourly.value_or(0);
-  pay.rate_base = kind == AverageKind::Hourly ? pay.hourly
-                                              : static_cast<double>(static_cast<float>(pay.average.daily));
+  pay.rate_base = kind == AverageKind::Hourly
+                      ? pay.hourly
+                      : static_cast<double>(static_cast<float>(pay.average.daily));
   pay.earnings = EarningsOf(pay.average, kind, counted.from);
 
   for (const Period& piece : counted.ByMonth()) {
@@ -204,11 +209,11 @@ SickPayCalculation CalculateSickPay(const AbsenceToShow& sheet) {
        day = day.addDays(1), ++place) {
     const TimeSheet& month_sheet = MonthIndex(day) == MonthIndex(first_month) ? first : next;
     const bool in_reach = MonthIndex(day) - MonthIndex(first_month) <= 1;
-    pay.days[place] = {.date = day,
-                       .working = in_reach && !month_sheet.days.IsEmpty() &&
-                                  CountWorkDayCodesInRange(month_sheet.days, {day, day},
-                                                           first_month) > 0,
-                       .rate = rate_of(place)};
+    pay.days[place] = {
+        .date = day,
+        .working = in_reach && !month_sheet.days.IsEmpty() &&
+                   CountWorkDayCodesInRange(month_sheet.days, {day, day}, first_month) > 0,
+        .rate = rate_of(place)};
   }
   int working_days = 0;
   for (SickDay& day : pay.days) {
@@ -234,9 +239,8 @@ std::vector<AverageListing> ListAverageEarnings(const std::vector<int>& employee
   const QDate open = OpenMonth();
   const QDate date = request.date.isValid() && request.date != open ? request.date : open;
   const QDate month = MonthStart(date);
-  const int given = GetArcPrmValue("MEN_VA", 0) > 0
-                        ? static_cast<int>(MonthRate("MEN_VA", month, 6))
-                        : 6;
+  const int given =
+      GetArcPrmValue("MEN_VA", 0) > 0 ? static_cast<int>(MonthRate("MEN_VA", month, 6)) : 6;
   WorkCalendar calendar;
   std::vector<AverageListing> listed;
   for (const int employee : employees) {
@@ -245,13 +249,13 @@ std::vector<AverageListing> ListAverageEarnings(const std::vector<int>& employee
     const AverageKind kind = work_time.Schedule().average_kind;
     const double day_hours = work_time.Schedule().row.Double("AVG_ST");
     const AverageEarnings average = CalcAverageEarnings(
-        work_time, {.month = month, .event_date = date, .absence = request.absence, .itemised = true});
+        work_time,
+        {.month = month, .event_date = date, .absence = request.absence, .itemised = true});
     const Row card = CardOf(employee);
-    AverageListing listing{
-        .employee = employee,
-        .name = card.Text("UZVARDS") + " " + card.Text("VARDS"),
-        .earnings = EarningsOf(average, kind, month),
-        .daily = average.daily};
+    AverageListing listing{.employee = employee,
+                           .name = card.Text("UZVARDS") + " " + card.Text("VARDS"),
+                           .earnings = EarningsOf(average, kind, month),
+                           .daily = average.daily};
     const EarningsTable& table = listing.earnings;
     if (table.months.empty()) {
       // Nothing earned to go by: the minimum wage over the usual working days.
@@ -264,8 +268,8 @@ std::vector<AverageListing> ListAverageEarnings(const std::vector<int>& employee
       } else if (kind == AverageKind::Hourly && minimum_hourly > 0) {
         listing.hourly = minimum_hourly;
       } else {
-        const double hours = kind == AverageKind::Hourly && day_hours > 0 ? day_hours
-                                                                          : kUsualDayHours;
+        const double hours =
+            kind == AverageKind::Hourly && day_hours > 0 ? day_hours : kUsualDayHours;
         listing.hourly = RoundTo(table.minimum_wage / table.usual_days / hours, 2);
       }
     } else {

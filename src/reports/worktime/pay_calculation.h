@@ -40,7 +40,7 @@ struct EarningsTable {
   double Counted(const AverageMonth& month) const;
   double CountedTotal() const;
   template <class T>
-  double Total(T AverageMonth::* part) const {
+  double Total(T AverageMonth::*part) const {
     double total = 0;
     for (const AverageMonth& month : months) total += month.*part;
     return total;

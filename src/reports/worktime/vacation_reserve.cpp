@@ -22,11 +22,11 @@ double EmployerRate(const Row& row) {
 double ReserveAverage(WorkCalendar& calendar, int employee, QDate month) {
   EmployeeWorkTime work_time(calendar, employee);
   const double hours = work_time.Schedule().row.Double("AVG_ST");
-  return RoundTo(CalcAverageEarnings(work_time, {.month = month,
-                                                 .hours_per_day = hours == 0 ? kUsualDayHours
-                                                                             : hours})
-                     .daily,
-                 2);
+  return RoundTo(
+      CalcAverageEarnings(work_time,
+                          {.month = month, .hours_per_day = hours == 0 ? kUsualDayHours : hours})
+          .daily,
+      2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/formats/latvian.h"
 #include "reports/worktime/pay_calculation.h"
 #include "reports/worktime/ui/launchers.h"
+#include "reports/worktime/ui/pay_printouts.h"
 
 namespace meldrux {
 namespace {
@@ -38,9 +39,12 @@ struct KindCaptions {
 
 KindCaptions CaptionsOf(AverageKind kind) {
   if (kind == AverageKind::Hourly) {
-    return {"Stundu skaits", "Vidējā izpeļņa stundā",
+    return {"Stundu skaits",
+            "Vidējā izpeļņa stundā",
             "Atvaļinājuma naudas aprēķins par apmaksājamām stundām:",
-            "Slimības naudas aprēķins par apmaksājamām stundām:", "stundas", "stundas kopā"};
+            "Slimības naudas aprēķins par apmaksājamām stundām:",
+            "stundas",
+            "stundas kopā"};
   }
   return {kind == AverageKind::SummedTime ? "Kalend. darba dienas" : "Dienu skaits",
           "Vidējā izpeļņa dienā",
@@ -64,20 +68,23 @@ void AddEarnings(Printout& printout, const EarningsTable& earnings) {
   const bool none = earnings.months.empty();
   const int usual =
       earnings.kind == AverageKind::Hourly ? earnings.usual_days * 8 : earnings.usual_days;
-  const auto amount = [](double AverageMonth::* part) {
+  const auto amount = [](double AverageMonth::*part) {
     return [part](const AverageMonth& month) { return Fixed(month.*part); };
   };
-  const auto total = [&](double AverageMonth::* part, const QString& otherwise) {
+  const auto total = [&](double AverageMonth::*part, const QString& otherwise) {
     const Box text = Box(none ? otherwise : Fixed(earnings.Total(part))).Right();
     return [text](Span) { return text; };
   };
   print::Table table(earnings.months);
   table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); });
-  table.Column(captions.column, [&](const AverageMonth& month) {
-    return Fixed(earnings.Counted(month));
-  }).Right().Width(32).Total([&, usual, none](Span) {
-    return Box(none ? QString::number(usual) : Fixed(earnings.CountedTotal())).Right();
-  });
+  table
+      .Column(captions.column,
+              [&](const AverageMonth& month) { return Fixed(earnings.Counted(month)); })
+      .Right()
+      .Width(32)
+      .Total([&, usual, none](Span) {
+        return Box(none ? QString::number(usual) : Fixed(earnings.CountedTotal())).Right();
+      });
   table.Column("Darba alga", amount(&AverageMonth::salary))
       .Right()
       .Width(28)
@@ -99,10 +106,12 @@ QString AverageText(AverageKind kind, const AverageEarnings& average, double hou
 }
 
 Box SignatureLines() {
-  return Down({Gap(8), Text("Aprēķinu veica: __________________________________"),
-               Across({Gap(30), Text("paraksts").Size(8), Text("paraksta atšifrējums").Size(8),
-                       Box()})});
+  return Down(
+      {Gap(8), Text("Aprēķinu veica: __________________________________"),
+       Across({Gap(30), Text("paraksts").Size(8), Text("paraksta atšifrējums").Size(8), Box()})});
 }
+
+}  // namespace
 
 Printout VacationPayPrintout(const VacationPayCalculation& pay) {
   const AbsenceHeader& header = pay.header;
@@ -112,17 +121,17 @@ Printout VacationPayPrintout(const VacationPayCalculation& pay) {
   const QString& unit = captions.unit;
   Printout printout = LetterheadPrintout({.title = "ATVAĻINĀJUMA APMAKSAS APRĒĶINS"});
   printout.Add(EmployeeLines(header));
-  printout.Add(Down(
-      {Phrase({"Atvaļinājums par periodu no:", Value(DateOrDash(header.work_year_from)), "līdz",
-               Value(DateOrDash(header.work_year_to))}),
-       Phrase({"Saskaņā ar rīkojumu Nr.", Value(header.order_number),
-               "piešķirts ikgadējais apmaksātais atvaļinājums"}),
-       Phrase({"Atvaļinājums no:", Value(DateOrDash(header.printed.from)), "līdz",
-               Value(DateOrDash(header.printed.to))}),
-       Phrase({"Atvaļinājuma kalendāro dienu skaits", Value(Fixed(pay.calendar_days)),
-               ", no tām apmaksājamo dienu skaits", Value(Fixed(pay.paid_days)),
-               "apmaksājamo stundu skaits", Value(Fixed(pay.paid_hours))}),
-       Gap(3)}));
+  printout.Add(
+      Down({Phrase({"Atvaļinājums par periodu no:", Value(DateOrDash(header.work_year_from)),
+                    "līdz", Value(DateOrDash(header.work_year_to))}),
+            Phrase({"Saskaņā ar rīkojumu Nr.", Value(header.order_number),
+                    "piešķirts ikgadējais apmaksātais atvaļinājums"}),
+            Phrase({"Atvaļinājums no:", Value(DateOrDash(header.printed.from)), "līdz",
+                    Value(DateOrDash(header.printed.to))}),
+            Phrase({"Atvaļinājuma kalendāro dienu skaits", Value(Fixed(pay.calendar_days)),
+                    ", no tām apmaksājamo dienu skaits", Value(Fixed(pay.paid_days)),
+                    "apmaksājamo stundu skaits", Value(Fixed(pay.paid_hours))}),
+            Gap(3)}));
   AddEarnings(printout, pay.earnings);
 
   const auto split_line = [&](size_t index) {
@@ -136,13 +145,12 @@ Printout VacationPayPrintout(const VacationPayCalculation& pay) {
   };
   const double paid = hourly ? pay.paid_hours : pay.paid_days;
   const QString amount = hourly ? Fixed(pay.amount) : FormatNumber(pay.amount);
-  printout.Add(Down({Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
-                     Phrase({captions.vacation_pay,
-                             Value(Fixed(paid)), Value(amount)}),
-                     Gap(2), Text("Atvaļinājuma naudas sadalījums").Bold(), split_line(0),
-                     split_line(1),
-                     Phrase({captions.units, Value(Fixed(paid)), "kopā, EUR", Value(amount)}),
-                     SignatureLines()}));
+  printout.Add(
+      Down({Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
+            Phrase({captions.vacation_pay, Value(Fixed(paid)), Value(amount)}), Gap(2),
+            Text("Atvaļinājuma naudas sadalījums").Bold(), split_line(0), split_line(1),
+            Phrase({captions.units, Value(Fixed(paid)), "kopā, EUR", Value(amount)}),
+            SignatureLines()}));
   return printout;
 }
 
@@ -154,14 +162,15 @@ Printout SickPayPrintout(const SickPayCalculation& pay) {
   Printout printout = LetterheadPrintout({.title = "SLIMĪBAS NAUDAS APRĒĶINS"});
   printout.Add(EmployeeLines(header));
   // No hours of the sheet as a whole are worked out: only those of its employer's days below.
-  printout.Add(Down({Phrase({"Saskaņā ar rīkojumu Nr.", Value(header.order_number),
-                             "izmaksājama slimības nauda"}),
-                     Phrase({"Darba nespēja no:", Value(DateOrDash(header.printed.from)), "līdz",
-                             Value(DateOrDash(header.printed.to))}),
-                     Phrase({"Darba nespējas kalendāro dienu skaits", Value(Fixed(pay.calendar_days)),
-                             ", no tām apmaksājamo dienu skaits", Value(Fixed(pay.paid_days)),
-                             "apmaksājamo stundu skaits", Value(kNoValue)}),
-                     Gap(3)}));
+  printout.Add(
+      Down({Phrase({"Saskaņā ar rīkojumu Nr.", Value(header.order_number),
+                    "izmaksājama slimības nauda"}),
+            Phrase({"Darba nespēja no:", Value(DateOrDash(header.printed.from)), "līdz",
+                    Value(DateOrDash(header.printed.to))}),
+            Phrase({"Darba nespējas kalendāro dienu skaits", Value(Fixed(pay.calendar_days)),
+                    ", no tām apmaksājamo dienu skaits", Value(Fixed(pay.paid_days)),
+                    "apmaksājamo stundu skaits", Value(kNoValue)}),
+            Gap(3)}));
   AddEarnings(printout, pay.earnings);
 
   std::vector<std::vector<Box>> days = {
@@ -171,14 +180,14 @@ Printout SickPayPrintout(const SickPayCalculation& pay) {
                     Text(day.hours > 0 ? FormatNumber(day.hours) : kNoValue).Right(),
                     Text(day.amount > 0 ? Fixed(day.amount) : kNoValue).Right()});
   }
-  printout.Add(Down(
-      {Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
-       Phrase({captions.sick_pay,
-               Value(hourly ? QString(kNoValue) : Fixed(pay.paid_days)), Value(Fixed(pay.amount))}),
-       Gap(2), Text("Slimības nauda").Bold(),
-       Phrase({"vid.izpeļņa 75%", Value(Fixed(pay.rate_base * 0.75)), "vid.izpeļņa 80%",
-               Value(Fixed(pay.rate_base * 0.8))}),
-       Across({print::FramedGrid({30, 25, 30}, days), Box()}), SignatureLines()}));
+  printout.Add(
+      Down({Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
+            Phrase({captions.sick_pay, Value(hourly ? QString(kNoValue) : Fixed(pay.paid_days)),
+                    Value(Fixed(pay.amount))}),
+            Gap(2), Text("Slimības nauda").Bold(),
+            Phrase({"vid.izpeļņa 75%", Value(Fixed(pay.rate_base * 0.75)), "vid.izpeļņa 80%",
+                    Value(Fixed(pay.rate_base * 0.8))}),
+            Across({print::FramedGrid({30, 25, 30}, days), Box()}), SignatureLines()}));
   return printout;
 }
 
@@ -193,18 +202,28 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
     };
     print::Table table(listing.earnings.months);
     table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); });
-    table.Column("Nostrādātās darba dienas", [](const AverageMonth& month) {
-      return Box(QString::number(month.days)).Right();
-    }).Width(30).Total(shown(FormatNumber(listing.days)));
-    table.Column("Nostrādātās darba stundas", [](const AverageMonth& month) {
-      return Box(FormatNumber(month.hours)).Right();
-    }).Width(30).Total(shown(none ? FormatNumber(listing.hours) : Fixed(listing.hours)));
-    table.Column("Summa", [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); })
+    table
+        .Column("Nostrādātās darba dienas",
+                [](const AverageMonth& month) { return Box(QString::number(month.days)).Right(); })
+        .Width(30)
+        .Total(shown(FormatNumber(listing.days)));
+    table
+        .Column("Nostrādātās darba stundas",
+                [](const AverageMonth& month) { return Box(FormatNumber(month.hours)).Right(); })
+        .Width(30)
+        .Total(shown(none ? FormatNumber(listing.hours) : Fixed(listing.hours)));
+    table
+        .Column("Summa",
+                [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); })
         .Width(26)
         .Total(shown(Fixed(listing.amount)));
-    table.Column("Kalendārās darba dienas", [](const AverageMonth& month) {
-      return Box(QString::number(month.calendar_days)).Right();
-    }).Width(30).Total(shown(none ? QString() : QString::number(listing.calendar_days)));
+    table
+        .Column("Kalendārās darba dienas",
+                [](const AverageMonth& month) {
+                  return Box(QString::number(month.calendar_days)).Right();
+                })
+        .Width(30)
+        .Total(shown(none ? QString() : QString::number(listing.calendar_days)));
     table.Totals("KOPĀ:");
     printout.Add(table);
     printout.Add(Down({Phrase({"VIDĒJĀ IZPEĻŅA DIENĀ:", Value(FormatNumber(listing.daily))}),
@@ -212,6 +231,8 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
   }
   return printout;
 }
+
+namespace {
 
 AbsenceToShow FromForm(const DataSet& form_row, const QString& order_number) {
   const bool unsaved = form_row.IsInserting();
@@ -234,8 +255,7 @@ void Atv_Slim_aprekins_Load(QWidget* owner, int event) {
   ShowReport(owner, VacationPayPrintout(CalculateVacationPay(FromList(event))));
 }
 
-void Atv_Slim_aprekins2_Load(QWidget* owner, const DataSet& form_row,
-                             const QString& order_number) {
+void Atv_Slim_aprekins2_Load(QWidget* owner, const DataSet& form_row, const QString& order_number) {
   ShowReport(owner, SickPayPrintout(CalculateSickPay(FromForm(form_row, order_number))));
 }
 
@@ -244,8 +264,8 @@ void Atv_Slim_aprekins2_Load(QWidget* owner, int event) {
 }
 
 void VidVuduPrintout_Load(QWidget* owner, int employee, QDate date, const Period& absence) {
-  ShowReport(owner, AverageEarningsPrintout(ListAverageEarnings(
-                        {employee}, {.date = date, .absence = absence})));
+  ShowReport(owner, AverageEarningsPrintout(
+                        ListAverageEarnings({employee}, {.date = date, .absence = absence})));
 }
 
 }  // namespace meldrux

@@ -3,6 +3,7 @@
 #include "core/ui/report_dialog.h"
 #include "platform/formats/latvian.h"
 #include "reports/worktime/ui/launchers.h"
+#include "reports/worktime/ui/pay_printouts.h"
 #include "reports/worktime/vacation_reserve.h"
 
 namespace meldrux {
@@ -40,31 +41,42 @@ void WriteBalancesSheet(const Balances& balances) {
   sheet.Close();
 }
 
+}  // namespace
+
 Printout VacationPrintout(QDate month, Balances balances) {
+  WriteBalancesSheet(balances);
   Printout printout = LetterheadPrintout({.title = VacationReserveTitle(month)});
   print::Table table(std::move(balances));
   table.Column("Darbinieka vārds, uzvārds", &StoredVacationBalance::name);
-  table.Column("Mēneša sākumā|Dienas", [](const StoredVacationBalance& row) {
-    return Amount(row.days_at_start);
-  }).Width(22);
+  table
+      .Column("Mēneša sākumā|Dienas",
+              [](const StoredVacationBalance& row) { return Amount(row.days_at_start); })
+      .Width(22);
   using Span = print::Table<StoredVacationBalance>::Span;
-  table.Column("Mēneša sākumā|Rezerv. summa", [](const StoredVacationBalance& row) {
-    return Amount(row.reserve_at_start);
-  }).Width(26).Total([](Span rows) {
-    return Amount(print::Sum(rows, &StoredVacationBalance::reserve_at_start));
-  });
-  table.Column("Mēneša sākumā|Uzņēmuma SN", [](const StoredVacationBalance& row) {
-    return Amount(row.contribution_at_start);
-  }).Width(26).Total([](Span rows) {
-    return Amount(print::Sum(rows, &StoredVacationBalance::contribution_at_start));
-  });
-  table.Column("Mēneša beigās|Dienas", [](const StoredVacationBalance& row) {
-    return Amount(row.days_at_end);
-  }).Width(22);
+  table
+      .Column("Mēneša sākumā|Rezerv. summa",
+              [](const StoredVacationBalance& row) { return Amount(row.reserve_at_start); })
+      .Width(26)
+      .Total([](Span rows) {
+        return Amount(print::Sum(rows, &StoredVacationBalance::reserve_at_start));
+      });
+  table
+      .Column("Mēneša sākumā|Uzņēmuma SN",
+              [](const StoredVacationBalance& row) { return Amount(row.contribution_at_start); })
+      .Width(26)
+      .Total([](Span rows) {
+        return Amount(print::Sum(rows, &StoredVacationBalance::contribution_at_start));
+      });
+  table
+      .Column("Mēneša beigās|Dienas",
+              [](const StoredVacationBalance& row) { return Amount(row.days_at_end); })
+      .Width(22);
   table.Totals("Kopā:");
   printout.Add(table);
   return printout;
 }
+
+namespace {
 
 struct ReserveSums {
   double days_at_start = 0, days_at_end = 0, days_taken = 0;
@@ -128,35 +140,45 @@ void WriteReserveSheet(const Reserves& rows) {
   sheet.Close();
 }
 
+}  // namespace
+
 Printout VacationExtPrintout(QDate month, Reserves rows) {
+  WriteReserveSheet(rows);
   using Span = print::Table<VacationReserveRow>::Span;
   Printout printout = LetterheadPrintout({.title = VacationReserveTitle(month)});
   print::Table table(std::move(rows));
   table.Column("Vārds, uzvārds", &VacationReserveRow::name);
-  const auto sum = [](double ReserveSums::* part) {
+  const auto sum = [](double ReserveSums::*part) {
     return [part](Span rows) { return Amount(SumOf(rows).*part); };
   };
-  table.Column("Neizmantotās dienas|Mēn. sāk.", [](const VacationReserveRow& row) {
-    return Amount(row.days_at_start);
-  }).Width(18).Total(sum(&ReserveSums::days_at_start));
-  table.Column("Neizmantotās dienas|Mēn. b.", [](const VacationReserveRow& row) {
-    return Amount(row.days_at_end);
-  }).Width(18).Total(sum(&ReserveSums::days_at_end));
-  table.Column("Izmantotās dienas", [](const VacationReserveRow& row) {
-    return Amount(row.days_taken);
-  }).Width(20).Total(sum(&ReserveSums::days_taken));
-  table.Column("Vidējā izpeļņa", [](const VacationReserveRow& row) {
-    return Amount(row.average);
-  }).Width(20);
-  table.Column("Uzkrājums", [](const VacationReserveRow& row) {
-    return Amount(row.reserve);
-  }).Width(22).Total(sum(&ReserveSums::reserve));
-  table.Column("Darba devēja SN", [](const VacationReserveRow& row) {
-    return Amount(row.contribution);
-  }).Width(22).Total(sum(&ReserveSums::contribution));
-  table.Column("Uzkrājums kopā", [](const VacationReserveRow& row) {
-    return Amount(row.total);
-  }).Width(22).Total(sum(&ReserveSums::total));
+  table
+      .Column("Neizmantotās dienas|Mēn. sāk.",
+              [](const VacationReserveRow& row) { return Amount(row.days_at_start); })
+      .Width(18)
+      .Total(sum(&ReserveSums::days_at_start));
+  table
+      .Column("Neizmantotās dienas|Mēn. b.",
+              [](const VacationReserveRow& row) { return Amount(row.days_at_end); })
+      .Width(18)
+      .Total(sum(&ReserveSums::days_at_end));
+  table
+      .Column("Izmantotās dienas",
+              [](const VacationReserveRow& row) { return Amount(row.days_taken); })
+      .Width(20)
+      .Total(sum(&ReserveSums::days_taken));
+  table.Column("Vidējā izpeļņa", [](const VacationReserveRow& row) { return Amount(row.average); })
+      .Width(20);
+  table.Column("Uzkrājums", [](const VacationReserveRow& row) { return Amount(row.reserve); })
+      .Width(22)
+      .Total(sum(&ReserveSums::reserve));
+  table
+      .Column("Darba devēja SN",
+              [](const VacationReserveRow& row) { return Amount(row.contribution); })
+      .Width(22)
+      .Total(sum(&ReserveSums::contribution));
+  table.Column("Uzkrājums kopā", [](const VacationReserveRow& row) { return Amount(row.total); })
+      .Width(22)
+      .Total(sum(&ReserveSums::total));
   table.GroupBy(&VacationReserveRow::unit)
       .Header([](Span unit) {
         return print::Text(unit.front().unit_name).Bold().Left().Fill(print::kLightGrey);
@@ -166,6 +188,8 @@ Printout VacationExtPrintout(QDate month, Reserves rows) {
   printout.Add(table);
   return printout;
 }
+
+namespace {
 
 class TfmVacationReport : public ReportDialog {
  public:
@@ -188,13 +212,9 @@ class TfmVacationReport : public ReportDialog {
     const QDate month = PeriodStart();
     const Selection selection = ChosenSelection();
     if (rgForm->Index() == 0) {
-      Balances balances = ReadStoredVacationBalances(month, selection);
-      WriteBalancesSheet(balances);
-      ShowReport(this, VacationPrintout(month, std::move(balances)));
+      ShowReport(this, VacationPrintout(month, ReadStoredVacationBalances(month, selection)));
     } else {
-      Reserves rows = ReadVacationReserve(month, selection);
-      WriteReserveSheet(rows);
-      ShowReport(this, VacationExtPrintout(month, std::move(rows)));
+      ShowReport(this, VacationExtPrintout(month, ReadVacationReserve(month, selection)));
     }
   }
 
