@@ -45,6 +45,8 @@ TEST_F(PayPrintouts, AVacationPrintsTheSameBeforeAndAfterItIsSaved) {
     Click(form, "OkBB");
   });
   Register().IzmNew(Vacation, anna);
+  unsaved.Snapshot("vacation_pay_from_the_form");
+  average.Snapshot("average_earnings_from_the_vacation_form");
   // The holidays on the 23rd and the 24th make it two days longer: nine working days.
   EXPECT_THAT(unsaved.LineWith("kalendāro dienu").toStdString(),
               HasSubstr("12,00 | , no tām apmaksājamo dienu skaits | 9,00"));
@@ -70,6 +72,7 @@ TEST_F(PayPrintouts, ASickSheetPrintsItsPayOrByItsKindTheAverage) {
   const int before = CountRows("A_IZM");
   const Printed pay =
       FromForm(sheet, "IzmSlimibasLapaForm", [](QWidget& form) { Click(form, "bPrintVidVudu"); });
+  pay.Snapshot("sick_pay_from_the_form");
   EXPECT_EQ(pay.title, "SLIMĪBAS NAUDAS APRĒĶINS");
   EXPECT_TRUE(pay.Has("Saskaņā ar rīkojumu Nr. | - | izmaksājama slimības nauda"));
   EXPECT_THAT(pay.LineWith("apmaksājamām dienām").toStdString(), HasSubstr("5,00 | 155,00"));

@@ -167,6 +167,7 @@ TEST_F(PayCalculation, TheReserveValuesTheUnusedDaysAtTheCalculationsAverage) {
   Window& dialog = *VacationReport_Load(nullptr);
   dialog.hide();
   dialog.Show();
+  Snapshot(dialog, "fmVacationReport");
   Choose(dialog, "rgForm", "Izvērsta");
   const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
   printed.Snapshot("vacation_reserve_detailed");
