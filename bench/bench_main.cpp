@@ -180,8 +180,10 @@ bool PrintAverageEarnings() {
               .empty();
 }
 
+// Of the month before, whose pay lines everybody has.
 bool PrintVacationReserve() {
-  return !VacationExtPrintout(OpenMonth(), ReadVacationReserve(OpenMonth(), {})).pages().empty();
+  const QDate month = AddMonths(OpenMonth(), -1);
+  return !VacationExtPrintout(month, ReadVacationReserve(month, {})).pages().empty();
 }
 
 PayStructureSurvey LastClosedOctober() {
