@@ -123,7 +123,8 @@ QString DocumentNumberOf(int event) {
 
 VacationPayCalculation CalculateVacationPay(const AbsenceToShow& vacation) {
   EmployeeWorkTime work_time(vacation.event.Int("ISKADRI"));
-  VacationPayCalculation pay{.header = HeaderOf(vacation, work_time)};
+  VacationPayCalculation pay;
+  pay.header = HeaderOf(vacation, work_time);
   const Period& printed = pay.header.printed;
   if (!HasDays(printed)) return pay;
 
@@ -167,7 +168,8 @@ VacationPayCalculation CalculateVacationPay(const AbsenceToShow& vacation) {
 SickPayCalculation CalculateSickPay(const AbsenceToShow& sheet) {
   const Row& event = sheet.event;
   EmployeeWorkTime work_time(event.Int("ISKADRI"));
-  SickPayCalculation pay{.header = HeaderOf(sheet, work_time)};
+  SickPayCalculation pay;
+  pay.header = HeaderOf(sheet, work_time);
   const Period& counted = pay.header.counted;
   if (!HasDays(pay.header.printed)) return pay;
 

@@ -67,17 +67,21 @@ struct VacationPart {
   double amount = 0;
 };
 
-struct VacationPayCalculation {
+// What the calculations of a vacation's and a sick sheet's pay have in common.
+struct AbsencePayCalculation {
   AbsenceHeader header;
   EarningsTable earnings;
   AverageEarnings average;
-  double hourly = 0;  // To the cent.
-  // The pay is split over the first two months; later ones add only days.
-  std::vector<VacationPart> parts;
+  double hourly = 0;  // To the cent for a vacation.
   int calendar_days = 0;
   double paid_days = 0;
-  double paid_hours = 0;
   double amount = 0;
+};
+
+struct VacationPayCalculation : AbsencePayCalculation {
+  // The pay is split over the first two months; later ones add only days.
+  std::vector<VacationPart> parts;
+  double paid_hours = 0;
 };
 
 struct SickDay {
@@ -88,18 +92,11 @@ struct SickDay {
   double amount = 0;
 };
 
-struct SickPayCalculation {
-  AbsenceHeader header;
-  EarningsTable earnings;
-  AverageEarnings average;
-  double hourly = 0;
+struct SickPayCalculation : AbsencePayCalculation {
   // What the employer's days are paid at: the hour's or the day's average.
   double rate_base = 0;
   // The employer's first ten days of the sheet; a continuation sheet starts further on.
   std::array<SickDay, 10> days;
-  int calendar_days = 0;
-  double paid_days = 0;
-  double amount = 0;
 };
 
 VacationPayCalculation CalculateVacationPay(const AbsenceToShow& vacation);
