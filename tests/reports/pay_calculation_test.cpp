@@ -96,6 +96,42 @@ TEST_F(PayCalculation, AVacationShowsTheMonthsOfItsAverageAndItsPayByMonth) {
   EXPECT_EQ(later.average.daily, 50);
 }
 
+// Of a vacation over three months, only the first two have time sheets to pay hours by; the third
+// counts its schedule's days.
+TEST_F(PayCalculation, AVacationOverThreeMonthsPaysTheThirdByItsDays) {
+  AddClosedMonth(anna, April(1), {{"01", 1050, 21, 168}});
+  MoveOpenMonth(May(1));
+  const int vacation = AddAbsence(EventKind::Vacation, {May(20), QDate(2024, 7, 10)},
+                                  {{"KODS1", VacationKind::Annual}});
+  struct {
+    const char* by;
+    VacationDays days;
+    std::vector<double> paid, hours;
+    std::vector<double> amounts;
+  } cases[] = {
+      {"working days", VacationDays::Working, {10, 20, 8}, {80, 160, 0}, {500, 1000, 400}},
+      // Four calendar weeks hold twenty days.
+      {"calendar days",
+       VacationDays::Calendar,
+       {8.57, 21.43, 8},
+       {68.56, 171.44, 0},
+       {428.5, 1071.5, 400}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.by);
+    ChangeRow("N_DGR", 1, {{"ATV_VEIDS", c.days}});
+    const VacationPayCalculation pay = CalculateVacationPay({.event = StoredAbsence(vacation)});
+    ASSERT_EQ(pay.parts.size(), 3u);
+    for (size_t month = 0; month < 3; ++month) {
+      EXPECT_DOUBLE_EQ(pay.parts[month].days, c.paid[month]);
+      EXPECT_DOUBLE_EQ(pay.parts[month].hours, c.hours[month]);
+      EXPECT_DOUBLE_EQ(pay.parts[month].amount, c.amounts[month]);
+    }
+    EXPECT_EQ(pay.calendar_days, 52);
+    EXPECT_EQ(pay.amount, 1900);
+  }
+}
+
 TEST_F(PayCalculation, ANewcomersVacationCountsTheEstimateOfItsMonth) {
   const int newcomer = Hire({.name = "Jānis", .surname = "Ozols", .salary = 1100});
   AddClosedMonth(newcomer, QDate(2024, 3, 1), {{"01", 1000, 20, 160}});
