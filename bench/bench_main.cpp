@@ -15,6 +15,7 @@
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
 #include "core/months.h"
+#include "events/event_row.h"
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "payroll/calculation_run.h"
@@ -37,8 +38,10 @@
 #include "reports/surveys/ui/survey_printouts.h"
 #include "reports/wagetax/notice_file.h"
 #include "reports/wagetax/ui/notice_printouts.h"
+#include "reports/worktime/pay_calculation.h"
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
+#include "reports/worktime/ui/pay_printouts.h"
 #include "reports/worktime/work_time_table.h"
 
 namespace meldrux {
@@ -68,6 +71,8 @@ constexpr char kUsage[] =
     "meldrux_bench import-pay-lines FILE\n"
     "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE\n"
     "meldrux_bench import-booklets FILE\n"
+    "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
+    "meldrux_bench vacation-reserve FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -79,7 +84,11 @@ constexpr char kUsage[] =
     "    hiring and read the list file back, or declare the company cars of the month before's\n"
     "    quarter; with -printout the non-residents and the notices are laid out on paper. The\n"
     "    postings of the month before go to the workbook or the XML file, and the wage-tax notice\n"
-    "    of the last whole year is laid out on both its sheets and written as its text file. With\n"
+    "    of the last whole year is laid out on both its sheets and written as its text file. The "
+    "pay\n"
+    "    calculations are laid out for the first vacation, or sheet A, of the open month, the\n"
+    "    average earnings for that vacation's employee, and the reserve of the month before for\n"
+    "    every employee, with its spreadsheet. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -144,6 +153,46 @@ bool WriteLabourSurvey() {
 
 bool PrintLabourSurvey() {
   return !LabourSurveyPrintout(ComputeLabourSurvey(LastClosedQuarter())).pages().empty();
+}
+
+// The open month's first vacation or sick-leave sheet A.
+int FirstAbsence(EventKind kind) {
+  return Db()
+      .SelectValue(
+          "SELECT MIN(ISN) FROM A_IZM WHERE ISIM = :kind AND COALESCE(KODS1, 0) = 0 AND "
+          "COALESCE(KODS, 0) = 0",
+          {{"kind", kind}})
+      .toInt();
+}
+
+bool PrintVacationPay() {
+  const int vacation = FirstAbsence(EventKind::Vacation);
+  return vacation > 0 &&
+         !VacationPayPrintout(CalculateVacationPay({.event = StoredAbsence(vacation)}))
+              .pages()
+              .empty();
+}
+
+bool PrintSickPay() {
+  const int sheet = FirstAbsence(EventKind::SickLeave);
+  return sheet > 0 &&
+         !SickPayPrintout(CalculateSickPay({.event = StoredAbsence(sheet)})).pages().empty();
+}
+
+bool PrintAverageEarnings() {
+  const Row vacation = StoredAbsence(FirstAbsence(EventKind::Vacation));
+  return vacation &&
+         !AverageEarningsPrintout(
+              ListAverageEarnings({vacation.Int("ISKADRI")}, {.date = vacation.Date("DAT_S"),
+                                                              .absence = EventPeriod(vacation)}))
+              .pages()
+              .empty();
+}
+
+// Of the month before, whose pay lines everybody has.
+bool PrintVacationReserve() {
+  const QDate month = AddMonths(OpenMonth(), -1);
+  return !VacationExtPrintout(month, ReadVacationReserve(month, {})).pages().empty();
 }
 
 PayStructureSurvey LastClosedOctober() {
@@ -580,6 +629,10 @@ int Run(const QStringList& arguments) {
         },
         user);
   }
+  if (command == "vacation-pay") return Measure(path, PrintVacationPay, user);
+  if (command == "sick-pay") return Measure(path, PrintSickPay, user);
+  if (command == "average-earnings") return Measure(path, PrintAverageEarnings, user);
+  if (command == "vacation-reserve") return Measure(path, PrintVacationReserve, user);
   return kWrongUse;
 }
 

@@ -165,6 +165,12 @@ TEST_F(EmployeeList, PaintsAMonthsAbsencesAndDescribesTheClickedOne) {
   Find(list, "AbsencePM").hide();
   WhenShown("DokForm", [](QWidget& documents) { EXPECT_EQ(TextOf(documents, "DOK_NR"), "12"); });
   Trigger(list, "Dok. nr.: 12");
+
+  const Printed pay = ReadPreview([&] { Trigger(list, "Atvaļinājuma apmaksas aprēķins"); });
+  pay.Snapshot("vacation_pay_from_the_list");
+  EXPECT_TRUE(pay.Has("Atvaļinājums no: | 27.05.2024 | līdz | 09.06.2024"));
+  EXPECT_TRUE(
+      pay.Has("Saskaņā ar rīkojumu Nr. | 12 | piešķirts ikgadējais apmaksātais atvaļinājums"));
 }
 
 TEST_F(EmployeeList, PrintsTheVacationScheduleOfTheChosenMonthForThoseListed) {

@@ -140,7 +140,7 @@ MenuItem Statements() {
       {"Ziņas par darba ņēmēju kustību", "MMZinasCl", Right::EmployeeNotices, Modal(CheckZinasForm)},
       {"Darba laika uzskaites tabula", "MMDarbLaikUzkTabCl", Right::WorkTimeTable, Modal(CheckArhGrafiksForm)},
       {"Dokumentu kopsavilkums", "MMDokKopCl", Right::DocumentsSummary, DokKopReport_Load},
-      {"Neizmantotie atvaļinājumi", "MMNeIzmAtvCl", Right::UnusedVacations},
+      {"Neizmantotie atvaļinājumi", "MMNeIzmAtvCl", Right::UnusedVacations, Modal(VacationReport_Load)},
       {"Pārskats par automobiļu izmantošanu personīgām vajadzībām", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", Right::CompanyCarReport, Modal(CheckDienAutoVeid)},
   });
 }

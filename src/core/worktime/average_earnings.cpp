@@ -22,6 +22,7 @@ struct Totals {
   double amount = 0;
   int days = 0;
   float hours = 0;
+  std::vector<AverageMonth> months;  // Only when itemised.
 };
 
 // The months in which an employee was paid, newest first. The earlier history is read only when
@@ -53,7 +54,8 @@ class PaidMonths {
     const Rows rows = Db().Select(R"(
         SELECT l.DATUMS AS MEN_S, SUM(IIF(c.V_VUDU = 'T', l.SUMMA, 0)) AS SUMMA,
                SUM(IIF(c.V_VUDU_DD = 'T', l.DD, 0)) AS DD,
-               SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0)) AS ST
+               SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0)) AS ST,
+               SUM(IIF(c.V_VUDU = 'T' AND c.SIFRS IN ('01', 'NS', 'SS', 'VS'), l.SUMMA, 0)) AS SUMMA_VUDU
         FROM A_PPM l JOIN N_SIFRS c ON c.ISN = l.ISSIFRS + 0
         WHERE l.ISKADRI = :employee AND l.DATUMS + 0 BETWEEN :oldest AND :newest
           AND l.DATUMS + 0 < :men_s
@@ -61,7 +63,8 @@ class PaidMonths {
         GROUP BY l.DATUMS
         UNION ALL
         SELECT m.MEN_S, SUM(IIF(c.V_VUDU = 'T', l.SUMMA, 0)),
-               SUM(IIF(c.V_VUDU_DD = 'T', l.DD, 0)), SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0))
+               SUM(IIF(c.V_VUDU_DD = 'T', l.DD, 0)), SUM(IIF(c.V_VUDU_DD = 'T', l.ST, 0)),
+               SUM(IIF(c.V_VUDU = 'T' AND c.SIFRS IN ('01', 'NS', 'SS', 'VS'), l.SUMMA, 0))
         FROM A_ARCPRM m
         JOIN A_ARC a ON a.ISARCPRM = m.ISN + 0 AND a.ISKADRI = :employee
         JOIN A_ARCPPM l ON l.ISARC = a.ISN + 0
@@ -108,6 +111,28 @@ class Average {
     return Divide(is_newcomer ? own : EventMonth(event_month, /*with_payments=*/false), false);
   }
 
+  // The month as a printout shows it.
+  AverageMonth Itemise(const Row& paid, std::optional<int> days_counted) {
+    const QDate month = paid.Date("MEN_S");
+    const double earnings = paid.Double("SUMMA");
+    const double salary = paid.Double("SUMMA_VUDU");
+    return {
+        .month = month,
+        .earnings = earnings,
+        .salary = salary,
+        .supplements = earnings - salary,
+        .days = static_cast<int>(RoundTo(paid.Double("DD"), 0)),
+        .hours = paid.Double("ST"),
+        .calendar_days = CalendarDays(employee_.EmployedWithin(WholeMonth(month)), days_counted)};
+  }
+
+  // Counted once a month: the same as the days of an hourly or summed average since 2015.
+  int CalendarDays(const Period& part, std::optional<int> known = {}) {
+    if (known) return *known;
+    if (part.IsEmpty()) return 0;
+    return employee_.CountWorkedDaysNotAbsent(ReferenceDays(part.from), part);
+  }
+
  private:
   bool IsPaidByHour() { return employee_.Card().Flag("TL"); }
 
@@ -147,7 +172,18 @@ class Average {
               .days);
       if (planned > 0) own.amount = Salary() / planned * own.days;
     }
+    const double salary = own.amount;
     if (with_payments) own.amount += PaymentsShare(WholeMonth(month), own);
+    if (request_.itemised) {
+      own.months.push_back({.month = month,
+                            .earnings = own.amount,
+                            .salary = salary,
+                            .supplements = own.amount - salary,
+                            .days = own.days,
+                            .hours = own.hours,
+                            .calendar_days = CalendarDays(worked),
+                            .estimate = true});
+    }
     return own;
   }
 
@@ -175,14 +211,14 @@ class Average {
     return payments / whole * (IsPaidByHour() ? own.hours : own.days);
   }
 
-  int DaysOf(const Row& paid) {
+  // With the reference days counted, when it takes them.
+  std::pair<int, std::optional<int>> DaysOf(const Row& paid) {
     const bool by_reference = kind_ == AverageKind::Hourly || kind_ == AverageKind::SummedTime;
     if (!by_reference || month_ < kHourlyRulesChanged) {
-      return static_cast<int>(RoundTo(paid.Double("DD"), 0));
+      return {static_cast<int>(RoundTo(paid.Double("DD"), 0)), std::nullopt};
     }
-    const Period month = WholeMonth(paid.Date("MEN_S"));
-    return employee_.CountWorkedDaysNotAbsent(ReferenceDays(month.from),
-                                              employee_.EmployedWithin(month));
+    const int days = CalendarDays(employee_.EmployedWithin(WholeMonth(paid.Date("MEN_S"))));
+    return {days, days};
   }
 
   // Adds up the months before that of the event. A window without earnings moves back month by
@@ -190,9 +226,11 @@ class Average {
   Totals Scan(PaidMonths& months, int window, Totals totals) {
     int extra = 0;
     for (int taken = 1; months.Has(taken); ++taken) {
-      totals.days += DaysOf(months[taken]);
+      const auto [days, reference_days] = DaysOf(months[taken]);
+      totals.days += days;
       totals.hours += static_cast<float>(months[taken].Double("ST"));
       totals.amount += months[taken].Double("SUMMA");
+      if (request_.itemised) totals.months.push_back(Itemise(months[taken], reference_days));
       if (taken != window + extra) continue;
       if (totals.amount == 0) {
         totals = {};
@@ -207,6 +245,12 @@ class Average {
   }
 
   AverageEarnings Divide(const Totals& totals, bool by_given_hours) {
+    AverageEarnings average = DivideOnly(totals, by_given_hours);
+    average.months = totals.months;
+    return average;
+  }
+
+  AverageEarnings DivideOnly(const Totals& totals, bool by_given_hours) {
     if (kind_ != AverageKind::Hourly) {
       return {.daily = totals.days == 0 ? 0 : RoundTo(totals.amount / totals.days, 2)};
     }

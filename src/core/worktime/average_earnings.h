@@ -9,12 +9,30 @@ struct AverageRequest {
   double hours_per_day = 8;  // Of an hourly average before 2015.
   QDate event_date;          // The first day paid for: the month's days before it count as worked.
   Period absence;            // The month's payments are spread over the days outside it.
+  bool itemised = false;     // Tell the months, for a printout that shows them.
+};
+
+// One month of an average, as it counted.
+struct AverageMonth {
+  QDate month;
+  double earnings = 0;     // That count into the average.
+  double salary = 0;       // Of them, the salary with its overtime and holiday parts.
+  double supplements = 0;  // The rest.
+  int days = 0;            // Worked, by the pay codes that count days.
+  double hours = 0;
+  // The working days of the reference schedule in his employed part of the month, before the
+  // event, on which he was not away.
+  int calendar_days = 0;
+  // What he earned in the month of the event before it began, worked out from his salary.
+  bool estimate = false;
 };
 
 struct AverageEarnings {
   double daily = 0;
   // Only on a schedule with an hourly average, and when there are hours to divide by.
   std::optional<float> hourly;
+  // When itemised: the months that it was taken over, newest first.
+  std::vector<AverageMonth> months;
 };
 
 // What vacations, sick days and trips are paid at: the pay of the last months that counts into the

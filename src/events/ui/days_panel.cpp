@@ -33,10 +33,7 @@ DaysPanel::DaysPanel(EventRow& absence, const Kind& kind)
   Close();
 }
 
-void DaysPanel::SetPaidByEmployer(bool paid) {
-  button_->setVisible(paid);
-  earnings_->setVisible(paid);
-}
+void DaysPanel::SetPaidByEmployer(bool paid) { earnings_->setVisible(paid); }
 
 void DaysPanel::Toggle() {
   if (!DienasPanel->isHidden()) return Close();

@@ -24,7 +24,8 @@ class DaysPanel : public QWidget {
   void Close() { ShowDaysPanel(false); }
   void SetEarningsCaption(const QString& caption) { caption_->setText(caption); }
   void SetEarningsEnabled(bool on) { earnings_->setEnabled(on); }
-  // Without the button and the earnings, for an absence that the employer does not pay.
+  // Without the earnings, for an absence that the employer does not pay. Its days and its printout
+  // of the average stay within reach.
   void SetPaidByEmployer(bool paid);
 
  private:

@@ -52,6 +52,10 @@ void EventDialog::SetEditor(const LayoutItem& editor, const Extras& extras) {
 
 bool EventDialog::IsViewOnly() const { return event_.Stored() && !MaySaveEvents(); }
 
+QString EventDialog::DocumentNumber() const {
+  return document_ ? document_->Choice().number : QString();
+}
+
 void EventDialog::OnShow() {
   editor_->setEnabled(!IsViewOnly());
   AcceptButton()->setEnabled(MaySaveEvents());

@@ -56,6 +56,8 @@ class EventDialog : public Dialog {
   QGroupBox* PeriodGroup(const QString& suffix);
 
   bool IsViewOnly() const;
+  // The number typed in the document panel, if it has one.
+  QString DocumentNumber() const;
 
   EventRow event_;
   // Gets the focus at each showing, unless Load() gives it to another.

@@ -1,7 +1,8 @@
-#include "core/ui/not_included.h"
+#include "core/data_module.h"
 #include "events/absences.h"
 #include "events/ui/event_forms.h"
 #include "events/ui/paid_absence_dialog.h"
+#include "reports/worktime/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -23,6 +24,7 @@ class TIzmSlimibasLapaForm : public PaidAbsenceDialog {
 
   bool IsSheetA() const { return event_.As<SickSheetKind>("KODS") == SickSheetKind::A; }
   void ShowKind();
+  void Print();
 
   QWidget* payment_ = Panel(
       Form({{"Izmaksāt", HBox({payout_, already_paid_, Stretch()})},
@@ -46,7 +48,7 @@ TIzmSlimibasLapaForm::TIzmSlimibasLapaForm(QWidget* owner)
 
   OnChange({"KODS"}, [this] { ShowKind(); });
   On(days_->findChild<QPushButton*>("bPrintVidVudu"), &QPushButton::clicked, this,
-     [this] { ShowNotIncluded(IsSheetA() ? "Slimības naudas aprēķins" : "Vidējā izpeļņa dienā"); });
+     [this] { Print(); });
 }
 
 void TIzmSlimibasLapaForm::Load() {
@@ -60,6 +62,14 @@ void TIzmSlimibasLapaForm::Load() {
 void TIzmSlimibasLapaForm::ShowKind() {
   payment_->setVisible(IsSheetA());
   days_->SetPaidByEmployer(IsSheetA());
+}
+
+// A sheet A shows how its employer's days are paid; the others the average behind them.
+void TIzmSlimibasLapaForm::Print() {
+  if (IsSheetA()) return Atv_Slim_aprekins2_Load(this, event_, DocumentNumber());
+  const QDate start = event_.Date("DAT_S");
+  const QDate date = start < OpenMonth() ? MonthStart(start) : start;
+  VidVuduPrintout_Load(this, event_.Employee(), date, EventPeriod(event_));
 }
 
 }  // namespace

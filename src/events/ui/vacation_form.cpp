@@ -1,9 +1,9 @@
 #include <QMenu>
 
-#include "core/ui/not_included.h"
 #include "events/ui/event_forms.h"
 #include "events/ui/paid_absence_dialog.h"
 #include "events/vacation.h"
+#include "reports/worktime/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -21,19 +21,22 @@ Choices OfferedKinds() {
   return kinds;
 }
 
-std::vector<LayoutItem> PrintButtons() {
+struct PrintActions {
+  std::function<void()> average, pay;
+};
+
+std::vector<LayoutItem> PrintButtons(const PrintActions& actions) {
   QToolButton* reports =
       IconButton({.name = kReportsButton, .icon = "go-down", .hint = "Izdrukas veids"});
   auto* menu = Named<QMenu>("AtskVeidiPM", reports);
-  for (const char* report : {kPayReport, kAverageReport}) {
-    On(menu->addAction(report), &QAction::triggered, menu, [report] { ShowNotIncluded(report); });
-  }
+  On(menu->addAction(kPayReport), &QAction::triggered, menu, actions.pay);
+  On(menu->addAction(kAverageReport), &QAction::triggered, menu, actions.average);
   On(reports, &QToolButton::clicked, menu,
      [=] { menu->popup(reports->mapToGlobal(reports->rect().bottomLeft())); });
   return {Button({.name = "bPrintVidVudu",
                   .text = "Drukāt",
                   .icon = "document-print",
-                  .run = [] { ShowNotIncluded(kAverageReport); }}),
+                  .run = actions.average}),
           reports};
 }
 
@@ -50,6 +53,8 @@ class TIzmAtvalinajumsForm : public PaidAbsenceDialog {
   void StartKind();
   void ShowKind();
   QString EarningsCaption() const;
+  void PrintAverage();
+  void PrintPay();
 
   DbEdit* first_day_ = Edit("Dat_sDBE", "DAT_S");
   QWidget* last_day_ = Panel(Form({{"Līdz", Edit("Dat_bDBE", "DAT_B")}}));
@@ -65,7 +70,8 @@ TIzmAtvalinajumsForm::TIzmAtvalinajumsForm(QWidget* owner)
                         {.split = SplitVacationDays,
                          .days_title = "Atvaļin. dienas",
                          .earnings_box = "Vid_vuduDBEdit",
-                         .buttons = PrintButtons()}) {
+                         .buttons = PrintButtons({.average = [this] { PrintAverage(); },
+                                                  .pay = [this] { PrintPay(); }})}) {
   DbComboBox* kind = ComboBox("VeidsCB", "KODS1", OfferedKinds());
   first_control_ = kind;
   DbEdit* extra_days = Edit("PapildDienasDBE", "KODS");
@@ -135,6 +141,18 @@ QString TIzmAtvalinajumsForm::EarningsCaption() const {
   }
   return Kind() == VacationKind::Compensation ? "Vidējā izpeļņa dienā:" : AverageCaption();
 }
+
+// A compensation is paid at the average on the day after the employment ends.
+void TIzmAtvalinajumsForm::PrintAverage() {
+  if (Kind() == VacationKind::Compensation) {
+    const QDate day_after = EmployeeWorkTime(event_.Employee()).Card().Date("DAT_LIDZ").addDays(1);
+    VidVuduPrintout_Load(this, event_.Employee(), day_after, {day_after, day_after});
+  } else {
+    VidVuduPrintout_Load(this, event_.Employee(), event_.Date("DAT_S"), EventPeriod(event_));
+  }
+}
+
+void TIzmAtvalinajumsForm::PrintPay() { Atv_Slim_aprekins_Load(this, event_, DocumentNumber()); }
 
 }  // namespace
 

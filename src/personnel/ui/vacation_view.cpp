@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QMenu>
 
-#include "core/ui/not_included.h"
 #include "personnel/document_rules.h"
 #include "personnel/ui/employee_controls.h"
 #include "personnel/ui/launchers.h"
@@ -35,15 +34,18 @@ struct AbsenceLook {
   const char* name;
   Qt::GlobalColor colour;
   const char* printout = nullptr;
+  void (*show)(QWidget* owner, int event) = nullptr;
 };
 
 AbsenceLook LookOf(const AbsenceCalendar::Absence& absence) {
   if (!absence.sick_sheet) {
-    return {"Kārtējais atvaļinājums", Qt::darkGreen, "Atvaļinājuma apmaksas aprēķins"};
+    return {"Kārtējais atvaļinājums", Qt::darkGreen, "Atvaļinājuma apmaksas aprēķins",
+            Atv_Slim_aprekins_Load};
   }
   switch (*absence.sick_sheet) {
     case SickSheetKind::A:
-      return {"Darba nespējas lapa A", Qt::blue, "Darba nespējas lapas apmaksas aprēķins"};
+      return {"Darba nespējas lapa A", Qt::blue, "Darba nespējas lapas apmaksas aprēķins",
+              Atv_Slim_aprekins2_Load};
     case SickSheetKind::B:
       return {"Darba nespējas lapa B", Qt::darkBlue};
     default:
@@ -140,9 +142,9 @@ void VacationView::ShowAbsenceMenu(const Absence& absence) {
   AddDocumentItems(absence.event);
   if (look.printout) {
     menu_->addSeparator();
-    Action(menu_, {.text = look.printout, .icon = "document-print", .run = [look] {
-                     ShowNotIncluded(look.printout);
-                   }});
+    Action(menu_, {.text = look.printout,
+                   .icon = "document-print",
+                   .run = [this, look, event = absence.event] { look.show(window(), event); }});
   }
   menu_->popup(QCursor::pos());
 }
