@@ -98,9 +98,7 @@ void DataSet::SuggestLabel(const QString& field, const QString& label) {
 
 // Opening and closing
 
-Database& DataSet::Connection() const {
-  return source_.database ? *source_.database : Db();
-}
+Database& DataSet::Connection() const { return source_.database ? *source_.database : Db(); }
 
 void DataSet::Open() {
   if (!IsOpen()) Read(std::nullopt);
@@ -207,7 +205,8 @@ Row DataSet::ReadStored(int key) const {
   Params params = params_read_;
   params.emplace_back("ROW_KEY", key);
   const auto read = [&](const QString& source) {
-    return Connection().Run(QString("SELECT * FROM %1 WHERE ISN = :ROW_KEY").arg(source), params, Table());
+    return Connection().Run(QString("SELECT * FROM %1 WHERE ISN = :ROW_KEY").arg(source), params,
+                            Table());
   };
 
   Row row = RowAt(now_.position);
@@ -454,7 +453,7 @@ void DataSet::Write() {
     }
   }
 
-  UnitOfWork work;
+  UnitOfWork work(Connection());
   UndoOnRollback();
   if (IsInserting()) {
     Current().SetAt(columns_->IndexOf(kKey), Connection().Insert(Table(), changed));
@@ -497,10 +496,10 @@ void DataSet::Delete() {
   Require(Change::Delete);
   before_delete();
   if (!source_.table.isEmpty()) {
-    UnitOfWork work;
+    UnitOfWork work(Connection());
     UndoOnRollback();
     Connection().Execute(QString("DELETE FROM %1 WHERE ISN = :ISN").arg(CheckedName(Table())),
-                 {{kKey, Key()}});
+                         {{kKey, Key()}});
     on_write(Change::Delete);
     work.Commit();
   }
