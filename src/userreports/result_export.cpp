@@ -1,6 +1,7 @@
 #include "userreports/result_export.h"
 
 #include "platform/formats/latvian.h"
+#include "platform/formats/workbook.h"
 
 namespace meldrux {
 namespace {
@@ -42,6 +43,10 @@ Workbook ResultWorkbook(const QStringList& titles, const Rows& rows) {
     }
   }
   return book;
+}
+
+void SaveResultWorkbook(const QString& path, const QStringList& titles, const Rows& rows) {
+  ResultWorkbook(titles, rows).Save(path);
 }
 
 }  // namespace meldrux

@@ -22,6 +22,7 @@
 #include "reports/state/ui/launchers.h"
 #include "reports/surveys/ui/launchers.h"
 #include "reports/worktime/ui/launchers.h"
+#include "userreports/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -148,7 +149,7 @@ MenuItem ReportsMenu() {
       MainReports(),
       Statements(),
       kSeparator,
-      {"Brīvas atskaites", "MMFreeReportsCl", Right::UserReports},
+      {"Brīvas atskaites", "MMFreeReportsCl", Right::UserReports, OpenFreeReports},
   });
 }
 
