@@ -73,7 +73,9 @@ int LineKey(const QString& line) {
   return key;
 }
 
-QString LineWord(const QString& line, int width) { return line.mid(kKeyWidth + 1, width).trimmed(); }
+QString LineWord(const QString& line, int width) {
+  return line.mid(kKeyWidth + 1, width).trimmed();
+}
 
 QString LineValue(const QString& line) {
   return line.mid(kKeyWidth + 1 + kOperatorWidth + 1, kLongestValue).trimmed();

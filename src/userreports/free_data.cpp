@@ -24,9 +24,7 @@ QPointer<TFreeData>& Module() {
   return module;
 }
 
-QString Script(const QString& name) {
-  return QString::fromUtf8(ReadWholeFile(":/free/" + name));
-}
+QString Script(const QString& name) { return QString::fromUtf8(ReadWholeFile(":/free/" + name)); }
 
 }  // namespace
 
@@ -58,10 +56,9 @@ bool TFreeData::Connect() {
 }
 
 QString TFreeData::GetFieldValue(const QString& table, const QString& field, int isn) {
-  const Row row =
-      FreeDatabase.SelectOne(QString("SELECT %1 FROM %2 WHERE ISN = :isn")
-                                 .arg(CheckedName(field), CheckedName(table)),
-                             {{"isn", isn}});
+  const Row row = FreeDatabase.SelectOne(
+      QString("SELECT %1 FROM %2 WHERE ISN = :isn").arg(CheckedName(field), CheckedName(table)),
+      {{"isn", isn}});
   return row ? row.Text(field) : QString("?");
 }
 

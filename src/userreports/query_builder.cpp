@@ -79,8 +79,9 @@ class Where {
   }
 
   [[noreturn]] static void Refuse() {
-    throw Error("Nosacījumos \"VAI\" un iekavas nestāv pareizi: katrai \"(\" ir vajadzīga sava "
-                "\")\", un \"VAI\" jāstāv starp diviem nosacījumiem.");
+    throw Error(
+        "Nosacījumos \"VAI\" un iekavas nestāv pareizi: katrai \"(\" ir vajadzīga sava "
+        "\")\", un \"VAI\" jāstāv starp diviem nosacījumiem.");
   }
 
   QStringList joins_;
@@ -101,16 +102,18 @@ QString ConditionLiteral(const QString& type, const QString& value) {
   if (type == "D") {
     static const QRegularExpression kDate(R"(^(\d{1,2})[./-](\d{1,2})[./-](\d{4})$)");
     const auto parts = kDate.match(Unquoted(value).trimmed());
-    const QDate date = parts.hasMatch() ? QDate(parts.captured(3).toInt(),
-                                                parts.captured(2).toInt(), parts.captured(1).toInt())
-                                        : QDate();
+    const QDate date =
+        parts.hasMatch()
+            ? QDate(parts.captured(3).toInt(), parts.captured(2).toInt(), parts.captured(1).toInt())
+            : QDate();
     if (!date.isValid()) throw Error(QString("Nosacījuma vērtība \"%1\" nav datums.").arg(value));
     return "'" + date.toString("dd.MM.yyyy") + "'";
   }
   if (type == "L") {
     bool is_number = false;
     const int key = value.section(u'[', 0, 0).trimmed().toInt(&is_number);
-    if (!is_number) throw Error(QString("Nosacījuma vērtība \"%1\" nav ieraksta numurs.").arg(value));
+    if (!is_number)
+      throw Error(QString("Nosacījuma vērtība \"%1\" nav ieraksta numurs.").arg(value));
     return QString::number(key);
   }
   return TextLiteral(Unquoted(value));
@@ -209,10 +212,8 @@ QStringList BuildReportSql(const QString& definition, const Catalogue& catalogue
   }
 
   return {"SELECT  " + items.join(", "),
-          tables.isEmpty() ? QString() : " FROM " + tables.join(" , ") + " ",
-          where.Text(),
-          group_by,
-          order.isEmpty() ? QString() : " ORDER BY " + order.join(", ")};
+          tables.isEmpty() ? QString() : " FROM " + tables.join(" , ") + " ", where.Text(),
+          group_by, order.isEmpty() ? QString() : " ORDER BY " + order.join(", ")};
 }
 
 }  // namespace meldrux

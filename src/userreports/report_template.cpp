@@ -88,9 +88,8 @@ QByteArray ReportTemplate::ToBytes() const {
                                  {"height", band.height},
                                  {"elements", elements}});
   }
-  const QJsonObject document{{"meldrux_template", kFormatVersion},
-                             {"landscape", landscape},
-                             {"bands", band_list}};
+  const QJsonObject document{
+      {"meldrux_template", kFormatVersion}, {"landscape", landscape}, {"bands", band_list}};
   return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
@@ -119,8 +118,8 @@ QString BandName(BandKind kind) {
 }
 
 QString ElementName(ElementKind kind) {
-  static const QStringList kNames = {"Teksts", "Lauks", "Līnija", "Summa", "Skaits",
-                                     "Lapas numurs", "Datums"};
+  static const QStringList kNames = {"Teksts", "Lauks",        "Līnija", "Summa",
+                                     "Skaits", "Lapas numurs", "Datums"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -131,16 +130,15 @@ ReportTemplate LaidOutTemplate(const QString& title, const std::vector<WizardFie
   const double page_width = landscape ? kLandscapeWidth : kPortraitWidth;
   const double width = fields.empty() ? page_width : page_width / fields.size();
 
-  layout.Band(BandKind::Title) = {
-      .kind = BandKind::Title,
-      .height = 14,
-      .elements = {{.kind = ElementKind::Label,
-                    .width = page_width,
-                    .height = 9,
-                    .text = title,
-                    .size = 14,
-                    .bold = true,
-                    .align = ElementAlign::Centre}}};
+  layout.Band(BandKind::Title) = {.kind = BandKind::Title,
+                                  .height = 14,
+                                  .elements = {{.kind = ElementKind::Label,
+                                                .width = page_width,
+                                                .height = 9,
+                                                .text = title,
+                                                .size = 14,
+                                                .bold = true,
+                                                .align = ElementAlign::Centre}}};
   TemplateBand& header = layout.Band(BandKind::ColumnHeader);
   TemplateBand& detail = layout.Band(BandKind::Detail);
   TemplateBand& summary = layout.Band(BandKind::Summary);
@@ -170,8 +168,7 @@ ReportTemplate LaidOutTemplate(const QString& title, const std::vector<WizardFie
     }
   }
   if (has_total) {
-    summary.elements.push_back(
-        {.kind = ElementKind::Line, .width = page_width, .height = 0.5});
+    summary.elements.push_back({.kind = ElementKind::Line, .width = page_width, .height = 0.5});
     // The word stands in the first column unless that column has its own total.
     if (!fields.empty() && !fields[0].total) {
       summary.elements.push_back(

@@ -28,9 +28,8 @@ constexpr unsigned char kTransactionOptions[] = {isc_tpb_version3,
                                                  1,
                                                  kLockTimeoutSeconds};
 // Sees what others have committed, and waits for no one: it takes no locks.
-constexpr unsigned char kReadOnlyOptions[] = {isc_tpb_version3, isc_tpb_read,
-                                              isc_tpb_read_committed, isc_tpb_rec_version,
-                                              isc_tpb_nowait};
+constexpr unsigned char kReadOnlyOptions[] = {
+    isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 
 engine::Owned<IXpbBuilder> ConnectionOptions(const DbAddress& address, bool create) {
   engine::Owned<IXpbBuilder> options(

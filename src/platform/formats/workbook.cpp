@@ -116,7 +116,8 @@ QByteArray Workbook::Bytes() const {
   for (const Sheet& sheet : sheets_) {
     writer.StartSheet(sheet.name);
     for (const auto& [column, width] : sheet.widths) writer.SetWidth(column, width);
-    for (const Cell& cell : sheet.cells) writer.Write(cell.row, cell.column, cell.value, cell.style);
+    for (const Cell& cell : sheet.cells)
+      writer.Write(cell.row, cell.column, cell.value, cell.style);
   }
   writer.Close();
   return ReadWholeFile(path);

@@ -33,17 +33,18 @@ TBrowseForm::TBrowseForm(QWidget* owner) : Window(owner, "BrowseForm", "Atskaite
                        .text = "Saglabāt XLS failā",
                        .icon = "document-save-as",
                        .run = [this] { Export(); }});
-  auto* print =
-      Button({.name = "bPrint", .text = "Drukāt atskaiti", .icon = "document-print-preview",
-              .run = [this] { Print(); }});
+  auto* print = Button({.name = "bPrint",
+                        .text = "Drukāt atskaiti",
+                        .icon = "document-print-preview",
+                        .run = [this] { Print(); }});
   auto* edit = Button({.name = "BitBtn1",
                        .text = "Labot atskaites šablonu",
                        .icon = "document-edit",
                        .run = [this] { EditTemplate(); }});
-  auto* close = Button({.name = "CloseBitBtn",
-                        .text = "Aizvērt",
-                        .icon = "window-close",
-                        .run = [this] { reject(); }});
+  auto* close =
+      Button({.name = "CloseBitBtn", .text = "Aizvērt", .icon = "window-close", .run = [this] {
+                reject();
+              }});
   SetContent(this, VBox({Grow(place_), TotalLabel,
                          HBox({save, navigator_place_, print, edit, Stretch(), close})}));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -123,11 +124,11 @@ QStringList TBrowseForm::Titles() const {
 void TBrowseForm::Export() {
   rows_->Flush();
   const QString folder = RegReadString(kExportFolder, kSection);
-  const QString path = ChooseFileToSave(
-      {.title = "Saglabāt atskaiti",
-       .path = (folder.isEmpty() ? QString() : folder + "/") + "free.xlsx",
-       .filters = {"Excel faili (*.xlsx)|*.xlsx", "Visi faili (*.*)|*"},
-       .suffix = "xlsx"});
+  const QString path =
+      ChooseFileToSave({.title = "Saglabāt atskaiti",
+                        .path = (folder.isEmpty() ? QString() : folder + "/") + "free.xlsx",
+                        .filters = {"Excel faili (*.xlsx)|*.xlsx", "Visi faili (*.*)|*"},
+                        .suffix = "xlsx"});
   if (path.isEmpty()) return;
   RegWriteString(QFileInfo(path).absolutePath(), kExportFolder, kSection);
   // The whole workbook, or nothing: no sheet of an older file is kept.
@@ -140,7 +141,8 @@ void TBrowseForm::Print() {
   if (!report_ || report_->IsNull("DIZAINER_FAILS")) {
     return ShowMessage("Nav izveidots atskaites šablons!");
   }
-  const ReportTemplate layout = ReportTemplate::FromBytes(report_->Value("DIZAINER_FAILS").toByteArray());
+  const ReportTemplate layout =
+      ReportTemplate::FromBytes(report_->Value("DIZAINER_FAILS").toByteArray());
   if (preview_) preview_->close();
   preview_ = ShowTemplatePreview(this, layout, rows_->AllRows(), ReportTitle);
 }

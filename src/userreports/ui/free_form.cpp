@@ -48,10 +48,9 @@ TFreeForm::TFreeForm(QWidget* owner) : Window(owner, "FreeForm", "Brīvo atskai�
       List("OrderListView", {{"Tabula", 200}, {"Lauka nosaukums", 200}, {"Secība", 100}});
   SumListView = List("SumListView", {{"Tabula", 200}, {"Lauka nosaukums", 200}, {"Veids", 100}});
   GroupListView = List("GroupListView", {{"Tabula", 200}, {"Lauka nosaukums", 300}});
-  WhereListView = List("WhereListView", {{"Tabula", 100},
-                                         {"Lauka nosaukums", 150},
-                                         {"Izteiksme", 100},
-                                         {"Piemērs", 175}});
+  WhereListView =
+      List("WhereListView",
+           {{"Tabula", 100}, {"Lauka nosaukums", 150}, {"Izteiksme", 100}, {"Piemērs", 175}});
   for (QTreeWidget* list :
        {SelectedListView, OrderListView, SumListView, GroupListView, WhereListView}) {
     list->installEventFilter(this);
@@ -73,23 +72,22 @@ TFreeForm::TFreeForm(QWidget* owner) : Window(owner, "FreeForm", "Brīvo atskai�
   };
 
   LaukiGroupBox = Named<QGroupBox>("LaukiGroupBox", " Izvēlētie lauki ");
-  SetContent(LaukiGroupBox,
-             VBox({Grow(SelectedListView),
-                   HBox({up("UpSpeedButton", SelectedListView),
-                         down("DownSpeedButton", SelectedListView),
-                         cut("CutSpeedButton", "Dzēst izvēlēto lauku", SelectedListView),
-                         tool("OrderAscSpeedButton", "view-sort-ascending", "Kārtot augošā secībā",
-                              [this] { AddOrder("ASC"); }),
-                         tool("OrderDescSpeedButton", "view-sort-descending",
-                              "Kārtot dilstošā secībā", [this] { AddOrder("DESC"); }),
-                         tool("SumSpeedButton", "view-statistics", "Summēt", [this] { AddSum(); }),
-                         tool("GroupSpeedButton", "view-group", "Grupēt",
-                              [this] { Append(GroupListView, {}, {}, GroupTabSheet); }),
-                         tool("WhereSpeedButton", "view-filter", "Nosacījums",
-                              [this] { AddCondition(); }),
-                         Stretch(),
-                         tool("SaveSpeedButton", "document-save", "Saglabāt atskaiti",
-                              [this] { Save(); })})}));
+  SetContent(
+      LaukiGroupBox,
+      VBox({Grow(SelectedListView),
+            HBox({up("UpSpeedButton", SelectedListView), down("DownSpeedButton", SelectedListView),
+                  cut("CutSpeedButton", "Dzēst izvēlēto lauku", SelectedListView),
+                  tool("OrderAscSpeedButton", "view-sort-ascending", "Kārtot augošā secībā",
+                       [this] { AddOrder("ASC"); }),
+                  tool("OrderDescSpeedButton", "view-sort-descending", "Kārtot dilstošā secībā",
+                       [this] { AddOrder("DESC"); }),
+                  tool("SumSpeedButton", "view-statistics", "Summēt", [this] { AddSum(); }),
+                  tool("GroupSpeedButton", "view-group", "Grupēt",
+                       [this] { Append(GroupListView, {}, {}, GroupTabSheet); }),
+                  tool("WhereSpeedButton", "view-filter", "Nosacījums", [this] { AddCondition(); }),
+                  Stretch(), tool("SaveSpeedButton", "document-save", "Saglabāt atskaiti", [this] {
+                    Save();
+                  })})}));
 
   TabDBLookupComboBox = Named<QComboBox>("TabDBLookupComboBox");
   TabDBLookupComboBox->setMaxVisibleItems(15);
@@ -103,39 +101,42 @@ TFreeForm::TFreeForm(QWidget* owner) : Window(owner, "FreeForm", "Brīvo atskai�
     buttons.push_back(Stretch());
     return Panel(HBox({Grow(list), VBox(buttons)}));
   };
-  LaukiTabSheet = Panel(VBox({HBox({"Tabula", TabDBLookupComboBox,
-                                    tool("SelectSpeedButton", "list-add", "Izvēlēties lauku",
-                                         [this] { AddField(); }),
-                                    Stretch()}),
-                              Grow(LaukiListView)}));
-  OrderTabSheet = page(OrderListView,
-                       {up("UpOrderSpeedButton", OrderListView),
-                        down("DownOrderSpeedButton", OrderListView),
-                        tool("ReverseOrderSpeedButton", "view-sort", "Apgriezt kārtību",
-                             [this] {
-                               if (QTreeWidgetItem* item = OrderListView->currentItem()) {
-                                 item->setText(2, item->text(2) == "ASC" ? "DESC" : "ASC");
-                               }
-                             }),
-                        cut("CutOrderSpeedButton", "Dzēst kārtošanas lauku", OrderListView)});
-  SumTabSheet = page(SumListView, {up("SumUpSpeedButton", SumListView),
-                                   down("SumDownSpeedButton", SumListView),
-                                   tool("SumChangeSpeedButton", "view-refresh", "Mainīt veidu",
-                                        [this] { ChangeSum(); }),
-                                   cut("SumDelSpeedButton", "Dzēst summēšanas lauku", SumListView)});
+  LaukiTabSheet = Panel(
+      VBox({HBox({"Tabula", TabDBLookupComboBox,
+                  tool("SelectSpeedButton", "list-add", "Izvēlēties lauku", [this] { AddField(); }),
+                  Stretch()}),
+            Grow(LaukiListView)}));
+  OrderTabSheet =
+      page(OrderListView,
+           {up("UpOrderSpeedButton", OrderListView), down("DownOrderSpeedButton", OrderListView),
+            tool("ReverseOrderSpeedButton", "view-sort", "Apgriezt kārtību",
+                 [this] {
+                   if (QTreeWidgetItem* item = OrderListView->currentItem()) {
+                     item->setText(2, item->text(2) == "ASC" ? "DESC" : "ASC");
+                   }
+                 }),
+            cut("CutOrderSpeedButton", "Dzēst kārtošanas lauku", OrderListView)});
+  SumTabSheet =
+      page(SumListView,
+           {up("SumUpSpeedButton", SumListView), down("SumDownSpeedButton", SumListView),
+            tool("SumChangeSpeedButton", "view-refresh", "Mainīt veidu", [this] { ChangeSum(); }),
+            cut("SumDelSpeedButton", "Dzēst summēšanas lauku", SumListView)});
   GroupTabSheet =
-      page(GroupListView, {up("GroupUpSpeedButton", GroupListView),
-                           down("GroupDownSpeedButton", GroupListView),
-                           cut("GroupDeleteSpeedButton", "Dzēst grupēšana lauku", GroupListView)});
+      page(GroupListView,
+           {up("GroupUpSpeedButton", GroupListView), down("GroupDownSpeedButton", GroupListView),
+            cut("GroupDeleteSpeedButton", "Dzēst grupēšana lauku", GroupListView)});
   WhereTabSheet = page(
       WhereListView,
       {up("WhereUpSpeedButton", WhereListView), down("WhereDownSpeedButton", WhereListView),
        cut("WhereDeleteSpeedButton", "Dzēst nosacījumu", WhereListView),
-       Button({.name = "WhereORSpeedButton", .text = "VAI", .run = [this] { AddConnective("VAI"); }}),
-       Button({.name = "WhereLeftBracketSpeedButton", .text = "(",
+       Button(
+           {.name = "WhereORSpeedButton", .text = "VAI", .run = [this] { AddConnective("VAI"); }}),
+       Button({.name = "WhereLeftBracketSpeedButton",
+               .text = "(",
                .run = [this] { AddConnective("("); }}),
-       Button({.name = "WhereRightBracketSpeedButton", .text = ")",
-               .run = [this] { AddConnective(")"); }})});
+       Button({.name = "WhereRightBracketSpeedButton", .text = ")", .run = [this] {
+                 AddConnective(")");
+               }})});
   PagesPageControl = Tabs({{"Lauku izvēle", LaukiTabSheet},
                            {"Kārtošana", OrderTabSheet},
                            {"Summēšana", SumTabSheet},
@@ -146,18 +147,24 @@ TFreeForm::TFreeForm(QWidget* owner) : Window(owner, "FreeForm", "Brīvo atskai�
   auto* menu = new QMenu(SelectedListView);
   menu->setObjectName("SelectedPopupMenu");
   QMenu* order = menu->addMenu("Kārtot");
-  order->addAction(Action(this, {.name = "OrderAscMenuItem", .text = "Augošā secībā",
-                                 .run = [this] { AddOrder("ASC"); }}));
-  order->addAction(Action(this, {.name = "OrderDescMenuItem", .text = "Dilstošā secībā",
+  order->addAction(Action(
+      this,
+      {.name = "OrderAscMenuItem", .text = "Augošā secībā", .run = [this] { AddOrder("ASC"); }}));
+  order->addAction(Action(this, {.name = "OrderDescMenuItem",
+                                 .text = "Dilstošā secībā",
                                  .run = [this] { AddOrder("DESC"); }}));
-  menu->addAction(Action(this, {.name = "SumMenuItem", .text = "Summēt", .run = [this] { AddSum(); }}));
-  menu->addAction(Action(this, {.name = "GroupMenuItem", .text = "Grupēt",
-                                .run = [this] { Append(GroupListView, {}, {}, GroupTabSheet); }}));
   menu->addAction(
-      Action(this, {.name = "WhereMenuItem", .text = "Nosacījums", .run = [this] { AddCondition(); }}));
+      Action(this, {.name = "SumMenuItem", .text = "Summēt", .run = [this] { AddSum(); }}));
+  menu->addAction(Action(this, {.name = "GroupMenuItem", .text = "Grupēt", .run = [this] {
+                                  Append(GroupListView, {}, {}, GroupTabSheet);
+                                }}));
+  menu->addAction(Action(
+      this, {.name = "WhereMenuItem", .text = "Nosacījums", .run = [this] { AddCondition(); }}));
   SelectedListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(SelectedListView, &QWidget::customContextMenuRequested, menu,
-          [this, menu](const QPoint& at) { menu->popup(SelectedListView->viewport()->mapToGlobal(at)); });
+          [this, menu](const QPoint& at) {
+            menu->popup(SelectedListView->viewport()->mapToGlobal(at));
+          });
 
   auto* splitter = Named<QSplitter>("Splitter", Qt::Vertical);
   splitter->addWidget(LaukiGroupBox);
@@ -181,7 +188,8 @@ void TFreeForm::OpenFor(DataSet& list) {
   catalogue_ = Catalogue::Read(FreeData().FreeDatabase);
   const QString chosen = TabDBLookupComboBox->currentText();
   TabDBLookupComboBox->clear();
-  for (const Row& table : FreeData().FreeDatabase.Select("SELECT ISN, TAB_NOS FROM N_TABLES ORDER BY TAB_NOS")) {
+  for (const Row& table :
+       FreeData().FreeDatabase.Select("SELECT ISN, TAB_NOS FROM N_TABLES ORDER BY TAB_NOS")) {
     TabDBLookupComboBox->addItem(table.Text("TAB_NOS").trimmed(), table.Int("ISN"));
   }
   TabDBLookupComboBox->setCurrentIndex(TabDBLookupComboBox->findText(chosen));
@@ -209,12 +217,15 @@ void TFreeForm::Read(const QString& text) {
       if (key) item->setData(0, kKeyRole, *key);
     };
     for (const int key : definition.select) add(SelectedListView, names(key), key);
-    for (const auto& line : definition.order) add(OrderListView, names(*line.key) << line.word, line.key);
-    for (const auto& line : definition.sum) add(SumListView, names(*line.key) << line.word, line.key);
+    for (const auto& line : definition.order)
+      add(OrderListView, names(*line.key) << line.word, line.key);
+    for (const auto& line : definition.sum)
+      add(SumListView, names(*line.key) << line.word, line.key);
     for (const int key : definition.group) add(GroupListView, names(key), key);
     for (const auto& line : definition.where) {
-      add(WhereListView, line.key ? names(*line.key) << line.word << line.value
-                                  : QStringList{"", "", line.word, ""},
+      add(WhereListView,
+          line.key ? names(*line.key) << line.word << line.value
+                   : QStringList{"", "", line.word, ""},
           line.key);
     }
     Title = definition.title;
@@ -235,7 +246,9 @@ ReportDefinition TFreeForm::Definition() const {
     for (int i = 0; i < list->topLevelItemCount(); ++i) take(list->topLevelItem(i));
   };
   each(SelectedListView, [&](auto* item) { definition.select.push_back(*KeyOf(item)); });
-  each(OrderListView, [&](auto* item) { definition.order.push_back({KeyOf(item), item->text(2)}); });
+  each(OrderListView, [&](auto* item) {
+    definition.order.push_back({KeyOf(item), item->text(2)});
+  });
   each(SumListView, [&](auto* item) { definition.sum.push_back({KeyOf(item), item->text(2)}); });
   each(GroupListView, [&](auto* item) { definition.group.push_back(*KeyOf(item)); });
   each(WhereListView, [&](auto* item) {
@@ -283,7 +296,8 @@ void TFreeForm::FillFields() {
 void TFreeForm::AddField() {
   const QTreeWidgetItem* field = LaukiListView->currentItem();
   if (!field) return;
-  auto* item = new QTreeWidgetItem(SelectedListView, {TabDBLookupComboBox->currentText(), field->text(0)});
+  auto* item =
+      new QTreeWidgetItem(SelectedListView, {TabDBLookupComboBox->currentText(), field->text(0)});
   item->setData(0, kKeyRole, field->data(0, kKeyRole));
 }
 
@@ -348,7 +362,8 @@ void TFreeForm::EditCondition(QTreeWidgetItem* item) {
   QString expression = item->text(2);
   QString value = item->text(3);
   const CatalogueField* field = catalogue_.Field(*key);
-  if (field && field->type == "D" && value.startsWith(u'\'')) value = value.mid(1, value.size() - 2);
+  if (field && field->type == "D" && value.startsWith(u'\''))
+    value = value.mid(1, value.size() - 2);
   if (!AskCondition(*key, expression, value)) return;
   item->setText(2, expression);
   item->setText(3, value);

@@ -29,17 +29,18 @@ TFreeList::TFreeList(QWidget* owner)
     SQLFreeList.Set("TIPS", 0);
   });
   SQLFreeList.before_delete.Add(ConfirmDelete);
-  SQLFreeList.AddCalculated({.name = "VIEW_SQL_VAICAJUMS", .type = ColumnType::Text}, [](const Record& row) {
-    return QVariant(row.Int("TIPS") == 1 ? row.Text("SQL_VAICAJUMS").left(kShownSql)
-                                         : QString("Brīvās formas atskaite"));
-  });
+  SQLFreeList.AddCalculated(
+      {.name = "VIEW_SQL_VAICAJUMS", .type = ColumnType::Text}, [](const Record& row) {
+        return QVariant(row.Int("TIPS") == 1 ? row.Text("SQL_VAICAJUMS").left(kShownSql)
+                                             : QString("Brīvās formas atskaite"));
+      });
 
   const auto button = [this](const QString& name, const QString& icon, const QString& hint,
                              std::function<void()> run) {
     return IconButton({.name = name, .icon = icon, .hint = hint, .run = std::move(run)});
   };
-  FreeList_JaunsSB = button("FreeList_JaunsSB", "document-new", "Pievienot jaunu atskaiti",
-                            [this] { New(); });
+  FreeList_JaunsSB =
+      button("FreeList_JaunsSB", "document-new", "Pievienot jaunu atskaiti", [this] { New(); });
   FreeList_LabotSB = button("FreeList_LabotSB", "document-edit", "Labot atskaiti", [this] {
     if (HasRight(Right::UserReports, Access::Write)) SQLFreeList.Edit();
   });
@@ -54,9 +55,10 @@ TFreeList::TFreeList(QWidget* owner)
       button("RunSpeedButton", "media-playback-start", "Izveidot atskaiti", [this] { Run(); });
 
   DBEdit1 = new DbEdit(SQLFreeList, "NOSAUKUMS");
-  DBRadioGroup1 = Renamed("DBRadioGroup1", new DbRadioGroup(SQLFreeList, "TIPS", "Atskaites lauki",
-                                                            {{"No brīvās formas veidotāja", 0},
-                                                             {"No SQL vaicājuma", 1}}));
+  DBRadioGroup1 =
+      Renamed("DBRadioGroup1",
+              new DbRadioGroup(SQLFreeList, "TIPS", "Atskaites lauki",
+                               {{"No brīvās formas veidotāja", 0}, {"No SQL vaicājuma", 1}}));
   SpeedButton1 = Button({.name = "SpeedButton1",
                          .text = "Atvērt brīvās formas veidotāju",
                          .icon = "document-properties",
@@ -82,16 +84,17 @@ TFreeList::TFreeList(QWidget* owner)
   heading.setPointSizeF(heading.pointSizeF() * 1.3);
   heading.setBold(true);
   title->setFont(heading);
-  SetContent(this, VBox({HBox({title, Stretch()}),
-                         HBox({FreeList_JaunsSB, FreeList_LabotSB, FreeList_SaglabatSB,
-                               FreeList_AtceltSB, FreeList_DzestSB, RunSpeedButton, Stretch()}),
-                         Form({{"Atskaites nosaukums", DBEdit1}}),
-                         HBox({Grow(DBRadioGroup1), VBox({Stretch(), SpeedButton1})}),
-                         Grow(DBGrid1)}));
+  SetContent(this,
+             VBox({HBox({title, Stretch()}),
+                   HBox({FreeList_JaunsSB, FreeList_LabotSB, FreeList_SaglabatSB, FreeList_AtceltSB,
+                         FreeList_DzestSB, RunSpeedButton, Stretch()}),
+                   Form({{"Atskaites nosaukums", DBEdit1}}),
+                   HBox({Grow(DBRadioGroup1), VBox({Stretch(), SpeedButton1})}), Grow(DBGrid1)}));
   resize(CharactersWide(this, 110), CharactersWide(this, 60));
   RememberPlacement(Placement::PositionAndSize);
 
-  connect(&SQLFreeList, &DataSet::StateChanged, this, [this] { Guarded([this] { ShowButtons(); }); });
+  connect(&SQLFreeList, &DataSet::StateChanged, this,
+          [this] { Guarded([this] { ShowButtons(); }); });
 }
 
 TFreeList::~TFreeList() = default;
@@ -123,7 +126,8 @@ void TFreeList::SortBy(const QString& field) {
   if (field == "VIEW_SQL_VAICAJUMS" || field == "DIZAINER_FAILS") return;
   SortField = field;
   ReopenList(SQLFreeList.Key());
-  DBGrid1->ShowSorting(field, SortDirection == kAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  DBGrid1->ShowSorting(field,
+                       SortDirection == kAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void TFreeList::ShowButtons() {
@@ -132,7 +136,7 @@ void TFreeList::ShowButtons() {
   const auto done = qScopeGuard([this] { showing_buttons_ = false; });
   using enum DataSet::State;
   const DataSet::State state = SQLFreeList.CurrentState();
-  if (state == Browse && SQLFreeList.IsEmpty() && isVisible()) {
+  if (state == Browse && SQLFreeList.IsEmpty()) {
     // An empty list starts a new report at once.
     showing_buttons_ = false;
     if (HasRight(Right::UserReports, Access::New)) return New();

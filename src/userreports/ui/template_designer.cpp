@@ -96,8 +96,8 @@ std::optional<ReportTemplate> AskTemplateLayout(QWidget* owner, const QString& t
       heading = Named<QLineEdit>("TitleEdit", title);
       paper = new RadioGroup("PaperRadioGroup", "Lapas novietojums", {"Stateniski", "Ainaviski"});
       paper->SetIndex(0);
-      SetBody(VBox({Form({{"Virsraksts:", heading}}), "Lauki, kas jādrukā, un to kopsummas:",
-                    Grow(list), paper}),
+      SetBody(VBox({Form({{"Virsraksts:", heading}}),
+                    "Lauki, kas jādrukā, un to kopsummas:", Grow(list), paper}),
               {.accept = {.name = "OkButton", .text = "Izveidot"},
                .cancel = {.name = "CancelButton", .text = "Atcelt"}});
       resize(CharactersWide(this, 60), CharactersWide(this, 45));
@@ -200,14 +200,16 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
   for (const TemplateBand& band : layout_.bands) band_->addItem(BandName(band.kind));
   band_->setCurrentIndex(static_cast<int>(BandKind::Detail));
   std::vector<LayoutItem> adders;
-  const char* icons[] = {"insert-text",  "view-form",   "draw-line",       "view-statistics",
-                         "format-number-percent", "document-page-setup", "view-calendar-day"};
+  const char* icons[] = {
+      "insert-text",           "view-form",           "draw-line",        "view-statistics",
+      "format-number-percent", "document-page-setup", "view-calendar-day"};
   for (int kind = 0; kind <= static_cast<int>(ElementKind::Date); ++kind) {
-    adders.push_back(IconButton({.name = QString("Add%1Button").arg(kind),
-                                 .text = ElementName(static_cast<ElementKind>(kind)),
-                                 .icon = icons[kind],
-                                 .hint = "Pievienot: " + ElementName(static_cast<ElementKind>(kind)),
-                                 .run = [this, kind] { AddElement(static_cast<ElementKind>(kind)); }}));
+    adders.push_back(
+        IconButton({.name = QString("Add%1Button").arg(kind),
+                    .text = ElementName(static_cast<ElementKind>(kind)),
+                    .icon = icons[kind],
+                    .hint = "Pievienot: " + ElementName(static_cast<ElementKind>(kind)),
+                    .run = [this, kind] { AddElement(static_cast<ElementKind>(kind)); }}));
   }
   adders.push_back(IconButton({.name = "DeleteElementButton",
                                .icon = "edit-delete",
@@ -260,14 +262,18 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
     Draw();
   });
 
-  auto* save = Button({.name = "SaveTemplateButton", .text = "Saglabāt", .icon = "document-save",
-                       .run = [this] { accept(); }});
+  auto* save = Button(
+      {.name = "SaveTemplateButton", .text = "Saglabāt", .icon = "document-save", .run = [this] {
+         accept();
+       }});
   auto* preview = Button({.name = "PreviewTemplateButton",
                           .text = "Priekšskatīt",
                           .icon = "document-print-preview",
                           .run = [this] { Preview(); }});
-  auto* close = Button({.name = "CloseTemplateButton", .text = "Aizvērt", .icon = "window-close",
-                        .run = [this] { reject(); }});
+  auto* close = Button(
+      {.name = "CloseTemplateButton", .text = "Aizvērt", .icon = "window-close", .run = [this] {
+         reject();
+       }});
   auto* properties = Form({{"Josla:", band_},
                            {"Joslas augstums:", band_height_},
                            {"Teksts:", text_},
@@ -307,7 +313,8 @@ void TemplateDesigner::AddElement(ElementKind kind) {
   TemplateBand& band = layout_.bands[band_->currentIndex()];
   TemplateElement element{.kind = kind};
   if (kind == ElementKind::Label) element.text = "Teksts";
-  if (kind == ElementKind::Field || kind == ElementKind::Sum) element.field = field_->currentData().toString();
+  if (kind == ElementKind::Field || kind == ElementKind::Sum)
+    element.field = field_->currentData().toString();
   if (kind == ElementKind::Line) element.height = 0.5;
   band.elements.push_back(element);
   Choose(band.kind, static_cast<int>(band.elements.size()) - 1);

@@ -29,8 +29,8 @@ TWhereForm::TWhereForm(QWidget* owner) : Dialog(owner, "WhereForm", "Nosacījuma
   ExampleDateTimePicker->setDisplayFormat("dd.MM.yyyy");
   ExampleDBLookupComboBox = Named<QComboBox>("ExampleDBLookupComboBox");
   ExampleDBLookupComboBox->setMaxVisibleItems(15);
-  auto* editors = Panel(VBox({ExampleEdit, ExampleMaskEdit, ExampleDateTimePicker,
-                              ExampleDBLookupComboBox}));
+  auto* editors =
+      Panel(VBox({ExampleEdit, ExampleMaskEdit, ExampleDateTimePicker, ExampleDBLookupComboBox}));
   On(ExpressionComboBox, &QComboBox::currentIndexChanged, this, [this] { ShowEditor(); });
   SetBody(Group(" Nosacījums ", Form({{"Lauka nosaukums", FieldStaticText},
                                       {"Izteiksme", ExpressionComboBox},
@@ -44,9 +44,8 @@ void TWhereForm::SetFieldName(const QString& name) { FieldStaticText->setText(na
 
 void TWhereForm::SetFieldType(const QString& type) {
   FieldType = type;
-  for (QWidget* editor : std::initializer_list<QWidget*>{ExampleEdit, ExampleMaskEdit,
-                                                         ExampleDateTimePicker,
-                                                         ExampleDBLookupComboBox}) {
+  for (QWidget* editor : std::initializer_list<QWidget*>{
+           ExampleEdit, ExampleMaskEdit, ExampleDateTimePicker, ExampleDBLookupComboBox}) {
     editor->hide();
   }
   ExampleControl = nullptr;
@@ -62,7 +61,8 @@ void TWhereForm::SetFieldType(const QString& type) {
   } else if (type == "L") {
     TFreeData& free = FreeData();
     bool is_number = false;
-    const int related = free.GetFieldValue("N_FIELDS", "ISRELTABLE", FieldIsn).trimmed().toInt(&is_number);
+    const int related =
+        free.GetFieldValue("N_FIELDS", "ISRELTABLE", FieldIsn).trimmed().toInt(&is_number);
     if (!is_number) throw Error("Saistītā tabula nav norādīta katalogā.");
     const QString table = free.GetFieldValue("N_TABLES", "TAB_NAME", related).trimmed();
     const QString naming = free.GetFieldValue("N_TABLES", "TAB_NOS_FIELD", related).trimmed();
@@ -111,7 +111,8 @@ QString TWhereForm::GetExample() const {
   if (FieldType == "D") return ExampleDateTimePicker->date().toString("dd.MM.yyyy");
   if (FieldType == "L") {
     if (ExampleDBLookupComboBox->currentIndex() < 0) return "0 [???]";
-    return QString("%1  [%2]").arg(ExampleDBLookupComboBox->currentData().toInt())
+    return QString("%1  [%2]")
+        .arg(ExampleDBLookupComboBox->currentData().toInt())
         .arg(ExampleDBLookupComboBox->currentText().trimmed());
   }
   return {};
