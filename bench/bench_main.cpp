@@ -23,7 +23,9 @@
 #include "platform/formats/workbook.h"
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
+#include "platform/host/settings.h"
 #include "platform/host/prompts.h"
+#include "platform/host/settings.h"
 #include "reports/revenue/company_cars.h"
 #include "reports/revenue/employee_notices.h"
 #include "reports/revenue/non_resident_income.h"
@@ -36,6 +38,9 @@
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
 #include "reports/worktime/work_time_table.h"
+#include "userreports/definition.h"
+#include "userreports/free_data.h"
+#include "userreports/report_run.h"
 
 namespace meldrux {
 namespace {
@@ -62,6 +67,7 @@ constexpr char kUsage[] =
     "meldrux_bench import-pay-lines FILE\n"
     "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE\n"
     "meldrux_bench import-booklets FILE\n"
+    "meldrux_bench user-report FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -71,7 +77,8 @@ constexpr char kUsage[] =
     "the\n"
     "    month before's income of a tenth of the employees made non-residents, declare everyone's\n"
     "    hiring and read the list file back, or declare the company cars of the month before's\n"
-    "    quarter; with -printout the non-residents and the notices are laid out on paper. With\n"
+    "    quarter; with -printout the non-residents and the notices are laid out on paper. The\n"
+    "    user report lists every employee's pay in every closed month into its grid's rows. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -181,6 +188,18 @@ BankRequest SalariesOfMonthBefore() {
           .last_month = month,
           .scope = PayeeScope::Net,
           .company_account = Db().SelectValue("SELECT MIN(ISN) FROM N_ISI_BANKAS").toInt()};
+}
+
+// Every employee's pay in every closed month, by time-sheet number and month, into the rows that
+// the result window's grid shows. The report database is made aside, before the clock starts.
+bool RunUserReport() {
+  const Result result = RunReport(
+      {.definition = WriteDefinition({.select = {10, 93, 81, 103},
+                                      .order = {{10, "ASC"}, {81, "ASC"}},
+                                      .sum = {{103, "SUM"}}})});
+  DataSet grid_rows(*result.columns);
+  grid_rows.Load(result.rows);
+  return grid_rows.Count() > 0;
 }
 
 bool ReadBankList() { return !ReadPayees(SalariesOfMonthBefore()).empty(); }
@@ -505,6 +524,13 @@ int Run(const QStringList& arguments) {
           return Db().SelectValue(count).toInt() >= employees;
         },
         user);
+  }
+  if (command == "user-report") {
+    const QString reports = settings.File("free.fdb");
+    CreateFreeDatabase(reports);
+    RegWriteString(reports, "free_db", "Free");
+    if (!CheckFreeData()) return EXIT_FAILURE;
+    return Measure(path, RunUserReport, user);
   }
   return kWrongUse;
 }

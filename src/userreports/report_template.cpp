@@ -150,13 +150,18 @@ ReportTemplate LaidOutTemplate(const QString& title, const std::vector<WizardFie
   bool has_total = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     const double x = width * i;
+    const ElementAlign align = fields[i].number ? ElementAlign::Right : ElementAlign::Left;
     header.elements.push_back({.kind = ElementKind::Label,
                                .x = x,
                                .width = width - 1,
                                .text = fields[i].title,
-                               .bold = true});
-    detail.elements.push_back(
-        {.kind = ElementKind::Field, .x = x, .width = width - 1, .field = fields[i].field});
+                               .bold = true,
+                               .align = align});
+    detail.elements.push_back({.kind = ElementKind::Field,
+                               .x = x,
+                               .width = width - 1,
+                               .field = fields[i].field,
+                               .align = align});
     if (fields[i].total) {
       has_total = true;
       summary.elements.push_back({.kind = ElementKind::Sum,
@@ -164,7 +169,8 @@ ReportTemplate LaidOutTemplate(const QString& title, const std::vector<WizardFie
                                   .y = 1.5,
                                   .width = width - 1,
                                   .field = fields[i].field,
-                                  .bold = true});
+                                  .bold = true,
+                                  .align = align});
     }
   }
   if (has_total) {

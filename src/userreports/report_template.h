@@ -59,6 +59,7 @@ struct WizardField {
   QString field;
   QString title;
   bool total = false;
+  bool number = false;  // Stands at the right.
 };
 
 // A table of the fields under the title, with their totals at the end and the page's number and

@@ -178,11 +178,11 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
   }
   Snapshot(main_form);
   // The bank list, the declaration, a document, the employee list, the documents' summary, the
-  // system log, the tax by territory, the non-residents and the company cars print; 15 of the 61
+  // system log, the tax by territory, the non-residents and the company cars print; 14 of the 61
   // commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
   EXPECT_EQ(printouts, 9);
-  EXPECT_EQ(not_included, 15);
+  EXPECT_EQ(not_included, 14);
 }
 
 // The list's companions stand beside it, each in a window of its own.

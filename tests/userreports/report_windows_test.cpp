@@ -6,6 +6,10 @@
 #include "userreports/free_data.h"
 #include "userreports/ui/free_form.h"
 #include "userreports/ui/free_list.h"
+#include "userreports/ui/browse_form.h"
+#include "userreports/ui/template_designer.h"
+#include "userreports/ui/where_form.h"
+#include "platform/printing/preview_window.h"
 
 namespace meldrux {
 namespace {
@@ -79,6 +83,63 @@ TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {
   Click(*designer, "SaveSpeedButton");
   EXPECT_THAT(DefinitionOf(a).toStdString(), testing::HasSubstr("21        ,DESC"));
   EXPECT_EQ(DefinitionOf(b), shown);
+}
+
+TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
+  AddReport("Algas", WriteDefinition({.select = {21, 12}, .order = {{21, "ASC"}}, .sum = {{12, "SUM"}}}));
+  TFreeList* list = CheckFreeList(nullptr);
+  list->Show();
+  Snapshot(*list);
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    EXPECT_EQ(GridTexts(browse, "BrowseDBGrid"), QStringList({"Birojs|1000", "Cehs|800"}));
+    user.Expect("Nav izveidots atskaites šablons!");
+    Click(browse, "bPrint");
+    WhenShown("TemplateWizard", [&](QWidget& wizard) {
+      auto& fields = Find<QTreeWidget>(wizard, "FieldsList");
+      fields.topLevelItem(1)->setCheckState(1, Qt::Checked);
+      Snapshot(wizard);
+      Click(wizard, "OkButton");
+    });
+    WhenShown("TemplateDesigner", [&](QWidget& designer) {
+      Snapshot(designer);
+      Click(designer, "SaveTemplateButton");
+    });
+    Click(browse, "BitBtn1");
+    Snapshot(browse);
+    Click(browse, "bPrint");
+    auto* preview = dynamic_cast<PreviewWindow*>(ShownWindow("PreviewWindow"));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* shown = dynamic_cast<PreviewWindow*>(window); shown && shown->isVisible()) {
+        preview = shown;
+      }
+    }
+    ASSERT_NE(preview, nullptr);
+    Snapshot(*preview, "TemplatePreview");
+    QStringList texts;
+    for (const auto& row : preview->pages()[0].TextRows()) texts << row.join("|");
+    EXPECT_THAT(texts, testing::Contains("Birojs|1000"));
+    EXPECT_THAT(texts, testing::Contains("Kopā|1800"));
+    preview->close();
+  });
+  Click(*list, "RunSpeedButton");
+  EXPECT_TRUE(list->SQLFreeList.IsEditing());  // The template waits for "Saglabāt".
+  Click(*list, "FreeList_SaglabatSB");
+  EXPECT_FALSE(FreeData().FreeDatabase.SelectValue("SELECT DIZAINER_FAILS FROM N_FREE_LIST").isNull());
+
+  // The condition dialog of the designer, on a date.
+  Click(*list, "SpeedButton1");
+  TFreeForm* designer = CheckFreeForm(list);
+  designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
+  WhenShown("WhereForm", [&](QWidget& dialog) {
+    Type(dialog, "ExampleEdit", "Birojs");
+    Snapshot(dialog);
+    Click(dialog, "OkBitBtn");
+  });
+  Click(*designer, "WhereSpeedButton");
+  EXPECT_EQ(designer->WhereListView->topLevelItem(0)->text(3), "Birojs");
+  WhenShown("FreeListSQL", [&](QWidget& editor) { Snapshot(editor); });
+  Choose(*list, "DBRadioGroup1", "No SQL vaicājuma");
+  Click(*list, "SpeedButton1");
 }
 
 }  // namespace

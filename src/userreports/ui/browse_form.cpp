@@ -153,7 +153,11 @@ void TBrowseForm::EditTemplate() {
   const bool is_new = report_->IsNull("DIZAINER_FAILS");
   std::vector<TemplateField> fields;
   for (const GridColumn& column : grid_->GridColumns()) {
-    fields.push_back({.field = column.field, .title = column.title});
+    const int index = rows_->Layout().Find(column.field);
+    const ColumnType type = index < 0 ? ColumnType::Text : rows_->Layout()[index].type;
+    fields.push_back({.field = column.field,
+                      .title = column.title,
+                      .number = type == ColumnType::Number || type == ColumnType::Integer});
   }
   std::optional<ReportTemplate> layout =
       is_new ? AskTemplateLayout(this, ReportTitle, fields)

@@ -89,7 +89,7 @@ TFreeList::TFreeList(QWidget* owner)
                    HBox({FreeList_JaunsSB, FreeList_LabotSB, FreeList_SaglabatSB, FreeList_AtceltSB,
                          FreeList_DzestSB, RunSpeedButton, Stretch()}),
                    Form({{"Atskaites nosaukums", DBEdit1}}),
-                   HBox({Grow(DBRadioGroup1), VBox({Stretch(), SpeedButton1})}), Grow(DBGrid1)}));
+                   HBox({DBRadioGroup1, VBox({Stretch(), SpeedButton1}), Stretch()}), Grow(DBGrid1)}));
   resize(CharactersWide(this, 110), CharactersWide(this, 60));
   RememberPlacement(Placement::PositionAndSize);
 

@@ -113,7 +113,8 @@ std::optional<ReportTemplate> AskTemplateLayout(QWidget* owner, const QString& t
     if (item->checkState(0) != Qt::Checked) continue;
     chosen.push_back({.field = item->data(0, Qt::UserRole).toString(),
                       .title = item->text(0),
-                      .total = item->checkState(1) == Qt::Checked});
+                      .total = item->checkState(1) == Qt::Checked,
+                      .number = fields[i].number});
   }
   return LaidOutTemplate(wizard.heading->text(), chosen, wizard.paper->Index() == 1);
 }
@@ -202,7 +203,7 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
   std::vector<LayoutItem> adders;
   const char* icons[] = {
       "insert-text",           "view-form",           "draw-line",        "view-statistics",
-      "format-number-percent", "document-page-setup", "view-calendar-day"};
+      "format-number-percent", "format-list-ordered", "view-calendar-day"};
   for (int kind = 0; kind <= static_cast<int>(ElementKind::Date); ++kind) {
     adders.push_back(
         IconButton({.name = QString("Add%1Button").arg(kind),
@@ -288,10 +289,11 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
                            {"Augstums:", height_},
                            {"", landscape_}});
   SetContent(this, VBox({HBox(adders),
-                         HBox({Grow(canvas_), VBox({Group("Elements", properties), Stretch()})}),
+                         HBox({Grow(canvas_), VBox({Group("Izvēlētais elements", properties), Stretch()})}),
                          HBox({preview, Stretch(), save, close})}));
   resize(CharactersWide(this, 150), CharactersWide(this, 75));
   Draw();
+  ShowChosen();
 }
 
 TemplateDesigner::~TemplateDesigner() = default;

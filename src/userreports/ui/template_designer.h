@@ -19,6 +19,7 @@ class PreviewWindow;
 struct TemplateField {
   QString field;
   QString title;
+  bool number = false;
 };
 
 // The wizard of a new template: which fields, with which totals, the title and the paper's way.
