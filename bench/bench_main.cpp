@@ -23,7 +23,6 @@
 #include "platform/formats/workbook.h"
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
-#include "platform/host/settings.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
 #include "reports/revenue/company_cars.h"
@@ -193,10 +192,10 @@ BankRequest SalariesOfMonthBefore() {
 // Every employee's pay in every closed month, by time-sheet number and month, into the rows that
 // the result window's grid shows. The report database is made aside, before the clock starts.
 bool RunUserReport() {
-  const Result result = RunReport(
-      {.definition = WriteDefinition({.select = {10, 93, 81, 103},
-                                      .order = {{10, "ASC"}, {81, "ASC"}},
-                                      .sum = {{103, "SUM"}}})});
+  const Result result =
+      RunReport({.definition = WriteDefinition({.select = {10, 93, 81, 103},
+                                                .order = {{10, "ASC"}, {81, "ASC"}},
+                                                .sum = {{103, "SUM"}}})});
   DataSet grid_rows(*result.columns);
   grid_rows.Load(result.rows);
   return grid_rows.Count() > 0;

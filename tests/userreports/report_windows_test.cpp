@@ -1,15 +1,15 @@
 #include <QTreeWidget>
 
 #include "core/rights.h"
+#include "platform/printing/preview_window.h"
 #include "support/payroll_fixture.h"
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
+#include "userreports/ui/browse_form.h"
 #include "userreports/ui/free_form.h"
 #include "userreports/ui/free_list.h"
-#include "userreports/ui/browse_form.h"
 #include "userreports/ui/template_designer.h"
 #include "userreports/ui/where_form.h"
-#include "platform/printing/preview_window.h"
 
 namespace meldrux {
 namespace {
@@ -86,7 +86,8 @@ TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {
 }
 
 TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
-  AddReport("Algas", WriteDefinition({.select = {21, 12}, .order = {{21, "ASC"}}, .sum = {{12, "SUM"}}}));
+  AddReport("Algas",
+            WriteDefinition({.select = {21, 12}, .order = {{21, "ASC"}}, .sum = {{12, "SUM"}}}));
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
   Snapshot(*list);
@@ -124,7 +125,8 @@ TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
   Click(*list, "RunSpeedButton");
   EXPECT_TRUE(list->SQLFreeList.IsEditing());  // The template waits for "Saglabāt".
   Click(*list, "FreeList_SaglabatSB");
-  EXPECT_FALSE(FreeData().FreeDatabase.SelectValue("SELECT DIZAINER_FAILS FROM N_FREE_LIST").isNull());
+  EXPECT_FALSE(
+      FreeData().FreeDatabase.SelectValue("SELECT DIZAINER_FAILS FROM N_FREE_LIST").isNull());
 
   // The condition dialog of the designer, on a date.
   Click(*list, "SpeedButton1");

@@ -84,12 +84,12 @@ TFreeList::TFreeList(QWidget* owner)
   heading.setPointSizeF(heading.pointSizeF() * 1.3);
   heading.setBold(true);
   title->setFont(heading);
-  SetContent(this,
-             VBox({HBox({title, Stretch()}),
-                   HBox({FreeList_JaunsSB, FreeList_LabotSB, FreeList_SaglabatSB, FreeList_AtceltSB,
-                         FreeList_DzestSB, RunSpeedButton, Stretch()}),
-                   Form({{"Atskaites nosaukums", DBEdit1}}),
-                   HBox({DBRadioGroup1, VBox({Stretch(), SpeedButton1}), Stretch()}), Grow(DBGrid1)}));
+  SetContent(this, VBox({HBox({title, Stretch()}),
+                         HBox({FreeList_JaunsSB, FreeList_LabotSB, FreeList_SaglabatSB,
+                               FreeList_AtceltSB, FreeList_DzestSB, RunSpeedButton, Stretch()}),
+                         Form({{"Atskaites nosaukums", DBEdit1}}),
+                         HBox({DBRadioGroup1, VBox({Stretch(), SpeedButton1}), Stretch()}),
+                         Grow(DBGrid1)}));
   resize(CharactersWide(this, 110), CharactersWide(this, 60));
   RememberPlacement(Placement::PositionAndSize);
 

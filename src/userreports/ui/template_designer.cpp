@@ -288,9 +288,11 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
                            {"Platums:", width_},
                            {"Augstums:", height_},
                            {"", landscape_}});
-  SetContent(this, VBox({HBox(adders),
-                         HBox({Grow(canvas_), VBox({Group("Izvēlētais elements", properties), Stretch()})}),
-                         HBox({preview, Stretch(), save, close})}));
+  SetContent(
+      this,
+      VBox({HBox(adders),
+            HBox({Grow(canvas_), VBox({Group("Izvēlētais elements", properties), Stretch()})}),
+            HBox({preview, Stretch(), save, close})}));
   resize(CharactersWide(this, 150), CharactersWide(this, 75));
   Draw();
   ShowChosen();
