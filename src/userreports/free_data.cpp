@@ -28,9 +28,7 @@ QString Script(const QString& name) { return QString::fromUtf8(ReadWholeFile(":/
 
 }  // namespace
 
-TFreeData::TFreeData()
-    : QObject(QCoreApplication::instance()),
-      TabQuery({.sql = "SELECT * FROM N_TABLES ORDER BY TAB_NOS", .database = &FreeDatabase}) {}
+TFreeData::TFreeData() : QObject(QCoreApplication::instance()) {}
 
 TFreeData::~TFreeData() = default;
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "platform/db/data_set.h"
+#include "platform/db/database.h"
 
 namespace meldrux {
 
@@ -26,7 +26,6 @@ class TFreeData : public QObject {
   Database& Reports();
 
   Database FreeDatabase;
-  DataSet TabQuery;  // The catalogue's tables, by name.
 
  private:
   Database reports_{TransactionKind::ReadOnly};

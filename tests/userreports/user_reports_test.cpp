@@ -1,7 +1,7 @@
 #include <QFile>
 
+#include "platform/formats/workbook.h"
 #include "platform/host/settings.h"
-#include "platform/widgets/db_grid.h"
 #include "support/payroll_fixture.h"
 #include "support/readers.h"
 #include "userreports/definition.h"
@@ -142,10 +142,7 @@ TEST_F(UserReports, PlainSqlOnlyReadsAndMovesNoGenerator) {
 
 TEST_F(UserReports, AWorkbookTakes64999RowsASheetUnderTheTitles) {
   const QString path = folder.File("free.xlsx");
-  QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("an older file, with a sheet Sheet9");
-  old.close();
+  Workbook("Sheet9").Save(path);
   const Result result = RunReport({.definition = WriteDefinition(SalariesByUnit())});
   Rows rows;
   for (int i = 0; i < 65000; ++i) rows.push_back(result.rows[i % 2]);
@@ -179,6 +176,17 @@ TEST_F(UserReports, ADefinitionReadsBackAsItWasWritten) {
                  ReadDefinition(QString(text).replace("21        ,ASC", "777       ,ASC"),
                                 catalogue, read);
                }).isEmpty());
+}
+
+using FreeDatabaseSetting = PayrollTest;
+
+TEST_F(FreeDatabaseSetting, AReportDatabaseThatIsNotThereIsNamedAndNotMade) {
+  const QString missing = folder.File("atskaites.fdb");
+  RegWriteString(missing, "free_db", "Free");
+  user.Expect(missing);
+  EXPECT_FALSE(CheckFreeData());
+  EXPECT_FALSE(QFile::exists(missing));
+  CloseFreeData();
 }
 
 }  // namespace

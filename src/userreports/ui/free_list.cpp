@@ -117,8 +117,26 @@ void TFreeList::ReopenList(int isn) {
 }
 
 void TFreeList::OnShow() {
+  closing_ = false;
   ReopenList(0);
   ShowButtons();
+}
+
+bool TFreeList::CanClose() {
+  SQLFreeList.Flush();
+  closing_ = true;
+  if (!SQLFreeList.IsModified()) {
+    SQLFreeList.Cancel();
+    return true;
+  }
+  const bool closes = ConfirmSaveChanges(SQLFreeList, GetRightsString(Right::UserReports));
+  closing_ = closes;
+  return closes;
+}
+
+// The designer stands beside the list, and goes with it.
+void TFreeList::OnHide() {
+  if (QWidget* designer = ExistingWindow<TFreeForm>()) designer->hide();
 }
 
 void TFreeList::SortBy(const QString& field) {
@@ -136,7 +154,12 @@ void TFreeList::ShowButtons() {
   const auto done = qScopeGuard([this] { showing_buttons_ = false; });
   using enum DataSet::State;
   const DataSet::State state = SQLFreeList.CurrentState();
-  if (state == Browse && SQLFreeList.IsEmpty()) {
+  // A list that could not be read is no list.
+  if (state == Inactive && isVisible()) {
+    close();
+    return;
+  }
+  if (state == Browse && SQLFreeList.IsEmpty() && !closing_) {
     // An empty list starts a new report at once.
     showing_buttons_ = false;
     if (HasRight(Right::UserReports, Access::New)) return New();

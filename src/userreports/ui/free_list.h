@@ -24,6 +24,8 @@ class TFreeList : public Window {
 
  private:
   void OnShow() override;
+  bool CanClose() override;
+  void OnHide() override;
   void ShowButtons();
   void New();
   void Save();
@@ -43,6 +45,7 @@ class TFreeList : public Window {
   QPushButton* SpeedButton1;
   DbGrid* DBGrid1;
   bool showing_buttons_ = false;
+  bool closing_ = false;
 };
 
 // "SQL vaicājums": the text of a plain-SQL report.
