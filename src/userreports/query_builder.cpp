@@ -91,6 +91,17 @@ class Where {
   bool grouped_ = false;
 };
 
+// Joins a table to the others in FROM by each of its reference columns.
+void BuildJoinConditions(const CatalogueTable& table, const QStringList& from,
+                         const Catalogue& catalogue, Where& where) {
+  for (const CatalogueField* reference : catalogue.ReferencesOf(table.isn)) {
+    const CatalogueTable* target = catalogue.Table(reference->related);
+    if (target && from.contains(target->name)) {
+      where.AddJoin(table.name + "." + reference->name + "=" + target->name + "." + target->key);
+    }
+  }
+}
+
 }  // namespace
 
 QString ConditionLiteral(const QString& type, const QString& value) {
@@ -140,15 +151,7 @@ QStringList BuildReportSql(const QString& definition, const Catalogue& catalogue
   }
 
   Where where;
-  for (const Selected& column : shown) {
-    for (const CatalogueField* reference : catalogue.ReferencesOf(column.table->isn)) {
-      const CatalogueTable* target = catalogue.Table(reference->related);
-      if (target && tables.contains(target->name)) {
-        where.AddJoin(column.table->name + "." + reference->name + "=" + target->name + "." +
-                      target->key);
-      }
-    }
-  }
+  for (const Selected& column : shown) BuildJoinConditions(*column.table, tables, catalogue, where);
 
   // An aggregate takes its column out of the grouping, which is otherwise every shown column.
   QStringList grouped = items;

@@ -144,5 +144,32 @@ TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
   Click(*list, "SpeedButton1");
 }
 
+TEST_F(ReportWindows, AConditionOnAUnitChoosesItByNameAndRunsByItsKey) {
+  AddReport("Nodaļa", WriteDefinition({.select = {13, 12}}));
+  TFreeList* list = CheckFreeList(nullptr);
+  list->Show();
+  Click(*list, "SpeedButton1");
+  TFreeForm* designer = CheckFreeForm(list);
+  designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
+  WhenShown("WhereForm", [&](QWidget& dialog) {
+    Choose(dialog, "ExpressionComboBox", "IS NOT NULL");
+    EXPECT_TRUE(Find<QComboBox>(dialog, "ExampleDBLookupComboBox").isHidden());
+    Choose(dialog, "ExpressionComboBox", "=");
+    EXPECT_EQ(Find<QComboBox>(dialog, "ExampleDBLookupComboBox").currentIndex(), -1);
+    Choose(dialog, "ExampleDBLookupComboBox", "Cehs");
+    Click(dialog, "OkBitBtn");
+  });
+  Click(*designer, "WhereSpeedButton");
+  const QString value = designer->WhereListView->topLevelItem(0)->text(3);
+  EXPECT_EQ(value, QString("%1  [Cehs]").arg(UnitNamed("Cehs")));
+  Click(*designer, "SaveSpeedButton");
+  list->SQLFreeList.RefreshRow();
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    EXPECT_EQ(GridTexts(browse, "BrowseDBGrid"),
+              QStringList({QString("%1|800").arg(UnitNamed("Cehs"))}));
+  });
+  Click(*list, "RunSpeedButton");
+}
+
 }  // namespace
 }  // namespace meldrux
