@@ -6,6 +6,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/host/clock.h"
@@ -394,7 +395,8 @@ void TemplateDesigner::TakeProperties() {
   element->y = y_->value();
   element->width = width_->value();
   element->height = height_->value();
-  Draw();
+  // Later: a field is left when the user presses on the canvas, whose items are then in use.
+  QTimer::singleShot(0, this, [this] { Draw(); });
 }
 
 void TemplateDesigner::Preview() {
