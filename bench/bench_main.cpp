@@ -24,7 +24,6 @@
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
-#include "platform/host/settings.h"
 #include "reports/revenue/company_cars.h"
 #include "reports/revenue/employee_notices.h"
 #include "reports/revenue/non_resident_income.h"
@@ -190,7 +189,7 @@ BankRequest SalariesOfMonthBefore() {
 }
 
 // Every employee's pay in every closed month, by time-sheet number and month, into the rows that
-// the result window's grid shows. The report database is made aside, before the clock starts.
+// the result window's grid shows.
 bool RunUserReport() {
   const Result result =
       RunReport({.definition = WriteDefinition({.select = {10, 93, 81, 103},
@@ -525,10 +524,11 @@ int Run(const QStringList& arguments) {
         user);
   }
   if (command == "user-report") {
-    const QString reports = settings.File("free.fdb");
-    CreateFreeDatabase(reports);
-    RegWriteString(reports, "free_db", "Free");
-    if (!CheckFreeData()) return EXIT_FAILURE;
+    // The report database is made beside the company's, before the clock starts.
+    OpenCompany(path);
+    const bool connected = CheckFreeData();
+    DataUnitXE().ClosetDatabaseXE();
+    if (!connected) return EXIT_FAILURE;
     return Measure(path, RunUserReport, user);
   }
   return kWrongUse;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/data_module.h"
 #include "platform/db/sql_text.h"
@@ -53,6 +54,11 @@ bool TFreeData::Connect() {
   return true;
 }
 
+void TFreeData::Disconnect() {
+  reports_.Disconnect();
+  FreeDatabase.Disconnect();
+}
+
 QString TFreeData::GetFieldValue(const QString& table, const QString& field, int isn) {
   const Row row = FreeDatabase.SelectOne(
       QString("SELECT %1 FROM %2 WHERE ISN = :isn").arg(CheckedName(field), CheckedName(table)),
@@ -83,7 +89,14 @@ TFreeData& FreeData() {
 
 void CloseFreeData() { delete Module().data(); }
 
-QString DefaultFreeDatabasePath() { return UserDataFolder() + "/free.fdb"; }
+QString DefaultFreeDatabasePath() {
+  // The engine in the program keeps the locks of one folder only, those of the payroll file that
+  // it opened first; so the reports stay beside that file. A payroll on a server leaves the choice
+  // open, and they are the user's own.
+  const DbAddress& payroll = Db().Address();
+  if (payroll.path.isEmpty() || payroll.IsOnServer()) return UserDataFolder() + "/free.fdb";
+  return QFileInfo(payroll.path).absoluteDir().filePath("free.fdb");
+}
 
 QString FreeDatabaseScript() { return Script("01_schema.sql") + "\n" + Script("02_catalogue.sql"); }
 

@@ -17,6 +17,9 @@ class TFreeData : public QObject {
   // Says what went wrong and gives false when it cannot.
   bool Connect();
   bool IsConnected() const { return FreeDatabase.IsConnected(); }
+  // Leaves both databases. The reports user's connection would count as another user of the
+  // payroll, who keeps the month from being closed.
+  void Disconnect();
 
   // The text of a column of a report database row, "?" when there is no such row.
   QString GetFieldValue(const QString& table, const QString& field, int isn);
@@ -38,7 +41,8 @@ TFreeData& FreeData();
 // Closes the report database and the reports user's connection, as the program ends.
 void CloseFreeData();
 
-// The report database that the program makes among the user's data when the setting names none.
+// The report database that the program makes when the setting names none: beside the payroll
+// file, or among the user's data when the payroll is on a server.
 QString DefaultFreeDatabasePath();
 // The script that makes a report database: its tables and its catalogue.
 QString FreeDatabaseScript();

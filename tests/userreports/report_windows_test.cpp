@@ -1,5 +1,6 @@
 #include <QTreeWidget>
 
+#include "core/lookups.h"
 #include "core/rights.h"
 #include "platform/printing/preview_window.h"
 #include "support/payroll_fixture.h"
@@ -8,6 +9,7 @@
 #include "userreports/ui/browse_form.h"
 #include "userreports/ui/free_form.h"
 #include "userreports/ui/free_list.h"
+#include "userreports/ui/launchers.h"
 #include "userreports/ui/template_designer.h"
 #include "userreports/ui/where_form.h"
 
@@ -169,6 +171,17 @@ TEST_F(ReportWindows, AConditionOnAUnitChoosesItByNameAndRunsByItsKey) {
               QStringList({QString("%1|800").arg(UnitNamed("Cehs"))}));
   });
   Click(*list, "RunSpeedButton");
+}
+
+// The reports user's connection would keep the month from being closed.
+TEST_F(ReportWindows, ClosingTheListLeavesThePayrollToItsOneUser) {
+  AddReport("Nodaļas", WriteDefinition({.select = {21}}));
+  WhenShown("FreeList", [&](QWidget& list) {
+    WhenShown("BrowseForm", [&](QWidget&) { EXPECT_EQ(CountDbConnections(), 2); });
+    Click(list, "RunSpeedButton");
+  });
+  OpenFreeReports(nullptr);
+  EXPECT_EQ(CountDbConnections(), 1);
 }
 
 }  // namespace

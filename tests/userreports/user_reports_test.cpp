@@ -49,7 +49,7 @@ class UserReports : public PayrollTest {
 };
 
 TEST_F(UserReports, TheFirstOpeningMakesTheReportDatabaseWithItsCatalogue) {
-  EXPECT_TRUE(QFile::exists(DefaultFreeDatabasePath()));
+  EXPECT_TRUE(QFile::exists(folder.File("free.fdb")));  // Beside the payroll file.
   TFreeData& free = FreeData();
   EXPECT_EQ(free.GetFieldValue("N_FIELDS", "FIELD_NAME", 21), "STRV_NOS");
   EXPECT_EQ(free.GetFieldValue("N_FIELDS", "ISTABLE", 99999), "?");

@@ -230,6 +230,7 @@ TFreeList* CheckFreeList(QWidget* owner) { return SingleWindow<TFreeList>(owner)
 
 void OpenFreeReports(QWidget* owner) {
   if (!CheckFreeData()) return;
+  const auto leave = qScopeGuard([] { FreeData().Disconnect(); });
   CheckFreeList(owner)->ShowModal();
 }
 
