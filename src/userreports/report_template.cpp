@@ -6,7 +6,6 @@
 
 #include "platform/formats/latvian.h"
 #include "platform/host/error.h"
-#include "userreports/result_export.h"
 
 namespace meldrux {
 namespace {
@@ -207,7 +206,7 @@ QString ElementText(const TemplateElement& element, const Row* row, const Rows& 
       const std::optional<double> number =
           value.typeId() == QMetaType::QString ? std::nullopt : NumberOf(value);
       return number && !element.format.isEmpty() ? Formatted(*number, element.format)
-                                                 : ResultText(value);
+                                                 : ValueText(value);
     }
     case ElementKind::Sum: {
       double total = 0;

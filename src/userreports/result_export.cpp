@@ -1,6 +1,5 @@
 #include "userreports/result_export.h"
 
-#include "platform/formats/latvian.h"
 #include "platform/formats/workbook.h"
 
 namespace meldrux {
@@ -15,17 +14,6 @@ void WriteTitles(Workbook& book, const QStringList& titles) {
 
 }  // namespace
 
-QString ResultText(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::QDate:
-      return FormatDate(value.toDate());
-    case QMetaType::Double:
-      return FormatNumber(value.toDouble());
-    default:
-      return value.toString();
-  }
-}
-
 Workbook ResultWorkbook(const QStringList& titles, const Rows& rows) {
   Workbook book;
   WriteTitles(book, titles);
@@ -39,7 +27,7 @@ Workbook ResultWorkbook(const QStringList& titles, const Rows& rows) {
     }
     ++row_in_sheet;
     for (int column = 0; column < titles.size(); ++column) {
-      book.Set(row_in_sheet, column, ResultText(rows[i].Values().value(column)).left(kLongestCell));
+      book.Set(row_in_sheet, column, ValueText(rows[i].Values().value(column)).left(kLongestCell));
     }
   }
   return book;

@@ -12,7 +12,4 @@ Workbook ResultWorkbook(const QStringList& titles, const Rows& rows);
 // Writes that workbook whole, or leaves what was there.
 void SaveResultWorkbook(const QString& path, const QStringList& titles, const Rows& rows);
 
-// A value as the result shows it: dates and numbers in the Latvian way.
-QString ResultText(const QVariant& value);
-
 }  // namespace meldrux

@@ -41,7 +41,7 @@ class UserReports : public PayrollTest {
     QStringList lines;
     for (const Row& row : result.rows) {
       QStringList cells;
-      for (const QVariant& value : row.Values()) cells << ResultText(value);
+      for (const QVariant& value : row.Values()) cells << ValueText(value);
       lines << cells.join("|");
     }
     return lines;

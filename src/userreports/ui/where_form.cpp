@@ -4,7 +4,6 @@
 #include "platform/host/clock.h"
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
-#include "userreports/result_export.h"
 
 namespace meldrux {
 namespace {
@@ -73,7 +72,7 @@ void TWhereForm::SetFieldType(const QString& type) {
     reports.Rollback();
     ExampleDBLookupComboBox->clear();
     for (const Row& row : rows.rows) {
-      ExampleDBLookupComboBox->addItem(ResultText(row.Value("LIST_FIELD")), row.Int("ISN"));
+      ExampleDBLookupComboBox->addItem(ValueText(row.Value("LIST_FIELD")), row.Int("ISN"));
     }
     ExampleDBLookupComboBox->setCurrentIndex(-1);
     ExampleControl = ExampleDBLookupComboBox;
