@@ -43,6 +43,9 @@
 #include "reports/worktime/sick_leave_list.h"
 #include "reports/worktime/ui/pay_printouts.h"
 #include "reports/worktime/work_time_table.h"
+#include "userreports/definition.h"
+#include "userreports/free_data.h"
+#include "userreports/report_run.h"
 
 namespace meldrux {
 namespace {
@@ -73,6 +76,7 @@ constexpr char kUsage[] =
     "meldrux_bench import-booklets FILE\n"
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
     "meldrux_bench vacation-reserve FILE\n"
+    "meldrux_bench user-report FILE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -88,7 +92,8 @@ constexpr char kUsage[] =
     "pay\n"
     "    calculations are laid out for the first vacation, or sheet A, of the open month, the\n"
     "    average earnings for that vacation's employee, and the reserve of the month before for\n"
-    "    every employee, with its spreadsheet. With\n"
+    "    every employee, with its spreadsheet. The\n"
+    "    user report lists every employee's pay in every closed month into its grid's rows. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -238,6 +243,18 @@ BankRequest SalariesOfMonthBefore() {
           .last_month = month,
           .scope = PayeeScope::Net,
           .company_account = Db().SelectValue("SELECT MIN(ISN) FROM N_ISI_BANKAS").toInt()};
+}
+
+// Every employee's pay in every closed month, by time-sheet number and month, into the rows that
+// the result window's grid shows.
+bool RunUserReport() {
+  const Result result =
+      RunReport({.definition = WriteDefinition({.select = {10, 93, 81, 103},
+                                                .order = {{10, "ASC"}, {81, "ASC"}},
+                                                .sum = {{103, "SUM"}}})});
+  DataSet grid_rows(*result.columns);
+  grid_rows.Load(result.rows);
+  return grid_rows.Count() > 0;
 }
 
 bool ReadBankList() { return !ReadPayees(SalariesOfMonthBefore()).empty(); }
@@ -633,6 +650,14 @@ int Run(const QStringList& arguments) {
   if (command == "sick-pay") return Measure(path, PrintSickPay, user);
   if (command == "average-earnings") return Measure(path, PrintAverageEarnings, user);
   if (command == "vacation-reserve") return Measure(path, PrintVacationReserve, user);
+  if (command == "user-report") {
+    // The report database is made beside the company's, before the clock starts.
+    OpenCompany(path);
+    const bool connected = CheckFreeData();
+    DataUnitXE().ClosetDatabaseXE();
+    if (!connected) return EXIT_FAILURE;
+    return Measure(path, RunUserReport, user);
+  }
   return kWrongUse;
 }
 

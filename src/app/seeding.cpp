@@ -6,6 +6,7 @@
 #include "core/database_creation.h"
 #include "payroll/calculation_status.h"
 #include "platform/db/sql_text.h"
+#include "userreports/free_data.h"
 
 namespace meldrux {
 namespace {
@@ -239,6 +240,7 @@ void parbaudSakIer() {
     step();
     work.Commit();
   }
+  GrantReportsUser(Db());
 }
 
 }  // namespace meldrux

@@ -181,10 +181,10 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
   Snapshot(main_form);
   // The bank list, the declaration, a document, the employee list, the documents' summary, the
   // system log, the tax by territory, the non-residents, the company cars and the two sheets of the
-  // wage-tax notice print; 11 of the 61 commands say that they are not part of the program.
+  // wage-tax notice print; 10 of the 61 commands say that they are not part of the program.
   EXPECT_EQ(commands.size(), 61u);
   EXPECT_EQ(printouts, 11);
-  EXPECT_EQ(not_included, 11);
+  EXPECT_EQ(not_included, 10);
 }
 
 // The list's companions stand beside it, each in a window of its own.

@@ -36,16 +36,6 @@ class LargeCompany : public EmployeeWindowsTest {
     }
     work.Commit();
   }
-
-  // In milliseconds, printed for the record.
-  static qint64 Timed(const char* what, const std::function<void()>& work) {
-    const qint64 start = CpuMilliseconds();
-    work();
-    QCoreApplication::processEvents();
-    const qint64 spent = CpuMilliseconds() - start;
-    std::cout << what << ": " << spent << " ms\n";
-    return spent;
-  }
 };
 
 TEST_F(LargeCompany, TheListAndTheCardKeepUp) {

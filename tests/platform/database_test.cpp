@@ -86,6 +86,33 @@ TEST_F(People, AUnitOfWorkIsAllOrNothing) {
   EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "First", "Second"));
 }
 
+TEST_F(People, AReadOnlyConnectionRunsOnlyWhatReads) {
+  Database reader(TransactionKind::ReadOnly);
+  reader.Connect(Db().Address());
+  EXPECT_EQ(reader.RunSelect("SELECT COUNT(*) FROM PERSON").rows[0].Int("COUNT"), 2);
+  for (const char* sql : {"UPDATE PERSON SET PAY = 0", "  /* */ DELETE FROM PERSON",
+                          "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_NE(ErrorOf([&] { reader.RunSelect(sql); }), "");
+  }
+  EXPECT_NE(ErrorOf([&] { reader.Execute("UPDATE PERSON SET PAY = 0"); }), "");
+  reader.Rollback();
+  EXPECT_EQ(ColumnTexts("SELECT PAY FROM PERSON ORDER BY ISN"), QStringList({"900", "1100,5"}));
+}
+
+TEST_F(People, ADataSetWritesToItsOwnDatabase) {
+  DataSet theirs(
+      {.sql = "SELECT * FROM PERSON ORDER BY ISN", .table = "PERSON", .database = &other});
+  theirs.Open();
+  theirs.Append();
+  theirs.Set("NAME", "Ilze");
+  theirs.Post();
+  EXPECT_GT(theirs.Key(), 0);
+  // Committed by the other connection, which is where this one sees it from.
+  EXPECT_THAT(ColumnTexts("SELECT NAME FROM PERSON ORDER BY ISN"),
+              ElementsAre("Zane", "Česlavs", "Ilze"));
+}
+
 TEST_F(People, ALostConnectionIsReportedAndHalfAUnitIsNeverSaved) {
   {
     UnitOfWork work;

@@ -24,6 +24,7 @@
 #include "reports/surveys/ui/launchers.h"
 #include "reports/wagetax/ui/launchers.h"
 #include "reports/worktime/ui/launchers.h"
+#include "userreports/ui/launchers.h"
 
 namespace meldrux {
 namespace {
@@ -150,7 +151,7 @@ MenuItem ReportsMenu() {
       MainReports(),
       Statements(),
       kSeparator,
-      {"Brīvas atskaites", "MMFreeReportsCl", Right::UserReports},
+      {"Brīvas atskaites", "MMFreeReportsCl", Right::UserReports, OpenFreeReports},
   });
 }
 

@@ -98,6 +98,8 @@ void DataSet::SuggestLabel(const QString& field, const QString& label) {
 
 // Opening and closing
 
+Database& DataSet::Connection() const { return source_.database ? *source_.database : Db(); }
+
 void DataSet::Open() {
   if (!IsOpen()) Read(std::nullopt);
 }
@@ -117,7 +119,7 @@ void DataSet::Read(std::optional<int> key) {
     return Show(*columns_, Rows(now_.rows.cbegin(), now_.rows.cend()), key);
   }
   const Params params = AllParams();
-  const Result result = Db().Run(source_.sql, params, source_.table);
+  const Result result = Connection().Run(source_.sql, params, source_.table);
   params_read_ = params;
   Show(*result.columns, result.rows, key);
 }
@@ -203,7 +205,8 @@ Row DataSet::ReadStored(int key) const {
   Params params = params_read_;
   params.emplace_back("ROW_KEY", key);
   const auto read = [&](const QString& source) {
-    return Db().Run(QString("SELECT * FROM %1 WHERE ISN = :ROW_KEY").arg(source), params, Table());
+    return Connection().Run(QString("SELECT * FROM %1 WHERE ISN = :ROW_KEY").arg(source), params,
+                            Table());
   };
 
   Row row = RowAt(now_.position);
@@ -228,7 +231,7 @@ void DataSet::RefreshRow() {
   if (source_.table.isEmpty()) return Reopen();
   Flush();
   Row row = ReadStored(Key());
-  if (Db().InUnitOfWork()) UndoOnRollback();
+  if (Connection().InUnitOfWork()) UndoOnRollback();
   if (IsEditing()) {
     const Row old = std::exchange(now_.before_edit, row);
     for (int i = 0; i < columns_->Count(); ++i) {
@@ -293,7 +296,7 @@ QVariant DataSet::Value(QAnyStringView field) const {
   const QVariant& value = RowAt(now_.position).Values()[index];
   if (!IsUnread(value)) return value;
 
-  const QVariant blob = Db().SelectValue(
+  const QVariant blob = Connection().SelectValue(
       QString("SELECT %1 FROM %2 WHERE ISN = :ISN").arg((*columns_)[index].origin, Table()),
       {{kKey, Key()}});
   now_.rows[now_.shown[now_.position]].SetAt(index, blob);
@@ -450,11 +453,11 @@ void DataSet::Write() {
     }
   }
 
-  UnitOfWork work;
+  UnitOfWork work(Connection());
   UndoOnRollback();
   if (IsInserting()) {
-    Current().SetAt(columns_->IndexOf(kKey), Db().Insert(Table(), changed));
-  } else if (!changed.empty() && !Db().Update(Table(), Key(), changed)) {
+    Current().SetAt(columns_->IndexOf(kKey), Connection().Insert(Table(), changed));
+  } else if (!changed.empty() && !Connection().Update(Table(), Key(), changed)) {
     throw RowIsGone();
   }
   on_write(IsInserting() ? Change::Insert : Change::Edit);
@@ -465,7 +468,7 @@ void DataSet::Write() {
 
 // A change that the database takes back comes back on screen as the edit it was.
 void DataSet::UndoOnRollback() {
-  Db().OnRollback([self = QPointer(this), columns = columns_, contents = now_] {
+  Connection().OnRollback([self = QPointer(this), columns = columns_, contents = now_] {
     if (!self) return;
     self->columns_ = columns;
     self->Replace(contents);
@@ -493,10 +496,10 @@ void DataSet::Delete() {
   Require(Change::Delete);
   before_delete();
   if (!source_.table.isEmpty()) {
-    UnitOfWork work;
+    UnitOfWork work(Connection());
     UndoOnRollback();
-    Db().Execute(QString("DELETE FROM %1 WHERE ISN = :ISN").arg(CheckedName(Table())),
-                 {{kKey, Key()}});
+    Connection().Execute(QString("DELETE FROM %1 WHERE ISN = :ISN").arg(CheckedName(Table())),
+                         {{kKey, Key()}});
     on_write(Change::Delete);
     work.Commit();
   }

@@ -10,6 +10,13 @@
 
 namespace meldrux {
 
+// What a data set reads, and where it writes.
+struct DataSource {
+  QString sql;
+  QString table;
+  Database* database = nullptr;  // The program's own, Db(), when none is given.
+};
+
 // The rows of a query, held in memory, with a current row that can be edited.
 //
 // With a `table`, a post writes the changed columns of that table to the row with the key `ISN`,
@@ -24,10 +31,7 @@ class DataSet : public QAbstractTableModel, public Record {
   enum class Change { Edit, Insert, Delete };
   enum class Match { Exact, AnyCase, Prefix };  // A prefix matches in any case.
 
-  struct Source {
-    QString sql;
-    QString table;
-  };
+  using Source = DataSource;
 
   explicit DataSet(Source source = {}, QObject* parent = nullptr);
   // Rows in memory only, open and empty.
@@ -37,6 +41,7 @@ class DataSet : public QAbstractTableModel, public Record {
   void SetSql(const QString& sql) { source_.sql = sql; }
   const QString& Sql() const { return source_.sql; }
   const QString& Table() const { return source_.table; }
+  Database& Connection() const;
   void SetParam(const Param& param);
   // Parameters not set here take the master's fields of their name, and follow its current row.
   void SetMaster(DataSet* master);

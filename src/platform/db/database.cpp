@@ -27,6 +27,9 @@ constexpr unsigned char kTransactionOptions[] = {isc_tpb_version3,
                                                  isc_tpb_lock_timeout,
                                                  1,
                                                  kLockTimeoutSeconds};
+// Sees what others have committed, and waits for no one: it takes no locks.
+constexpr unsigned char kReadOnlyOptions[] = {
+    isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 
 engine::Owned<IXpbBuilder> ConnectionOptions(const DbAddress& address, bool create) {
   engine::Owned<IXpbBuilder> options(
@@ -62,6 +65,7 @@ bool DbAddress::IsOnServer() const {
 }
 
 struct Database::Connection {
+  explicit Connection(TransactionKind kind) : kind(kind) {}
   ~Connection() {
     statements.clear();
     try {
@@ -74,8 +78,10 @@ struct Database::Connection {
 
   Firebird::ITransaction& Transaction() {
     if (!transaction) {
-      transaction.reset(
-          attachment->startTransaction(Status(), sizeof kTransactionOptions, kTransactionOptions));
+      const bool reads_only = kind == TransactionKind::ReadOnly;
+      transaction.reset(attachment->startTransaction(
+          Status(), reads_only ? sizeof kReadOnlyOptions : sizeof kTransactionOptions,
+          reads_only ? kReadOnlyOptions : kTransactionOptions));
     }
     return *transaction;
   }
@@ -85,12 +91,13 @@ struct Database::Connection {
     return statements.try_emplace(sql, *attachment, Transaction(), sql).first->second;
   }
 
+  TransactionKind kind;
   Handle<Firebird::IAttachment> attachment;
   Handle<Firebird::ITransaction> transaction;
   std::unordered_map<QString, Statement> statements;
 };
 
-Database::Database() = default;
+Database::Database(TransactionKind kind) : kind_(kind) {}
 Database::~Database() = default;
 
 template <class Action>
@@ -124,7 +131,7 @@ void Database::Open(const DbAddress& address, bool create) {
     const unsigned size = options->getBufferLength(Status());
     const unsigned char* bytes = options->getBuffer(Status());
 
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_unique<Connection>(kind_);
     connection->attachment.reset(create ? provider->createDatabase(Status(), path, size, bytes)
                                         : provider->attachDatabase(Status(), path, size, bytes));
     connection_ = std::move(connection);
@@ -161,6 +168,21 @@ Result Database::Run(const QString& sql, const Params& params, const QString& un
   ++statement_count_;
   return Translated(sql, [&] {
     return connection.Prepared(sql).Run(connection.Transaction(), params, unread_blobs_of);
+  });
+}
+
+Result Database::RunSelect(const QString& sql, const Params& params) {
+  Connection& connection = Connected();
+  ++statement_count_;
+  return Translated(sql, [&] {
+    static const QRegularExpression kPlainSelect(
+        R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    Statement& statement = connection.Prepared(sql);
+    if (!kPlainSelect.match(sql).hasMatch() || !statement.IsSelect()) {
+      throw DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
+    }
+    return statement.Run(connection.Transaction(), params, {});
   });
 }
 

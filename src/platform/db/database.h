@@ -23,6 +23,10 @@ struct UnreadBlob {
   bool operator==(const UnreadBlob&) const = default;
 };
 
+// A read-only transaction changes no row, but still lets a generator move: what must not change
+// anything is also given a user who may only read.
+enum class TransactionKind { ReadWrite, ReadOnly };
+
 struct Result {
   std::shared_ptr<const Columns> columns;
   Rows rows;
@@ -34,7 +38,7 @@ struct Result {
 // case, ignore values they have no use for, and are prepared once. Every failure is a DbError.
 class Database {
  public:
-  Database();
+  explicit Database(TransactionKind kind = TransactionKind::ReadWrite);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -58,6 +62,8 @@ class Database {
   // The number of rows changed.
   int Execute(const QString& sql, const Params& params = {});
   Result Run(const QString& sql, const Params& params, const QString& unread_blobs_of = {});
+  // Refuses, before it runs, a statement that is not a plain SELECT.
+  Result RunSelect(const QString& sql, const Params& params = {});
 
   // Adds a row and returns the key `ISN` that the database gave it.
   int Insert(const QString& table, const Params& values);
@@ -94,6 +100,7 @@ class Database {
   void AbandonUnit() noexcept;
   QString Savepoint() const;
 
+  TransactionKind kind_;
   DbAddress address_;
   std::unique_ptr<Connection> connection_;
   std::vector<Undos> units_;

@@ -126,6 +126,7 @@ Statement::Statement(Firebird::IAttachment& attachment, Firebird::ITransaction& 
                                       engine::kDialect,
                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA));
   has_cursor_ = statement_->getFlags(Status()) & Firebird::IStatement::FLAG_HAS_CURSOR;
+  is_select_ = statement_->getType(Status()) == isc_info_sql_stmt_select;
 
   const Handle<IMessageMetadata> input(statement_->getInputMetadata(Status()));
   const Handle<IMessageMetadata> output(statement_->getOutputMetadata(Status()));

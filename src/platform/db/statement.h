@@ -15,6 +15,8 @@ class Statement {
   // unread.
   Result Run(Firebird::ITransaction& transaction, const Params& params,
              const QString& unread_blobs_of);
+  // Reads rows and nothing else: not a procedure, a block or a change.
+  bool IsSelect() const { return is_select_; }
 
  private:
   // One value's place in a message.
@@ -55,6 +57,7 @@ class Statement {
   std::optional<Message> output_;
   std::shared_ptr<const Columns> columns_;
   bool has_cursor_ = false;
+  bool is_select_ = false;
 };
 
 }  // namespace meldrux

@@ -22,12 +22,16 @@ void Check(lxw_error error) {
 
 class SheetWriter {
  public:
-  SheetWriter(const QString& path, const QString& scratch_folder, const QString& sheet_name) {
+  SheetWriter(const QString& path, const QString& scratch_folder) {
     QByteArray scratch = QFile::encodeName(scratch_folder);
     lxw_workbook_options options{};
     options.tmpdir = scratch.data();
     book_.reset(workbook_new_opt(QFile::encodeName(path).constData(), &options));
-    if (book_) sheet_ = workbook_add_worksheet(book_.get(), qUtf8Printable(sheet_name));
+    if (!book_) Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  }
+
+  void StartSheet(const QString& name) {
+    sheet_ = workbook_add_worksheet(book_.get(), qUtf8Printable(name));
     if (!sheet_) Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
 
@@ -89,25 +93,32 @@ class SheetWriter {
 
 }  // namespace
 
-Workbook::Workbook(const QString& sheet_name) {
+Workbook::Workbook(const QString& sheet_name) { AddSheet(sheet_name); }
+
+void Workbook::AddSheet(const QString& name) {
   static const QRegularExpression kForbidden(R"([\[\]:*?/\\'\x00-\x1F])");
-  sheet_name_ = QString(sheet_name).replace(kForbidden, " ").simplified().left(LXW_SHEETNAME_MAX);
-  if (sheet_name_.isEmpty()) sheet_name_ = "Sheet1";
+  QString fit = QString(name).replace(kForbidden, " ").simplified().left(LXW_SHEETNAME_MAX);
+  if (fit.isEmpty()) fit = QString("Sheet%1").arg(sheets_.size() + 1);
+  sheets_.push_back({.name = fit});
 }
 
 void Workbook::Set(int row, int column, const QVariant& value, const CellStyle& style) {
   if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) {
     throw Error("Dati neietilpst izklājlapā.");
   }
-  cells_.push_back({row, column, value, style});
+  sheets_.back().cells.push_back({row, column, value, style});
 }
 
 QByteArray Workbook::Bytes() const {
   const PrivateFolder folder;
   const QString path = folder.File("workbook.xlsx");
-  SheetWriter writer(path, folder.Path(), sheet_name_);
-  for (const auto& [column, width] : widths_) writer.SetWidth(column, width);
-  for (const Cell& cell : cells_) writer.Write(cell.row, cell.column, cell.value, cell.style);
+  SheetWriter writer(path, folder.Path());
+  for (const Sheet& sheet : sheets_) {
+    writer.StartSheet(sheet.name);
+    for (const auto& [column, width] : sheet.widths) writer.SetWidth(column, width);
+    for (const Cell& cell : sheet.cells)
+      writer.Write(cell.row, cell.column, cell.value, cell.style);
+  }
   writer.Close();
   return ReadWholeFile(path);
 }

@@ -19,16 +19,20 @@ struct CellStyle {
   auto operator<=>(const CellStyle&) const = default;
 };
 
-// An Office Open XML workbook of one sheet, kept in memory until it is saved.
+// An Office Open XML workbook, kept in memory until it is saved. Cells go to its last sheet.
 class Workbook {
  public:
   // The name is made fit for a sheet: at most 31 characters, none of them one of []:*?/\.
   explicit Workbook(const QString& sheet_name = {});
 
+  // A sheet without a name is "Sheet" and its number: "Sheet2" for the second.
+  void AddSheet(const QString& name = {});
+  int SheetCount() const { return static_cast<int>(sheets_.size()); }
+
   // Rows and columns count from 0. A number stays a number and a QDate a date; all else is text,
   // never a formula. NULL leaves the cell empty.
   void Set(int row, int column, const QVariant& value, const CellStyle& style = {});
-  void SetColumnWidth(int column, double characters) { widths_[column] = characters; }
+  void SetColumnWidth(int column, double characters) { sheets_.back().widths[column] = characters; }
 
   // Both throw an Error when the workbook cannot be made.
   QByteArray Bytes() const;
@@ -42,10 +46,13 @@ class Workbook {
     QVariant value;
     CellStyle style;
   };
+  struct Sheet {
+    QString name;
+    std::vector<Cell> cells;
+    std::map<int, double> widths;
+  };
 
-  QString sheet_name_;
-  std::vector<Cell> cells_;
-  std::map<int, double> widths_;
+  std::vector<Sheet> sheets_;
 };
 
 }  // namespace meldrux

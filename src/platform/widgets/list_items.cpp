@@ -20,4 +20,24 @@ void DeleteSelectedListItem(QTreeWidget* list) {
   }
 }
 
+namespace {
+
+void MoveSelected(QTreeWidget* list, int step) {
+  QTreeWidgetItem* selected = list->selectedItems().value(0);
+  if (!selected) return;
+  const int place = list->indexOfTopLevelItem(selected);
+  const int target = place + step;
+  if (target < 0 || target >= list->topLevelItemCount()) return;
+  list->insertTopLevelItem(target, list->takeTopLevelItem(place));
+  list->setCurrentItem(selected);
+  selected->setSelected(true);
+  list->scrollToItem(selected);
+}
+
+}  // namespace
+
+void MoveListItemUp(QTreeWidget* list) { MoveSelected(list, -1); }
+
+void MoveListItemDown(QTreeWidget* list) { MoveSelected(list, +1); }
+
 }  // namespace meldrux

@@ -1,0 +1,49 @@
+-- The user reports database: the reports themselves, and the catalogue of the payroll's tables
+-- and columns that the report designer offers.
+
+CREATE TABLE N_FREE_LIST (
+  ISN INTEGER NOT NULL CONSTRAINT N_FREE_LIST_PK PRIMARY KEY,
+  NOSAUKUMS VARCHAR(200),
+  TIPS INTEGER, -- 0 made in the designer, 1 plain SQL
+  SQL_VAICAJUMS BLOB SUB_TYPE TEXT,
+  BRIVAS_FORMAS_FAILS BLOB SUB_TYPE TEXT, -- the designer's definition
+  DIZAINER_FAILS BLOB SUB_TYPE 0 -- the printing template
+);
+
+CREATE GENERATOR N_FREE_LIST_GEN;
+
+CREATE TABLE N_TABLES (
+  ISN INTEGER NOT NULL CONSTRAINT N_TABLES_PK PRIMARY KEY,
+  TAB_NAME VARCHAR(31), -- in the payroll database
+  TAB_NOS VARCHAR(100), -- as the user sees it
+  TAB_PK_FIELD VARCHAR(31), -- the key that other tables refer to
+  TAB_NOS_FIELD VARCHAR(31) -- the column that names a row
+);
+
+CREATE TABLE N_FIELDS (
+  ISN INTEGER NOT NULL CONSTRAINT N_FIELDS_PK PRIMARY KEY,
+  ISTABLE INTEGER,
+  FIELD_NAME VARCHAR(31),
+  FIELD_NOS VARCHAR(100),
+  FIELD_TYPE CHAR(1), -- C text, N number, D date, L a reference to the table ISRELTABLE
+  ISRELTABLE INTEGER,
+  VISIBLE INTEGER -- 1 offered, NULL hidden
+);
+
+-- One row: the version of the catalogue that was seeded.
+CREATE TABLE VERSION (
+  ISN INTEGER NOT NULL CONSTRAINT VERSION_PK PRIMARY KEY,
+  VERSION INTEGER
+);
+COMMIT;
+
+INSERT INTO VERSION (ISN, VERSION) VALUES (1, 0);
+COMMIT;
+
+SET TERM ^ ;
+CREATE TRIGGER N_FREE_LIST_KEY FOR N_FREE_LIST BEFORE INSERT AS
+BEGIN
+  IF (COALESCE(NEW.ISN, 0) = 0) THEN NEW.ISN = GEN_ID(N_FREE_LIST_GEN, 1);
+END^
+COMMIT^
+SET TERM ; ^
