@@ -44,6 +44,7 @@ const QString kDisabled =
     "    </papildu_atvieglojums>\r\n";
 
 TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionDoes) {
+  ChangeRow("N_KADRI", anna, {{"STATUS", "K"}});
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     ImportTaxBooklets(Booklet("01018012345", kDisabled));
