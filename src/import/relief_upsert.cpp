@@ -36,7 +36,8 @@ void UpsertRelief(int employee, const Period& period, const Relief& relief) {
         Joined({{"kind", EventKind::Relief},
                 {"employee", employee},
                 {"from", period.from},
-                {"text_prefix", relief.text_prefix}},
+                // As long as a text can be: a longer name is known by what of it was stored.
+                {"text_prefix", EventRow::FitDescription(relief.text_prefix)}},
                relief.markers));
   }
   if (found.empty()) {

@@ -44,6 +44,7 @@ const QString kDisabled =
     "    </papildu_atvieglojums>\r\n";
 
 TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionDoes) {
+  ChangeRow("N_KADRI", anna, {{"STATUS", "K"}});
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     ImportTaxBooklets(Booklet("01018012345", kDisabled));
@@ -134,6 +135,20 @@ TEST_F(StateFileImport, ABookletsOtherReliefsAreKeptApartAndReadAgainInPlace) {
                   "Apgādājamais: . [01.01.2024-01.01.2100] 01.01.2100",
                   "Prognozētais mēneša neapliekamais minimums 31.12.2024"));
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 21 AND YESNO4 = 'T' AND NEAPL_MIN = 12.5"), 1);
+}
+
+TEST_F(StateFileImport, ADependantWhoseNameFillsTheTextIsReadAgainInPlace) {
+  const QString name = "Anna Marija " + QString(90, u'ā');
+  const QByteArray file =
+      Booklet("01018012345", "    <apgadajamais>\r\n      <vards_uzvards>" + name +
+                                 "</vards_uzvards>\r\n"
+                                 "      <datums_no>2024-01-01</datums_no>\r\n"
+                                 "    </apgadajamais>\r\n");
+  ImportTaxBooklets(file);
+  ImportTaxBooklets(file);
+  const Rows reliefs = Reliefs();
+  ASSERT_EQ(reliefs.size(), 1u);
+  EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), ("Apgādājamais: " + name).left(100));
 }
 
 TEST_F(StateFileImport, ABookletOfNobodyOrABrokenOneLeavesEverythingAsItWas) {

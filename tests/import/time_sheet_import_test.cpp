@@ -84,6 +84,33 @@ TEST_F(TimeSheetImport, ReadsTheSameFileInEitherEncodingAndKeepsARecordedAbsence
   EXPECT_EQ(Codes(Sheet()), in_code_page);
 }
 
+TEST_F(TimeSheetImport, MarksHolidaysAndTheRegistersEventsAsTheRegisterDoes) {
+  AddHoliday(Mar(5));
+  AddEvent(anna, EventKind::SickLeave, {{"DAT_S", Mar(6)}, {"DAT_B", Mar(16)}, {"KODS", 0}});
+  AddEvent(anna, EventKind::JustifiedAbsence,
+           {{"DAT_S", Mar(18)}, {"DAT_B", Mar(18)}, {"KODS1", 47}});
+  QString header = "Tabeles nr";
+  QString line = "17";
+  for (int day = 1; day <= 18; ++day) {
+    header += ";" + QString::number(day);
+    line += day == 4 ? ";AT" : ";8";
+  }
+  ImportCsvTimeSheets((header + "\r\n" + line + "\r\n").toUtf8(), Mar(1));
+  // A sick sheet A is the employer's for its first ten days; a paid holiday is eight hours.
+  EXPECT_EQ(Codes(Sheet(), "TXT1", 18), "38,38,38,4,68,2,2,2,2,2,2,2,2,2,2,3,38,68");
+}
+
+TEST_F(TimeSheetImport, InAClosedMonthChangesOnlyTheArchivedDays) {
+  const QDate february(2024, 2, 1);
+  const int archived =
+      AddClosedMonth(anna, february, {}, {{"TABELE", QString(QChar(38)) + QChar(38) + QChar(4)}});
+  ImportCsvTimeSheets("Tabeles nr;1;2;3;4;Sv;Virs;Nakts\r\n17;8:15;8;AT;SL;1;2;3\r\n", february);
+  const Row row = RowOf("A_ARC", archived);
+  EXPECT_EQ(Codes(row, "TABELE"), "38,38,4,2");
+  EXPECT_EQ(Codes(row, "MINUTES"), "25,10,10,10");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
+}
+
 TEST_F(TimeSheetImport, RefusesAHeaderWithoutDaysAndWritesNothing) {
   EXPECT_THROW(ImportCsvTimeSheets("Tabeles nr;Vārds;Pirmā\r\n17;Anna;8\r\n", Mar(1)), FileRefused);
   EXPECT_THROW(ImportCsvTimeSheets("Tabeles nr;1;2\r\nx;8;8\r\n", Mar(1)), Error);
