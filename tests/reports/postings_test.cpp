@@ -96,6 +96,23 @@ TEST_F(Postings, ALineOfNoUnitGoesByItsEmployeesUnitAndAnUnpaidSalaryByItsContri
                      testing::HasSubstr("7310/5720 528,42")));
 }
 
+TEST_F(Postings, RulesOfOneAccountPairShareARowAndAnUnpaidSalaryBringsNoRiskDuty) {
+  // A bonus posted as the salary is, with the salary's texts.
+  const int bonus = AddRule(unit, "03", "7210", "5610");
+  ChangeRow("N_KONTESANA", bonus, {{"PAMATS", "Alga 01"}});
+  AddPayLine(janis, {"03", 60});
+  // Nothing of his is paid out, so he has no pay line that makes him liable.
+  const int ilze = Hire({.name = "Ilze",
+                         .surname = "Kalna",
+                         .personal_code = "030385-11111",
+                         .more = {{"NO_SALARY", 1}, {"HAS_RISK", 1}}});
+  ChangeRow("N_KADRI", ilze, {{"SOC_UZN", 117.95}});
+
+  EXPECT_EQ(AmountsOf(Workbook(/*per_employee=*/false)),
+            "7210/5610 1800,00, 5610/5720 182,70, 5610/5730 267,07, 7310/5720 528,42, "
+            "7320/5740 0,36");
+}
+
 TEST_F(Postings, TheWorkbookNamesTheCompanyUnlessTheRowsNameTheClient) {
   const QString path = folder.File("postings.xlsx");
   const auto write = [&](bool per_employee, bool client_from_rows) {

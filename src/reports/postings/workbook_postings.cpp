@@ -30,8 +30,10 @@ class Collector {
   Collector(const PostingSource& source, bool per_employee)
       : source_(source), per_employee_(per_employee) {}
 
+  // Rules that post to the same accounts with the same texts make one row.
   void Add(const PostingRule& rule, int unit, int employee, double amount) {
-    const auto key = std::tuple(per_employee_ ? employee : 0, unit, rule.key);
+    const auto key = std::tuple(per_employee_ ? employee : 0, unit, rule.debit, rule.credit,
+                                rule.kind, rule.basis, rule.operation);
     const auto [found, added] = index_.try_emplace(key, rows_.size());
     if (added) rows_.push_back(RowOf(rule, unit, employee));
     rows_[found->second].amount += amount;
@@ -64,7 +66,7 @@ class Collector {
 
   const PostingSource& source_;
   bool per_employee_;
-  std::map<std::tuple<int, int, int>, size_t> index_;
+  std::map<std::tuple<int, int, QString, QString, QString, QString, QString>, size_t> index_;
   std::vector<WorkbookPosting> rows_;
 };
 
@@ -85,9 +87,9 @@ std::vector<WorkbookPosting> WorkbookPostings(const PostingSource& source,
   const int risk_duty = source.PayCodeKey("RN");
   for (const auto& [key, employee] : source.Employees()) {
     const PostingRule* rule = rules.Find(employee.unit, contribution);
+    // Not a pay line: it does not make him liable for the risk duty.
     if (rule && employee.unbooked_contribution != 0) {
       rows.Add(*rule, employee.unit, key, employee.unbooked_contribution);
-      posted.insert(key);
     }
   }
   for (const auto& [key, employee] : source.Employees()) {
