@@ -200,12 +200,22 @@ TEST_F(Postings, EachDimensionTakesOffTheAlternativePartOfItsOwnEmployees) {
                                            {"ALT_ISKREDITS", Account("5721")}}
                                   : Params{});
   }
-  const QStringList records = Xml();
+  QStringList records = Xml();
   // Jānis's 174.57 of contribution is all on pay of alternative accounts; Anna has none.
   EXPECT_THAT(records, IsSupersetOf({"2 7310 Uzņēmuma sociālais nodoklis 235,90 D-ADM",
                                      "2 7310 Uzņēmuma sociālais nodoklis 0,00 D-VEI",
                                      "3 7311 Uzņēmuma sociālais nodoklis 174,57 D-VEI"}));
   EXPECT_EQ(SumOf(records), 0);
+
+  // A unit that posts no "US" still posts the part on pay of alternative accounts.
+  Db().Execute("DELETE FROM N_KONTESANA WHERE ISSTRV = :u AND ISSIFRS = :s",
+               {{"u", shop}, {"s", PayCodeKey("US")}});
+  records = Xml();
+  EXPECT_THAT(records, IsSupersetOf({"3 7311 Uzņēmuma sociālais nodoklis 174,57 D-VEI",
+                                     "3 5721 Kreditpuse 5721 -174,57 D-VEI"}));
+  EXPECT_THAT(
+      records,
+      testing::Not(testing::Contains(QString("2 7310 Uzņēmuma sociālais nodoklis 0,00 D-VEI"))));
 }
 
 TEST_F(Postings, TheXmlFileWritesTheRecordsAsTheAccountingProgramReadsThem) {

@@ -67,10 +67,8 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
   }
 
   for (const auto& [key, employee] : source.Employees()) {
-    const PostingRule* rule = rules.Find(employee.unit, contribution);
-    if (!rule) continue;
     const QString dimension = source.Unit(employee.unit).dimension;
-
+    // The alternative accounts are the pay line's rule's, whether or not his unit posts "US".
     double alternative_total = 0;
     for (const auto& [debit, credit] : alternatives[key]) {
       const double part = source.EmployerContribution(key, [&](const PostingLine& line) {
@@ -80,6 +78,8 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
       alternative_total += part;
     }
 
+    const PostingRule* rule = rules.Find(employee.unit, contribution);
+    if (!rule) continue;
     const double total = booked[key] + employee.unbooked_contribution;
     if (total != 0 || alternative_total != 0 || booked.contains(key)) {
       records.Post(XmlPosting::Contribution, rule->debit, rule->credit,

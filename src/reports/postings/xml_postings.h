@@ -23,7 +23,8 @@ struct XmlPosting {
 
 // Every line goes by the rule of the employee's unit. The employer's contribution that his lines
 // of rules with alternative accounts give is posted to those accounts, and taken off his "US"
-// rule's two accounts. By flag, then debits before credits, each by account and description.
+// rule's two accounts where his unit has that rule. By flag, then debits before credits, each by
+// account and description.
 std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRules& rules);
 
 // The file, with the date on every record.
