@@ -183,5 +183,23 @@ TEST_F(Login, LeavingEndsTheStartAndAMissingDatabaseLetsAnotherBeChosen) {
   EXPECT_FALSE(QFile::exists(folder.File("missing.fdb")));
 }
 
+// This program has its database's folder in hand already, as after a wrong password.
+TEST_F(Login, ADatabaseOfAnotherFolderIsKeptForTheNextStart) {
+  QDir(folder.Path()).mkdir("elsewhere");
+  WriteWholeFile(folder.File("elsewhere/other.fdb"), "not opened");
+  RegWriteString(folder.File("elsewhere/other.fdb"), "Citur", "Db");
+  WhenShown("PasswordForm", [&](QWidget& login) {
+    Choose(login, "cbDatBazes", "Citur");
+    user.Expect("Datu bāze \"Citur\" ir citā mapē");
+    Click(login, "OkBitBtn");
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(ListedDatabases().value(RegReadInt("datu_bazes_index")), "Citur");
+    Choose(login, "cbDatBazes", "Ozols");
+    Click(login, "OkBitBtn");
+  });
+  EXPECT_TRUE(StartProgram());
+  EXPECT_EQ(data_module.DbTitle, "Ozols");
+}
+
 }  // namespace
 }  // namespace meldrux

@@ -1,5 +1,6 @@
 #include "app/ui/password_form.h"
 
+#include <QFileInfo>
 #include <QScreen>
 
 #include "app/database_list.h"
@@ -94,7 +95,16 @@ LoginResult TPasswordForm::CheckEntry() {
   const QString name = UserEdit->text().trimmed();
   if (!only_confirming_) {
     ChosenDbName = cbDatBazes->currentText();
-    Db().Connect(PayrollAddress(ListedDatabasePath(ChosenDbName)));
+    const DbAddress address = PayrollAddress(ListedDatabasePath(ChosenDbName));
+    if (!address.IsOnServer() && QFileInfo(address.path).isFile() && !IsWithinReach(address.path)) {
+      // A file of another folder needs a new start: it begins with this choice.
+      RegWriteString(name, kLastUser);
+      RegWriteInt(cbDatBazes->currentIndex(), kLastDatabase);
+      throw Error(QString("Datu bāze \"%1\" ir citā mapē nekā tā, kas jau tika atvērta. Aizveriet "
+                          "programmu un sāciet to no jauna: tā sāksies ar šo datu bāzi.")
+                      .arg(ChosenDbName));
+    }
+    Db().Connect(address);
   }
   const LoginResult result = CheckUser(name, PasswordEdit->text());
   const bool accepted = result == LoginResult::Accepted;

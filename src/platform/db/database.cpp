@@ -302,6 +302,8 @@ QString LockFolderFor(const QString& database_path) {
   return engine::PrepareLockFolder(database_path);
 }
 
+bool IsWithinReach(const QString& database_path) { return engine::TakesLocksOf(database_path); }
+
 Database& Db() {
   Database* database = Seam<Database>::Current();
   if (!database) throw DbError(DbError::Kind::Other, "Nav izvēlēta datu bāze.", {});

@@ -111,6 +111,9 @@ class Database {
 // ready. A program started on the file (gbak) is given it as FIREBIRD_LOCK. Throws a DbError when
 // it cannot be used.
 QString LockFolderFor(const QString& database_path);
+// False for a file in another folder than the one whose files this program has opened: only a new
+// start of the program can open it.
+bool IsWithinReach(const QString& database_path);
 
 // The program's one connection. Install it with a Seam.
 Database& Db();

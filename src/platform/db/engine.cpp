@@ -115,6 +115,11 @@ QString PrepareLockFolder(const QString& database_path) {
   return folder;
 }
 
+bool TakesLocksOf(const QString& database_path) {
+  const QString& in_use = LocksInUse();
+  return in_use.isEmpty() || in_use == LockFolderOf(database_path);
+}
+
 void UseLocksOf(const QString& database_path, bool exists) {
   if (exists && !QFileInfo(database_path).isFile()) {
     throw LockFailure(QString("Datu bāzes fails %1 nav atrasts.").arg(database_path));

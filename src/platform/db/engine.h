@@ -39,6 +39,9 @@ QString PrepareLockFolder(const QString& database_path);
 // Before the process opens a file, or makes one (`exists` false). The engine takes the locks of the
 // first file only, so a file in another folder is refused.
 void UseLocksOf(const QString& database_path, bool exists);
+// Whether this process may still open the file: it has opened none yet, or only files of its
+// folder.
+bool TakesLocksOf(const QString& database_path);
 
 // The engine takes SIGTERM and SIGINT when it opens its first database, shuts itself down on them
 // and leaves the program running without a database. They are given back to end the program.
