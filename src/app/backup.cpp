@@ -27,6 +27,8 @@ constexpr char kProgram[] = "gbak";
 // The one file in an archive of ours.
 constexpr char kBackupFile[] = "meldrux.gbk";
 constexpr char kWorkKind[] = "backup";
+// In the work folder: the archive being made, for a next start to find what a killed backup left.
+constexpr char kArchiveNote[] = "archive";
 
 bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
@@ -111,6 +113,7 @@ bool BackUp(const QString& program, const QString& database, const QString& arch
       return false;
     }
     const WorkFolder folder(kWorkKind);
+    WriteWholeFile(folder.File(kArchiveNote), archive.toUtf8());
     const QString backup_file = folder.File(kBackupFile);
     RunChosenGbak(program, PayrollAddress(database), backup_file);
     // It holds all the payroll: for its owner's eyes only.
@@ -188,7 +191,15 @@ bool RunBackup(const BackupSettings& settings, Replacing replacing) {
                                 : BackUp(program, Db().Address().path, archive, replacing);
 }
 
-void RemoveAbandonedBackups() { RemoveAbandonedWorkFolders(kWorkKind); }
+void RemoveAbandonedBackups() {
+  RemoveAbandonedWorkFolders(kWorkKind, [](const QString& folder) {
+    QFile note(QDir(folder).filePath(kArchiveNote));
+    if (!note.open(QIODevice::ReadOnly)) return;
+    for (const QString& left : UnfinishedArchives(QString::fromUtf8(note.readAll()))) {
+      QFile::remove(left);
+    }
+  });
+}
 
 void BackupSchedule::Tick() {
   // A calculation lets timers fire while it shows its progress. A backup must not start inside it,

@@ -30,7 +30,7 @@ enum class Replacing { Ask, Silently };
 // only a database file's is refused. True when all were made.
 bool RunBackup(const BackupSettings& settings, Replacing replacing = Replacing::Ask);
 
-// What backups killed half way left in the temporary folder.
+// What backups killed half way left: in the temporary folder, and beside the archive.
 void RemoveAbandonedBackups();
 
 // Starts the daily backup. To be asked once in every minute.

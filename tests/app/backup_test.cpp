@@ -192,7 +192,7 @@ TEST_F(Backup, AGbakThatMakesNoBackupIsForgottenAndABadArchivePathIsNot) {
 // Run by the test below as a program of its own, which it kills in the middle of the backup.
 TEST_F(Backup, DISABLED_RunsUntilKilled) {
   RegWriteString(qEnvironmentVariable("MELDRUX_TEST_GBAK"), "gbak", "arh");
-  RunBackup({.archive = archive});
+  RunBackup({.archive = qEnvironmentVariable("MELDRUX_TEST_ARCHIVE")});
 }
 
 TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
@@ -202,6 +202,7 @@ TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("TMPDIR", temp.Path());
   environment.insert("MELDRUX_TEST_GBAK", program);
+  environment.insert("MELDRUX_TEST_ARCHIVE", archive);
   QProcess backup;
   backup.setProcessEnvironment(environment);
   backup.start(
@@ -224,6 +225,10 @@ TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
   EXPECT_TRUE(gbak_ended);
   const auto left = [&] { return QDir(temp.Path()).entryList({"meldrux-backup-*"}, QDir::Dirs); };
   EXPECT_EQ(left().size(), 1);
+  // As a kill while the archive is being closed leaves it, beside another archive's that stays.
+  const QString unfinished = archive + ".Xq7bZ2";
+  WriteWholeFile(unfinished, "half an archive");
+  WriteWholeFile(folder.File("other.zip.Xq7bZ2"), "another program's");
 
   RegWriteString(database_path, "Ozols", "Db");
   qputenv("TMPDIR", QFile::encodeName(temp.Path()));
@@ -231,6 +236,8 @@ TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
   EXPECT_FALSE(StartProgram());
   qunsetenv("TMPDIR");
   EXPECT_THAT(left(), testing::IsEmpty());
+  EXPECT_FALSE(QFile::exists(unfinished));
+  EXPECT_TRUE(QFile::exists(folder.File("other.zip.Xq7bZ2")));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/formats/zip.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/host/error.h"
 
@@ -63,6 +66,21 @@ void ZipFiles(const QString& archive_path, const QStringList& files, Readers rea
   }
   if (closed != 0) throw Failure(archive_path, zip_strerror(archive.get()));
   std::ignore = archive.release();  // Closing has freed it.
+}
+
+QStringList UnfinishedArchives(const QString& archive_path) {
+  const QFileInfo archive(archive_path);
+  // Closing writes the archive's name with six letters or digits after a dot.
+  const QRegularExpression unfinished(
+      QString("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(archive.fileName())));
+  QStringList found;
+  for (const QFileInfo& file : archive.dir().entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (!file.isSymLink() && file.ownerId() == ::geteuid() &&
+        unfinished.match(file.fileName()).hasMatch()) {
+      found << file.filePath();
+    }
+  }
+  return found;
 }
 
 QStringList ZipEntryNames(const QString& archive_path) {

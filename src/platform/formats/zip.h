@@ -11,6 +11,10 @@ enum class Readers { Everyone, OwnerOnly };
 void ZipFiles(const QString& archive_path, const QStringList& files,
               Readers readers = Readers::Everyone);
 
+// What closing the archive writes beside it before the rename: a program killed meanwhile leaves
+// it there. Only the user's own files.
+QStringList UnfinishedArchives(const QString& archive_path);
+
 // The names of the archive's entries; empty when the file is not a ZIP archive or cannot be read.
 QStringList ZipEntryNames(const QString& archive_path);
 

@@ -71,13 +71,15 @@ WorkFolder::WorkFolder(const QString& kind)
 
 WorkFolder::~WorkFolder() { ::close(claim_); }
 
-void RemoveAbandonedWorkFolders(const QString& kind) {
+void RemoveAbandonedWorkFolders(const QString& kind,
+                                const std::function<void(const QString&)>& first) {
   const QDir temp = QDir::temp();
   for (const QFileInfo& found :
        temp.entryInfoList({WorkFolderStart(kind) + "*"}, QDir::Dirs | QDir::Hidden)) {
     if (found.isSymLink() || found.ownerId() != ::geteuid()) continue;
     const int claim = Claim(found.filePath());
     if (claim < 0) continue;
+    if (first) first(found.filePath());
     QDir(found.filePath()).removeRecursively();
     ::close(claim);
   }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace meldrux {
 
@@ -41,7 +42,9 @@ class WorkFolder : public PrivateFolder {
   int claim_ = -1;
 };
 
-// Removes the user's folders of this kind that no running program claims.
-void RemoveAbandonedWorkFolders(const QString& kind);
+// Removes the user's folders of this kind that no running program claims, each after `first` has
+// been given its path.
+void RemoveAbandonedWorkFolders(const QString& kind,
+                                const std::function<void(const QString&)>& first = {});
 
 }  // namespace meldrux
