@@ -132,6 +132,29 @@ TEST_F(PayCalculation, AVacationOverThreeMonthsPaysTheThirdByItsDays) {
   }
 }
 
+// Entered for May while April is open: its days are counted on May's time sheet, not April's, on
+// which the 4th and the 5th are working days.
+TEST_F(PayCalculation, AnAbsenceBeingEnteredForALaterMonthCountsThatMonthsDays) {
+  SetRates({{"PR_SL1", 0}, {"PR_SL2", 75}, {"PR_SL3", 80}, {"PR_SL4", 80}});
+  const Row entered = Row::Of({{"ISKADRI", anna},
+                               {"DAT_1", QVariant()},
+                               {"DAT_2", QVariant()},
+                               {"DAT_S", May(4)},
+                               {"DAT_B", May(12)},
+                               {"KODS", SickSheetKind::A},
+                               {"KODS5", 1}});
+  const VacationPayCalculation vacation = CalculateVacationPay({.event = entered, .unsaved = true});
+  ASSERT_EQ(vacation.parts.size(), 1u);
+  EXPECT_EQ(vacation.paid_days, 5);
+  EXPECT_EQ(vacation.paid_hours, 40);
+
+  // Saturday and Sunday are the sheet's first two days; the 6th is its third.
+  const SickPayCalculation sheet = CalculateSickPay({.event = entered, .unsaved = true});
+  EXPECT_FALSE(sheet.days[1].working);
+  EXPECT_EQ(sheet.days[2].amount, 37.5);
+  EXPECT_EQ(sheet.amount, 197.5);
+}
+
 TEST_F(PayCalculation, ANewcomersVacationCountsTheEstimateOfItsMonth) {
   const int newcomer = Hire({.name = "Jānis", .surname = "Ozols", .salary = 1100});
   AddClosedMonth(newcomer, QDate(2024, 3, 1), {{"01", 1000, 20, 160}});
