@@ -36,6 +36,11 @@ class PaidMonths {
       rows_.push_back(Row::Of({{"MEN_S", month}}));
     }
     Read({recent_from_, month});
+    // The first row stands for the month of the event, also when it has no pay lines of its own:
+    // a month after the open one, or a closed month in which he was not paid.
+    if (rows_.empty() || rows_.front().Date("MEN_S") != month) {
+      rows_.insert(rows_.begin(), Row::Of({{"MEN_S", month}}));
+    }
   }
 
   bool Has(size_t index) {

@@ -43,6 +43,20 @@ TEST_F(AverageEarningsTest, TakesTheSixMonthsBeforeTheEvent) {
   EXPECT_EQ(DailyFrom(anna, July(1)), 78.37);
 }
 
+// August lies after the open month, and July has no pay lines yet: June is the nearest month.
+TEST_F(AverageEarningsTest, AMonthWithoutLinesOfItsOwnDropsNoOtherMonth) {
+  Pay(anna, 2, 6, {"01", 1000, 20});
+  Pay(anna, 1, 1, {"01", 1600, 20});
+  const QDate august(2024, 8, 1);
+  EXPECT_EQ(CalcAverageEarnings(anna, {.month = august, .event_date = august.addDays(4)}).daily,
+            55);
+  // A closed month in which he was not paid is his event's month all the same.
+  const int piotr = Hire({.salary = 1150, .personal_code = "020290-12345"});
+  Pay(piotr, 2, 2, {"01", 1600, 20});
+  Pay(piotr, 3, 7, {"01", 1000, 20});
+  EXPECT_EQ(CalcAverageEarnings(piotr, {.month = June(1), .event_date = June(3)}).daily, 55);
+}
+
 // Rows that this connection has read from tables so far, as the server counts them.
 qint64 RowsRead() {
   Db().Commit();  // The server's counts are those of the transaction's start.
