@@ -98,7 +98,12 @@ QString DefaultFreeDatabasePath() {
   return QFileInfo(payroll.path).absoluteDir().filePath("free.fdb");
 }
 
-QString FreeDatabaseScript() { return Script("01_schema.sql") + "\n" + Script("02_catalogue.sql"); }
+QString FreeDatabaseScript() {
+  // Marked with the catalogue's version and committed, so that the file made from it is whole and
+  // no workstation seeds the catalogue over it again.
+  return Script("01_schema.sql") + "\n" + Script("02_catalogue.sql") +
+         QString("\nUPDATE VERSION SET VERSION = %1;\nCOMMIT;\n").arg(kCatalogueVersion);
+}
 
 void CreateFreeDatabase(const QString& path) {
   const DbAddress address = PayrollAddress(path);

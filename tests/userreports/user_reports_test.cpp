@@ -62,6 +62,20 @@ TEST_F(UserReports, TheFirstOpeningMakesTheReportDatabaseWithItsCatalogue) {
   }
 }
 
+// What the administrator makes on a server from the written script is what the program makes.
+TEST_F(UserReports, TheWrittenScriptMakesAWholeSeededReportDatabase) {
+  Database made;
+  made.Create({.path = folder.File("server.fdb"), .password = PayrollAddress("").password});
+  made.ExecuteScript(FreeDatabaseScript());
+  made.Disconnect();
+  made.Connect({.path = folder.File("server.fdb"), .password = PayrollAddress("").password});
+  const char* kCounts =
+      "SELECT (SELECT MAX(VERSION) FROM VERSION) || ' ' || "
+      "(SELECT COUNT(*) FROM N_FIELDS) FROM RDB$DATABASE";
+  EXPECT_EQ(made.SelectValue(kCounts).toString(),
+            FreeData().FreeDatabase.SelectValue(kCounts).toString());
+}
+
 TEST_F(UserReports, TheWorkedExampleBuildsItsFiveLinesAndSumsByUnit) {
   const Catalogue catalogue = Catalogue::Read(FreeData().FreeDatabase);
   EXPECT_THAT(
