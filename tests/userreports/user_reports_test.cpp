@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 
 #include "platform/formats/workbook.h"
@@ -74,6 +75,18 @@ TEST_F(UserReports, TheWrittenScriptMakesAWholeSeededReportDatabase) {
       "(SELECT COUNT(*) FROM N_FIELDS) FROM RDB$DATABASE";
   EXPECT_EQ(made.SelectValue(kCounts).toString(),
             FreeData().FreeDatabase.SelectValue(kCounts).toString());
+}
+
+// Two users opening the reports of a shared folder for the first time, the other one first.
+TEST_F(UserReports, AReportDatabaseMadeMeanwhileByAnotherIsKept) {
+  FreeData().FreeDatabase.Insert("N_FREE_LIST", {{"NOSAUKUMS", "Citu atskaite"}});
+  FreeData().FreeDatabase.Commit();
+  FreeData().Disconnect();
+  EXPECT_NO_THROW(CreateFreeDatabase(folder.File("free.fdb")));
+  EXPECT_TRUE(QDir(folder.Path()).entryList({"*.part"}).isEmpty());
+  EXPECT_TRUE(CheckFreeData());
+  EXPECT_EQ(FreeData().FreeDatabase.SelectValue("SELECT NOSAUKUMS FROM N_FREE_LIST").toString(),
+            "Citu atskaite");
 }
 
 TEST_F(UserReports, TheWorkedExampleBuildsItsFiveLinesAndSumsByUnit) {
