@@ -98,13 +98,21 @@ QString DefaultFreeDatabasePath() {
   return QFileInfo(payroll.path).absoluteDir().filePath("free.fdb");
 }
 
-QString FreeDatabaseScript() { return Script("01_schema.sql") + "\n" + Script("02_catalogue.sql"); }
+QString FreeDatabaseScript() {
+  // Marked with the catalogue's version and committed, so that the file made from it is whole and
+  // no workstation seeds the catalogue over it again.
+  return Script("01_schema.sql") + "\n" + Script("02_catalogue.sql") +
+         QString("\nUPDATE VERSION SET VERSION = %1;\nCOMMIT;\n").arg(kCatalogueVersion);
+}
 
 void CreateFreeDatabase(const QString& path) {
   const DbAddress address = PayrollAddress(path);
   const bool is_file = !address.IsOnServer();
-  // Made aside and moved in whole, so that a failure leaves no half-made file to be opened later.
-  const QString made = is_file ? path + ".part" : path;
+  // Made aside under a name of this program's own and moved in whole, so that a failure leaves no
+  // half-made file to be opened later, and another user making it at the same moment in a shared
+  // folder neither removes ours nor gets it half-made.
+  const QString made =
+      is_file ? QString("%1.%2.part").arg(path).arg(QCoreApplication::applicationPid()) : path;
   if (is_file) QFile::remove(made);
   Database database;
   database.Create({.path = made, .password = address.password});
@@ -116,9 +124,12 @@ void CreateFreeDatabase(const QString& path) {
     throw;
   }
   database.Disconnect();
+  // A rename never replaces a file: one that another user made meanwhile is the one kept.
   if (is_file && !QFile::rename(made, path)) {
     QFile::remove(made);
-    throw Error(QString("Neizdevās izveidot atskaišu datu bāzi \"%1\".").arg(path));
+    if (!QFile::exists(path)) {
+      throw Error(QString("Neizdevās izveidot atskaišu datu bāzi \"%1\".").arg(path));
+    }
   }
 }
 

@@ -104,6 +104,14 @@ void BuildJoinConditions(const CatalogueTable& table, const QStringList& from,
 
 }  // namespace
 
+QDate ConditionDate(const QString& value) {
+  static const QRegularExpression kDate(R"(^(\d{1,2})[./-](\d{1,2})[./-](\d{4})$)");
+  const auto parts = kDate.match(Unquoted(value.trimmed()).trimmed());
+  return parts.hasMatch() ? QDate(parts.captured(3).toInt(), parts.captured(2).toInt(),
+                                  parts.captured(1).toInt())
+                          : QDate();
+}
+
 QString ConditionLiteral(const QString& type, const QString& value) {
   if (type == "N") {
     const std::optional<double> number = ParseNumber(value);
@@ -111,12 +119,7 @@ QString ConditionLiteral(const QString& type, const QString& value) {
     return QString::number(*number, 'g', 15);
   }
   if (type == "D") {
-    static const QRegularExpression kDate(R"(^(\d{1,2})[./-](\d{1,2})[./-](\d{4})$)");
-    const auto parts = kDate.match(Unquoted(value).trimmed());
-    const QDate date =
-        parts.hasMatch()
-            ? QDate(parts.captured(3).toInt(), parts.captured(2).toInt(), parts.captured(1).toInt())
-            : QDate();
+    const QDate date = ConditionDate(value);
     if (!date.isValid()) throw Error(QString("Nosacījuma vērtība \"%1\" nav datums.").arg(value));
     return "'" + date.toString("dd.MM.yyyy") + "'";
   }

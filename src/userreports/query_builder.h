@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include "userreports/catalogue.h"
 
 namespace meldrux {
@@ -11,5 +13,9 @@ QStringList BuildReportSql(const QString& definition, const Catalogue& catalogue
 
 // A condition's value as a literal of the column's type, or an Error that says what is wrong.
 QString ConditionLiteral(const QString& type, const QString& value);
+
+// A condition's date, day first whatever mark parts it, with or without its quotes; no date when
+// the value is none.
+QDate ConditionDate(const QString& value);
 
 }  // namespace meldrux

@@ -1,3 +1,4 @@
+#include <QDateEdit>
 #include <QTreeWidget>
 
 #include "core/lookups.h"
@@ -171,6 +172,21 @@ TEST_F(ReportWindows, AConditionOnAUnitChoosesItByNameAndRunsByItsKey) {
               QStringList({QString("%1|800").arg(UnitNamed("Cehs"))}));
   });
   Click(*list, "RunSpeedButton");
+}
+
+TEST_F(ReportWindows, EditingAConditionKeepsADateStoredWithSlashes) {
+  AddReport("Jaunie", WriteDefinition({.select = {14}, .where = {{14, ">=", "'01/02/2024'"}}}));
+  TFreeList* list = CheckFreeList(nullptr);
+  list->Show();
+  Click(*list, "SpeedButton1");
+  TFreeForm* designer = CheckFreeForm(list);
+  QTreeWidgetItem* condition = designer->WhereListView->topLevelItem(0);
+  WhenShown("WhereForm", [&](QWidget& dialog) {
+    EXPECT_EQ(Find<QDateEdit>(dialog, "ExampleDateTimePicker").date(), QDate(2024, 2, 1));
+    Click(dialog, "OkBitBtn");
+  });
+  emit designer->WhereListView->itemDoubleClicked(condition, 0);
+  EXPECT_EQ(condition->text(3), "'01.02.2024'");
 }
 
 // The reports user's connection would keep the month from being closed.

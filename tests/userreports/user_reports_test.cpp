@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 
 #include "platform/formats/workbook.h"
@@ -60,6 +61,32 @@ TEST_F(UserReports, TheFirstOpeningMakesTheReportDatabaseWithItsCatalogue) {
     EXPECT_NO_THROW(Db().Select(QString("SELECT %1 FROM %2 WHERE 1 = 0")
                                     .arg(field.Text("FIELD_NAME"), field.Text("TAB_NAME"))));
   }
+}
+
+// What the administrator makes on a server from the written script is what the program makes.
+TEST_F(UserReports, TheWrittenScriptMakesAWholeSeededReportDatabase) {
+  Database made;
+  made.Create({.path = folder.File("server.fdb"), .password = PayrollAddress("").password});
+  made.ExecuteScript(FreeDatabaseScript());
+  made.Disconnect();
+  made.Connect({.path = folder.File("server.fdb"), .password = PayrollAddress("").password});
+  const char* kCounts =
+      "SELECT (SELECT MAX(VERSION) FROM VERSION) || ' ' || "
+      "(SELECT COUNT(*) FROM N_FIELDS) FROM RDB$DATABASE";
+  EXPECT_EQ(made.SelectValue(kCounts).toString(),
+            FreeData().FreeDatabase.SelectValue(kCounts).toString());
+}
+
+// Two users opening the reports of a shared folder for the first time, the other one first.
+TEST_F(UserReports, AReportDatabaseMadeMeanwhileByAnotherIsKept) {
+  FreeData().FreeDatabase.Insert("N_FREE_LIST", {{"NOSAUKUMS", "Citu atskaite"}});
+  FreeData().FreeDatabase.Commit();
+  FreeData().Disconnect();
+  EXPECT_NO_THROW(CreateFreeDatabase(folder.File("free.fdb")));
+  EXPECT_TRUE(QDir(folder.Path()).entryList({"*.part"}).isEmpty());
+  EXPECT_TRUE(CheckFreeData());
+  EXPECT_EQ(FreeData().FreeDatabase.SelectValue("SELECT NOSAUKUMS FROM N_FREE_LIST").toString(),
+            "Citu atskaite");
 }
 
 TEST_F(UserReports, TheWorkedExampleBuildsItsFiveLinesAndSumsByUnit) {

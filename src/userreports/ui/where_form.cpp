@@ -4,6 +4,7 @@
 #include "platform/host/clock.h"
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
+#include "userreports/query_builder.h"
 
 namespace meldrux {
 namespace {
@@ -92,7 +93,8 @@ void TWhereForm::SetExample(const QString& value) {
   } else if (FieldType == "N") {
     ExampleMaskEdit->setText(value);
   } else if (FieldType == "D") {
-    const QDate date = QDate::fromString(value, "dd.MM.yyyy");
+    // Read as the run reads it, so that a date stored with another mark is not lost on editing.
+    const QDate date = ConditionDate(value);
     ExampleDateTimePicker->setDate(value.isEmpty() || !date.isValid() ? Today() : date);
   } else if (FieldType == "L") {
     ExampleDBLookupComboBox->setCurrentIndex(-1);
