@@ -2,6 +2,7 @@
 
 #include "app/ui/main_form.h"
 #include "app/ui/start_up.h"
+#include "platform/formats/latvian.h"
 #include "platform/host/files.h"
 #include "support/builders.h"
 #include "support/printouts.h"
@@ -125,6 +126,7 @@ class MonthAsAUser : public Test {
     start();
     QWidget& card = Shown("KarteForm");
     Type(card, "PER_KODS", person.personal_code);
+    Type(card, "FIN_KODS", "0100000");
     Choose(card, "ISSTRV", "Birojs");
     Choose(card, "ISAMATS", "Grāmatvedis");
     Choose(card, "ISDGR", "Normālais darba laiks");
@@ -324,6 +326,53 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
                                    "Ozols: 01 1188; SN 124.74; IN 271.13; US 280.25",
                                    "Kalna: 01 880; SN 92.4; IN 200.84; US 207.59"));
   EXPECT_THAT(Payouts(), ElementsAre(873.70, 792.13, 586.76));
+
+  // What the closed March makes, each from its command. The tax withheld by territory is the
+  // declaration's, over its four tax lines (Ozols's April days have one of their own).
+  const QString tax = FormatMoney(Elements(declaration, "IeturetaisNodoklis").first().toDouble());
+  WhenShown("IenNodTerKodsForm", [&](QWidget& dialog) {
+    Choose(dialog, "NoComboBox", "Marts, 2026");
+    Choose(dialog, "LidzComboBox", "Marts, 2026");
+    const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+    EXPECT_TRUE(printed.Has("1 | 0100000 | 4 | " + tax + " | " + tax));
+    EXPECT_TRUE(printed.Has("KOPĀ | 4 | " + tax + " | " + tax));
+  });
+  Trigger(main_form, "Prskatsparienkumanodokasummm1Click");
+
+  // The hirings of March, listed from the employees, printed and declared: the people of the
+  // contributions declaration, from the day they were hired.
+  WhenShown("ZinasForm", [&](QWidget& dialog) {
+    Type(dialog, "dat_noDTP", "01.03.2026");
+    Type(dialog, "dat_lidzDTP", "31.03.2026");
+    Trigger(dialog, "No darbinieku saraksta");
+    const Printed printed = ReadPreview([&] { Click(dialog, "btAtskaite"); });
+    EXPECT_TRUE(printed.Has("3 | 020285-10101 | Jānis Ozols | 02.03.2026 | 11 | 241101"));
+    user.WillChoose(folder.File("zinas.xml"));
+    user.Expect("Fails izveidots!");
+    Click(dialog, "btExportXML");
+  });
+  Trigger(main_form, "MMZinasCl");
+  const QByteArray notices = ReadWholeFile(folder.File("zinas.xml"));
+  EXPECT_EQ(Elements(notices, "PersonasKods"), Elements(declaration, "PersonasKods"));
+  EXPECT_THAT(Elements(notices, "IzmDatums"), testing::Each(QString("2026-03-02T00:00:00")));
+  EXPECT_THAT(Elements(notices, "ZinuKods"), ElementsAre("11", "11", "11"));
+
+  // The work-time table's hours of each are those that the declaration gives.
+  WhenShown("ArhGrafiksForm", [&](QWidget& dialog) {
+    Choose(dialog, "m_pCBoxPeriod", "Marts, 2026");
+    const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBB"); });
+    const QStringList lines = printed.Lines();
+    QStringList hours;
+    for (const QString name : {"A.Bērziņa", "I.Kalna", "J.Ozols"}) {
+      const qsizetype row = lines.indexOf(QRegularExpression("^" + name + " \\|.*"));
+      ASSERT_GE(row, 0) << name.toStdString();
+      double sum = 0;
+      for (const QString& cell : lines[row + 1].split(" | ")) sum += cell.toDouble();
+      hours << QString::number(sum);
+    }
+    EXPECT_EQ(hours, Elements(declaration, "Stundas"));
+  });
+  Trigger(main_form, "MMDarbLaikUzkTabCl");
 }
 
 }  // namespace

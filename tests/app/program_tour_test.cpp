@@ -164,7 +164,7 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
   CollectCommands(MainMenu(), commands);
   commands.push_back(EmployeesCommand());
   commands.push_back(CalculationCommand());
-  int not_included = 0;
+  QStringList not_included;
   for (const MenuItem& command : commands) {
     SCOPED_TRACE(command.caption.toStdString());
     user.seen.clear();
@@ -176,15 +176,20 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
     });
     const bool said = user.seen.join(u' ').contains(command.caption + "\" nav šīs programmas");
     EXPECT_TRUE(opened > 0 || said);
-    not_included += said;
+    if (said) not_included << command.caption;
   }
   Snapshot(main_form);
   // The bank list, the declaration, a document, the employee list, the documents' summary, the
   // system log, the tax by territory, the non-residents, the company cars and the two sheets of the
-  // wage-tax notice print; 10 of the 61 commands say that they are not part of the program.
+  // wage-tax notice print. Only the payment lists, payslips and statements are not part of the
+  // program.
   EXPECT_EQ(commands.size(), 61u);
   EXPECT_EQ(printouts, 11);
-  EXPECT_EQ(not_included, 10);
+  EXPECT_THAT(not_included, testing::UnorderedElementsAre(
+                                "Avansa saraksts", "Izmaksu saraksts", "Aprēķinu lapiņas",
+                                "Aprēķina pārskats", "Maksājumu / ieturējumu kopsavilkums",
+                                "Bilance", "Gabaldarbi", "Akts par gabaldarbu izpildi",
+                                "Izmaksas pa struktūrvienībām", "Personīgās izziņas"));
 }
 
 // The list's companions stand beside it, each in a window of its own.
