@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <map>
 
 #include "app/ui/main_form.h"
 #include "app/ui/start_up.h"
@@ -88,6 +89,22 @@ class MonthAsAUser : public Test {
       employees << employee.Text("UZVARDS") + ": " + lines.join("; ");
     }
     return employees;
+  }
+
+  // The open month's pay lines summed by code, in cents.
+  static std::map<QString, qint64> CodeTotals() {
+    std::map<QString, qint64> totals;
+    for (const Row& row : Db().Select(R"(
+        SELECT s.SIFRS, SUM(l.SUMMA) AS SUMMA FROM A_PPM l JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+        GROUP BY s.SIFRS)")) {
+      totals[row.Text("SIFRS")] = Cents(row.Double("SUMMA"));
+    }
+    return totals;
+  }
+
+  static qint64 Cents(double amount) { return qRound64(amount * 100); }
+  static qint64 Cents(const QString& amount) {
+    return Cents(QString(amount).remove(u' ').replace(u',', u'.').toDouble());
   }
 
   static std::vector<double> Payouts() {
@@ -256,6 +273,8 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
                                    "IN 301.26; IN[1] 27.39; US 311.39; US[1] 28.31",
                                    "Kalna: 01 560; 02 220; SN 81.9; IN 178.02; US 184"));
   EXPECT_THAT(Payouts(), ElementsAre(1002.53, 960.15, 520.08));
+  std::map<QString, qint64> march = CodeTotals();
+  const qint64 gross = march["01"] + march["PM"] + march["02"] + march["04"];
 
   // The salaries to the bank, in an ISO 20022 file and on the printed list.
   WhenShown("ArhBankSarForm", [&](QWidget& dialog) {
@@ -373,6 +392,96 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     EXPECT_EQ(hours, Elements(declaration, "Stundas"));
   });
   Trigger(main_form, "MMDarbLaikUzkTabCl");
+
+  // The postings of March for the accounting program, from the accounts and the unit's rules.
+  Open(main_form, "MMKontiCl", "KontiForm", [](QWidget& accounts) {
+    // The empty list has begun its first row.
+    for (const char* number : {"5610", "5720", "5730", "7210", "7310"}) {
+      if (CountRows("N_KONTI") > 0) Press(accounts, Qt::Key_F6);
+      Type(accounts, "NosDBE", QString("Konts ") + number);
+      Type(accounts, "KontsDBEdit", number);
+      Press(accounts, Qt::Key_F2);
+    }
+  });
+  EXPECT_EQ(CountRows("N_KONTI"), 5);
+  Open(main_form, "MMKontesParamCl", "KontesanaForm", [](QWidget& rules) {
+    Choose(rules, "StrvDBLookupComboBox", "Birojs");
+    const std::pair<const char*, std::pair<const char*, const char*>> kRules[] = {
+        {"Zoze", {"7210", "5610"}},
+        {"Prēmija", {"7210", "5610"}},
+        {"Slimības nauda", {"7210", "5610"}},
+        {"Atvaļinājuma nauda", {"7210", "5610"}},
+        {"Sociālais nodoklis", {"5610", "5720"}},
+        {"Ienākuma nodoklis", {"5610", "5730"}},
+        {"Uzņēmuma sociālais nodoklis", {"7310", "5720"}},
+    };
+    bool first = true;
+    for (const auto& [code, accounts] : kRules) {
+      // Picking the pay code starts a unit's first rule.
+      if (!std::exchange(first, false)) Click(rules, "NewSpeedButton");
+      Choose(rules, "SifrsDBLookupComboBox", code);
+      Choose(rules, "DebetsDBLookupComboBox", accounts.first);
+      Choose(rules, "KredDBLookupComboBox", accounts.second);
+      Click(rules, "SaveSpeedButton");
+    }
+  });
+  WhenShown("Export", [&](QWidget& dialog) {
+    Choose(dialog, "rgTarget", "Navision");
+    Check(dialog, "cbPriorMonth");
+    Choose(dialog, "m_pCBoxPeriod", "Marts, 2026");
+    user.WillChoose(folder.File("postings"));
+    user.Expect("Dati veiksmīgi eksportēti");
+    Click(dialog, "bExport");
+  });
+  Trigger(main_form, "MMDatExportsCl");
+  // Each account's balance: the expenses are the gross pay, the wages payable what the bank was
+  // sent, the contributions and the tax those of the pay lines and the declaration.
+  const QByteArray postings = ReadWholeFile(folder.File("postings.xml"));
+  const QStringList accounts = Elements(postings, "Konts");
+  const QStringList amounts = Elements(postings, "Summa");
+  ASSERT_EQ(accounts.size(), amounts.size());
+  std::map<QString, qint64> balances;
+  qint64 balance = 0;
+  for (qsizetype i = 0; i < accounts.size(); ++i) {
+    balances[accounts[i]] += Cents(amounts[i]);
+    balance += Cents(amounts[i]);
+  }
+  EXPECT_EQ(balance, 0);
+  EXPECT_EQ(balances["7210"], gross);
+  EXPECT_EQ(balances["5610"], -Cents(Elements(transfers, "CtrlSum").first()));
+  EXPECT_EQ(balances["5720"], -(march["SN"] + march["US"]));
+  EXPECT_EQ(balances["7310"], march["US"]);
+  EXPECT_EQ(balances["5730"], -Cents(Elements(declaration, "IeturetaisNodoklis").first()));
+
+  // The wage-tax notice of March: on its first sheet the gross pay, on its second the
+  // contributions and the declaration's tax; its file gives the same for each person.
+  WhenShown("FirmasIenNodForm", [&](QWidget& dialog) {
+    Choose(dialog, "NoComboBox", "Marts, 2026");
+    Choose(dialog, "LidzComboBox", "Marts, 2026");
+    Type(dialog, "Ien_veidsEdit", "Alga");
+    Check(dialog, "TxtCheckBox");
+    user.WillChoose(folder.File("pazinojums.txt"));
+    const std::vector<Printed> sheets = ReadPreviews([&] { Click(dialog, "VeidotBB"); });
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].LineWith("KOPĀ"), "KOPĀ | " + FormatNumber(gross / 100.0, 2));
+    const QStringList total = sheets[1].LineWith("KOPĀ").split(" | ");
+    ASSERT_EQ(total.size(), 5);
+    EXPECT_EQ(Cents(total[1]), march["SN"]);
+    EXPECT_EQ(Cents(total[3]), -balances["5730"]);
+    EXPECT_EQ(Cents(total[4]), -balances["5730"]);
+  });
+  Trigger(main_form, "Darbadevjapaziojumsparalgasnodokli1Click");
+  QStringList receivers;
+  qint64 notice_gross = 0, notice_tax = 0;
+  for (const QString& line :
+       QString::fromUtf8(ReadWholeFile(folder.File("pazinojums.txt"))).split("\r\n")) {
+    if (line.startsWith("San_NMR=")) receivers << line.mid(8);
+    if (line.startsWith("01=")) notice_gross += Cents(line.mid(3));
+    if (line.startsWith("12=")) notice_tax += Cents(line.mid(3));
+  }
+  EXPECT_EQ(receivers, Elements(declaration, "PersonasKods").mid(0, 3));
+  EXPECT_EQ(notice_gross, gross);
+  EXPECT_EQ(notice_tax, -balances["5730"]);
 }
 
 }  // namespace
