@@ -1,13 +1,17 @@
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <map>
 
 #include "app/ui/main_form.h"
 #include "app/ui/start_up.h"
+#include "core/worktime/day_code.h"
+#include "platform/formats/dbase.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/files.h"
 #include "support/builders.h"
 #include "support/printouts.h"
 #include "support/test.h"
+#include "support/workbooks.h"
 
 // An accountant's first month, from the first start of the program to the next month's
 // calculation, through the windows alone. The figures were worked out by hand from the starting
@@ -123,6 +127,23 @@ class MonthAsAUser : public Test {
       texts << match.captured(1);
     }
     return texts;
+  }
+
+  // Each employee's row of a month's work-time table, by the name it is printed under
+  // ("A.Bērziņa"), one cell a day of his employment.
+  static std::map<QString, QStringList> WorkTimeTable(QWidget& main_form, const QString& month) {
+    std::map<QString, QStringList> rows;
+    WhenShown("ArhGrafiksForm", [&](QWidget& dialog) {
+      Choose(dialog, "m_pCBoxPeriod", month);
+      const QStringList lines = ReadPreview([&] { Click(dialog, "VeidotBB"); }).Lines();
+      for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].endsWith(" | Grāmatvedis")) {
+          rows[lines[i].section(" | ", 0, 0)] = lines[i + 1].split(" | ");
+        }
+      }
+    });
+    Trigger(main_form, "MMDarbLaikUzkTabCl");
+    return rows;
   }
 
   struct Person {
@@ -377,21 +398,15 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   EXPECT_THAT(Elements(notices, "ZinuKods"), ElementsAre("11", "11", "11"));
 
   // The work-time table's hours of each are those that the declaration gives.
-  WhenShown("ArhGrafiksForm", [&](QWidget& dialog) {
-    Choose(dialog, "m_pCBoxPeriod", "Marts, 2026");
-    const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBB"); });
-    const QStringList lines = printed.Lines();
-    QStringList hours;
-    for (const QString name : {"A.Bērziņa", "I.Kalna", "J.Ozols"}) {
-      const qsizetype row = lines.indexOf(QRegularExpression("^" + name + " \\|.*"));
-      ASSERT_GE(row, 0) << name.toStdString();
-      double sum = 0;
-      for (const QString& cell : lines[row + 1].split(" | ")) sum += cell.toDouble();
-      hours << QString::number(sum);
-    }
-    EXPECT_EQ(hours, Elements(declaration, "Stundas"));
-  });
-  Trigger(main_form, "MMDarbLaikUzkTabCl");
+  QStringList hours;
+  for (const auto& [name, cells] : WorkTimeTable(main_form, "Marts, 2026")) {
+    double sum = 0;
+    for (const QString& cell : cells) sum += cell.toDouble();
+    hours << name + " " + QString::number(sum);
+  }
+  QStringList declared = Elements(declaration, "Stundas");
+  EXPECT_EQ(hours, QStringList({"A.Bērziņa " + declared[0], "I.Kalna " + declared[1],
+                                "J.Ozols " + declared[2]}));
 
   // The postings of March for the accounting program, from the accounts and the unit's rules.
   Open(main_form, "MMKontiCl", "KontiForm", [](QWidget& accounts) {
@@ -482,6 +497,77 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   EXPECT_EQ(receivers, Elements(declaration, "PersonasKods").mid(0, 3));
   EXPECT_EQ(notice_gross, gross);
   EXPECT_EQ(notice_tax, -balances["5730"]);
+
+  // April's time sheets of Bērziņa and Kalna as they stand, but for the last day's hours, a
+  // payment for Ozols and a tax booklet for Bērziņa, each from a file in its own format, loaded
+  // from the import window. April is calculated again: only Ozols's pay changes.
+  const QStringList april_lines = Lines();
+  std::map<QString, QStringList> april = WorkTimeTable(main_form, "Aprīlis, 2026");
+  for (const QString name : {"A.Bērziņa", "I.Kalna"}) {
+    ASSERT_EQ(april[name].size(), 30);
+    ASSERT_EQ(april[name].last(), "7");
+    april[name].last() = "8";
+  }
+  const auto tab_number = [](const QString& surname) {
+    return Db().SelectValue("SELECT TAB_NR FROM N_KADRI WHERE UZVARDS = :u", {{"u", surname}});
+  };
+  std::vector<DbaseField> fields = {{"tabeles", DbaseField::Number, 5}};
+  std::vector<QVariant> days = {tab_number("Bērziņa")};
+  for (int day = 1; day <= 30; ++day) {
+    fields.push_back({QString("N%1").arg(day), DbaseField::Number, 3});
+    const QString& cell = april["A.Bērziņa"][day - 1];
+    const std::optional<SheetDay> code = ParseDayText(cell, DayCode::None);
+    ASSERT_TRUE(code) << cell.toStdString();
+    days.push_back(static_cast<int>(code->code));
+  }
+  fields.push_back({"nakts_st", DbaseField::Number, 3});
+  fields.push_back({"virsst", DbaseField::Number, 3});
+  days.insert(days.end(), {0, 0});
+  DbaseTable sheet(fields);
+  sheet.AddRecord(days);
+  WriteWholeFile(folder.File("tabele.dbf"), sheet.Bytes(QDate(2026, 4, 1)));
+  QStringList header = {"Tabeles nr", "Vārds"};
+  for (int day = 1; day <= 30; ++day) header << QString::number(day);
+  WriteWholeFile(folder.File("tabele.csv"),
+                 (header.join(';') + "\r\n" + tab_number("Kalna").toString() + ";Ilze;" +
+                  april["I.Kalna"].join(';') + "\r\n")
+                     .toUtf8());
+  WriteWorkbook(folder.File("maksajumi.xlsx"), WorkbookKind::Xlsx,
+                {{"Tab.nr.", "", "", "Personas kods", "Summa"},
+                 {tab_number("Ozols"), "", "", "020285-10101", 150}});
+  WriteWholeFile(folder.File("gramatinas.xml"),
+                 "<gigvs>\r\n<gigv>\r\n<pers_kods>01019012345</pers_kods>\r\n"
+                 "<numurs_reg>GR-7</numurs_reg>\r\n<datums_no>2026-01-01</datums_no>\r\n"
+                 "</gigv>\r\n</gigvs>\r\n");
+  WhenShown("ImportForm", [&](QWidget& window) {
+    Find<QTabWidget>(window, "MainPageControl").setCurrentWidget(&Find(window, "CitiDatiTabSheet"));
+    Snapshot(window);
+    for (const auto& [file, button] :
+         std::vector<std::pair<QString, QString>>{{"tabele.dbf", "TabelesDatiSpeedButton"},
+                                                  {"tabele.csv", "btTabeleCSV"},
+                                                  {"maksajumi.xlsx", "btMaksajumiIeturXLS"},
+                                                  {"gramatinas.xml", "SpeedButton2"}}) {
+      SCOPED_TRACE(file.toStdString());
+      user.WillChoose(folder.File(file));
+      user.Expect("Dati veiksmīgi ielādēti.");
+      Click(window, button);
+    }
+  });
+  Trigger(main_form, "MMDatImportsCl");
+  EXPECT_EQ(Db().SelectValue("SELECT GR_KODS FROM N_KADRI WHERE UZVARDS = 'Bērziņa'").toString(),
+            "GR-7");
+  EXPECT_EQ(WorkTimeTable(main_form, "Aprīlis, 2026"), april);
+  WhenShown("AprekinsForm", [&](QWidget& window) {
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    Click(window, "AprBitBtn");
+    Click(window, "IzietBitBtn");
+  });
+  Click(main_form, "AprSpBt");
+  const QStringList recalculated = Lines();
+  ASSERT_EQ(recalculated.size(), 3);
+  EXPECT_EQ(recalculated[0], april_lines[0]);
+  EXPECT_THAT(recalculated[1].toStdString(), testing::StartsWith("Ozols: 01 1188; PM 150; SN "));
+  EXPECT_EQ(recalculated[2], april_lines[2]);
 }
 
 }  // namespace
