@@ -568,6 +568,47 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   EXPECT_EQ(recalculated[0], april_lines[0]);
   EXPECT_THAT(recalculated[1].toStdString(), testing::StartsWith("Ozols: 01 1188; PM 150; SN "));
   EXPECT_EQ(recalculated[2], april_lines[2]);
+
+  // March's other working-time reports. The sick-leave list holds Kalna's sick pay; no overtime
+  // period and no working-time rule gives a row; the unused-vacation reserve prices the days left
+  // at each one's average pay, with the employer's contribution at the rate of the pay lines.
+  const auto report = [&](const QString& window, const QString& command, const QString& period,
+                          const QString& button, const std::function<void(QWidget&)>& options,
+                          const std::function<void(const Printed&)>& check) {
+    WhenShown(window, [&](QWidget& dialog) {
+      Choose(dialog, period, "Marts, 2026");
+      options(dialog);
+      check(ReadPreview([&] { Click(dialog, button); }));
+    });
+    Trigger(main_form, command);
+  };
+  const auto no_options = [](QWidget&) {};
+  report("SlimLapuAtsk", "Slimbaslapuatskaites1Click", "m_pCBoxPeriod", "VeidotBitBtn", no_options,
+         [&](const Printed& printed) {
+           EXPECT_TRUE(printed.Has("1 | Ilze Kalna | 3 | 09.03.2026 | 18.03.2026 | 8 | " +
+                                   FormatNumber(march["02"] / 100.0)));
+         });
+  report("VirsstunduAtsk", "Virsstunduatskaites1Click", "m_pCBoxPeriod", "VeidotBitBtn", no_options,
+         [](const Printed& printed) {
+           EXPECT_EQ(printed.title, "Darbinieku virsstundu periods - 2026.g. Marts");
+           EXPECT_FALSE(printed.Has("Jānis"));
+         });
+  report("KluduSaraksts", "Brdinjumukopsavilkums1Click", "NoComboBox", "VeidotBtn", no_options,
+         [](const Printed& printed) {
+           EXPECT_EQ(printed.title, "Brīdinājumu kopsavilkums (01.03.2026-31.03.2026)");
+           EXPECT_FALSE(printed.Has("Jānis"));
+         });
+  report(
+      "fmVacationReport", "MMNeIzmAtvCl", "cmbMonth", "VeidotBitBtn",
+      [](QWidget& dialog) { Choose(dialog, "rgForm", "Izvērsta"); },
+      [&](const Printed& printed) {
+        const QStringList kalna = printed.LineWith("Ilze Kalna").split(" | ");
+        ASSERT_EQ(kalna.size(), 8);
+        EXPECT_EQ(kalna[4], FormatMoney(880.0 / 22));  // her day's pay in March
+        const qint64 reserve = Cents(kalna[5]);
+        EXPECT_EQ(Cents(kalna[6]), qRound64(reserve * double(march["US"]) / gross));
+        EXPECT_EQ(Cents(kalna[7]), reserve + Cents(kalna[6]));
+      });
 }
 
 }  // namespace
