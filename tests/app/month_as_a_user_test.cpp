@@ -10,6 +10,7 @@
 #include "platform/host/files.h"
 #include "support/builders.h"
 #include "support/printouts.h"
+#include "support/readers.h"
 #include "support/test.h"
 #include "support/workbooks.h"
 
@@ -609,6 +610,38 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
         EXPECT_EQ(Cents(kalna[6]), qRound64(reserve * double(march["US"]) / gross));
         EXPECT_EQ(Cents(kalna[7]), reserve + Cents(kalna[6]));
       });
+
+  // A user report of April's payouts, written as SQL, run as the reports user and exported.
+  WhenShown("FreeList", [&](QWidget& list) {
+    Type(list, "NOSAUKUMS", "Izmaksas");
+    Choose(list, "DBRadioGroup1", "No SQL vaicājuma");
+    WhenShown("FreeListSQL", [](QWidget& editor) {
+      Type(editor, "Memo1", "SELECT UZVARDS, SUMMA_IZM FROM N_KADRI ORDER BY TAB_NR");
+      Click(editor, "SpeedButton1");
+    });
+    Click(list, "SpeedButton1");
+    Click(list, "FreeList_SaglabatSB");
+    WhenShown("BrowseForm", [&](QWidget& browse) {
+      Snapshot(browse);
+      user.WillChoose(folder.File("izmaksas.xlsx"));
+      user.Expect("XLS izveidots!");
+      Click(browse, "SaveBitBtn");
+      Click(browse, "CloseBitBtn");
+    });
+    Click(list, "RunSpeedButton");
+  });
+  Trigger(main_form, "MMFreeReportsCl");
+  const QStringList exported = WorkbookLines(folder.File("izmaksas.xlsx"));
+  ASSERT_EQ(exported.size(), 5);
+  EXPECT_EQ(exported[1], "'UZVARDS'|'SUMMA_IZM'");
+  const std::vector<double> payouts = Payouts();
+  const QStringList surnames = ColumnTexts("SELECT UZVARDS FROM N_KADRI ORDER BY TAB_NR");
+  for (int row = 0; row < 3; ++row) {
+    const QStringList cells = QString(exported[row + 2]).remove(u'\'').split(u'|');
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[0], surnames[row]);
+    EXPECT_EQ(Cents(cells[1]), Cents(payouts[row]));
+  }
 }
 
 }  // namespace
