@@ -642,6 +642,49 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     EXPECT_EQ(cells[0], surnames[row]);
     EXPECT_EQ(Cents(cells[1]), Cents(payouts[row]));
   }
+
+  // A company car that Bērziņa uses in April: its benefit under a pay code of its own, the
+  // month's cars, April calculated again and the second quarter's declaration of the benefit.
+  Open(main_form, "MMMaksVeidiCl", "MaksveiForm", [](QWidget& codes) {
+    Press(codes, Qt::Key_F6);
+    Type(codes, "SifrsDBE", "DA");
+    Type(codes, "NosDBE", "Dienesta auto");
+    Check(codes, "DIEN_AUTO");
+    Press(codes, Qt::Key_F2);
+  });
+  enter("Bērziņa", "Maksājums", "IzmMaksForm", [](QWidget& form) {
+    Choose(form, "cmbVeids", "Summa (EUR)");
+    Choose(form, "SifrsLookupComboBox", "Dienesta auto");
+    Type(form, "SUMMA", "50");
+  });
+  Open(main_form, "MMArhvs1Cl", "ArhMenForm", [](QWidget& months) {
+    EXPECT_EQ(TextOf(months, "Men_sDTP"), "01.04.2026");
+    Click(months, "ArhMen_LabotSB");
+    Type(months, "DIEN_AUTO_SK_KOPA", "2");
+    Type(months, "DIEN_AUTO_SK_IZM", "1");
+    Click(months, "ArhMen_SaglabatSB");
+  });
+  WhenShown("AprekinsForm", [&](QWidget& window) {
+    user.Expect("Veikt aprēķinu?", Answer::Yes);
+    Click(window, "AprBitBtn");
+    Click(window, "IzietBitBtn");
+  });
+  Click(main_form, "AprSpBt");
+  WhenShown("DienAutoVeid", [&](QWidget& dialog) {
+    Type(dialog, "GadsMaskEdit", "2026");
+    Choose(dialog, "CetComboBox", "Otrais (Apr, Mai, Jūn)");
+    Choose(dialog, "VeidsRadioGroup", "XML failā (EDS)");
+    user.WillChoose(folder.File("auto"));
+    user.Expect("Fails izveidots!!!!");
+    Click(dialog, "VeidotBB");
+  });
+  Trigger(main_form, "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click");
+  const QByteArray cars = ReadWholeFile(folder.File("auto.xml"));
+  EXPECT_THAT(Elements(cars, "AutoSkaits"), ElementsAre("2"));
+  EXPECT_THAT(Elements(cars, "PersVajadz"), ElementsAre("1"));
+  ASSERT_EQ(Elements(cars, "LabumaSumma").size(), 1);
+  EXPECT_EQ(Cents(Elements(cars, "LabumaSumma").first()), CodeTotals()["DA"]);
+  EXPECT_GT(CodeTotals()["DA"], 0);
 }
 
 }  // namespace
