@@ -685,6 +685,34 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   ASSERT_EQ(Elements(cars, "LabumaSumma").size(), 1);
   EXPECT_EQ(Cents(Elements(cars, "LabumaSumma").first()), CodeTotals()["DA"]);
   EXPECT_GT(CodeTotals()["DA"], 0);
+
+  // The first quarter's labour survey, of March alone as the company began then: its people,
+  // hours and pay are those of March's declaration and pay lines, in whole euros.
+  WhenShown("ParskParDarbuForm", [&](QWidget& dialog) {
+    Type(dialog, "GadsMaskEdit", "2026");
+    Choose(dialog, "CetComboBox", "Pirmais (Jan, Feb, Mar)");
+    Choose(dialog, "Lapas_form", ".XML fails");
+    user.WillChoose(folder.File("2-darbs.xml"));
+    user.Expect("Faila izveide pabeigta!!!");
+    Click(dialog, "btVeidot");
+  });
+  Trigger(main_form, "Ceturkaprskatspardarbu1Click");
+  std::map<int, QString> survey;  // the first column of each row
+  const QRegularExpression cell(
+      "<RowNumber>(\\d+)</RowNumber>\\s*<ColumnNumber>1</ColumnNumber>\\s*<Value>([^<]*)</Value>");
+  for (const QRegularExpressionMatch& match :
+       cell.globalMatch(QString::fromUtf8(ReadWholeFile(folder.File("2-darbs.xml"))))) {
+    survey[match.captured(1).toInt()] = match.captured(2);
+  }
+  const auto euros = [](qint64 cents) { return QString::number(qRound64(cents / 100.0)); };
+  double declared_hours = 0;
+  for (const QString& hours : Elements(declaration, "Stundas")) declared_hours += hours.toDouble();
+  EXPECT_EQ(survey[1140], QString::number(Elements(declaration, "Stundas").size()));
+  EXPECT_EQ(survey[1330], QString::number(declared_hours));
+  EXPECT_EQ(survey[1460], euros(Cents(Elements(declaration, "Ienakumi").first())));
+  EXPECT_EQ(survey[1471], euros(march["01"]));
+  EXPECT_EQ(survey[1474], euros(march["PM"]));
+  EXPECT_EQ(survey[1477], euros(march["02"]));
 }
 
 }  // namespace
