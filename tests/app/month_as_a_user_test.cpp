@@ -713,6 +713,29 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   EXPECT_EQ(survey[1471], euros(march["01"]));
   EXPECT_EQ(survey[1474], euros(march["PM"]));
   EXPECT_EQ(survey[1477], euros(march["02"]));
+
+  // The year's pay-structure survey, so far of March alone: a row for each of the three, whose
+  // year's gross pay adds up to March's pay lines.
+  WhenShown("ParskDarbs5Form", [&](QWidget& dialog) {
+    Type(dialog, "GadsMaskEdit", "2026");
+    Choose(dialog, "RGKopligums", "Ir darba koplīgums nozarē");
+    Choose(dialog, "Lapas_form", ".XML");
+    user.WillChoose(folder.File("5-darbs.xml"));
+    user.Expect("Faila izveide pabeigta!!!");
+    Click(dialog, "m_pBitBtnCreate");
+  });
+  Trigger(main_form, "Prskatspardarbasamaksasstruktru2Click");
+  const QRegularExpression gross_cell(
+      "<RowNumber>B</RowNumber>\\s*<ColumnNumber>10</ColumnNumber>\\s*<Value>([^<]*)</Value>");
+  qint64 year_gross = 0;
+  int people = 0;
+  for (const QRegularExpressionMatch& match :
+       gross_cell.globalMatch(QString::fromUtf8(ReadWholeFile(folder.File("5-darbs.xml"))))) {
+    year_gross += match.captured(1).toLongLong() * 100;
+    ++people;
+  }
+  EXPECT_EQ(people, 3);
+  EXPECT_EQ(year_gross, gross);
 }
 
 }  // namespace
