@@ -47,6 +47,11 @@
 // the contributions of March's days (Ozols's April days are April's), and the tax withheld at
 // March's payout: income 1300 + 780 + 1320 = 3400.00; contributions 443.17 + 265.90 + 449.99 =
 // 1159.06; tax 160.97 + 178.02 + (301.26 + 27.39) = 667.64.
+//
+// With March closed and April calculated, the closed month's reports, postings, surveys and
+// files are made from their commands, April's time sheets, a payment and a tax booklet are
+// imported, and a user report and a company car's benefit follow. Their figures are checked
+// against the pay lines, the bank file and the declaration rather than written out again.
 
 namespace meldrux {
 namespace {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/main_form_fixture.h"
+#include "app/ui/main_menu.h"
 #include "app/users.h"
 #include "core/event_kind.h"
 #include "payroll/calculation_run.h"
@@ -190,6 +191,12 @@ TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {
                                 "Aprēķina pārskats", "Maksājumu / ieturējumu kopsavilkums",
                                 "Bilance", "Gabaldarbi", "Akts par gabaldarbu izpildi",
                                 "Izmaksas pa struktūrvienībām", "Personīgās izziņas"));
+
+  // Help says the same while no help file lies beside the program.
+  ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + "/Vodu.rir"));
+  user.seen.clear();
+  ShowHelp(&main_form);
+  EXPECT_TRUE(user.seen.join(u' ').contains("\"Palīgs\" nav šīs programmas"));
 }
 
 // The list's companions stand beside it, each in a window of its own.
