@@ -77,6 +77,8 @@ constexpr char kUsage[] =
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
     "meldrux_bench vacation-reserve FILE\n"
     "meldrux_bench user-report FILE\n"
+    "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
+    "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -99,7 +101,9 @@ constexpr char kUsage[] =
     "    every card of the closed months, from a workbook in the long format written first.\n"
     "    The time-sheet imports load every employee's sheet of the open month from a CSV file or\n"
     "    a dBASE table, and import-booklets every employee's tax booklet with a dependant and a\n"
-    "    predicted non-taxable minimum, each from a file written first.\n";
+    "    predicted non-taxable minimum, each from a file written first. import-cards and\n"
+    "    import-pay-lines-long import the archive cards, or the pay lines in the long format, of\n"
+    "    the workbook given.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
 // standard error, and make the work fail.
@@ -563,14 +567,27 @@ int Run(const QStringList& arguments) {
   const QString& command = arguments[0];
   const QString& path = arguments[1];
   if (command == "create") return Create(path, arguments.mid(2));
+  const bool imports_workbook = command == "import-cards" || command == "import-pay-lines-long";
+  const qsizetype plain_size = imports_workbook ? 3 : 2;
   std::optional<Tripwire> tripwire;
-  if (arguments.size() == 4 && arguments[2] == "--kill-at-line" &&
-      (command == "calculate" || command == "close")) {
+  if (arguments.size() == plain_size + 2 && arguments[plain_size] == "--kill-at-line" &&
+      (command == "calculate" || command == "close" || imports_workbook)) {
     bool number = false;
-    tripwire.emplace(arguments[3].toInt(&number));
+    tripwire.emplace(arguments[plain_size + 1].toInt(&number));
     if (!number) return kWrongUse;
-  } else if (arguments.size() != 2) {
+  } else if (arguments.size() != plain_size) {
     return kWrongUse;
+  }
+  if (imports_workbook) {
+    user.file = arguments[2];
+    const auto import = command == "import-cards" ? ImportArchiveCards : ImportArchivePayLinesLong;
+    return Measure(
+        path,
+        [&] {
+          import();
+          return true;
+        },
+        user);
   }
   if (command == "calculate") return Measure(path, CalculateForAll, user);
   if (command == "close") return Measure(path, NoslVudu, user);
