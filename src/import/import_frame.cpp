@@ -104,7 +104,10 @@ void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImp
 }  // namespace
 
 QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter) {
-  if (!HasRight(Right::DataImport)) throw Error("Jums nav tiesību importēt datus.");
+  // The window opens for a user who may only look; an import adds and changes rows.
+  if (!HasRight(Right::DataImport, Access::New) && !HasRight(Right::DataImport, Access::Write)) {
+    throw Error("Jums nav tiesību importēt datus.");
+  }
   const QString start =
       RegValueExists(folder.name, folder.section) ? RegReadString(folder.name, folder.section) : "";
   const QString path = OpenDialog(filter, start);

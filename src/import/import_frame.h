@@ -57,7 +57,8 @@ class ImportRun {
 };
 
 // Asks for the file of an import in the folder of the last one, and remembers the folder of the
-// one chosen. Empty when the user cancels. Checks first that the user may import.
+// one chosen. Empty when the user cancels. Checks first that the user may import: that he may add
+// or change what the imports write, not only look.
 QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter);
 
 using RecordImport = std::function<void(const SheetRecord& record, ImportRun& run)>;

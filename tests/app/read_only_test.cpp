@@ -6,6 +6,8 @@
 
 #include "app/main_form_fixture.h"
 #include "core/event_kind.h"
+#include "platform/printing/preview_window.h"
+#include "support/workbooks.h"
 
 // A user who may look at everything and change nothing: every command of the main menu either
 // refuses or opens its window, and in none of them does adding, editing, saving or deleting reach
@@ -14,13 +16,14 @@
 namespace meldrux {
 namespace {
 
-// Every table's rows, as text, but the log of what users did.
-QStringList Everything() {
+// Every table's rows, as text, but the log of what users did and the tables left out.
+QStringList Everything(const QStringList& left_out = {}) {
   QStringList dump;
   for (const QString& table : ColumnTexts(R"(
            SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
            WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL AND RDB$RELATION_NAME <> 'O_LOG'
            ORDER BY 1)")) {
+    if (left_out.contains(table)) continue;
     for (const Row& row : Db().Select("SELECT * FROM " + table)) {
       QString text = table;
       for (const QVariant& value : row.Values()) text += "|" + ValueText(value);
@@ -31,7 +34,7 @@ QStringList Everything() {
   return dump;
 }
 
-// Says yes to everything, as a careless user would, and chooses no file.
+// Says yes to everything, as a careless user would, and chooses no file unless told which.
 class CarelessUser : public Prompter {
  public:
   Answer Ask(const Prompt& prompt) override {
@@ -39,10 +42,14 @@ class CarelessUser : public Prompter {
     return prompt.buttons == Buttons::Ok || prompt.buttons == Buttons::OkCancel ? Answer::Ok
                                                                                 : Answer::Yes;
   }
-  QString Choose(FileChoice, const FileRequest&) override { return {}; }
+  QString Choose(FileChoice choice, const FileRequest&) override {
+    return choice == FileChoice::Open ? to_open : choice == FileChoice::Save ? to_save : QString();
+  }
   bool OpenInDesktop(const QString&) override { return true; }
 
   QStringList seen;
+  QString to_open;
+  QString to_save;
 
  private:
   Seam<Prompter> installed_{*this};
@@ -94,6 +101,20 @@ void TryToChange(QWidget& window) {
   }
 }
 
+// Presses every button of a window but those that leave it, as a user trying what each does. A
+// printout's preview is only looked at: its buttons print and export what the window made. The
+// presses wait for the event loop, where the windows that they open are visited in turn.
+void PressEverything(QWidget& window) {
+  if (dynamic_cast<PreviewWindow*>(&window)) return;
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    const QString text = button->text().remove(u'&').trimmed();
+    if (text == "Aizvērt" || text == "Atcelt" || text == "Atlikt" || text == "Iziet") continue;
+    QTimer::singleShot(0, button, [button] {
+      if (button->isVisible() && button->isEnabled()) button->click();
+    });
+  }
+}
+
 class ReadOnlyUser : public MainFormTest {
  protected:
   ReadOnlyUser() {
@@ -107,14 +128,15 @@ class ReadOnlyUser : public MainFormTest {
     for (const Row& right : Db().Select("SELECT KODS FROM N_RIGHTS")) {
       data_module.RightsRtypes[right.Int("KODS")] = "R";
     }
-    before = Everything();
+    before = Everything(left_out);
     careless.emplace();
     qApp->removeEventFilter(&modal_watcher);
   }
 
   // Does `action`, tries to change something in every window that it opens, closes them, and
   // expects the database as it was. The windows open before are left open.
-  void TryFrom(const std::function<void()>& action) {
+  void TryFrom(const std::function<void()>& action,
+               const std::function<void(QWidget&)>& try_to_change = TryToChange) {
     std::set<QWidget*> visited;
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window->isVisible()) visited.insert(window);
@@ -125,8 +147,9 @@ class ReadOnlyUser : public MainFormTest {
         if (window == &main_form || !window->isVisible() || visited.contains(window)) continue;
         visited.insert(window);
         ++windows;
-        TryToChange(*window);
-        window->close();
+        try_to_change(*window);
+        // After what the window left waiting in the event loop.
+        QTimer::singleShot(0, window, [window] { window->close(); });
       }
     });
     visitor.start(5);
@@ -138,13 +161,14 @@ class ReadOnlyUser : public MainFormTest {
 
   void ExpectNothingChanged() {
     Db().Commit();
-    const QStringList after = Everything();
+    const QStringList after = Everything(left_out);
     QStringList changed;
     std::ranges::set_symmetric_difference(before, after, std::back_inserter(changed));
     EXPECT_THAT(changed, testing::IsEmpty());
     before = after;
   }
 
+  QStringList left_out;
   QStringList before;
   std::optional<CarelessUser> careless;
   int windows = 0;
@@ -160,6 +184,30 @@ TEST_F(ReadOnlyUser, ChangesNothingFromAnyMenu) {
     TryFrom([&] { Trigger(main_form, command.name); });
   }
   EXPECT_GT(windows, 20);
+}
+
+// The state reports, surveys, working-time reports and imports, each of their buttons pressed, with
+// a file to save into and a workbook to import: every file is made, and nothing is imported.
+TEST_F(ReadOnlyUser, ChangesNothingWithTheButtonsOfTheReportsAndImports) {
+  // The working calendar keeps a schedule's month the first time anything works it out, for
+  // whoever asks: that is no change of the user's.
+  left_out = {"N_DGR_TABELE"};
+  before = Everything(left_out);
+  careless->to_open = folder.File("vienibas.xls");
+  WriteWorkbook(careless->to_open, WorkbookKind::Xls, {{"Kods", "Nosaukums"}, {77, "Noliktava"}});
+  careless->to_save = folder.File("fails.xml");
+  for (const char* command :
+       {"Virsstunduatskaites1Click", "Slimbaslapuatskaites1Click", "MMForeignReportCl",
+        "Brdinjumukopsavilkums1Click", "Prskatsparienkumanodokasummm1Click",
+        "Ceturkaprskatspardarbu1Click", "Prskatspardarbasamaksasstruktru2Click", "MMZinasCl",
+        "MMDarbLaikUzkTabCl", "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click",
+        "MMDatImportsCl"}) {
+    SCOPED_TRACE(command);
+    TryFrom([&] { Trigger(main_form, command); }, PressEverything);
+  }
+  EXPECT_GT(windows, 11);
+  EXPECT_TRUE(careless->seen.contains("Jums nav tiesību importēt datus."))
+      << careless->seen.join('\n').toStdString();
 }
 
 // The card, the events, the pay lines and the archive open from the employee list's buttons.
