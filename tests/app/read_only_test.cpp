@@ -6,6 +6,7 @@
 
 #include "app/main_form_fixture.h"
 #include "core/event_kind.h"
+#include "platform/host/files.h"
 #include "platform/printing/preview_window.h"
 #include "support/workbooks.h"
 
@@ -208,6 +209,42 @@ TEST_F(ReadOnlyUser, ChangesNothingWithTheButtonsOfTheReportsAndImports) {
   EXPECT_GT(windows, 11);
   EXPECT_TRUE(careless->seen.contains("Jums nav tiesību importēt datus."))
       << careless->seen.join('\n').toStdString();
+}
+
+// A file that cannot be written, in a folder that is not there, or a spreadsheet mirror whose
+// folder is taken by a file: the user is told, no file is left and no success is claimed.
+TEST_F(ReadOnlyUser, MakesNoFileWhereNoneCanBeWritten) {
+  left_out = {"N_DGR_TABELE"};
+  before = Everything(left_out);
+  const QString missing = folder.File("nav/fails.xml");
+  careless->to_save = missing;
+  const QString mirrors = UserDataFolder() + "/temp";
+  QDir(mirrors).removeRecursively();
+  {
+    QFile taken(mirrors);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  }
+  for (const char* command :
+       {"Virsstunduatskaites1Click", "Slimbaslapuatskaites1Click", "MMForeignReportCl",
+        "Prskatsparienkumanodokasummm1Click", "Ceturkaprskatspardarbu1Click",
+        "Prskatspardarbasamaksasstruktru2Click", "MMZinasCl",
+        "Prskatsparautomobiuizmantoanupersongmvajadzbm1Click"}) {
+    SCOPED_TRACE(command);
+    TryFrom([&] { Trigger(main_form, command); }, PressEverything);
+  }
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_TRUE(QFileInfo(mirrors).isFile());
+  const QStringList failures = careless->seen.filter("Neizdevās saglabāt failu");
+  const QStringList mirror_failures = careless->seen.filter("Kļūda veidojot XLS failu");
+  // The two surveys, the notices' list, the cars, the sick-leave file and the overtime's mirror;
+  // there is no notice to declare, no sick-leave line to mirror and no non-resident.
+  EXPECT_EQ(failures.size(), 6) << careless->seen.join('\n').toStdString();
+  EXPECT_EQ(mirror_failures.size(), 1) << careless->seen.join('\n').toStdString();
+  for (const QString& seen : careless->seen) {
+    EXPECT_FALSE(seen.contains("izveidot") || seen.contains("izveide") ||
+                 seen.contains("veiksmīgi"))
+        << seen.toStdString();
+  }
 }
 
 // The card, the events, the pay lines and the archive open from the employee list's buttons.
