@@ -184,6 +184,35 @@ TEST_F(MainWindow, FollowsTheDisplayStyleOfTheSettings) {
   }
 }
 
+// The state reports, surveys, working-time reports and imports, on a company with nothing to
+// report: Esc leaves each, the empty list of notices too.
+TEST_F(MainWindow, EscLeavesEveryReportAndImportWindow) {
+  SetCompany();
+  const std::pair<const char*, const char*> windows[] = {
+      {"Virsstunduatskaites1Click", "VirsstunduAtsk"},
+      {"Slimbaslapuatskaites1Click", "SlimLapuAtsk"},
+      {"MMForeignReportCl", "fmForeignReport"},
+      {"Brdinjumukopsavilkums1Click", "KluduSaraksts"},
+      {"Prskatsparienkumanodokasummm1Click", "IenNodTerKodsForm"},
+      {"Ceturkaprskatspardarbu1Click", "ParskParDarbuForm"},
+      {"Prskatspardarbasamaksasstruktru2Click", "ParskDarbs5Form"},
+      {"MMZinasCl", "ZinasForm"},
+      {"MMDarbLaikUzkTabCl", "ArhGrafiksForm"},
+      {"Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", "DienAutoVeid"},
+      {"MMDatImportsCl", "ImportForm"},
+  };
+  for (const auto& [command, name] : windows) {
+    SCOPED_TRACE(name);
+    QPointer<QWidget> shown;
+    Open(command, name, [&](QWidget& form) {
+      shown = &form;
+      Press(form, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isVisible());
+  }
+}
+
 TEST_F(MainWindow, TheSystemLogListsARangeOfRecordsAndDays) {
   const auto log = [&](QDate day, const char* action, int key, const QString& note) {
     clock.now.setDate(day);
