@@ -1,11 +1,9 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <map>
 
 #include "core/data_module.h"
 #include "platform/db/database.h"
 #include "platform/formats/workbook.h"
+#include "support/bench_program.h"
 #include "support/test.h"
 
 // Imports killed half way, as by a power cut or the task manager: what was committed is a run of
@@ -29,42 +27,6 @@ constexpr int kCardColumns = 25;
 constexpr int kLongColumns = 58;
 constexpr std::pair<int, double> kPayLineCells[] = {{1, 21},  {2, 168},  {3, 1000},  {5, 62.5},
                                                     {6, 100}, {51, 105}, {52, 180.6}};
-
-QString BenchProgram() {
-  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
-}
-
-qint64 RunBench(const QStringList& arguments) {
-  QProcess bench;
-  QElapsedTimer timer;
-  timer.start();
-  bench.start(BenchProgram(), arguments);
-  EXPECT_TRUE(bench.waitForFinished(120'000)) << arguments.join(' ').toStdString();
-  EXPECT_EQ(bench.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().toStdString();
-  return timer.elapsed();
-}
-
-// Killed at its nth line of progress, which the program counts itself, or after so many ms, which
-// may fall inside a statement or a commit.
-struct KillPoint {
-  int line = 0;
-  qint64 delay = 0;
-};
-
-void KillBench(QStringList arguments, const KillPoint& point) {
-  if (point.line > 0) arguments << "--kill-at-line" << QString::number(point.line);
-  QProcess bench;
-  bench.start(BenchProgram(), arguments);
-  ASSERT_TRUE(bench.waitForStarted());
-  if (point.line > 0) {
-    ASSERT_TRUE(bench.waitForFinished(120'000));
-    EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit) << "the line was never reached";
-  } else if (!bench.waitForFinished(static_cast<int>(point.delay))) {
-    bench.kill();  // SIGKILL: nothing is cleaned up.
-    bench.waitForFinished();
-  }
-}
 
 int Count(const QString& sql, const Params& params = {}) {
   return Db().SelectValue(sql, params).toInt();
@@ -159,14 +121,6 @@ class KilledImport : public Test {
     QFile::remove(copy);
     EXPECT_TRUE(QFile::copy(model, copy));
     return copy;
-  }
-
-  // An import's first line of progress says that it starts, then one for each thing written.
-  static std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time) {
-    std::vector<KillPoint> points;
-    for (const int line : lines) points.push_back({.line = line});
-    for (int fifth = 1; fifth <= 4; ++fifth) points.push_back({.delay = run_time * fifth / 5});
-    return points;
   }
 
   const QString model = folder.File("model.fdb");

@@ -1,10 +1,8 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 
 #include "core/calculation_state.h"
 #include "core/months.h"
+#include "support/bench_program.h"
 #include "support/payroll_fixture.h"
 
 // The calculation and the closing killed at many points, as by a power cut or the task manager:
@@ -18,43 +16,6 @@ constexpr int kEmployees = 150;
 // The calculation reports three lines, then one as it starts each employee; employees are
 // committed a hundred at a time.
 constexpr int kFirstEmployeeLine = 4;
-
-QString BenchProgram() {
-  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
-}
-
-// Runs the benchmark program to its end; gives how long that took.
-qint64 RunBench(const QStringList& arguments) {
-  QProcess bench;
-  QElapsedTimer timer;
-  timer.start();
-  bench.start(BenchProgram(), arguments);
-  EXPECT_TRUE(bench.waitForFinished(120'000)) << arguments.join(' ').toStdString();
-  EXPECT_EQ(bench.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().toStdString();
-  return timer.elapsed();
-}
-
-// Where the work is killed: at its nth line of progress, which the program itself counts, or after
-// so many ms, which may fall inside a statement.
-struct KillPoint {
-  int line = 0;
-  qint64 delay = 0;
-};
-
-// Runs the work until it is killed, unless it has finished by then.
-void KillBench(QStringList arguments, const KillPoint& point) {
-  if (point.line > 0) arguments << "--kill-at-line" << QString::number(point.line);
-  QProcess bench;
-  bench.start(BenchProgram(), arguments);
-  ASSERT_TRUE(bench.waitForStarted());
-  if (point.line > 0) {
-    ASSERT_TRUE(bench.waitForFinished(120'000));
-  } else if (!bench.waitForFinished(static_cast<int>(point.delay))) {
-    bench.kill();  // SIGKILL: nothing is cleaned up.
-    bench.waitForFinished();
-  }
-}
 
 // An employee's pay lines of the open month, or of a closed one, in an order of their own.
 using LinesByEmployee = std::map<int, QStringList>;
@@ -123,15 +84,6 @@ class Interruption : public Test {
     QFile::remove(copy);
     EXPECT_TRUE(QFile::copy(original, copy));
     return copy;
-  }
-
-  // Those lines, and four points in time spread over the whole run, the start of the program
-  // included.
-  static std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time) {
-    std::vector<KillPoint> points;
-    for (const int line : lines) points.push_back({.line = line});
-    for (int fifth = 1; fifth <= 4; ++fifth) points.push_back({.delay = run_time * fifth / 5});
-    return points;
   }
 
   const QString model = folder.File("model.fdb");
