@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kAction[] = "Imports";
 constexpr int kCommitIntervalMs = 200;
+// And at least every so many records, so that a large sheet read quickly is committed as it goes.
+constexpr int kRecordsABatch = 100;
 
 void Audit(const SheetImport& import, const QString& note) {
   WriteAuditLog({.action = kAction, .table = import.table, .note = note});
@@ -68,18 +70,20 @@ void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImp
   // commits the records before it.
   std::optional<UnitOfWork> batch;
   QElapsedTimer since_commit;
+  int in_batch = 0;
   try {
     for (const SheetRecord& record : sheet.Records()) {
       if (!batch) {
         batch.emplace();
         since_commit.start();
+        in_batch = 0;
       }
       {
         UnitOfWork unit;
         if (run.Write([&] { each(record, run); })) unit.Commit();
       }
       if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
-      if (since_commit.hasExpired(kCommitIntervalMs)) {
+      if (++in_batch == kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)) {
         batch->Commit();
         batch.reset();
       }
