@@ -11,6 +11,9 @@ ScriptedUser::~ScriptedUser() {
   for (const QString& path : paths_) {
     ADD_FAILURE() << "No chooser asked for " << path.toStdString();
   }
+  for (const std::optional<QString>& text : texts_) {
+    ADD_FAILURE() << "No question asked for " << text.value_or("(cancel)").toStdString();
+  }
 }
 
 void ScriptedUser::Expect(const QString& text, Answer answer) {
@@ -38,6 +41,17 @@ QString ScriptedUser::Choose(FileChoice, const FileRequest& request) {
   const QString path = paths_.front();
   paths_.pop_front();
   return path;
+}
+
+std::optional<QString> ScriptedUser::AskText(const TextQuestion& question) {
+  last_question = question;
+  if (texts_.empty()) {
+    ADD_FAILURE() << "Unexpected question: " << question.label.toStdString();
+    return std::nullopt;
+  }
+  std::optional<QString> text = texts_.front();
+  texts_.pop_front();
+  return text;
 }
 
 bool ScriptedUser::OpenInDesktop(const QString& path) {

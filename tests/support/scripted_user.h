@@ -21,18 +21,23 @@ class ScriptedUser : public Prompter {
   void AnswerOthers(Answer answer) { other_answer_ = answer; }
   // The next file chooser gives this path; an empty one cancels.
   void WillChoose(const QString& path) { paths_.push_back(path); }
+  // The next text question gets this line; none cancels it.
+  void WillType(std::optional<QString> text) { texts_.push_back(std::move(text)); }
 
   QStringList seen;    // The texts of all boxes so far.
   QStringList opened;  // The files handed to the desktop.
   FileRequest last_request;
+  TextQuestion last_question;
 
  private:
   Answer Ask(const Prompt& prompt) override;
   QString Choose(FileChoice choice, const FileRequest& request) override;
   bool OpenInDesktop(const QString& path) override;
+  std::optional<QString> AskText(const TextQuestion& question) override;
 
   std::deque<std::pair<QString, Answer>> expected_;
   std::deque<QString> paths_;
+  std::deque<std::optional<QString>> texts_;
   std::optional<Answer> other_answer_;
   Seam<Prompter> installed_{*this};
 };
