@@ -65,6 +65,7 @@ TEST_F(TextPostings, ScalaFileGivesEachEmployeeHisBlockAndNumber) {
   Click(dialog, "bExport");
 
   Type(dialog, "ebDocNum", "A00009");
+  Snapshot(dialog, "postings_export_scala");
   user.WillChoose(folder.File("any name"));
   user.Expect("Dati veiksmīgi eksportēti!");
   Click(dialog, "bExport");

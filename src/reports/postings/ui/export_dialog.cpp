@@ -24,6 +24,8 @@ namespace {
 constexpr char kSettings[] = "Exp";
 constexpr char kNoData[] = "Nav datu, ko eksportēt.";
 constexpr char kDone[] = "Dati veiksmīgi eksportēti";
+// The text files' own word for it.
+constexpr char kWritten[] = "Dati veiksmīgi eksportēti!";
 constexpr char kExportFailed[] = "Eksporta kļūda!";
 
 // The items of "Mērķa programma", in their order.
@@ -252,7 +254,7 @@ void TExport::ExportScala() {
     const QStringList lines = ScalaLines(source, PostingRules(), header);
     WriteWholeFile(folder + QString("%1.txt").arg(month), Windows1257Lines(lines));
   });
-  ShowMessage(kDone + QString("!"));
+  ShowMessage(kWritten);
 }
 
 void TExport::ExportSap() {
@@ -271,7 +273,7 @@ void TExport::ExportSap() {
                   error.Details().isEmpty() ? error.Message() : error.Details());
     }
   });
-  ShowMessage(kDone + QString("!"));
+  ShowMessage(kWritten);
 }
 
 void TExport::ExportHansa() {
