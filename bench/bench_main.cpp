@@ -639,9 +639,20 @@ int Run(const QStringList& arguments) {
   if (command == "car-file") return Measure(path, WriteCarFile, user);
   if (command == "postings-workbook") return Measure(path, ExportWorkbook, user, AddPostingRules);
   if (command == "postings-xml") return Measure(path, ExportXml, user, AddPostingRules);
-  if (command == "postings-scala") return Measure(path, ExportScala, user, AddPostingRules);
-  if (command == "postings-sap") return Measure(path, ExportSap, user, AddPostingRules);
-  if (command == "postings-hansa") return Measure(path, ExportHansa, user, AddHansaAccounts);
+  // The open month is calculated first, untimed.
+  const auto calculated = [](const std::function<void()>& prepare) {
+    return [prepare] {
+      prepare();
+      CalculateForAll();
+    };
+  };
+  if (command == "postings-scala") {
+    return Measure(path, ExportScala, user, calculated(AddPostingRules));
+  }
+  if (command == "postings-sap") return Measure(path, ExportSap, user, calculated(AddPostingRules));
+  if (command == "postings-hansa") {
+    return Measure(path, ExportHansa, user, calculated(AddHansaAccounts));
+  }
   if (command == "wage-tax-notice") return Measure(path, MakeWageTaxNotice, user);
   if (command == "import-pay-lines") {
     const PrivateFolder folder;

@@ -11,8 +11,9 @@ ScriptedUser::~ScriptedUser() {
   for (const QString& path : paths_) {
     ADD_FAILURE() << "No chooser asked for " << path.toStdString();
   }
-  for (const std::optional<QString>& text : texts_) {
-    ADD_FAILURE() << "No question asked for " << text.value_or("(cancel)").toStdString();
+  for (const Typed& typed : texts_) {
+    ADD_FAILURE() << "No question asked for "
+                  << (typed.confirmed ? typed.text : "(cancel)").toStdString();
   }
 }
 
@@ -49,9 +50,10 @@ std::optional<QString> ScriptedUser::AskText(const TextQuestion& question) {
     ADD_FAILURE() << "Unexpected question: " << question.label.toStdString();
     return std::nullopt;
   }
-  std::optional<QString> text = texts_.front();
+  const Typed typed = texts_.front();
   texts_.pop_front();
-  return text;
+  if (!typed.confirmed) return std::nullopt;
+  return typed.text;
 }
 
 bool ScriptedUser::OpenInDesktop(const QString& path) {

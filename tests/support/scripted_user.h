@@ -22,7 +22,9 @@ class ScriptedUser : public Prompter {
   // The next file chooser gives this path; an empty one cancels.
   void WillChoose(const QString& path) { paths_.push_back(path); }
   // The next text question gets this line; none cancels it.
-  void WillType(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+  void WillType(const std::optional<QString>& text) {
+    texts_.push_back({text.has_value(), text.value_or(QString())});
+  }
 
   QStringList seen;    // The texts of all boxes so far.
   QStringList opened;  // The files handed to the desktop.
@@ -37,7 +39,11 @@ class ScriptedUser : public Prompter {
 
   std::deque<std::pair<QString, Answer>> expected_;
   std::deque<QString> paths_;
-  std::deque<std::optional<QString>> texts_;
+  struct Typed {
+    bool confirmed;
+    QString text;
+  };
+  std::deque<Typed> texts_;
   std::optional<Answer> other_answer_;
   Seam<Prompter> installed_{*this};
 };
