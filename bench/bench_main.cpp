@@ -21,10 +21,12 @@
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
 #include "platform/formats/dbase.h"
+#include "platform/formats/windows1257.h"
 #include "platform/formats/workbook.h"
 #include "platform/host/files.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
+#include "reports/postings/text_postings.h"
 #include "reports/postings/workbook_postings.h"
 #include "reports/postings/xml_postings.h"
 #include "reports/revenue/company_cars.h"
@@ -70,6 +72,7 @@ constexpr char kUsage[] =
     "meldrux_bench notices-file FILE | notices-printout FILE\n"
     "meldrux_bench car-file FILE\n"
     "meldrux_bench postings-workbook FILE | postings-xml FILE\n"
+    "meldrux_bench postings-scala FILE | postings-sap FILE | postings-hansa FILE\n"
     "meldrux_bench wage-tax-notice FILE\n"
     "meldrux_bench import-pay-lines FILE\n"
     "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE\n"
@@ -488,6 +491,46 @@ bool ExportXml() {
   return true;
 }
 
+// The open month's postings, every employee a document of his own.
+bool ExportScala() {
+  const PrivateFolder folder;
+  const QStringList lines =
+      ScalaLines(PostingSource({}, {}), PostingRules(),
+                 {.date = OpenMonth(), .month = OpenMonth().month(), .first_number = "A00001"});
+  WriteWholeFile(folder.File("scala.txt"), Windows1257Lines(lines));
+  return lines.size() > 2;
+}
+
+bool ExportSap() {
+  const PrivateFolder folder;
+  const QString name = SapFileName(OpenMonth());
+  const QStringList lines =
+      SapLines(PostingSource({}, {}), PostingRules(), RiskLiableByUnit(), name, OpenMonth());
+  WriteWholeFile(folder.File(name), Windows1257Lines(lines));
+  return lines.size() > 1;
+}
+
+// The eight accounts of the four totals, which the made-up company lacks.
+void AddHansaAccounts() {
+  UnitOfWork work;
+  Params keys;
+  for (const char* key : {"ALG_DEB", "ALG_KRED", "IN_DEB", "IN_KRED", "SN_DEB", "SN_KRED",
+                          "UZN_SN_DEB", "UZN_SN_KRED"}) {
+    keys.push_back({key, Db().Insert("N_KONTI", {{"KONTS", key}, {"KONTS_NOS", key}})});
+  }
+  Db().Update("N_PRM", Db().SelectValue("SELECT ISN FROM N_PRM").toInt(), keys);
+  work.Commit();
+}
+
+bool ExportHansa() {
+  const PrivateFolder folder;
+  const HansaTotals totals = ReadHansaTotals({});
+  const auto accounts = ReadHansaAccounts();
+  if (!accounts || totals.pay == 0) return false;
+  WriteWholeFile(folder.File("hansa.dbf"), HansaFile("Komentārs", OpenMonth(), totals, *accounts));
+  return true;
+}
+
 // Both sheets laid out, and the text file.
 bool MakeWageTaxNotice() {
   const int year = OpenMonth().year() - 1;
@@ -613,6 +656,20 @@ int Run(const QStringList& arguments) {
   if (command == "car-file") return Measure(path, WriteCarFile, user);
   if (command == "postings-workbook") return Measure(path, ExportWorkbook, user, AddPostingRules);
   if (command == "postings-xml") return Measure(path, ExportXml, user, AddPostingRules);
+  // The open month is calculated first, untimed.
+  const auto calculated = [](const std::function<void()>& prepare) {
+    return [prepare] {
+      prepare();
+      CalculateForAll();
+    };
+  };
+  if (command == "postings-scala") {
+    return Measure(path, ExportScala, user, calculated(AddPostingRules));
+  }
+  if (command == "postings-sap") return Measure(path, ExportSap, user, calculated(AddPostingRules));
+  if (command == "postings-hansa") {
+    return Measure(path, ExportHansa, user, calculated(AddHansaAccounts));
+  }
   if (command == "wage-tax-notice") return Measure(path, MakeWageTaxNotice, user);
   if (command == "import-pay-lines") {
     const PrivateFolder folder;

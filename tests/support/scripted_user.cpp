@@ -11,6 +11,10 @@ ScriptedUser::~ScriptedUser() {
   for (const QString& path : paths_) {
     ADD_FAILURE() << "No chooser asked for " << path.toStdString();
   }
+  for (const Typed& typed : texts_) {
+    ADD_FAILURE() << "No question asked for "
+                  << (typed.confirmed ? typed.text : "(cancel)").toStdString();
+  }
 }
 
 void ScriptedUser::Expect(const QString& text, Answer answer) {
@@ -38,6 +42,18 @@ QString ScriptedUser::Choose(FileChoice, const FileRequest& request) {
   const QString path = paths_.front();
   paths_.pop_front();
   return path;
+}
+
+std::optional<QString> ScriptedUser::AskText(const TextQuestion& question) {
+  last_question = question;
+  if (texts_.empty()) {
+    ADD_FAILURE() << "Unexpected question: " << question.label.toStdString();
+    return std::nullopt;
+  }
+  const Typed typed = texts_.front();
+  texts_.pop_front();
+  if (!typed.confirmed) return std::nullopt;
+  return typed.text;
 }
 
 bool ScriptedUser::OpenInDesktop(const QString& path) {

@@ -21,18 +21,29 @@ class ScriptedUser : public Prompter {
   void AnswerOthers(Answer answer) { other_answer_ = answer; }
   // The next file chooser gives this path; an empty one cancels.
   void WillChoose(const QString& path) { paths_.push_back(path); }
+  // The next text question gets this line; none cancels it.
+  void WillType(const std::optional<QString>& text) {
+    texts_.push_back({text.has_value(), text.value_or(QString())});
+  }
 
   QStringList seen;    // The texts of all boxes so far.
   QStringList opened;  // The files handed to the desktop.
   FileRequest last_request;
+  TextQuestion last_question;
 
  private:
   Answer Ask(const Prompt& prompt) override;
   QString Choose(FileChoice choice, const FileRequest& request) override;
   bool OpenInDesktop(const QString& path) override;
+  std::optional<QString> AskText(const TextQuestion& question) override;
 
   std::deque<std::pair<QString, Answer>> expected_;
   std::deque<QString> paths_;
+  struct Typed {
+    bool confirmed;
+    QString text;
+  };
+  std::deque<Typed> texts_;
   std::optional<Answer> other_answer_;
   Seam<Prompter> installed_{*this};
 };

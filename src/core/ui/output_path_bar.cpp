@@ -28,18 +28,11 @@ OutputPathBar::OutputPathBar(const QString& caption, const QString& button_name,
 
 void OutputPathBar::Follow(std::optional<RememberedPath> path) {
   path_ = std::move(path);
-  fixed_.clear();
-  Refresh();
-}
-
-void OutputPathBar::ShowFixed(const QString& path) {
-  path_.reset();
-  fixed_ = path;
   Refresh();
 }
 
 void OutputPathBar::Refresh() {
-  const QString path = path_ ? path_->Get() : fixed_;
+  const QString path = path_ ? path_->Get() : QString();
   shown_->setText(path_ && path.isEmpty() ? "Nav norādīts" : path);
   shown_->setToolTip(shown_->text());
   forget_->setEnabled(path_ && !path.isEmpty());

@@ -17,14 +17,11 @@ class OutputPathBar : public QFrame {
 
   // None leaves the bar blank, for output that is no file.
   void Follow(std::optional<RememberedPath> path);
-  // For output whose path is always the same, which cannot be forgotten.
-  void ShowFixed(const QString& path);
   // After the path may have been chosen.
   void Refresh();
 
  private:
   std::optional<RememberedPath> path_;
-  QString fixed_;
   QLabel* shown_;
   QToolButton* forget_;
 };

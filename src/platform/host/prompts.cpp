@@ -44,6 +44,8 @@ Answer AskYesNoCancel(const QString& text) {
   return Ask({.text = text, .kind = PromptKind::Question, .buttons = Buttons::YesNoCancel});
 }
 
+std::optional<QString> AskText(const TextQuestion& question) { return User().AskText(question); }
+
 QString ChooseFileToOpen(const FileRequest& request) {
   return User().Choose(FileChoice::Open, request);
 }

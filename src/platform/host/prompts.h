@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace meldrux {
 
@@ -27,6 +28,12 @@ struct FileRequest {
 
 enum class FileChoice { Open, Save, Folder };
 
+struct TextQuestion {
+  QString title;
+  QString label;
+  QString proposal;  // What the box holds when it opens.
+};
+
 // All that the program asks of its user outside its own windows. Install one with a Seam; without
 // one, messages go to the standard error and every question is declined.
 class Prompter {
@@ -35,6 +42,8 @@ class Prompter {
   virtual Answer Ask(const Prompt& prompt) = 0;
   virtual QString Choose(FileChoice choice, const FileRequest& request) = 0;
   virtual bool OpenInDesktop(const QString& path) = 0;
+  // The line the user typed; none when he cancels.
+  virtual std::optional<QString> AskText(const TextQuestion&) { return std::nullopt; }
 };
 
 Answer Ask(const Prompt& prompt);
@@ -43,6 +52,7 @@ void ShowWarning(const QString& text);
 void ShowError(const QString& text, const QString& details = {});
 bool AskYesNo(const QString& text, PromptKind kind = PromptKind::Question);
 Answer AskYesNoCancel(const QString& text);
+std::optional<QString> AskText(const TextQuestion& question);
 
 // The chosen path, empty when the user cancels. Saving asks before it overwrites.
 QString ChooseFileToOpen(const FileRequest& request);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -129,6 +130,15 @@ QString DialogPrompter::Choose(FileChoice choice, const FileRequest& request) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, take_suffix);
   }
   return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();
+}
+
+std::optional<QString> DialogPrompter::AskText(const TextQuestion& question) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(QApplication::activeWindow(), question.title, question.label,
+                            QLineEdit::Normal, question.proposal, &ok);
+  if (!ok) return std::nullopt;
+  return text;
 }
 
 bool DialogPrompter::OpenInDesktop(const QString& path) {

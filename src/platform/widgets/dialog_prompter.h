@@ -10,6 +10,7 @@ class DialogPrompter : public Prompter {
   Answer Ask(const Prompt& prompt) override;
   QString Choose(FileChoice choice, const FileRequest& request) override;
   bool OpenInDesktop(const QString& path) override;
+  std::optional<QString> AskText(const TextQuestion& question) override;
 };
 
 }  // namespace meldrux

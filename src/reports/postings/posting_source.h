@@ -26,6 +26,11 @@ struct PostingEmployee {
   // His unit: in the open month the one he is in now, in a closed month the one he was in then.
   int unit = 0;
   bool has_risk = false;
+  QString cost_centre;  // His own, as the accounting program knows him.
+  QString project;
+  QString brand;
+  // His employer's contribution of the month, as his figures hold it.
+  double contribution = 0;
   // A salary that is not paid out has its employer's contribution only in the employee's figures,
   // never as a "US" line.
   double unbooked_contribution = 0;

@@ -1,15 +1,19 @@
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "core/data_module.h"
 #include "core/months.h"
 #include "core/ui/month_combo.h"
-#include "core/ui/not_included.h"
 #include "core/ui/report_dialog.h"
+#include "platform/formats/latvian.h"
+#include "platform/formats/windows1257.h"
 #include "platform/host/clock.h"
 #include "platform/host/files.h"
+#include "platform/host/prompts.h"
 #include "platform/host/settings.h"
+#include "reports/postings/text_postings.h"
 #include "reports/postings/ui/launchers.h"
 #include "reports/postings/workbook_postings.h"
 #include "reports/postings/xml_postings.h"
@@ -20,6 +24,9 @@ namespace {
 constexpr char kSettings[] = "Exp";
 constexpr char kNoData[] = "Nav datu, ko eksportēt.";
 constexpr char kDone[] = "Dati veiksmīgi eksportēti";
+// The text files' own word for it.
+constexpr char kWritten[] = "Dati veiksmīgi eksportēti!";
+constexpr char kExportFailed[] = "Eksporta kļūda!";
 
 // The items of "Mērķa programma", in their order.
 enum Target { kFintrel, kHansa, kScala, kSap, kNavision };
@@ -32,7 +39,7 @@ struct TargetItem {
 constexpr TargetItem kTargets[] = {
     {"Pordelt Fintrel-A", "fintrel_file"},
     {"Hansa Office/2", "hansa_file"},
-    {"Scala 5.x", nullptr},
+    {"Scala 5.x", "scala_dir"},
     {"SAP", "sap_dir"},
     {"Navision", "nav_file"},
 };
@@ -56,6 +63,30 @@ QString ChooseXmlFile() {
                        ".xml");
 }
 
+// The folder of the file that the user chooses, with its closing separator.
+QString ChooseFolderOfFile() {
+  const QString path = ChooseFileToSave({.title = "Saglabājamā faila nosaukums"});
+  if (path.isEmpty()) return path;
+  return QDir::toNativeSeparators(QFileInfo(path).absolutePath() + "/");
+}
+
+QString ChooseHansaFile() {
+  const QString path = ChooseFileToSave(
+      {.title = "Saglabājamā faila nosaukums", .filters = {"DBF files|*.dbf"}, .suffix = "dbf"});
+  if (path.isEmpty() || path.endsWith(".dbf")) return path;
+  return path + ".dbf";
+}
+
+// Runs an export whose every failure is followed by the one word that it failed.
+void ReportingFailure(const std::function<void()>& export_file) {
+  try {
+    export_file();
+  } catch (const Error& error) {
+    ShowError(error.Message(), error.Details());
+    throw Error(kExportFailed);
+  }
+}
+
 QStringList TargetCaptions() {
   QStringList captions;
   for (const TargetItem& item : kTargets) captions << item.caption;
@@ -73,6 +104,9 @@ class TExport : public ReportDialog {
   PostingMonth ChosenMonth() const;
   void ExportFintrel();
   void ExportNavision();
+  void ExportScala();
+  void ExportSap();
+  void ExportHansa();
 
   RadioGroup* rgTarget = new RadioGroup("rgTarget", "Mērķa programma", TargetCaptions());
   DateEdit* dtDate = new DateEdit("dtDate");
@@ -135,12 +169,7 @@ void TExport::ChooseTarget() {
   m_pCBoxPeriod->setEnabled(months && cbPriorMonth->isChecked());
   chkSadalitPaDarbiniekiem->setEnabled(target == kFintrel || target == kScala);
 
-  const TargetItem& item = kTargets[target];
-  if (item.path_value) {
-    m_pSBar->Follow(PathOf(item));
-  } else {
-    m_pSBar->ShowFixed(QString("C:\\scalatrans\\%1.txt").arg(OpenMonth().month()));
-  }
+  m_pSBar->Follow(PathOf(kTargets[target]));
 }
 
 void TExport::CreateReport() {
@@ -153,8 +182,12 @@ void TExport::CreateReport() {
       return ExportFintrel();
     case kNavision:
       return ExportNavision();
+    case kScala:
+      return ExportScala();
+    case kSap:
+      return ExportSap();
     default:
-      return ShowNotIncluded(kTargets[rgTarget->Index()].caption);
+      return ExportHansa();
   }
 }
 
@@ -197,6 +230,67 @@ void TExport::ExportNavision() {
   if (postings.empty()) throw Error(kNoData);
   WriteWholeFile(path, XmlPostingsFile(dtDate->Date(), postings));
   ShowMessage(kDone);
+}
+
+void TExport::ExportScala() {
+  const bool per_employee = chkSadalitPaDarbiniekiem->isChecked();
+  if (per_employee && ebDocNum->text().isEmpty()) {
+    throw Error("Nav ievadīts pirmais grāmatojuma numurs!");
+  }
+  if (per_employee && ebDocNum->text().size() != 6) {
+    throw Error("Nekorekts pirmais grāmatojuma numurs!");
+  }
+  const QString folder = PathOf(kTargets[kScala]).GetOrChoose(ChooseFolderOfFile);
+  if (folder.isEmpty()) return;
+
+  ReportingFailure([&] {
+    const int month = OpenMonth().month();
+    const ScalaHeader header{
+        .date = dtDate->Date(),
+        .month = month,
+        .first_number = per_employee ? std::optional(ebDocNum->text()) : std::nullopt};
+    // Every employee's postings, whoever the selection chooses.
+    const PostingSource source({}, Selection{});
+    const QStringList lines = ScalaLines(source, PostingRules(), header);
+    WriteWholeFile(folder + QString("%1.txt").arg(month), Windows1257Lines(lines));
+  });
+  ShowMessage(kWritten);
+}
+
+void TExport::ExportSap() {
+  const QString folder = PathOf(kTargets[kSap]).GetOrChoose(ChooseFolderOfFile);
+  if (folder.isEmpty()) return;
+
+  ReportingFailure([&] {
+    const QDate today = Today();
+    const QString name = SapFileName(today);
+    const PostingSource source({}, ChosenSelection());
+    const QStringList lines = SapLines(source, PostingRules(), RiskLiableByUnit(), name, today);
+    try {
+      WriteWholeFile(folder + name, Windows1257Lines(lines));
+    } catch (const Error& error) {
+      throw Error("Kļūda, veidojot failu!",
+                  error.Details().isEmpty() ? error.Message() : error.Details());
+    }
+  });
+  ShowMessage(kWritten);
+}
+
+void TExport::ExportHansa() {
+  const QString path = PathOf(kTargets[kHansa]).GetOrChoose(ChooseHansaFile);
+  if (path.isEmpty()) return;
+
+  const Selection selection = ChosenSelection();
+  const QString proposal = "Datums: " + FormatDate(Today()) + selection.GetStrStrv(" Strv: ");
+  const QString comment =
+      AskText({.title = "Komentārs", .label = "Ievadiet komentāru:", .proposal = proposal})
+          .value_or(proposal);
+
+  const HansaTotals totals = ReadHansaTotals(selection);
+  const auto accounts = ReadHansaAccounts();
+  if (!accounts) throw Error("Nav definēti visi konti. \nSk. sistēmas iestādīšana.");
+  WriteWholeFile(path, HansaFile(comment, dtDate->Date(), totals, *accounts));
+  ShowMessage("Dati veiksmīgi noeksportēti.");
 }
 
 }  // namespace
