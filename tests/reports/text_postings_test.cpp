@@ -55,7 +55,7 @@ TEST(ScalaNumbers, CountOnInTheirWidth) {
 }
 
 TEST_F(TextPostings, ScalaFileGivesEachEmployeeHisBlockAndNumber) {
-  ChangeRow("N_KADRI", janis, {{"VARDS", "Jā\tnis"}});
+  ChangeRow("N_KADRI", janis, {{"UZVARDS", "Ozo\tls"}});
   Window& dialog = OpenExport("Scala 5.x");
   Check(dialog, "chkSadalitPaDarbiniekiem");
   user.Expect("Nav ievadīts pirmais grāmatojuma numurs!");
@@ -87,8 +87,8 @@ TEST_F(TextPostings, ScalaFileGivesEachEmployeeHisBlockAndNumber) {
   EXPECT_TRUE(lines[9].startsWith("10   "));
   EXPECT_TRUE(lines[10].startsWith("1    "));
   EXPECT_TRUE(lines[10].endsWith(" A00010"));
-  // His name's tab is a blank; no "US" pay line goes out besides the contribution.
-  EXPECT_THAT(lines[10].toStdString(), HasSubstr("J.Ozols D/A P3"));
+  // His surname's tab is a blank; no "US" pay line goes out besides the contribution.
+  EXPECT_THAT(lines[10].toStdString(), HasSubstr("J.Ozo ls D/A P3"));
   EXPECT_EQ(lines.filter(" 7310 ").size(), 2);
   EXPECT_EQ(lines.filter("\t").size(), 0);
 }
