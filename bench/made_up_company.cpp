@@ -92,7 +92,8 @@ struct Registers {
 Registers AddRegisters() {
   Db().Execute(R"(
       UPDATE N_ISI SET NOS = 'SIA "Paraugs"', REG_NR = '40003000001', UR_REG_NR = '40003000001',
-                       ADRESE = 'Brīvības iela 1, Rīga', TER_KODS = '010000')");
+                       ADRESE = 'Brīvības iela 1, Rīga', TER_KODS = '010000',
+                       GRAMATVEDE = 'Ilze Liepa', ALGAS_DAT = 10)");
   Registers registers{
       .units = AddRows("N_STRV", "STRV_NOS", kUnits),
       .positions = AddRows("N_AMATS", "AMATS_NOS", kPositions),
