@@ -14,8 +14,8 @@
 #include "support/test.h"
 #include "support/workbooks.h"
 
-// An accountant's first month, from the first start of the program to the next month's
-// calculation, through the windows alone. The figures were worked out by hand from the starting
+// An accountant's first months, from the first start of the program to the close of the second
+// quarter, through the windows alone. The figures were worked out by hand from the starting
 // rates: contributions 10.5 % and 23.59 %, income tax 25.5 %.
 //
 // March 2026 has 22 working days; April 20 (Good Friday and Easter Monday). All three are hired
@@ -42,6 +42,13 @@
 //     (780 - 81.90) x 0.255 = 178.02; employer's 184.00; payout 520.08.
 //   April: contribution 92.40; tax (880 - 92.40) x 0.255 = 200.84; employer's 207.59; payout
 //     586.76.
+// Jonas Petraitis, a non-resident, 2090.00 with no non-taxable minimum, hired from Monday 18 May.
+//   May has 19 working days (Labour Day and Restoration of Independence Day off), so his day's pay
+//   is 110.00.
+//   May: 10 days worked, 1100.00; contribution 115.50; tax (1100 - 115.50) x 0.255 = 251.05;
+//     employer's 259.49; payout 733.45.
+//   June, in full: contribution 219.45; tax (2090 - 219.45) x 0.255 = 476.99; employer's 493.03;
+//     payout 1393.56.
 //
 // The bank receives 1002.53 + 960.15 + 520.08 = 2482.76. March's declaration holds the income and
 // the contributions of March's days (Ozols's April days are April's), and the tax withheld at
@@ -50,8 +57,10 @@
 //
 // With March closed and April calculated, the closed month's reports, postings, surveys and
 // files are made from their commands, April's time sheets, a payment and a tax booklet are
-// imported, and a user report and a company car's benefit follow. Their figures are checked
-// against the pay lines, the bank file and the declaration rather than written out again.
+// imported, and a user report and a company car's benefit follow. April, May and June are then
+// closed, a non-resident joining in May, for his report and file and the second quarter's survey.
+// Their figures are checked against the pay lines, the bank file and the declarations rather
+// than written out again.
 
 namespace meldrux {
 namespace {
@@ -152,17 +161,94 @@ class MonthAsAUser : public Test {
     return rows;
   }
 
+  // The open month's payments of each employee, in cents, by surname.
+  static std::map<QString, qint64> PaymentsOfEach() {
+    std::map<QString, qint64> payments;
+    for (const Row& row : Db().Select(R"(
+        SELECT k.UZVARDS, SUM(l.SUMMA) AS SUMMA FROM A_PPM l
+        JOIN N_SIFRS s ON s.ISN = l.ISSIFRS JOIN N_KADRI k ON k.ISN = l.ISKADRI
+        WHERE s.PM = '+' GROUP BY k.UZVARDS)")) {
+      payments[row.Text("UZVARDS")] = Cents(row.Double("SUMMA"));
+    }
+    return payments;
+  }
+
+  // The cells of a survey file by row and column, and by the employee's code where it has one:
+  // "1140/1", "B/10/001".
+  static std::map<QString, QString> SurveyCells(const QString& path) {
+    std::map<QString, QString> cells;
+    const QRegularExpression cell(
+        "<RowNumber>([^<]*)</RowNumber>\\s*<ColumnNumber>(\\d+)</ColumnNumber>\\s*"
+        "<Value>([^<]*)</Value>(?:\\s*<Code>([^<]*)</Code>)?");
+    for (const QRegularExpressionMatch& match :
+         cell.globalMatch(QString::fromUtf8(ReadWholeFile(path)))) {
+      QString key = match.captured(1) + "/" + match.captured(2);
+      if (match.hasCaptured(4)) key += "/" + match.captured(4);
+      cells[key] = match.captured(3);
+    }
+    return cells;
+  }
+
+  // The open month calculated, or closed, from the calculation window.
+  void Calculate(QWidget& main_form) {
+    WhenShown("AprekinsForm", [&](QWidget& window) {
+      user.Expect("Veikt aprēķinu?", Answer::Yes);
+      Click(window, "AprBitBtn");
+      Click(window, "IzietBitBtn");
+    });
+    Click(main_form, "AprSpBt");
+  }
+  void Close(QWidget& main_form) {
+    WhenShown("AprekinsForm", [&](QWidget& window) {
+      user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+      user.Expect("NOSLĒGŠANA!", Answer::Ok);
+      Click(window, "NoslBitBtn");
+      Click(window, "IzietBitBtn");
+    });
+    Click(main_form, "AprSpBt");
+  }
+
+  // The quarter's labour survey as a file, by its cells.
+  std::map<QString, QString> LabourSurveyCells(QWidget& main_form, const QString& quarter,
+                                               const QString& file) {
+    WhenShown("ParskParDarbuForm", [&](QWidget& dialog) {
+      Type(dialog, "GadsMaskEdit", "2026");
+      Choose(dialog, "CetComboBox", quarter);
+      Choose(dialog, "Lapas_form", ".XML fails");
+      user.WillChoose(folder.File(file));
+      user.Expect("Faila izveide pabeigta!!!");
+      Click(dialog, "btVeidot");
+    });
+    Trigger(main_form, "Ceturkaprskatspardarbu1Click");
+    return SurveyCells(folder.File(file));
+  }
+
+  // The month's declaration of contributions and tax, as a file. Once a folder was chosen for
+  // one, the others go there under the names that the dialog gives them.
+  QByteArray Declaration(QWidget& main_form, const QString& month, const QString& file) {
+    WhenShown("ArhSocNodForm", [&](QWidget& dialog) {
+      Choose(dialog, "dtDatumsNo", month);
+      Click(dialog, "m_pRBtn6");
+      user.Expect("Dati veiksmīgi saglabāti.");
+      Click(dialog, "btVeidot");
+    });
+    Trigger(main_form, "MMZinSocNodCl");
+    return ReadWholeFile(folder.File(file));
+  }
+
   struct Person {
     QString name, surname, personal_code, salary, iban;
+    QString hired = "02.03.2026";
   };
 
-  // Hires him from the 2nd of March in the dialog that `start` opens, and fills in and saves the
-  // card: the unit, the position, the salary and his account at the company's bank.
-  void HireOnTheCard(const std::function<void()>& start, const Person& person) {
+  // Hires him in the dialog that `start` opens, and fills in and saves the card: the unit, the
+  // position, the salary, his account at the company's bank and what `more` adds.
+  void HireOnTheCard(const std::function<void()>& start, const Person& person,
+                     const std::function<void(QWidget&)>& more = {}) {
     WhenShown("PienemtForm", [&](QWidget& dialog) {
       Type(dialog, "UzvardsDBEdit", person.surname);
       Type(dialog, "VardsDBEdit", person.name);
-      Type(dialog, "DatumsDTP", "02.03.2026");
+      Type(dialog, "DatumsDTP", person.hired);
       Click(dialog, "OkBB");
     });
     user.Expect("Gribat pieņemt jaunu darbinieku?", Answer::Yes);
@@ -178,12 +264,13 @@ class MonthAsAUser : public Test {
     Type(card, "BANK_KONTS", person.iban);
     Choose(card, "ISBANK_SWIFT", "BANKLV2X");
     Choose(card, "ISISIBANK", "LV80BANK0000435195001; Pirmā banka; BANKLV2X");
+    if (more) more(card);
     Snapshot(card, "KarteForm_" + person.surname);
     Click(Shown("ToolsForm"), "SaveSB");
   }
 };
 
-TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
+TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   WhenShown("PasswordForm", [](QWidget& login) {
     EXPECT_EQ(TextOf(login, "UserEdit"), "ADMIN");
     Press(login, Qt::Key_Return);
@@ -204,7 +291,8 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     Type(company, "NOS", "SIA Ozols");
     Type(company, "REG_NR", "40003000001");
     Type(company, "ADRESE", "Brīvības iela 1, Rīga");
-    Type(company, "ALGAS_DAT", "10");  // The declaration asks for it.
+    Type(company, "ALGAS_DAT", "10");            // The declaration asks for it.
+    Type(company, "GRAMATVEDE", "Līga Lapiņa");  // The non-residents' file names her.
     WhenShown("ISIBankas", [](QWidget& accounts) {
       Choose(accounts, "ISBANK", "Pirmā banka (BANKLV2X)");
       Type(accounts, "KONTS", "LV80BANK0000435195001");
@@ -301,6 +389,16 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
                                    "Kalna: 01 560; 02 220; SN 81.9; IN 178.02; US 184"));
   EXPECT_THAT(Payouts(), ElementsAre(1002.53, 960.15, 520.08));
   std::map<QString, qint64> march = CodeTotals();
+  // Each one's payments of the year and the months they were made in, month by month as closed.
+  std::map<QString, qint64> year_pay;
+  std::map<QString, int> months_paid;
+  const auto count_the_months_pay = [&] {
+    for (const auto& [surname, cents] : PaymentsOfEach()) {
+      year_pay[surname] += cents;
+      ++months_paid[surname];
+    }
+  };
+  count_the_months_pay();
   const qint64 gross = march["01"] + march["PM"] + march["02"] + march["04"];
 
   // The salaries to the bank, in an ISO 20022 file and on the printed list.
@@ -357,15 +455,8 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
               ElementsAre("667.64", "160.97", "178.02", "328.65"));
 
   // The month closed, and April calculated.
-  WhenShown("AprekinsForm", [&](QWidget& window) {
-    user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
-    user.Expect("NOSLĒGŠANA!", Answer::Ok);
-    Click(window, "NoslBitBtn");
-    user.Expect("Veikt aprēķinu?", Answer::Yes);
-    Click(window, "AprBitBtn");
-    Click(window, "IzietBitBtn");
-  });
-  Click(main_form, "AprSpBt");
+  Close(main_form);
+  Calculate(main_form);
   EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Apr, 2026");
   EXPECT_EQ(CountRows("A_ARC"), 3);
   EXPECT_THAT(Lines(), ElementsAre("Bērziņa: 01 1100; SN 115.5; IN 110.8; US 259.49",
@@ -563,12 +654,7 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
   EXPECT_EQ(Db().SelectValue("SELECT GR_KODS FROM N_KADRI WHERE UZVARDS = 'Bērziņa'").toString(),
             "GR-7");
   EXPECT_EQ(WorkTimeTable(main_form, "Aprīlis, 2026"), april);
-  WhenShown("AprekinsForm", [&](QWidget& window) {
-    user.Expect("Veikt aprēķinu?", Answer::Yes);
-    Click(window, "AprBitBtn");
-    Click(window, "IzietBitBtn");
-  });
-  Click(main_form, "AprSpBt");
+  Calculate(main_form);
   const QStringList recalculated = Lines();
   ASSERT_EQ(recalculated.size(), 3);
   EXPECT_EQ(recalculated[0], april_lines[0]);
@@ -669,12 +755,7 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     Type(months, "DIEN_AUTO_SK_IZM", "1");
     Click(months, "ArhMen_SaglabatSB");
   });
-  WhenShown("AprekinsForm", [&](QWidget& window) {
-    user.Expect("Veikt aprēķinu?", Answer::Yes);
-    Click(window, "AprBitBtn");
-    Click(window, "IzietBitBtn");
-  });
-  Click(main_form, "AprSpBt");
+  Calculate(main_form);
   WhenShown("DienAutoVeid", [&](QWidget& dialog) {
     Type(dialog, "GadsMaskEdit", "2026");
     Choose(dialog, "CetComboBox", "Otrais (Apr, Mai, Jūn)");
@@ -693,34 +774,149 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
 
   // The first quarter's labour survey, of March alone as the company began then: its people,
   // hours and pay are those of March's declaration and pay lines, in whole euros.
-  WhenShown("ParskParDarbuForm", [&](QWidget& dialog) {
-    Type(dialog, "GadsMaskEdit", "2026");
-    Choose(dialog, "CetComboBox", "Pirmais (Jan, Feb, Mar)");
-    Choose(dialog, "Lapas_form", ".XML fails");
-    user.WillChoose(folder.File("2-darbs.xml"));
-    user.Expect("Faila izveide pabeigta!!!");
-    Click(dialog, "btVeidot");
-  });
-  Trigger(main_form, "Ceturkaprskatspardarbu1Click");
-  std::map<int, QString> survey;  // the first column of each row
-  const QRegularExpression cell(
-      "<RowNumber>(\\d+)</RowNumber>\\s*<ColumnNumber>1</ColumnNumber>\\s*<Value>([^<]*)</Value>");
-  for (const QRegularExpressionMatch& match :
-       cell.globalMatch(QString::fromUtf8(ReadWholeFile(folder.File("2-darbs.xml"))))) {
-    survey[match.captured(1).toInt()] = match.captured(2);
-  }
+  std::map<QString, QString> survey =
+      LabourSurveyCells(main_form, "Pirmais (Jan, Feb, Mar)", "2-darbs.xml");
   const auto euros = [](qint64 cents) { return QString::number(qRound64(cents / 100.0)); };
-  double declared_hours = 0;
-  for (const QString& hours : Elements(declaration, "Stundas")) declared_hours += hours.toDouble();
-  EXPECT_EQ(survey[1140], QString::number(Elements(declaration, "Stundas").size()));
-  EXPECT_EQ(survey[1330], QString::number(declared_hours));
-  EXPECT_EQ(survey[1460], euros(Cents(Elements(declaration, "Ienakumi").first())));
-  EXPECT_EQ(survey[1471], euros(march["01"]));
-  EXPECT_EQ(survey[1474], euros(march["PM"]));
-  EXPECT_EQ(survey[1477], euros(march["02"]));
+  const auto hours_of = [&](const QByteArray& xml) {
+    double sum = 0;
+    for (const QString& hours : Elements(xml, "Stundas")) sum += hours.toDouble();
+    return QString::number(sum);
+  };
+  const auto people_of = [&](const QByteArray& xml) {
+    return QString::number(Elements(xml, "Stundas").size());
+  };
+  const auto income_of = [&](const QByteArray& xml) {
+    return Cents(Elements(xml, "Ienakumi").first());
+  };
+  EXPECT_EQ(survey["1140/1"], people_of(declaration));
+  EXPECT_EQ(survey["1330/1"], hours_of(declaration));
+  EXPECT_EQ(survey["1460/1"], euros(income_of(declaration)));
+  EXPECT_EQ(survey["1471/1"], euros(march["01"]));
+  EXPECT_EQ(survey["1474/1"], euros(march["PM"]));
+  EXPECT_EQ(survey["1477/1"], euros(march["02"]));
 
-  // The year's pay-structure survey, so far of March alone: a row for each of the three, whose
-  // year's gross pay adds up to March's pay lines.
+  // April closed. In May a non-resident is hired from Monday the 18th, with his country, papers
+  // and address on his card, and May and June are calculated and closed with their salaries alone.
+  count_the_months_pay();
+  const std::map<QString, qint64> april_pay = CodeTotals();
+  clock.now = {QDate(2026, 5, 20), QTime(9, 0)};
+  Close(main_form);
+  EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Mai, 2026");
+  const Person petraitis = {
+      "Jonas", "Petraitis", "321185-10001", "2090", "LV32BANK0050099887766", "18.05.2026"};
+  HireOnTheCard(next, petraitis, [](QWidget& card) {
+    Check(card, "NEREZID");
+    Type(card, "COUNTRY", "Lietuva");
+    Type(card, "COUNTRY_SHORT", "LT");
+    Type(card, "NERZ_DOC_NR", "38511150001");
+    Type(card, "NERZ_DOC_DAT", "02.01.2024");
+    Type(card, "DZG", "15.11.1985");
+    Type(card, "ADR_STREET", "Gedimino pr. 1");
+    Type(card, "ADR_CITY", "Viļņa");
+    Type(card, "ADR_INDEX", "LT-01103");
+  });
+  EXPECT_EQ(Db().SelectValue("SELECT NEREZID FROM N_KADRI WHERE UZVARDS = 'Petraitis'").toInt(), 1);
+  Calculate(main_form);
+  const QStringList may_lines = Lines();
+  ASSERT_EQ(may_lines.size(), 4);
+  EXPECT_EQ(may_lines[3], "Petraitis: 01 1100; SN 115.5; IN 251.05; US 259.49");
+  EXPECT_EQ(Payouts()[3], 733.45);
+  count_the_months_pay();
+  const std::map<QString, qint64> may = CodeTotals();
+  const qint64 his_may_pay = PaymentsOfEach()["Petraitis"];
+
+  clock.now = {QDate(2026, 6, 20), QTime(9, 0)};
+  Close(main_form);
+  Calculate(main_form);
+  const QStringList june_lines = Lines();
+  ASSERT_EQ(june_lines.size(), 4);
+  EXPECT_EQ(june_lines[3], "Petraitis: 01 2090; SN 219.45; IN 476.99; US 493.03");
+  EXPECT_EQ(Payouts()[3], 1393.56);
+  count_the_months_pay();
+  const std::map<QString, qint64> june = CodeTotals();
+  const qint64 his_june_pay = PaymentsOfEach()["Petraitis"];
+
+  clock.now = {QDate(2026, 7, 6), QTime(9, 0)};
+  Close(main_form);
+  EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Jūl, 2026");
+  const QByteArray april_declaration = Declaration(main_form, "Aprīlis, 2026", "zs040001.xml");
+  const QByteArray may_declaration = Declaration(main_form, "Maijs, 2026", "zs050001.xml");
+  const QByteArray june_declaration = Declaration(main_form, "Jūnijs, 2026", "zs060001.xml");
+
+  // The non-residents' report of June, which holds the income paid in June for May, printed and
+  // as a file: his May pay lines, the income that May's declaration gives him, and the tax that
+  // that declaration leaves to this report.
+  const qsizetype his_row = Elements(may_declaration, "PersonasKods").indexOf("32118510001");
+  ASSERT_GE(his_row, 0);
+  // The amounts begin with the declaration's totals.
+  EXPECT_EQ(Cents(Elements(may_declaration, "Ienakumi")[his_row + 1]), his_may_pay);
+  EXPECT_EQ(Cents(Elements(may_declaration, "IeturetaisNodoklis")[his_row + 1]), 0);
+  EXPECT_EQ(Cents(Elements(may_declaration, "IeturetaisNodoklis").first()),
+            may.at("IN") - Cents(251.05));
+  WhenShown("fmForeignReport", [&](QWidget& dialog) {
+    Choose(dialog, "cmbStart", "Jūnijs, 2026");
+    Choose(dialog, "m_pCBoxIncome", "15 Darba alga");
+    const Printed printed = ReadPreview([&] { Click(dialog, "bReport"); });
+    EXPECT_EQ(printed.title, "Pārskats par nerezidenta iegūtajiem ienākumiem (06.2026)");
+    const QStringList row = printed.LineWith("Petraitis").split(" | ");
+    ASSERT_EQ(row.size(), 13);
+    EXPECT_THAT(row.mid(0, 10),
+                ElementsAre("1", "Jonas", "Petraitis", "38511150001", "1985.11.15", "01", "Lietuva",
+                            "Gedimino pr. 1 Viļņa LT-01103", "15 Darba alga", "10"));
+    EXPECT_EQ(Cents(row[10]), his_may_pay);
+    EXPECT_EQ(row[11], "25,50");  // the month's rate of income tax
+    EXPECT_EQ(Cents(row[12]),
+              may.at("IN") - Cents(Elements(may_declaration, "IeturetaisNodoklis").first()));
+    printed.Snapshot("non_resident_report");
+    user.WillChoose(folder.File("nerezidenti.duf"));
+    user.Expect("Fails priekš EDS izveidots veiksmīgi!");
+    Click(dialog, "m_pBitBtnEDS");
+  });
+  Trigger(main_form, "MMForeignReportCl");
+  std::map<QString, QString> filed;
+  const QRegularExpression field(R"re(<Field name="([^"]*)" value="([^"]*)" />)re");
+  const QByteArray non_residents = ReadWholeFile(folder.File("nerezidenti.duf"));
+  for (const QRegularExpressionMatch& match : field.globalMatch(QString::fromUtf8(non_residents))) {
+    filed[match.captured(1)] = match.captured(2);
+  }
+  EXPECT_EQ(filed["dn_nmr_kods"], "32118510001");
+  EXPECT_EQ(filed["var_uzv"], "Jonas Petraitis");
+  EXPECT_EQ(filed["valsts"], "LT");
+  EXPECT_EQ(filed["ienak_veids"], "15");
+  EXPECT_EQ(Cents(filed["summa"]), his_may_pay);
+  EXPECT_EQ(filed["likme"], "25,5");
+  EXPECT_EQ(Cents(filed["nod_summa"]), Cents(251.05));
+
+  // The second quarter's labour survey, of three closed months: each month's people, hours and
+  // gross pay are its declaration's, the newcomer among those hired within May, and the quarter's
+  // pay that of the pay lines. The company car's benefit in April is gross pay to the survey but
+  // no income to the declaration.
+  survey = LabourSurveyCells(main_form, "Otrais (Apr, Mai, Jūn)", "2-darbs-2.xml");
+  const struct {
+    const QByteArray& declaration;
+    qint64 benefit;
+  } months[] = {
+      {april_declaration, april_pay.at("DA")}, {may_declaration, 0}, {june_declaration, 0}};
+  qint64 quarter_gross = 0;
+  for (int month = 0; month < 3; ++month) {
+    SCOPED_TRACE(month + 4);
+    const auto& [declared, benefit] = months[month];
+    EXPECT_EQ(survey[QString("%1/1").arg(1310 + 10 * month)], hours_of(declared));
+    EXPECT_EQ(survey[QString("%1/1").arg(1410 + 10 * month)], people_of(declared));
+    EXPECT_EQ(survey[QString("%1/1").arg(1440 + 10 * month)], euros(income_of(declared) + benefit));
+    quarter_gross += qRound64((income_of(declared) + benefit) / 100.0);
+  }
+  EXPECT_EQ(survey["1110/1"], people_of(april_declaration));
+  EXPECT_EQ(survey["1140/1"], people_of(june_declaration));
+  EXPECT_EQ(survey["1145/1"], QString::number(non_residents.count("<Row>")));
+  EXPECT_EQ(survey["1470/1"], QString::number(quarter_gross));
+  EXPECT_EQ(survey["1471/1"], euros(april_pay.at("01") + may.at("01") + june.at("01")));
+  EXPECT_EQ(survey["1490/1"], euros(his_may_pay + his_june_pay));
+  EXPECT_EQ(survey["1520/2"], "1");
+  EXPECT_EQ(survey["1550/2"], Elements(may_declaration, "Stundas")[his_row]);
+
+  // The year's pay-structure survey, of the four months closed: a row for each of the four, with
+  // his payments of the year and the months they came in.
   WhenShown("ParskDarbs5Form", [&](QWidget& dialog) {
     Type(dialog, "GadsMaskEdit", "2026");
     Choose(dialog, "RGKopligums", "Ir darba koplīgums nozarē");
@@ -730,17 +926,16 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheNextMonthsCalculation) {
     Click(dialog, "m_pBitBtnCreate");
   });
   Trigger(main_form, "Prskatspardarbasamaksasstruktru2Click");
-  const QRegularExpression gross_cell(
-      "<RowNumber>B</RowNumber>\\s*<ColumnNumber>10</ColumnNumber>\\s*<Value>([^<]*)</Value>");
-  qint64 year_gross = 0;
-  int people = 0;
-  for (const QRegularExpressionMatch& match :
-       gross_cell.globalMatch(QString::fromUtf8(ReadWholeFile(folder.File("5-darbs.xml"))))) {
-    year_gross += match.captured(1).toLongLong() * 100;
-    ++people;
+  const std::map<QString, QString> structure = SurveyCells(folder.File("5-darbs.xml"));
+  EXPECT_EQ(structure.at("21D/2"), people_of(june_declaration));
+  int number = 0;
+  for (const auto& [surname, cents] : year_pay) {  // by surname, as the survey numbers them
+    SCOPED_TRACE(surname.toStdString());
+    const QString code = QString("%1").arg(++number, 3, 10, QChar(u'0'));
+    EXPECT_EQ(structure.at("B/10/" + code), euros(cents));
+    EXPECT_EQ(structure.at("B/12/" + code), QString::number(months_paid[surname]));
   }
-  EXPECT_EQ(people, 3);
-  EXPECT_EQ(year_gross, gross);
+  EXPECT_EQ(number, 4);
 }
 
 }  // namespace
