@@ -389,6 +389,7 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
                                    "Kalna: 01 560; 02 220; SN 81.9; IN 178.02; US 184"));
   EXPECT_THAT(Payouts(), ElementsAre(1002.53, 960.15, 520.08));
   std::map<QString, qint64> march = CodeTotals();
+  const qint64 gross = march["01"] + march["PM"] + march["02"] + march["04"];
   // Each one's payments of the year and the months they were made in, month by month as closed.
   std::map<QString, qint64> year_pay;
   std::map<QString, int> months_paid;
@@ -399,7 +400,6 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
     }
   };
   count_the_months_pay();
-  const qint64 gross = march["01"] + march["PM"] + march["02"] + march["04"];
 
   // The salaries to the bank, in an ISO 20022 file and on the printed list.
   WhenShown("ArhBankSarForm", [&](QWidget& dialog) {
@@ -816,25 +816,27 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
     Type(card, "ADR_INDEX", "LT-01103");
   });
   EXPECT_EQ(Db().SelectValue("SELECT NEREZID FROM N_KADRI WHERE UZVARDS = 'Petraitis'").toInt(), 1);
-  Calculate(main_form);
-  const QStringList may_lines = Lines();
-  ASSERT_EQ(may_lines.size(), 4);
-  EXPECT_EQ(may_lines[3], "Petraitis: 01 1100; SN 115.5; IN 251.05; US 259.49");
-  EXPECT_EQ(Payouts()[3], 733.45);
-  count_the_months_pay();
-  const std::map<QString, qint64> may = CodeTotals();
-  const qint64 his_may_pay = PaymentsOfEach()["Petraitis"];
-
+  // Each month calculated: his lines and payout as worked out above, and the month's totals and
+  // his payments kept for the reports.
+  struct Month {
+    std::map<QString, qint64> totals;
+    qint64 his_pay = 0;
+  };
+  const auto calculate_his_month = [&](const QString& his_lines, double his_payout) {
+    Calculate(main_form);
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.value(3), his_lines);
+    EXPECT_EQ(Payouts().back(), his_payout);
+    count_the_months_pay();
+    return Month{CodeTotals(), PaymentsOfEach()["Petraitis"]};
+  };
+  const Month may =
+      calculate_his_month("Petraitis: 01 1100; SN 115.5; IN 251.05; US 259.49", 733.45);
   clock.now = {QDate(2026, 6, 20), QTime(9, 0)};
   Close(main_form);
-  Calculate(main_form);
-  const QStringList june_lines = Lines();
-  ASSERT_EQ(june_lines.size(), 4);
-  EXPECT_EQ(june_lines[3], "Petraitis: 01 2090; SN 219.45; IN 476.99; US 493.03");
-  EXPECT_EQ(Payouts()[3], 1393.56);
-  count_the_months_pay();
-  const std::map<QString, qint64> june = CodeTotals();
-  const qint64 his_june_pay = PaymentsOfEach()["Petraitis"];
+  const Month june =
+      calculate_his_month("Petraitis: 01 2090; SN 219.45; IN 476.99; US 493.03", 1393.56);
 
   clock.now = {QDate(2026, 7, 6), QTime(9, 0)};
   Close(main_form);
@@ -849,10 +851,10 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   const qsizetype his_row = Elements(may_declaration, "PersonasKods").indexOf("32118510001");
   ASSERT_GE(his_row, 0);
   // The amounts begin with the declaration's totals.
-  EXPECT_EQ(Cents(Elements(may_declaration, "Ienakumi")[his_row + 1]), his_may_pay);
+  EXPECT_EQ(Cents(Elements(may_declaration, "Ienakumi")[his_row + 1]), may.his_pay);
   EXPECT_EQ(Cents(Elements(may_declaration, "IeturetaisNodoklis")[his_row + 1]), 0);
   EXPECT_EQ(Cents(Elements(may_declaration, "IeturetaisNodoklis").first()),
-            may.at("IN") - Cents(251.05));
+            may.totals.at("IN") - Cents(251.05));
   WhenShown("fmForeignReport", [&](QWidget& dialog) {
     Choose(dialog, "cmbStart", "Jūnijs, 2026");
     Choose(dialog, "m_pCBoxIncome", "15 Darba alga");
@@ -863,10 +865,10 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
     EXPECT_THAT(row.mid(0, 10),
                 ElementsAre("1", "Jonas", "Petraitis", "38511150001", "1985.11.15", "01", "Lietuva",
                             "Gedimino pr. 1 Viļņa LT-01103", "15 Darba alga", "10"));
-    EXPECT_EQ(Cents(row[10]), his_may_pay);
+    EXPECT_EQ(Cents(row[10]), may.his_pay);
     EXPECT_EQ(row[11], "25,50");  // the month's rate of income tax
     EXPECT_EQ(Cents(row[12]),
-              may.at("IN") - Cents(Elements(may_declaration, "IeturetaisNodoklis").first()));
+              may.totals.at("IN") - Cents(Elements(may_declaration, "IeturetaisNodoklis").first()));
     printed.Snapshot("non_resident_report");
     user.WillChoose(folder.File("nerezidenti.duf"));
     user.Expect("Fails priekš EDS izveidots veiksmīgi!");
@@ -883,7 +885,7 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   EXPECT_EQ(filed["var_uzv"], "Jonas Petraitis");
   EXPECT_EQ(filed["valsts"], "LT");
   EXPECT_EQ(filed["ienak_veids"], "15");
-  EXPECT_EQ(Cents(filed["summa"]), his_may_pay);
+  EXPECT_EQ(Cents(filed["summa"]), may.his_pay);
   EXPECT_EQ(filed["likme"], "25,5");
   EXPECT_EQ(Cents(filed["nod_summa"]), Cents(251.05));
 
@@ -910,8 +912,9 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   EXPECT_EQ(survey["1140/1"], people_of(june_declaration));
   EXPECT_EQ(survey["1145/1"], QString::number(non_residents.count("<Row>")));
   EXPECT_EQ(survey["1470/1"], QString::number(quarter_gross));
-  EXPECT_EQ(survey["1471/1"], euros(april_pay.at("01") + may.at("01") + june.at("01")));
-  EXPECT_EQ(survey["1490/1"], euros(his_may_pay + his_june_pay));
+  EXPECT_EQ(survey["1471/1"],
+            euros(april_pay.at("01") + may.totals.at("01") + june.totals.at("01")));
+  EXPECT_EQ(survey["1490/1"], euros(may.his_pay + june.his_pay));
   EXPECT_EQ(survey["1520/2"], "1");
   EXPECT_EQ(survey["1550/2"], Elements(may_declaration, "Stundas")[his_row]);
 
