@@ -89,6 +89,19 @@ bool SetBackToBeCalculated(int iskadri) {
   return true;
 }
 
+bool AwaitNewlyEmployed(int iskadri) {
+  const Row row = Db().SelectOne(R"(
+      SELECT k.APR_STATUS CARD_STATUS, p.APR_STATUS RUN_STATUS FROM N_KADRI k CROSS JOIN N_PRM p
+      WHERE k.ISN = :isn)",
+                                 {{"isn", iskadri}});
+  if (row.As<CalculationStatus>("CARD_STATUS") != CalculationStatus::NotCalculated ||
+      row.As<CalculationStatus>("RUN_STATUS") != CalculationStatus::Calculated) {
+    return false;
+  }
+  SetCalculationStatus(CalculationStatus::PartlyCalculated);
+  return true;
+}
+
 void RereadCalculationRows() {
   TDataUnitXE& module = DataUnitXE();
   for (DataSet* rows : {&module.PrmTable, &module.KadriQuery}) {

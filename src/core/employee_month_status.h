@@ -23,6 +23,10 @@ void CancelEmployeeCalculation(int iskadri);
 // After a change that a user has saved and that his pay depends on: sets him back to be
 // calculated when he is calculated, and says whether it did. Does not commit.
 bool SetBackToBeCalculated(int iskadri);
+// After a card is saved that is to be calculated (one hired, or taken back, in the open month):
+// a calculation that counted everyone now counts only some, so that closing it cannot close the
+// month without him. Says whether it did. Does not commit.
+bool AwaitNewlyEmployed(int iskadri);
 // Reads the parameters and the employees anew, where a window has them open.
 void RereadCalculationRows();
 

@@ -138,11 +138,14 @@ void InstallEmployeeHooks(DataSet& employees) {
   employees.before_post.Add([&employees] { KadriQueryBeforePost(employees); });
   AuditChanges(employees, EmployeeNote);
   // A calculated employee whose pay the change touches is to be calculated again, in the same
-  // transaction; the parameters then show that not everybody is.
+  // transaction, and so is one newly employed in the month; the parameters then show that not
+  // everybody is.
   auto set_back = std::make_shared<bool>(false);
   employees.on_write.Add([&employees, set_back](DataSet::Change change) {
-    *set_back = change == DataSet::Change::Edit && ChangesPay(employees) &&
-                SetBackToBeCalculated(employees.Key());
+    if (change == DataSet::Change::Delete) return;
+    const bool changed = change == DataSet::Change::Edit && ChangesPay(employees) &&
+                         SetBackToBeCalculated(employees.Key());
+    *set_back = AwaitNewlyEmployed(employees.Key()) || changed;
   });
   employees.after_post.Add([set_back] {
     if (std::exchange(*set_back, false)) DataUnitXE().Parameters().Reopen();

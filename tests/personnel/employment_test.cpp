@@ -1,6 +1,9 @@
 #include "personnel/employment.h"
 
+#include "core/calculation_state.h"
 #include "core/worktime/rebuild_timesheets.h"
+#include "payroll/calculation_run.h"
+#include "payroll/closing.h"
 #include "personnel/employee_windows.h"
 #include "platform/formats/rtf.h"
 #include "support/printouts.h"
@@ -194,6 +197,38 @@ TEST_F(Employment, AWithdrawnDismissalPutsTheEmployeeBackIntoTheCalculation) {
     Press(dialog, Qt::Key_Space);
   });
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
+}
+
+// One hired after everybody was calculated is to be calculated too: closing then closes only the
+// calculation, and the month waits for him.
+TEST_F(Employment, OneHiredIntoACalculatedMonthKeepsItOpenUntilHeIsCalculated) {
+  Hire();
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  const auto month_status = [] { return Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt(); };
+  ASSERT_EQ(month_status(), static_cast<int>(CalculationStatus::Calculated));
+
+  OpenCard();
+  WhenShown("PienemtForm", [](QWidget& dialog) {
+    Type(dialog, "UzvardsDBEdit", "Ozols");
+    Type(dialog, "VardsDBEdit", "Jānis");
+    Type(dialog, "DatumsDTP", "10.06.2024");
+    Click(dialog, "OkBB");
+  });
+  user.Expect("Gribat pieņemt jaunu darbinieku?", Answer::Yes);
+  user.Expect("Tagad jums jāaizpilda darbinieka kartīte.");
+  Click(Tools(), "NewSB");
+  QWidget& card = Shown("KarteForm");
+  Find<QComboBox>(card, "ISSTRV").setCurrentIndex(0);
+  Find<QComboBox>(card, "ISAMATS").setCurrentIndex(0);
+  Find<QComboBox>(card, "ISDGR").setCurrentIndex(0);
+  Type(card, "VUDU", "900");
+  Click(Tools(), "SaveSB");
+
+  EXPECT_EQ(month_status(), static_cast<int>(CalculationStatus::PartlyCalculated));
+  EXPECT_EQ(Db().Call("GET_APR_STATUS").Int("NEAPR"), 1);
+  user.Expect("Noslēgt algas aprēķinu?", Answer::No);
+  EXPECT_FALSE(NoslVudu());
 }
 
 TEST_F(Employment, ADismissalThatFailsLeavesNothingButTheUsersOwnEdit) {
