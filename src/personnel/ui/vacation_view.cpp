@@ -66,7 +66,7 @@ VacationView::VacationView(std::function<EmployeeListFilter()> filter)
   grid_->horizontalHeader()->setStretchLastSection(false);
   grid_->SetCellStyle([this](const Record& employee, const QString& field) {
     const Absence* absence = AbsenceAt(employee, field);
-    return absence ? CellStyle{.background = LookOf(*absence).colour} : CellStyle{};
+    return absence ? GridCellStyle{.background = LookOf(*absence).colour} : GridCellStyle{};
   });
   On(grid_, &DbGrid::CellClicked, this, [this](const QString& field) {
     if (const Absence* absence = AbsenceAt(CurrentEmployee(), field)) ShowAbsenceMenu(*absence);

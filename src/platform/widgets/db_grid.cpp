@@ -120,7 +120,7 @@ class DbGrid::Model : public QAbstractTableModel {
   QVariant Style(const QModelIndex& index, int role) const {
     if (!grid_.style_) return {};
     if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return {};
-    const CellStyle style =
+    const GridCellStyle style =
         grid_.style_(grid_.rows_->RowAt(index.row()), grid_.columns_[index.column()].field);
     if (role == Qt::FontRole) {
       QFont font = grid_.font();
@@ -203,7 +203,7 @@ void DbGrid::SetTitle(const QString& field, const QString& title) {
   emit model_->headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void DbGrid::SetCellStyle(std::function<CellStyle(const Record&, const QString&)> style) {
+void DbGrid::SetCellStyle(std::function<GridCellStyle(const Record&, const QString&)> style) {
   style_ = std::move(style);
   viewport()->update();
 }

@@ -19,7 +19,8 @@ struct GridColumn {
   std::function<QString(const Record&)> text;
 };
 
-struct CellStyle {
+// How a cell of the grid stands out: its colours and weight.
+struct GridCellStyle {
   QColor background;
   QColor foreground;
   bool bold = false;
@@ -39,7 +40,7 @@ class DbGrid : public QTableView {
   int ColumnOf(const QString& field) const;
   void SetColumnVisible(const QString& field, bool visible);
   void SetTitle(const QString& field, const QString& title);
-  void SetCellStyle(std::function<CellStyle(const Record& row, const QString& field)> style);
+  void SetCellStyle(std::function<GridCellStyle(const Record& row, const QString& field)> style);
   void ShowSorting(const QString& field, Qt::SortOrder order);
 
   // Restores the columns as the user last had them, and saves them when the grid is hidden.
@@ -73,7 +74,7 @@ class DbGrid : public QTableView {
 
   QPointer<DataSet> rows_;
   std::vector<GridColumn> columns_;
-  std::function<CellStyle(const Record&, const QString&)> style_;
+  std::function<GridCellStyle(const Record&, const QString&)> style_;
   Model* model_;
   QPersistentModelIndex edited_;
   int current_column_ = 0;
