@@ -34,6 +34,13 @@ QTreeWidget* List(const QString& name, const std::vector<std::pair<QString, int>
   return list;
 }
 
+// The tab that holds the sheet: each tab wraps the sheet in a page of its own.
+void BringToFront(QTabWidget* pages, const QWidget* sheet) {
+  for (int i = 0; i < pages->count(); ++i) {
+    if (pages->widget(i)->isAncestorOf(sheet)) pages->setCurrentIndex(i);
+  }
+}
+
 std::optional<int> KeyOf(const QTreeWidgetItem* item) {
   const QVariant key = item->data(0, kKeyRole);
   return key.isValid() ? std::optional(key.toInt()) : std::nullopt;
@@ -309,7 +316,7 @@ void TFreeForm::Append(QTreeWidget* list, const QStringList& texts, std::optiona
   if (!field) return;
   auto* item = new QTreeWidgetItem(list, QStringList{field->text(0), field->text(1)} << texts);
   item->setData(0, kKeyRole, key ? QVariant(*key) : field->data(0, kKeyRole));
-  PagesPageControl->setCurrentWidget(page);
+  BringToFront(PagesPageControl, page);
 }
 
 void TFreeForm::AddOrder(const QString& direction) {
@@ -367,7 +374,7 @@ void TFreeForm::EditCondition(QTreeWidgetItem* item) {
   if (!AskCondition(*key, expression, value)) return;
   item->setText(2, expression);
   item->setText(3, value);
-  PagesPageControl->setCurrentWidget(WhereTabSheet);
+  BringToFront(PagesPageControl, WhereTabSheet);
 }
 
 void TFreeForm::AddConnective(const QString& word) {

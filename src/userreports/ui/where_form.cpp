@@ -37,7 +37,7 @@ TWhereForm::TWhereForm(QWidget* owner) : Dialog(owner, "WhereForm", "Nosacījuma
                                       {"Izteiksme", ExpressionComboBox},
                                       {"Piemērs", editors}})),
           {.accept = {.name = "OkBitBtn", .text = "OK"},
-           .cancel = {.name = "CancelBitBtn", .text = "Cancel"}});
+           .cancel = {.name = "CancelBitBtn", .text = "Atcelt"}});
   SetFieldType({});
 }
 
