@@ -178,10 +178,13 @@ Result Database::RunSelect(const QString& sql, const Params& params) {
     static const QRegularExpression kPlainSelect(
         R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // The words first, so that a statement that writes is told so and not what it may not touch.
+    const auto refuse = [&] {
+      return DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
+    };
+    if (!kPlainSelect.match(sql).hasMatch()) throw refuse();
     Statement& statement = connection.Prepared(sql);
-    if (!kPlainSelect.match(sql).hasMatch() || !statement.IsSelect()) {
-      throw DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
-    }
+    if (!statement.IsSelect()) throw refuse();
     return statement.Run(connection.Transaction(), params, {});
   });
 }
