@@ -3,10 +3,12 @@
 
 #include "core/lookups.h"
 #include "core/rights.h"
+#include "platform/formats/workbook.h"
 #include "platform/printing/preview_window.h"
-#include "support/payroll_fixture.h"
+#include "support/readers.h"
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
+#include "userreports/report_company.h"
 #include "userreports/ui/browse_form.h"
 #include "userreports/ui/free_form.h"
 #include "userreports/ui/free_list.h"
@@ -17,32 +19,7 @@
 namespace meldrux {
 namespace {
 
-class ReportWindows : public PayrollTest {
- protected:
-  ReportWindows() {
-    Hire({.salary = 1000, .unit = "Birojs"});
-    Hire({.name = "Ints", .salary = 800, .unit = "Cehs"});
-    EXPECT_TRUE(CheckFreeData());
-  }
-  ~ReportWindows() override {
-    DestroyWindows();
-    CloseFreeData();
-  }
-
-  static int AddReport(const QString& name, const QString& definition) {
-    Database& free = FreeData().FreeDatabase;
-    const int key = free.Insert(
-        "N_FREE_LIST", {{"NOSAUKUMS", name}, {"TIPS", 0}, {"BRIVAS_FORMAS_FAILS", definition}});
-    free.Commit();
-    return key;
-  }
-  static QString DefinitionOf(int key) {
-    return FreeData()
-        .FreeDatabase
-        .SelectValue("SELECT BRIVAS_FORMAS_FAILS FROM N_FREE_LIST WHERE ISN = :k", {{"k", key}})
-        .toString();
-  }
-};
+using ReportWindows = ReportCompany;
 
 TEST_F(ReportWindows, AnEmptyListStartsANewDesignerReport) {
   TFreeList* list = CheckFreeList(nullptr);
@@ -58,7 +35,7 @@ TEST_F(ReportWindows, AnEmptyListStartsANewDesignerReport) {
 }
 
 TEST_F(ReportWindows, OneWhoMayOnlyLookStoresNothing) {
-  const int report = AddReport("Algas", {});
+  const int report = AddReport("Algas", ReportDefinition{});
   LogInWith({{Right::UserReports, "R"}});
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
@@ -71,8 +48,8 @@ TEST_F(ReportWindows, OneWhoMayOnlyLookStoresNothing) {
 
 TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {
   const QString shown = WriteDefinition({.select = {21}});
-  const int a = AddReport("A", shown);
-  const int b = AddReport("B", shown);
+  const int a = AddReport("A", {.definition = shown});
+  const int b = AddReport("B", {.definition = shown});
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
   ASSERT_TRUE(list->SQLFreeList.LocateKey(a));
@@ -81,6 +58,8 @@ TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {
   ASSERT_EQ(designer->SelectedListView->topLevelItemCount(), 1);
   designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
   Click(*designer, "OrderDescSpeedButton");
+  const auto& pages = Find<QTabWidget>(*designer, "PagesPageControl");
+  EXPECT_EQ(pages.tabText(pages.currentIndex()), "Kārtošana");
   Snapshot(*designer);
   ASSERT_TRUE(list->SQLFreeList.LocateKey(b));
   Click(*designer, "SaveSpeedButton");
@@ -89,13 +68,12 @@ TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {
 }
 
 TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
-  AddReport("Algas",
-            WriteDefinition({.select = {21, 12}, .order = {{21, "ASC"}}, .sum = {{12, "SUM"}}}));
+  AddReport("Algas", SalariesByUnit());
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
   Snapshot(*list);
   WhenShown("BrowseForm", [&](QWidget& browse) {
-    EXPECT_EQ(GridTexts(browse, "BrowseDBGrid"), QStringList({"Birojs|1000", "Cehs|800"}));
+    EXPECT_EQ(GridTexts(browse, "BrowseDBGrid"), QStringList({"Birojs|2200", "Cehs|800"}));
     user.Expect("Nav izveidots atskaites šablons!");
     Click(browse, "bPrint");
     WhenShown("TemplateWizard", [&](QWidget& wizard) {
@@ -121,8 +99,7 @@ TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
     Snapshot(*preview, "TemplatePreview");
     QStringList texts;
     for (const auto& row : preview->pages()[0].TextRows()) texts << row.join("|");
-    EXPECT_THAT(texts, testing::Contains("Birojs|1000"));
-    EXPECT_THAT(texts, testing::Contains("Kopā|1800"));
+    EXPECT_THAT(texts, testing::IsSupersetOf({"Birojs|2200", "Cehs|800", "Kopā|3000"}));
     preview->close();
   });
   Click(*list, "RunSpeedButton");
@@ -131,24 +108,59 @@ TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
   EXPECT_FALSE(
       FreeData().FreeDatabase.SelectValue("SELECT DIZAINER_FAILS FROM N_FREE_LIST").isNull());
 
-  // The condition dialog of the designer, on a date.
+  // The condition dialog of the designer, on a unit's name, taken with Enter.
   Click(*list, "SpeedButton1");
   TFreeForm* designer = CheckFreeForm(list);
   designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
   WhenShown("WhereForm", [&](QWidget& dialog) {
     Type(dialog, "ExampleEdit", "Birojs");
     Snapshot(dialog);
-    Click(dialog, "OkBitBtn");
+    Press(dialog, Qt::Key_Return);
   });
   Click(*designer, "WhereSpeedButton");
-  EXPECT_EQ(designer->WhereListView->topLevelItem(0)->text(3), "Birojs");
-  WhenShown("FreeListSQL", [&](QWidget& editor) { Snapshot(editor); });
+  ASSERT_EQ(designer->WhereListView->topLevelItemCount(), 2);
+  EXPECT_EQ(designer->WhereListView->topLevelItem(1)->text(3), "Birojs");
+  // Enter in the SQL text starts a new line; it does not take the text.
+  WhenShown("FreeListSQL", [&](QWidget& editor) {
+    Type(editor, "Memo1", "SELECT STRV_NOS, COUNT(*) FROM N_STRV");
+    Press(editor, Qt::Key_Return);
+    TypeKeys(editor, "JOIN N_KADRI ON N_KADRI.ISSTRV = N_STRV.ISN GROUP BY 1");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(Find<QPlainTextEdit>(editor, "Memo1").blockCount(), 2);
+    Snapshot(editor);
+  });
   Choose(*list, "DBRadioGroup1", "No SQL vaicājuma");
   Click(*list, "SpeedButton1");
 }
 
+TEST_F(ReportWindows, TheResultIsSavedAsAWholeWorkbookUnderItsTitles) {
+  const QString path = folder.File("free.xlsx");
+  Workbook("Sheet9").Save(path);
+  TFreeList& list = ListOn(AddReport("Algas", SalariesByUnit()));
+  const auto save = [&](QWidget& browse) {
+    user.WillChoose(path);
+    user.Expect("XLS izveidots!");
+    Click(browse, "SaveBitBtn");
+    return WorkbookLines(path);
+  };
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    EXPECT_EQ(save(browse),
+              QStringList({"Sheet1", "'STRV_NOS'|'VUDU'", "'Birojs'|'2200'", "'Cehs'|'800'"}));
+    WhenShown("LauksForm", [&](QWidget& column) {
+      Type(column, "CaptionEdit", "Nodaļa");
+      Snapshot(column);
+      Press(column, Qt::Key_Return);
+    });
+    ClickTitle(browse, "BrowseDBGrid", "STRV_NOS");
+    EXPECT_EQ(save(browse).value(1), "'Nodaļa'|'VUDU'");
+    Press(browse, Qt::Key_Escape);
+    EXPECT_FALSE(browse.isVisible());
+  });
+  Click(list, "RunSpeedButton");
+}
+
 TEST_F(ReportWindows, AConditionOnAUnitChoosesItByNameAndRunsByItsKey) {
-  AddReport("Nodaļa", WriteDefinition({.select = {13, 12}}));
+  AddReport("Nodaļa", {.select = {13, 12}});
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
   Click(*list, "SpeedButton1");
@@ -175,7 +187,7 @@ TEST_F(ReportWindows, AConditionOnAUnitChoosesItByNameAndRunsByItsKey) {
 }
 
 TEST_F(ReportWindows, EditingAConditionKeepsADateStoredWithSlashes) {
-  AddReport("Jaunie", WriteDefinition({.select = {14}, .where = {{14, ">=", "'01/02/2024'"}}}));
+  AddReport("Jaunie", {.select = {14}, .where = {{14, ">=", "'01/02/2024'"}}});
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
   Click(*list, "SpeedButton1");
@@ -191,7 +203,7 @@ TEST_F(ReportWindows, EditingAConditionKeepsADateStoredWithSlashes) {
 
 // The reports user's connection would keep the month from being closed.
 TEST_F(ReportWindows, ClosingTheListLeavesThePayrollToItsOneUser) {
-  AddReport("Nodaļas", WriteDefinition({.select = {21}}));
+  AddReport("Nodaļas", {.select = {21}});
   WhenShown("FreeList", [&](QWidget& list) {
     WhenShown("BrowseForm", [&](QWidget&) { EXPECT_EQ(CountDbConnections(), 2); });
     Click(list, "RunSpeedButton");

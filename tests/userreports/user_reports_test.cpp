@@ -3,11 +3,11 @@
 
 #include "platform/formats/workbook.h"
 #include "platform/host/settings.h"
-#include "support/payroll_fixture.h"
 #include "support/readers.h"
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
 #include "userreports/query_builder.h"
+#include "userreports/report_company.h"
 #include "userreports/report_run.h"
 #include "userreports/result_export.h"
 
@@ -17,37 +17,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// Birojs pays 1000 (hired 15.01.2024), 1200 (10.03.2024) and 900 (2023); Cehs 800 (05.02.2024).
-class UserReports : public PayrollTest {
- protected:
-  UserReports() {
-    Hire({.salary = 1000, .from = {2024, 1, 15}, .unit = "Birojs"});
-    Hire({.name = "Pēteris", .salary = 1200, .from = {2024, 3, 10}, .unit = "Birojs"});
-    Hire({.name = "Līga", .salary = 900, .from = {2023, 6, 1}, .unit = "Birojs"});
-    Hire({.name = "Ints", .salary = 800, .from = {2024, 2, 5}, .unit = "Cehs"});
-    EXPECT_TRUE(CheckFreeData());
-  }
-  ~UserReports() override { CloseFreeData(); }
-
-  // The units with their summed salaries, of those hired since the New Year.
-  static ReportDefinition SalariesByUnit() {
-    return {.select = {21, 12},
-            .order = {{21, "ASC"}},
-            .sum = {{12, "SUM"}},
-            .where = {{14, ">=", "'01.01.2024'"}}};
-  }
-
-  static QStringList Lines(const ReportDefinition& definition) {
-    const Result result = RunReport({.definition = WriteDefinition(definition)});
-    QStringList lines;
-    for (const Row& row : result.rows) {
-      QStringList cells;
-      for (const QVariant& value : row.Values()) cells << ValueText(value);
-      lines << cells.join("|");
-    }
-    return lines;
-  }
-};
+using UserReports = ReportCompany;
 
 TEST_F(UserReports, TheFirstOpeningMakesTheReportDatabaseWithItsCatalogue) {
   EXPECT_TRUE(QFile::exists(folder.File("free.fdb")));  // Beside the payroll file.
@@ -96,7 +66,7 @@ TEST_F(UserReports, TheWorkedExampleBuildsItsFiveLinesAndSumsByUnit) {
       ElementsAre("SELECT  N_STRV.STRV_NOS, SUM(N_KADRI.VUDU) AS VUDU", " FROM N_STRV , N_KADRI ",
                   " WHERE N_KADRI.ISSTRV=N_STRV.ISN AND N_KADRI.DAT_NO >= '01.01.2024'",
                   " GROUP BY  N_STRV.STRV_NOS", " ORDER BY N_STRV.STRV_NOS ASC"));
-  EXPECT_THAT(Lines(SalariesByUnit()), ElementsAre("Birojs|2200", "Cehs|800"));
+  EXPECT_THAT(Run(SalariesByUnit()), ElementsAre("Birojs|2200", "Cehs|800"));
 }
 
 TEST_F(UserReports, ConditionValuesBecomeCheckedLiteralsOfTheirType) {
@@ -133,7 +103,7 @@ TEST_F(UserReports, ConditionValuesBecomeCheckedLiteralsOfTheirType) {
     ReportDefinition definition = SalariesByUnit();
     definition.where = c.where;
     if (!c.order.empty()) definition.order = c.order;
-    EXPECT_EQ(Lines(definition), c.lines);
+    EXPECT_EQ(Run(definition), c.lines);
   }
   ReportDefinition wrong = SalariesByUnit();
   for (const auto& [where, message] :
@@ -143,28 +113,26 @@ TEST_F(UserReports, ConditionValuesBecomeCheckedLiteralsOfTheirType) {
            {{{12, "= 1 OR 1 =", "1"}}, "nezināma izteiksme"},
            {{{std::nullopt, "("}, {12, "=", "1"}}, "iekavas"}}) {
     wrong.where = where;
-    EXPECT_THAT(ErrorOf([&] { RunReport({.definition = WriteDefinition(wrong)}); }).toStdString(),
-                HasSubstr(message));
+    ExpectRefused({.definition = WriteDefinition(wrong)}, message);
   }
 }
 
 TEST_F(UserReports, PlainSqlOnlyReadsAndMovesNoGenerator) {
   const int units = CountRows("N_STRV");
   const int generator = Db().SelectValue("SELECT GEN_ID(N_KADRI_GEN, 0) FROM RDB$DATABASE").toInt();
-  for (const char* sql :
-       {"DELETE FROM N_STRV", "SELECT GEN_ID(N_KADRI_GEN, 1000) FROM RDB$DATABASE",
-        "SELECT * FROM N_USERS",
-        "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END"}) {
+  for (const auto& [sql, message] : std::vector<std::pair<const char*, const char*>>{
+           {"DELETE FROM N_STRV", "tikai jānolasa"},
+           {"SELECT GEN_ID(N_KADRI_GEN, 1000) FROM RDB$DATABASE", "Datu bāzes kļūda"},
+           {"SELECT * FROM N_USERS", "Datu bāzes kļūda"},
+           {"EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END", "tikai jānolasa"}}) {
     SCOPED_TRACE(sql);
-    EXPECT_FALSE(ErrorOf([&] { RunReport({.kind = ReportKind::Sql, .sql = sql}); }).isEmpty());
+    ExpectRefused({.kind = ReportKind::Sql, .sql = sql}, message);
   }
   AddRow("O_LOG", {{"DARBIBA", "Tests"}});  // The next audit row commits what was pending.
   EXPECT_EQ(CountRows("N_STRV"), units);
   EXPECT_EQ(Db().SelectValue("SELECT GEN_ID(N_KADRI_GEN, 0) FROM RDB$DATABASE").toInt(), generator);
-  EXPECT_EQ(RunReport({.kind = ReportKind::Sql, .sql = "SELECT COUNT(*) FROM N_KADRI"})
-                .rows[0]
-                .Int("COUNT"),
-            4);
+  EXPECT_THAT(Run({.kind = ReportKind::Sql, .sql = "SELECT COUNT(*) FROM N_KADRI"}),
+              ElementsAre("4"));
 }
 
 TEST_F(UserReports, AWorkbookTakes64999RowsASheetUnderTheTitles) {
