@@ -34,16 +34,34 @@ TEST_F(ReportWindows, AnEmptyListStartsANewDesignerReport) {
   EXPECT_GT(list->SQLFreeList.Key(), 0);
 }
 
+// By the name, the designer and the template alike.
 TEST_F(ReportWindows, OneWhoMayOnlyLookStoresNothing) {
-  const int report = AddReport("Algas", ReportDefinition{});
+  const QString definition = WriteDefinition(SalariesByUnit());
+  const int report = AddReport("Algas", {.definition = definition});
   LogInWith({{Right::UserReports, "R"}});
-  TFreeList* list = CheckFreeList(nullptr);
-  list->Show();
-  ASSERT_EQ(list->SQLFreeList.Key(), report);
-  EXPECT_TRUE(Find<QLineEdit>(*list, "NOSAUKUMS").isReadOnly());
-  EXPECT_ANY_THROW(list->SQLFreeList.Edit());
-  EXPECT_EQ(FreeData().FreeDatabase.SelectValue("SELECT NOSAUKUMS FROM N_FREE_LIST").toString(),
-            "Algas");
+  TFreeList& list = ListOn(report);
+  Type(list, "NOSAUKUMS", "Citas");
+  EXPECT_EQ(TextOf(list, "NOSAUKUMS"), "Algas");
+  EXPECT_FALSE(list.SQLFreeList.IsEditing());
+  EXPECT_ANY_THROW(list.SQLFreeList.Edit());
+
+  Click(list, "SpeedButton1");
+  TFreeForm* designer = CheckFreeForm(&list);
+  designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
+  Click(*designer, "OrderDescSpeedButton");
+  user.Expect("Jums nav tiesību labot atskaites.");
+  Click(*designer, "SaveSpeedButton");
+
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    user.Expect("Jums nav tiesību labot atskaites.");
+    Click(browse, "BitBtn1");
+  });
+  Click(list, "RunSpeedButton");
+  EXPECT_FALSE(list.SQLFreeList.IsEditing());
+  const Row stored = FreeData().FreeDatabase.SelectOne("SELECT * FROM N_FREE_LIST");
+  EXPECT_EQ(stored.Text("NOSAUKUMS"), "Algas");
+  EXPECT_EQ(stored.Text("BRIVAS_FORMAS_FAILS"), definition);
+  EXPECT_TRUE(stored.IsNull("DIZAINER_FAILS"));
 }
 
 TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {

@@ -149,6 +149,10 @@ void TBrowseForm::Print() {
 
 void TBrowseForm::EditTemplate() {
   if (!report_) return;
+  // Asked before the work is done, not when it would be lost.
+  if (!report_->IsEditing() && !report_->Permits(DataSet::Change::Edit)) {
+    throw Error("Jums nav tiesību labot atskaites.");
+  }
   rows_->Flush();
   const bool is_new = report_->IsNull("DIZAINER_FAILS");
   std::vector<TemplateField> fields;
