@@ -2,6 +2,7 @@
 #include "core/event_kind.h"
 #include "core/worktime/employee_work_time.h"
 #include "payroll/calculation_run.h"
+#include "payroll/closing.h"
 #include "platform/formats/latvian.h"
 #include "reports/worktime/ui/launchers.h"
 #include "reports/worktime/vacation_reserve.h"
@@ -267,6 +268,37 @@ TEST_F(PayCalculation, TheReserveOfANewcomerIsWhatTheCalculationStored) {
   ASSERT_NE(printed, rows.end());
   EXPECT_GT(printed->average, 0);
   EXPECT_EQ(RoundTo(4 * printed->average, 2), RowOf("N_KADRI", newcomer).Double("VAC_AMT_START"));
+}
+
+// 8.00 an hour for eight hours a day from 1 February: February's and March's 168 hours each and
+// April's 176, 512 hours over 64 days, are 64.00 a day, and the two months have earned him 3.334
+// days. Once April is closed its reserve shows them at that: 213.38, and 23.59 % of it, 50.34.
+TEST_F(PayCalculation, AClosedMonthShowsTheReserveItArchived) {
+  SetRates({{"SN_UZN", 23.59}});
+  const int newcomer = Hire({.name = "Jānis",
+                             .surname = "Ozols",
+                             .salary = 8,
+                             .hourly = true,
+                             .from = QDate(2024, 2, 1),
+                             .more = {{"VAC_DAYS_START", 3.334}}});
+  AddClosedMonth(newcomer, QDate(2024, 2, 1), {{"01", 1344, 21, 168}}, {{"VAC_DAYS_END", 1.667}});
+  AddClosedMonth(newcomer, QDate(2024, 3, 1), {{"01", 1344, 21, 168}}, {{"VAC_DAYS_END", 3.334}});
+  user.AnswerOthers(Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  ASSERT_TRUE(NoslVudu());
+
+  Window& dialog = *VacationReport_Load(nullptr);
+  dialog.hide();
+  dialog.Show();
+  Choose(dialog, "cmbMonth", "Aprīlis, 2024");
+  Choose(dialog, "rgForm", "Summāra");
+  const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  printed.Snapshot("vacation_reserve_archived");
+  EXPECT_THAT(printed.LineWith("Jānis Ozols").toStdString(),
+              HasSubstr("3,33 | 213,38 | 50,34 | 5,00"));
+  dialog.close();
 }
 
 }  // namespace
