@@ -301,5 +301,49 @@ TEST_F(PayCalculation, AClosedMonthShowsTheReserveItArchived) {
   dialog.close();
 }
 
+// July 2026 is open: 23 working days, 10 of them before the 15th. A newcomer at 10.00 an hour on a
+// schedule that averages by the hour earned 1300 for 20 days and 130 hours in June.
+class NewcomersAverage : public PayrollTest {
+ protected:
+  NewcomersAverage() : PayrollTest(July(1)) {
+    SetCompany();
+    ChangeRow("N_DGR", 1, {{"ST", AverageKind::Hourly}});
+    AddClosedMonth(newcomer, QDate(2026, 6, 1), {{"01", 1300, 20, 130}});
+  }
+
+  static QDate July(int day) { return {2026, 7, day}; }
+
+  const int newcomer = Hire({.name = "Jānis",
+                             .surname = "Ozols",
+                             .salary = 10,
+                             .hourly = true,
+                             .from = QDate(2026, 6, 1)});
+};
+
+// From the 1st June alone, 6.50 hours a day; from the 15th also July's 80 hours of 10 days, 7.00;
+// with no date, as the reserve asks, all of July, 314 hours over 43 days, 7.30: by the month's end
+// he has earned 1.667 days, 121.69 at 73.00.
+TEST_F(NewcomersAverage, IsPrintedAsTheVacationFormAndTheReserveTakeIt) {
+  for (const auto& [day, daily] : {std::pair{1, "65"}, {15, "70"}}) {
+    const Printed printed =
+        ReadPreview([&] { VidVuduPrintout_Load(nullptr, newcomer, July(day)); });
+    SCOPED_TRACE(day);
+    EXPECT_TRUE(printed.Has(QString("VIDĒJĀ IZPEĻŅA DIENĀ: | ") + daily));
+    EXPECT_TRUE(printed.Has("VIDĒJĀ IZPEĻŅA STUNDĀ: | 10,00"));
+  }
+
+  user.AnswerOthers(Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  Window& dialog = *VacationReport_Load(nullptr);
+  dialog.hide();
+  dialog.Show();
+  Choose(dialog, "rgForm", "Izvērsta");
+  const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  printed.Snapshot("vacation_reserve_newcomer");
+  EXPECT_THAT(printed.LineWith("Jānis Ozols").toStdString(),
+              HasSubstr("| 1,67 | 0,00 | 73,00 | 121,69 |"));
+  dialog.close();
+}
+
 }  // namespace
 }  // namespace meldrux
