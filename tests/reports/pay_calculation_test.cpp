@@ -19,6 +19,18 @@ using testing::HasSubstr;
 QDate April(int day) { return {2024, 4, day}; }
 QDate May(int day) { return {2024, 5, day}; }
 
+// The unused-vacation report in that form, of that month (by default the open one).
+Printed PrintReserve(const QString& form, const QString& month = {}) {
+  Window& dialog = *VacationReport_Load(nullptr);
+  dialog.hide();
+  dialog.Show();
+  if (!month.isEmpty()) Choose(dialog, "cmbMonth", month);
+  Choose(dialog, "rgForm", form);
+  Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  dialog.close();
+  return printed;
+}
+
 // April 2024 is open; Anna earned 1050 for 21 days and 168 hours in each of the six months
 // before it. The calendar has no public holidays.
 class PayCalculation : public PayrollTest {
@@ -289,16 +301,10 @@ TEST_F(PayCalculation, AClosedMonthShowsTheReserveItArchived) {
   user.Expect("NOSLĒGŠANA!", Answer::Ok);
   ASSERT_TRUE(NoslVudu());
 
-  Window& dialog = *VacationReport_Load(nullptr);
-  dialog.hide();
-  dialog.Show();
-  Choose(dialog, "cmbMonth", "Aprīlis, 2024");
-  Choose(dialog, "rgForm", "Summāra");
-  const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  const Printed printed = PrintReserve("Summāra", "Aprīlis, 2024");
   printed.Snapshot("vacation_reserve_archived");
   EXPECT_THAT(printed.LineWith("Jānis Ozols").toStdString(),
               HasSubstr("3,33 | 213,38 | 50,34 | 5,00"));
-  dialog.close();
 }
 
 // July 2026 is open: 23 working days, 10 of them before the 15th. A newcomer at 10.00 an hour on a
@@ -334,15 +340,10 @@ TEST_F(NewcomersAverage, IsPrintedAsTheVacationFormAndTheReserveTakeIt) {
 
   user.AnswerOthers(Answer::Yes);
   ASSERT_TRUE(AprVudu());
-  Window& dialog = *VacationReport_Load(nullptr);
-  dialog.hide();
-  dialog.Show();
-  Choose(dialog, "rgForm", "Izvērsta");
-  const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  const Printed printed = PrintReserve("Izvērsta");
   printed.Snapshot("vacation_reserve_newcomer");
   EXPECT_THAT(printed.LineWith("Jānis Ozols").toStdString(),
               HasSubstr("| 1,67 | 0,00 | 73,00 | 121,69 |"));
-  dialog.close();
 }
 
 }  // namespace
