@@ -13,13 +13,13 @@
 namespace meldrux {
 namespace {
 
-// For an hourly schedule the hour's, to the cent; else the day's, unrounded. The form shows a
-// failure and prices at 0; the calculation and the new month stop at it.
+// For an hourly schedule the hour's, to the cent; else the day's, unrounded.
 double RateOf(const AverageEarnings& average, AverageKind kind) {
   if (kind != AverageKind::Hourly) return average.daily;
   return RoundTo(average.hourly.value_or(0), 2);
 }
 
+// For the form: a failure is shown and prices at 0, where the calculation stops at it.
 double AverageRate(int employee, const AverageRequest& request) {
   return RateOf(CalcAverageEarnings(employee, request), GetDgrSt(employee));
 }
