@@ -14,10 +14,14 @@ namespace meldrux {
 namespace {
 
 // For an hourly schedule the hour's, to the cent; else the day's, unrounded.
-double AverageRate(int employee, const AverageRequest& request) {
-  const AverageEarnings average = CalcAverageEarnings(employee, request);
-  if (GetDgrSt(employee) != AverageKind::Hourly) return average.daily;
+double RateOf(const AverageEarnings& average, AverageKind kind) {
+  if (kind != AverageKind::Hourly) return average.daily;
   return RoundTo(average.hourly.value_or(0), 2);
+}
+
+// For the form: a failure is shown and prices at 0, where the calculation stops at it.
+double AverageRate(int employee, const AverageRequest& request) {
+  return RateOf(CalcAverageEarnings(employee, request), GetDgrSt(employee));
 }
 
 // The average on the day after the employment ends.
@@ -78,6 +82,11 @@ AverageRequest VacationAverage(const Period& vacation) {
   return {.month = std::min(MonthStart(vacation.from), OpenMonth()),
           .event_date = vacation.from,
           .absence = vacation};
+}
+
+double VacationRate(EmployeeWorkTime& employee, const Period& vacation) {
+  return RateOf(CalcAverageEarnings(employee, VacationAverage(vacation)),
+                employee.Schedule().average_kind);
 }
 
 AverageRequest CompensationAverage(EmployeeWorkTime& employee) {

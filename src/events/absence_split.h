@@ -25,6 +25,8 @@ AbsencePay GetDgrAttVeids(int employee);
 // calculation does: that of the month it starts in (of the open month when it starts later), with
 // the days before it worked.
 AverageRequest VacationAverage(const Period& vacation);
+// What a day of it is paid at, or an hour on a schedule that averages by hours, to the cent.
+double VacationRate(EmployeeWorkTime& employee, const Period& vacation);
 // Unused vacation is paid at the average on the day after the employment ends, or over the whole
 // month while it goes on.
 AverageRequest CompensationAverage(EmployeeWorkTime& employee);

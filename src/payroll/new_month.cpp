@@ -4,7 +4,7 @@
 #include "core/employee_month_status.h"
 #include "core/month_rates.h"
 #include "core/worktime/rebuild_timesheets.h"
-#include "payroll/absences.h"
+#include "events/absence_split.h"
 #include "payroll/day_counts.h"
 #include "payroll/overtime.h"
 
@@ -23,16 +23,16 @@ void DropTimeSheets(QDate closed_month) {
 }
 
 // The average of a vacation that starts now takes in the month just closed, so it replaces whatever
-// rate was entered beforehand.
+// rate was entered beforehand: as its form would price it now.
 void SetVidIzpelna(WorkCalendar& calendar, const Row& vacation) {
   EmployeeWorkTime employee(calendar, vacation.Int("ISKADRI"));
-  const double rate = AverageRate(employee, OpenMonth(), vacation.Date("DAT_S"));
-  Db().Update("A_IZM", vacation.Int("ISN"), {{"SUMMA", rate}});
+  Db().Update("A_IZM", vacation.Int("ISN"),
+              {{"SUMMA", VacationRate(employee, EventPeriod(vacation))}});
 }
 
 void PriceNewVacations(WorkCalendar& calendar, const Period& month) {
   const Rows vacations = Db().Select(R"(
-      SELECT ISN, ISKADRI, DAT_S FROM A_IZM
+      SELECT ISN, ISKADRI, DAT_S, DAT_B FROM A_IZM
       WHERE ISIM = :vacation AND KODS1 = :annual AND DAT_S BETWEEN :dat_no AND :dat_lidz)",
                                      {{"vacation", EventKind::Vacation},
                                       {"annual", VacationKind::Annual},

@@ -10,6 +10,9 @@
 namespace meldrux {
 namespace {
 
+using testing::HasSubstr;
+using testing::StartsWith;
+
 class CalculationWindow : public CalculationTest {
  protected:
   CalculationWindow() { AddReliefs(anna); }
@@ -127,6 +130,76 @@ TEST_F(CalculationWindow, AChangeAfterTheCalculationSetsTheEmployeeBack) {
   CloseMonth();
   EXPECT_EQ(OpenMonth(), Apr(1));
   EXPECT_THAT(Archived(anna), testing::ElementsAre("01 1000", "PM 55", "SN 110.78", "IN 38.84"));
+}
+
+// A compensation and a vacation paid month by month, entered in the vacation form with and
+// without a look at the days panel, are paid the same through the run window and across the
+// month's closing. The compensation: from 5 February (950 for 19 days and a bonus of 156), leaving
+// on 15 March with a bonus of 103, 1759 for 30 days, 58.63 a day. The vacation, 25 March to
+// 5 April: September to February, 7872 for 132 days, 59.64 a day, five days of it in each month.
+TEST_F(CalculationWindow, AnAbsenceEnteredInItsFormCostsTheSameWithOrWithoutItsDaysPanel) {
+  struct Entered {
+    int employee;
+    bool panel;
+    QString earnings;  // As the panel shows them.
+  };
+  const auto enter = [](const Entered& entered, const std::function<void(QWidget&)>& fill) {
+    WhenShown("IzmAtvalinajumsForm", [&](QWidget& form) {
+      fill(form);
+      if (entered.panel) {
+        Click(form, "DienasBitButton");
+        EXPECT_EQ(TextOf(form, "Vid_vuduDBEdit"), entered.earnings);
+        Snapshot(form, "IzmAtvalinajumsForm_" + entered.earnings);
+      }
+      Click(form, "OkBB");
+    });
+    CheckIzmForm(nullptr)->IzmNew(EventKind::Vacation, entered.employee);
+  };
+
+  std::vector<int> leavers;
+  for (const bool panel : {true, false}) {
+    const int k = Hire({.name = panel ? "Jānis" : "Pēteris",
+                        .surname = "Ozols",
+                        .salary = 1050,
+                        .personal_code = panel ? "020290-12345" : "030390-12345",
+                        .from = Feb(5),
+                        .to = Mar(15)});
+    AddClosedMonth(k, Feb(1), {{"01", 950, 19, 152}, {"PM", 156}});
+    AddPayment(k, "PM", 103);
+    enter({k, panel, "58,63"}, [](QWidget& form) {
+      Choose(form, "VeidsCB", "Kompensācija par neizmantoto atvaļinājumu");
+      Type(form, "PapildDienasDBE", "3");
+    });
+    leavers.push_back(k);
+  }
+  std::vector<int> on_vacation;
+  for (const bool panel : {true, false}) {
+    const int k = Hire({.name = panel ? "Līga" : "Marta",
+                        .surname = "Liepa",
+                        .salary = 1240,
+                        .personal_code = panel ? "040490-12345" : "050590-12345"});
+    AddClosedMonth(k, Feb(1), {{"01", 1240, 22, 176}, {"PM", 432}});
+    for (int back = 2; back <= 6; ++back) {
+      AddClosedMonth(k, AddMonths(Mar(1), -back), {{"01", 1240, 22, 176}});
+    }
+    enter({k, panel, "59,64"}, [](QWidget& form) {
+      Type(form, "Dat_sDBE", "25.03.2024");
+      Type(form, "m_pMEdDays", "12");
+      Choose(form, "IzmaksatComboBox", "Pa mēnešiem");
+    });
+    on_vacation.push_back(k);
+  }
+
+  CalculateAll();
+  for (const int k : leavers) EXPECT_THAT(Lines(k).toStdString(), HasSubstr("ATK 175.89"));
+  for (const int k : on_vacation) {
+    EXPECT_THAT(Lines(k).toStdString(), StartsWith("01 944.76; 04 298.2;"));
+  }
+  CloseMonth();
+  CalculateAll();
+  for (const int k : on_vacation) {
+    EXPECT_THAT(Lines(k).toStdString(), StartsWith("01 958.18; 04 298.2;"));
+  }
 }
 
 TEST_F(CalculationWindow, AnAdvanceIsClosedAndTheSalaryRunDeductsIt) {

@@ -1,8 +1,10 @@
 #include "payroll/closing.h"
 
 #include "core/worktime/employee_work_time.h"
+#include "events/absence_split.h"
 #include "payroll/calculation_fixture.h"
 #include "payroll/vacation_balance.h"
+#include "platform/formats/latvian.h"
 
 namespace meldrux {
 namespace {
@@ -106,6 +108,58 @@ TEST_F(MonthClosing, PreparesTheNextMonth) {
   EXPECT_EQ(RowOf("A_IZM", bonus).Date("DATUMS"), Mar(1));
   EXPECT_EQ(RowOf("A_IZM", vacation).Double("SUMMA"), 60);
   EXPECT_EQ(GetKadriTabele(anna).days.Code(1), DayCode::Vacation);
+}
+
+// A vacation that starts in the month just opened is priced again, as its form would price it
+// then: on an hourly average at the hour's rate to the cent, not a single-precision 6.2600002.
+// October to March give 6055 for 968 hours, 6.26 an hour.
+TEST_F(MonthClosing, ANewMonthPricesAStartingVacationAsItsFormDoes) {
+  ChangeRow("N_DGR", 1, {{"ST", AverageKind::Hourly}});
+  const int anna = Hire({.salary = 1050});
+  for (int back = 1; back <= 6; ++back) {
+    AddClosedMonth(anna, AddMonths(Mar(1), -back), {{"01", 1001, 20, 160}});
+  }
+  const int vacation = AddEvent(anna, EventKind::Vacation,
+                                {{"KODS1", 0},
+                                 {"DAT_S", Apr(10)},
+                                 {"DAT_B", Apr(16)},
+                                 {"TXT2", 5},
+                                 {"DAT_3", Apr(1)},
+                                 {"SUMMA", 1}});
+  RunForAll();
+  Close();
+
+  EXPECT_EQ(RowOf("A_IZM", vacation).Double("SUMMA"), 6.26);
+  EventRow priced;
+  ASSERT_TRUE(priced.Take(vacation));
+  SplitVacationDays(priced);
+  EXPECT_EQ(priced.Double("SUMMA"), 6.26);
+}
+
+// 8.00 an hour for eight hours a day, from Thursday 4 January to Thursday 21 March: January's 20
+// days, February's 21 and March's 15, 448 hours for 3584, are 64.00 a day. His 3.334 unused days
+// are archived at that, 213.38, with 23.59 % on it, and the public holiday that his time sheet pays
+// costs the same day. (Counting March's hours but not its days gave 3584 / 41 = 87.41.)
+TEST_F(MonthClosing, ArchivesANewcomersReserveAtTheAverageOfHisWholeMonth) {
+  ChangeRow("N_DGR", 1, {{"ATT_VEIDS", AbsencePay::AverageEarnings}});
+  const int newcomer = Hire({.salary = 8,
+                             .hourly = true,
+                             .from = QDate(2024, 1, 4),
+                             .to = Mar(21),
+                             .more = {{"VAC_DAYS_START", 3.334}}});
+  AddClosedMonth(newcomer, QDate(2024, 1, 1), {{"01", 1280, 20, 160}}, {{"VAC_DAYS_END", 1.5}});
+  AddClosedMonth(newcomer, Feb(1), {{"01", 1344, 21, 168}}, {{"VAC_DAYS_END", 3.334}});
+  AddTimeSheet(newcomer, {{"KODS2", 1}});
+  RunForAll();
+  EXPECT_THAT(Lines(newcomer).toStdString(), testing::StartsWith("ASD 64; 01 960;"));
+  Close();
+
+  const Row archived = Db().SelectOne(
+      "SELECT a.* FROM A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM "
+      "WHERE a.ISKADRI = :k AND m.MEN_S = :march",
+      {{"k", newcomer}, {"march", Mar(1)}});
+  EXPECT_EQ(RoundTo(archived.Double("VAC_AMT_START"), 2), 213.38);
+  EXPECT_EQ(archived.Double("VAC_TAX_AMT_START"), 50.34);
 }
 
 TEST_F(MonthClosing, AFailureAtAnyStepChangesNothing) {

@@ -365,6 +365,17 @@ TEST_F(Pay, AnAbsenceCostsTheSameWhetherItsFormPricedItOrNot) {
                             {{"KODS1", VacationKind::Compensation}, {"KODS", 3}, {"SUMMA", 0}});
        },
        "01 550; ATK 150"},
+      // From 5 February, when 950 for 19 days and a bonus of 156 make 58.21 a day: with the 550 of
+      // March's 11 days and its bonus of 103, 1759 for 30 days, 58.63.
+      {"the compensation of a newcomer from February who leaves on the 15th",
+       {.salary = 1050, .from = Feb(5), .to = Mar(15)},
+       [](int k) {
+         AddClosedMonth(k, Feb(1), {{"01", 950, 19, 152}, {"PM", 156}});
+         AddPayment(k, "PM", 103);
+         return AddVacation(k, {Mar(1), Mar(31)},
+                            {{"KODS1", VacationKind::Compensation}, {"KODS", 3}, {"SUMMA", 0}});
+       },
+       "01 550; PM 103; ATK 175.89"},
       // At February's average, 5000 for 100 days, not March's, which takes in February's 1500.
       {"March's piece of a February vacation paid month by month", k1050,
        [](int k) {
@@ -415,6 +426,40 @@ TEST_F(Pay, ANewVacationPricedByItsPanelCostsWhatTheCalculationGives) {
   }
   const double rate = vacation(true);
   EXPECT_EQ(Calculate(newcomer), lines) << rate;
+}
+
+// A vacation from 25 March to 5 April paid month by month: its April piece is paid at the
+// vacation's own average, that of September to February (7872 for 132 days, 59.64), whether its
+// days panel priced it in March or April's calculation does; not at April's, which would take in
+// March's 944.76 for 16 days instead of September's month (60.13, 300.65 for the five days).
+TEST_F(Pay, AMonthByMonthVacationIsPaidAtItsOwnAverageInItsLaterMonth) {
+  const auto hire = [](const char* name, bool priced) {
+    const int k = Hire({.name = name, .salary = 1240});
+    AddClosedMonth(k, Feb(1), {{"01", 1240, 22, 176}, {"PM", 432}});
+    for (int back = 2; back <= 6; ++back) {
+      AddClosedMonth(k, AddMonths(Mar(1), -back), {{"01", 1240, 22, 176}});
+    }
+    EventRow row;
+    row.Start(EventKind::Vacation, k);
+    row.Set({{"KODS1", VacationKind::Annual},
+             {"DAT_S", Mar(25)},
+             {"TXT2", 12},
+             {"DAT_3", kPaidMonthByMonth}});
+    if (priced) SplitVacationDays(row);
+    SaveEvent(row);
+    return k;
+  };
+  const int by_panel = hire("Anna", true);
+  const int by_calculation = hire("Ilze", false);
+  RunForAll();
+  for (const int k : {by_panel, by_calculation}) EXPECT_EQ(Lines(k), "01 944.76; 04 298.2");
+  Close();
+
+  RunForAll();
+  for (const int k : {by_panel, by_calculation}) {
+    EXPECT_EQ(Lines(k), "01 958.18; 04 298.2");
+    EXPECT_EQ(CalcAverageEarnings(k, {.event_date = Apr(1)}).daily, 60.13);
+  }
 }
 
 TEST_F(Pay, ForSickDays) {

@@ -2,6 +2,7 @@
 #include "core/event_kind.h"
 #include "core/worktime/employee_work_time.h"
 #include "payroll/calculation_run.h"
+#include "payroll/closing.h"
 #include "platform/formats/latvian.h"
 #include "reports/worktime/ui/launchers.h"
 #include "reports/worktime/vacation_reserve.h"
@@ -17,6 +18,18 @@ using testing::HasSubstr;
 
 QDate April(int day) { return {2024, 4, day}; }
 QDate May(int day) { return {2024, 5, day}; }
+
+// The unused-vacation report in that form, of that month (by default the open one).
+Printed PrintReserve(const QString& form, const QString& month = {}) {
+  Window& dialog = *VacationReport_Load(nullptr);
+  dialog.hide();
+  dialog.Show();
+  if (!month.isEmpty()) Choose(dialog, "cmbMonth", month);
+  Choose(dialog, "rgForm", form);
+  Printed printed = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
+  dialog.close();
+  return printed;
+}
 
 // April 2024 is open; Anna earned 1050 for 21 days and 168 hours in each of the six months
 // before it. The calendar has no public holidays.
@@ -267,6 +280,70 @@ TEST_F(PayCalculation, TheReserveOfANewcomerIsWhatTheCalculationStored) {
   ASSERT_NE(printed, rows.end());
   EXPECT_GT(printed->average, 0);
   EXPECT_EQ(RoundTo(4 * printed->average, 2), RowOf("N_KADRI", newcomer).Double("VAC_AMT_START"));
+}
+
+// 8.00 an hour for eight hours a day from 1 February: February's and March's 168 hours each and
+// April's 176, 512 hours over 64 days, are 64.00 a day, and the two months have earned him 3.334
+// days. Once April is closed its reserve shows them at that: 213.38, and 23.59 % of it, 50.34.
+TEST_F(PayCalculation, AClosedMonthShowsTheReserveItArchived) {
+  SetRates({{"SN_UZN", 23.59}});
+  const int newcomer = Hire({.name = "Jānis",
+                             .surname = "Ozols",
+                             .salary = 8,
+                             .hourly = true,
+                             .from = QDate(2024, 2, 1),
+                             .more = {{"VAC_DAYS_START", 3.334}}});
+  AddClosedMonth(newcomer, QDate(2024, 2, 1), {{"01", 1344, 21, 168}}, {{"VAC_DAYS_END", 1.667}});
+  AddClosedMonth(newcomer, QDate(2024, 3, 1), {{"01", 1344, 21, 168}}, {{"VAC_DAYS_END", 3.334}});
+  user.AnswerOthers(Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  ASSERT_TRUE(NoslVudu());
+
+  const Printed printed = PrintReserve("Summāra", "Aprīlis, 2024");
+  printed.Snapshot("vacation_reserve_archived");
+  EXPECT_THAT(printed.LineWith("Jānis Ozols").toStdString(),
+              HasSubstr("3,33 | 213,38 | 50,34 | 5,00"));
+}
+
+// July 2026 is open: 23 working days, 10 of them before the 15th. A newcomer at 10.00 an hour on a
+// schedule that averages by the hour earned 1300 for 20 days and 130 hours in June.
+class NewcomersAverage : public PayrollTest {
+ protected:
+  NewcomersAverage() : PayrollTest(July(1)) {
+    SetCompany();
+    ChangeRow("N_DGR", 1, {{"ST", AverageKind::Hourly}});
+    AddClosedMonth(newcomer, QDate(2026, 6, 1), {{"01", 1300, 20, 130}});
+  }
+
+  static QDate July(int day) { return {2026, 7, day}; }
+
+  const int newcomer = Hire({.name = "Jānis",
+                             .surname = "Ozols",
+                             .salary = 10,
+                             .hourly = true,
+                             .from = QDate(2026, 6, 1)});
+};
+
+// From the 1st June alone, 6.50 hours a day; from the 15th also July's 80 hours of 10 days, 7.00;
+// with no date, as the reserve asks, all of July, 314 hours over 43 days, 7.30: by the month's end
+// he has earned 1.667 days, 121.69 at 73.00.
+TEST_F(NewcomersAverage, IsPrintedAsTheVacationFormAndTheReserveTakeIt) {
+  for (const auto& [day, daily] : {std::pair{1, "65"}, {15, "70"}}) {
+    const Printed printed =
+        ReadPreview([&] { VidVuduPrintout_Load(nullptr, newcomer, July(day)); });
+    SCOPED_TRACE(day);
+    EXPECT_TRUE(printed.Has(QString("VIDĒJĀ IZPEĻŅA DIENĀ: | ") + daily));
+    EXPECT_TRUE(printed.Has("VIDĒJĀ IZPEĻŅA STUNDĀ: | 10,00"));
+  }
+
+  user.AnswerOthers(Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  const Printed printed = PrintReserve("Izvērsta");
+  printed.Snapshot("vacation_reserve_newcomer");
+  EXPECT_THAT(printed.LineWith("Jānis Ozols").toStdString(),
+              HasSubstr("| 1,67 | 0,00 | 73,00 | 121,69 |"));
 }
 
 }  // namespace
