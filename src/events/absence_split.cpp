@@ -37,7 +37,7 @@ double VacationRate(const EventRow& vacation, const Period& period) {
       GetDgrAttVeids(employee) != AbsencePay::AverageEarnings) {
     return GetDailyRate(employee, period);
   }
-  return AverageRate(employee, VacationAverage(period));
+  return AverageRate(employee, AbsenceAverage(period));
 }
 
 bool IsOpenOrNext(QDate month) {
@@ -78,14 +78,14 @@ int SickDaysOf(const EventRow& sheet, const Period& piece, int days_before) {
 
 }  // namespace
 
-AverageRequest VacationAverage(const Period& vacation) {
-  return {.month = std::min(MonthStart(vacation.from), OpenMonth()),
-          .event_date = vacation.from,
-          .absence = vacation};
+AverageRequest AbsenceAverage(const Period& absence) {
+  return {.month = std::min(MonthStart(absence.from), OpenMonth()),
+          .event_date = absence.from,
+          .absence = absence};
 }
 
-double VacationRate(EmployeeWorkTime& employee, const Period& vacation) {
-  return RateOf(CalcAverageEarnings(employee, VacationAverage(vacation)),
+double AbsenceRate(EmployeeWorkTime& employee, const Period& absence) {
+  return RateOf(CalcAverageEarnings(employee, AbsenceAverage(absence)),
                 employee.Schedule().average_kind);
 }
 
@@ -125,10 +125,7 @@ AbsenceParts SplitVacationDays(EventRow& vacation) {
 
 AbsenceParts SplitSickDays(EventRow& sheet) {
   const Period period = EventPeriod(sheet);
-  const AverageRequest request{.month = std::min(MonthStart(period.from), OpenMonth()),
-                               .event_date = period.from,
-                               .absence = period};
-  sheet.Set("SUMMA", RoundTo(AverageRate(sheet.Employee(), request), 2));
+  sheet.Set("SUMMA", RoundTo(AverageRate(sheet.Employee(), AbsenceAverage(period)), 2));
   AbsenceParts parts;
   for (const Period& piece : period.ByMonth()) {
     const double days = SickDaysOf(sheet, piece, parts.empty() ? 0 : parts.back().calendar_days);

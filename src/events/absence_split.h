@@ -21,12 +21,12 @@ using AbsenceParts = std::vector<AbsencePart>;
 enum class AbsencePay { OwnRate = 0, AverageEarnings = 1 };
 AbsencePay GetDgrAttVeids(int employee);
 
-// The average a vacation is paid at, in every piece of it and whether its form priced it or the
-// calculation does: that of the month it starts in (of the open month when it starts later), with
-// the days before it worked.
-AverageRequest VacationAverage(const Period& vacation);
+// The average a vacation or a sick-leave sheet is paid at, in every piece of it and whether its
+// form priced it or the calculation does: that of the month it starts in (of the open month when
+// it starts later), with the days before it worked.
+AverageRequest AbsenceAverage(const Period& absence);
 // What a day of it is paid at, or an hour on a schedule that averages by hours, to the cent.
-double VacationRate(EmployeeWorkTime& employee, const Period& vacation);
+double AbsenceRate(EmployeeWorkTime& employee, const Period& absence);
 // Unused vacation is paid at the average on the day after the employment ends, or over the whole
 // month while it goes on.
 AverageRequest CompensationAverage(EmployeeWorkTime& employee);

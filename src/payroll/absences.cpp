@@ -28,12 +28,6 @@ TimeSheet EnteredPlan(const TDarb& darb, QDate month) {
   return {.days = TimeSheet::Of(darb.events.DatedIn(month, EventKind::PlannedTimeSheet)).days};
 }
 
-float AverageRate(EmployeeWorkTime& employee, const AverageRequest& request) {
-  const AverageEarnings average = CalcAverageEarnings(employee, request);
-  const bool by_hour = employee.Schedule().average_kind == AverageKind::Hourly;
-  return by_hour ? average.hourly.value_or(0) : static_cast<float>(average.daily);
-}
-
 void CountInterimDays(TDarb& darb, int days) {
   if (darb.month.IsSalaryRun()) return;
   darb.vudu_kal_dd = std::min(darb.vudu_kal_dd + days, darb.month.days - darb.interim_days);

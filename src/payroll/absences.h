@@ -17,12 +17,6 @@ TimeSheet SheetBeforeAbsence(const TDarb& darb, const Row& absence, QDate month)
 // What was entered as a month's plan; empty when nothing was.
 TimeSheet EnteredPlan(const TDarb& darb, QDate month);
 
-// The average of a day, or of an hour on a schedule that averages by hours.
-float AverageRate(EmployeeWorkTime& employee, const AverageRequest& request);
-inline float AverageRate(EmployeeWorkTime& employee, QDate month, QDate first_day) {
-  return AverageRate(employee, {.month = month, .event_date = first_day});
-}
-
 // An interim run relieves the days that it pays for, as far as the month has any left.
 void CountInterimDays(TDarb& darb, int days);
 

@@ -27,7 +27,7 @@ void DropTimeSheets(QDate closed_month) {
 void SetVidIzpelna(WorkCalendar& calendar, const Row& vacation) {
   EmployeeWorkTime employee(calendar, vacation.Int("ISKADRI"));
   Db().Update("A_IZM", vacation.Int("ISN"),
-              {{"SUMMA", VacationRate(employee, EventPeriod(vacation))}});
+              {{"SUMMA", AbsenceRate(employee, EventPeriod(vacation))}});
 }
 
 void PriceNewVacations(WorkCalendar& calendar, const Period& month) {

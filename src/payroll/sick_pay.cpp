@@ -1,5 +1,6 @@
 // Sick pay: the employer pays the first days of a sheet A or of an accident, the state the rest.
 
+#include "events/absence_split.h"
 #include "payroll/absences.h"
 #include "payroll/calculation_steps.h"
 #include "platform/db/database.h"
@@ -94,8 +95,7 @@ class SickSheet {
 
   float Rate() const {
     if (const float entered = sheet_.Double("SUMMA"); entered > 0) return entered;
-    return AverageRate(darb_.work_time, std::min(MonthStart(period_.from), month_.men_s),
-                       period_.from);
+    return static_cast<float>(AbsenceRate(darb_.work_time, period_));
   }
 
   // `position` counts the days of the illness from 0.

@@ -82,7 +82,7 @@ class Absence {
     if (const float entered = event_.Double("SUMMA"); entered > 0) return entered;
     if (KeepsOwnRate()) return GetDailyRate(darb_.work_time, period_);
     if (kind_ != VacationKind::Compensation) {
-      return static_cast<float>(VacationRate(darb_.work_time, period_));
+      return static_cast<float>(AbsenceRate(darb_.work_time, period_));
     }
     // Unused days are days on every schedule.
     AverageRequest request = CompensationAverage(darb_.work_time);

@@ -387,6 +387,18 @@ TEST_F(Pay, AnAbsenceCostsTheSameWhetherItsFormPricedItOrNot) {
                             {{"DAT_3", kPaidMonthByMonth}, {"TXT2", "12"}, {"SUMMA", 0}});
        },
        "01 750; 04 300"},
+      // From 1 February, 1000 for 20 days; before the sheet, March's six days earn 300 and the
+      // share of its bonus of 210 that falls on them, 6 of the 18 days outside the sheet, 70: 1370
+      // for 26 days, 52.69, of which the 2nd and 3rd days get 75 % (the rate is held in single
+      // precision, so 79.035 is 79.03).
+      {"a newcomer's sick-leave sheet in a month with a bonus",
+       {.salary = 1050, .from = Feb(1)},
+       [](int k) {
+         AddClosedMonth(k, Feb(1), {{"01", 1000, 20, 160}});
+         AddPayment(k, "PM", 210);
+         return AddSickSheet(k, {Mar(11), Mar(13)}, {{"SUMMA", 0}});
+       },
+       "01 900; PM 210; 02 79.03"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -397,7 +409,7 @@ TEST_F(Pay, AnAbsenceCostsTheSameWhetherItsFormPricedItOrNot) {
 
     EventRow priced;
     ASSERT_TRUE(priced.Take(absence));
-    SplitVacationDays(priced);
+    priced.Kind() == EventKind::SickLeave ? SplitSickDays(priced) : SplitVacationDays(priced);
     ChangeRow("A_IZM", absence, {{"SUMMA", priced.Double("SUMMA")}});
     EXPECT_EQ(Calculate(employee), c.lines);
   }
