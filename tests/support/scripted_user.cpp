@@ -10,13 +10,16 @@
 namespace meldrux {
 namespace {
 
-// The box or chooser as the user would see it, under a name made of its words. Shown without
-// being modal and gone before the event loop runs, it is no window that a test waits for.
+// The box or chooser as the user would see it, under a name made of its words. Shown off the
+// screen, neither modal nor active, and gone before the event loop runs, it takes the focus from
+// no window and is none that a test waits for.
 void Picture(QDialog& dialog, const QString& kind, const QString& words) {
   static const QRegularExpression kNotWord(R"([^\w]+)",
                                            QRegularExpression::UseUnicodePropertiesOption);
   const QString name = QString(words).replace(kNotWord, "_").left(60);
   dialog.setWindowModality(Qt::NonModal);
+  dialog.setAttribute(Qt::WA_DontShowOnScreen);
+  dialog.setAttribute(Qt::WA_ShowWithoutActivating);
   dialog.show();
   SnapshotAsIs(dialog, kind + "_" + name);
   dialog.hide();
