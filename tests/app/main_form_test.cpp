@@ -184,8 +184,8 @@ TEST_F(MainWindow, FollowsTheDisplayStyleOfTheSettings) {
   }
 }
 
-// The state reports, surveys, working-time reports and imports, on a company with nothing to
-// report: Esc leaves each, the empty list of notices too.
+// The state reports, surveys, working-time reports, postings and imports, on a company with
+// nothing to report: Esc leaves each, the empty lists of notices and of posting rules too.
 TEST_F(MainWindow, EscLeavesEveryReportAndImportWindow) {
   SetCompany();
   const std::pair<const char*, const char*> windows[] = {
@@ -200,6 +200,10 @@ TEST_F(MainWindow, EscLeavesEveryReportAndImportWindow) {
       {"MMDarbLaikUzkTabCl", "ArhGrafiksForm"},
       {"Prskatsparautomobiuizmantoanupersongmvajadzbm1Click", "DienAutoVeid"},
       {"MMDatImportsCl", "ImportForm"},
+      {"Darbadevjapaziojumsparalgasnodokli1Click", "FirmasIenNodForm"},
+      {"MMNeIzmAtvCl", "fmVacationReport"},
+      {"MMKontesParamCl", "KontesanaForm"},
+      {"MMDatExportsCl", "Export"},
   };
   for (const auto& [command, name] : windows) {
     SCOPED_TRACE(name);

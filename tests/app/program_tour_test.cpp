@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QTabWidget>
+#include <map>
 #include <set>
 
 #include "app/main_form_fixture.h"
@@ -128,8 +129,11 @@ class ProgramTour : public MainFormTest {
         visited.append(window);
         ++opened;
         if (auto* preview = dynamic_cast<PreviewWindow*>(window)) {
-          Snapshot(*preview, name + "_preview");
-          ReadPrintout(preview->pages(), name);
+          // A window that makes two printouts, as the wage-tax notice's two sheets, keeps both.
+          const int made = ++previews[name];
+          const QString printout = made == 1 ? name : QString("%1_%2").arg(name).arg(made);
+          Snapshot(*preview, printout + "_preview");
+          ReadPrintout(preview->pages(), printout);
         } else {
           const QString picture = window->objectName().isEmpty() ? name : window->objectName();
           if (const auto fill = kFilling.find(picture); fill != kFilling.end()) {
@@ -158,6 +162,7 @@ class ProgramTour : public MainFormTest {
   // Guarded, for a window made where one before it was: two previews in a row are made alike.
   QList<QPointer<QWidget>> visited;
   int printouts = 0;
+  std::map<QString, int> previews;  // by the window that made them
 };
 
 TEST_F(ProgramTour, EveryCommandOpensItsWindowOrSaysItIsNotIncluded) {

@@ -114,6 +114,7 @@ TEST_F(WorkTimeReports, AccountingTablePrintsTheOpenMonthAndTheClosedOneAlike) {
     EXPECT_THAT(compact.LineWith("Ilze Zariņa").toStdString(), HasSubstr("7:30 | 7:30 | 7:30"));
     EXPECT_THAT(compact.LineWith("Jānis Ozols").toStdString(), HasSubstr("8 | 8 | 8 | 8 | 8 | BR"));
     compact.Snapshot("worktime_table_compact");
+    Table("1) Forma [1] (bez kopsummas)").Snapshot("worktime_table_plain");
   };
   check();
 
@@ -345,6 +346,7 @@ TEST_F(WorkTimeReports, OvertimeListsTheMonthsOwnOvertimeOnly) {
   const Printed summary = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });
   EXPECT_TRUE(summary.Has("Kalniņš"));
   EXPECT_FALSE(summary.Has("Kopā:"));
+  summary.Snapshot("overtime_summary");
 }
 
 TEST_F(WorkTimeReports, VacationScheduleShadesTheDaysOfRegularVacation) {

@@ -2,7 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "platform/widgets/dialog_prompter.h"
+#include "support/windows.h"
+
 namespace meldrux {
+namespace {
+
+// The box or chooser as the user would see it, under a name made of its words. Shown off the
+// screen, neither modal nor active, and gone before the event loop runs, it takes the focus from
+// no window and is none that a test waits for.
+void Picture(QDialog& dialog, const QString& kind, const QString& words) {
+  static const QRegularExpression kNotWord(R"([^\w]+)",
+                                           QRegularExpression::UseUnicodePropertiesOption);
+  const QString name = QString(words).replace(kNotWord, "_").left(60);
+  dialog.setWindowModality(Qt::NonModal);
+  dialog.setAttribute(Qt::WA_DontShowOnScreen);
+  dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+  dialog.show();
+  SnapshotAsIs(dialog, kind + "_" + name);
+  dialog.hide();
+}
+
+bool Picturing() { return !qEnvironmentVariable("MELDRUX_SCREENSHOTS").isEmpty(); }
+
+}  // namespace
 
 ScriptedUser::~ScriptedUser() {
   for (const auto& [text, answer] : expected_) {
@@ -23,6 +48,7 @@ void ScriptedUser::Expect(const QString& text, Answer answer) {
 
 Answer ScriptedUser::Ask(const Prompt& prompt) {
   seen << prompt.text;
+  if (Picturing()) Picture(*DialogPrompter::MessageBox(prompt), "MessageBox", prompt.text);
   if (!expected_.empty() && prompt.text.contains(expected_.front().first)) {
     const Answer answer = expected_.front().second;
     expected_.pop_front();
@@ -33,8 +59,11 @@ Answer ScriptedUser::Ask(const Prompt& prompt) {
   return Answer::Cancel;
 }
 
-QString ScriptedUser::Choose(FileChoice, const FileRequest& request) {
+QString ScriptedUser::Choose(FileChoice choice, const FileRequest& request) {
   last_request = request;
+  if (Picturing()) {
+    Picture(*DialogPrompter::FileDialog(choice, request), "FileDialog", request.title);
+  }
   if (paths_.empty()) {
     ADD_FAILURE() << "Unexpected file chooser: " << request.title.toStdString();
     return {};

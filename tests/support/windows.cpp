@@ -175,10 +175,15 @@ QWidget* ShownWindow(const QString& name) {
 }
 
 void Snapshot(QWidget& window, const QString& name) {
+  if (qEnvironmentVariable("MELDRUX_SCREENSHOTS").isEmpty()) return;
+  QCoreApplication::processEvents();
+  SnapshotAsIs(window, name);
+}
+
+void SnapshotAsIs(QWidget& window, const QString& name) {
   const QString folder = qEnvironmentVariable("MELDRUX_SCREENSHOTS");
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
-  QCoreApplication::processEvents();
   const QString file = (name.isEmpty() ? window.objectName() : name) + ".png";
   EXPECT_TRUE(window.grab().save(QDir(folder).filePath(file)));
 }

@@ -54,6 +54,8 @@ QWidget* ShownWindow(const QString& name);
 
 // Saves a picture when MELDRUX_SCREENSHOTS names a folder; by default under the window's name.
 void Snapshot(QWidget& window, const QString& name = {});
+// The same without letting the event loop run first, for a window that no other may see.
+void SnapshotAsIs(QWidget& window, const QString& name);
 
 // Makes WhenShown work for as long as it lives.
 class ModalWatcher : public QObject {

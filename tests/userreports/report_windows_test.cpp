@@ -34,6 +34,31 @@ TEST_F(ReportWindows, AnEmptyListStartsANewDesignerReport) {
   EXPECT_GT(list->SQLFreeList.Key(), 0);
 }
 
+// The list, the designer and a result, each with nothing in it.
+TEST_F(ReportWindows, EscLeavesTheEmptyListDesignerAndResult) {
+  TFreeList* list = CheckFreeList(nullptr);
+  list->Show();
+  Click(*list, "SpeedButton1");
+  TFreeForm* designer = CheckFreeForm(list);
+  ASSERT_TRUE(designer->isVisible());
+  Press(*designer, Qt::Key_Escape);
+  EXPECT_FALSE(designer->isVisible());
+  Press(*list, Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(FreeData().FreeDatabase.SelectValue("SELECT COUNT(*) FROM N_FREE_LIST").toInt(), 0);
+
+  TFreeList& none = ListOn(AddReport("Neviens", {.select = {21, 12}, .where = {{12, "<", "0"}}}));
+  bool shown = false;
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    shown = true;
+    EXPECT_TRUE(GridTexts(browse, "BrowseDBGrid").isEmpty());
+    Press(browse, Qt::Key_Escape);
+    EXPECT_FALSE(browse.isVisible());
+  });
+  Click(none, "RunSpeedButton");
+  EXPECT_TRUE(shown);
+}
+
 // By the name, the designer and the template alike.
 TEST_F(ReportWindows, OneWhoMayOnlyLookStoresNothing) {
   const QString definition = WriteDefinition(SalariesByUnit());

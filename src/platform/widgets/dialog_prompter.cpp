@@ -37,6 +37,14 @@ QMessageBox::StandardButtons StandardButtons(Buttons buttons) {
   }
 }
 
+// The filters' labels that are still in English are shown in Latvian, as the rest of the chooser.
+QString InLatvian(QString label) {
+  static const QRegularExpression kKindFiles(R"(^(\S+) [Ff]iles$)");
+  if (label.compare("All files", Qt::CaseInsensitive) == 0) return "Visi faili";
+  if (label.compare("Text files", Qt::CaseInsensitive) == 0) return "Teksta faili";
+  return label.replace(kKindFiles, R"(\1 faili)");
+}
+
 // "Label (*.a)|*.a;*.b" becomes "Label (*.a *.A *.b *.B)": files come from other systems too.
 QString NameFilter(const QString& filter) {
   static const QRegularExpression kMasksInLabel(R"(\s*\(\*.*\)$)");
@@ -44,7 +52,8 @@ QString NameFilter(const QString& filter) {
   for (const QString& mask : filter.section(u'|', 1).split(u';')) {
     masks << (mask == "*.*" ? QStringList{"*"} : QStringList{mask.toLower(), mask.toUpper()});
   }
-  return QString("%1 (%2)").arg(filter.section(u'|', 0, 0).remove(kMasksInLabel), masks.join(u' '));
+  return QString("%1 (%2)").arg(InLatvian(filter.section(u'|', 0, 0).remove(kMasksInLabel)),
+                                masks.join(u' '));
 }
 
 QString SuffixOf(const QString& filter) {
@@ -53,7 +62,7 @@ QString SuffixOf(const QString& filter) {
 
 // The name that is typed is the name that is written. The dialog by itself reads a name with double
 // quotes as a list of names, and would give the one between the first two.
-class FileDialog : public QFileDialog {
+class FileChooser : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
@@ -87,14 +96,20 @@ class FileDialog : public QFileDialog {
 
 }  // namespace
 
-Answer DialogPrompter::Ask(const Prompt& prompt) {
+std::unique_ptr<QMessageBox> DialogPrompter::MessageBox(const Prompt& prompt) {
   const auto [icon, title] = Look(prompt.kind);
-  QMessageBox box(icon, prompt.title.isEmpty() ? title : prompt.title, prompt.text,
-                  StandardButtons(prompt.buttons), QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);  // Messages quote what users have typed.
-  box.setDetailedText(prompt.details);
-  if (prompt.buttons == Buttons::Ok) box.setEscapeButton(QMessageBox::Ok);
-  switch (box.exec()) {
+  auto box = std::make_unique<QMessageBox>(icon, prompt.title.isEmpty() ? title : prompt.title,
+                                           prompt.text, StandardButtons(prompt.buttons),
+                                           QApplication::activeWindow());
+  box->setObjectName("MessageBox");
+  box->setTextFormat(Qt::PlainText);  // Messages quote what users have typed.
+  box->setDetailedText(prompt.details);
+  if (prompt.buttons == Buttons::Ok) box->setEscapeButton(QMessageBox::Ok);
+  return box;
+}
+
+Answer DialogPrompter::Ask(const Prompt& prompt) {
+  switch (MessageBox(prompt)->exec()) {
     case QMessageBox::Ok:
       return Answer::Ok;
     case QMessageBox::Yes:
@@ -106,30 +121,40 @@ Answer DialogPrompter::Ask(const Prompt& prompt) {
   }
 }
 
-QString DialogPrompter::Choose(FileChoice choice, const FileRequest& request) {
+std::unique_ptr<QFileDialog> DialogPrompter::FileDialog(FileChoice choice,
+                                                        const FileRequest& request) {
+  auto dialog =
+      std::make_unique<FileChooser>(QApplication::activeWindow(), request.title, request.path);
+  dialog->setObjectName("FileDialog");
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
   if (choice == FileChoice::Folder) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
-                                             request.path);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return dialog;
   }
-
-  FileDialog dialog(QApplication::activeWindow(), request.title, request.path);
-  dialog.setObjectName("FileDialog");
   QStringList filters;
   for (const QString& filter : request.filters) filters << NameFilter(filter);
-  dialog.setNameFilters(filters);
-  dialog.selectNameFilter(filters.value(request.filter));
+  if (filters.isEmpty()) filters << NameFilter("Visi faili|*.*");
+  dialog->setNameFilters(filters);
+  dialog->selectNameFilter(filters.value(request.filter));
   if (choice == FileChoice::Open) {
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(QFileDialog::ExistingFile);
   } else {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const auto take_suffix = [&](const QString& filter) {
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const auto take_suffix = [dialog = dialog.get(), filters, request](const QString& filter) {
       const QString of_filter = SuffixOf(request.filters.value(filters.indexOf(filter)));
-      dialog.setDefaultSuffix(request.suffix.isEmpty() ? of_filter : request.suffix);
+      dialog->setDefaultSuffix(request.suffix.isEmpty() ? of_filter : request.suffix);
     };
     take_suffix(filters.value(request.filter));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, take_suffix);
+    QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), take_suffix);
   }
-  return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();
+  return dialog;
+}
+
+QString DialogPrompter::Choose(FileChoice choice, const FileRequest& request) {
+  const std::unique_ptr<QFileDialog> dialog = FileDialog(choice, request);
+  if (dialog->exec() != QDialog::Accepted) return {};
+  return static_cast<const FileChooser&>(*dialog).Chosen();
 }
 
 std::optional<QString> DialogPrompter::AskText(const TextQuestion& question) {

@@ -122,7 +122,7 @@ class TExport : public ReportDialog {
 
 TExport::TExport(QWidget* owner)
     : ReportDialog(owner, {.name = "Export",
-                           .title = "Export",
+                           .title = "Datu eksports",
                            .heading = "Datu eksports",
                            .period = {.kind = ReportDeclaration::Period::None},
                            .selection = {.mask = "023406",

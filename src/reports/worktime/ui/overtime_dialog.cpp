@@ -73,9 +73,11 @@ Printout OvertimePrintout(QDate month, Rows rows, bool expanded) {
   if (expanded) {
     table.Column("Strādā no", &OvertimeRow::hired).Fit();
     table.Column("Aprēķināts|stundas", [](const OvertimeRow& row) { return Shown(row.hours); })
-        .Width(25);
+        .Width(25)
+        .Right();
     table.Column("Aprēķināts|summa", [](const OvertimeRow& row) { return Shown(row.amount); })
         .Width(25)
+        .Right()
         .Total([total](print::Table<OvertimeRow>::Span) { return FormatNumber(total); });
     table.Totals("Kopā:");
   }

@@ -205,16 +205,19 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
     table
         .Column("Nostrādātās darba dienas",
                 [](const AverageMonth& month) { return Box(QString::number(month.days)).Right(); })
+        .Right()
         .Width(30)
         .Total(shown(FormatNumber(listing.days)));
     table
         .Column("Nostrādātās darba stundas",
                 [](const AverageMonth& month) { return Box(FormatNumber(month.hours)).Right(); })
+        .Right()
         .Width(30)
         .Total(shown(none ? FormatNumber(listing.hours) : Fixed(listing.hours)));
     table
         .Column("Summa",
                 [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); })
+        .Right()
         .Width(26)
         .Total(shown(Fixed(listing.amount)));
     table
@@ -222,6 +225,7 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
                 [](const AverageMonth& month) {
                   return Box(QString::number(month.calendar_days)).Right();
                 })
+        .Right()
         .Width(30)
         .Total(shown(none ? QString() : QString::number(listing.calendar_days)));
     table.Totals("KOPĀ:");

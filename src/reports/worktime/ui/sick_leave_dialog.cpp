@@ -67,11 +67,13 @@ Printout SickLeavePrintout(QDate month, Lines lines) {
   table.Column(a + "datums no", &SickLeaveLine::a_from).Fit();
   table.Column(a + "datums līdz", &SickLeaveLine::a_to).Fit();
   table.Column(a + "darba dienas", [](const SickLeaveLine& line) { return Blank0(line.days); })
-      .Fit();
+      .Fit()
+      .Right();
   table
       .Column("Aprēķinātā slimības nauda (bruto)",
               [](const SickLeaveLine& line) { return Blank0(line.amount); })
-      .Width(35);
+      .Width(35)
+      .Right();
   table.Column(b + "datums no", sheet_b(&SickLeaveLine::b_from)).Fit();
   table.Column(b + "datums līdz", sheet_b(&SickLeaveLine::b_to)).Fit();
   table

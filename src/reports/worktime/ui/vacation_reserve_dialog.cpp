@@ -51,12 +51,14 @@ Printout VacationPrintout(QDate month, Balances balances) {
   table
       .Column("Mēneša sākumā|Dienas",
               [](const StoredVacationBalance& row) { return Amount(row.days_at_start); })
-      .Width(22);
+      .Width(22)
+      .Right();
   using Span = print::Table<StoredVacationBalance>::Span;
   table
       .Column("Mēneša sākumā|Rezerv. summa",
               [](const StoredVacationBalance& row) { return Amount(row.reserve_at_start); })
       .Width(26)
+      .Right()
       .Total([](Span rows) {
         return Amount(print::Sum(rows, &StoredVacationBalance::reserve_at_start));
       });
@@ -64,13 +66,15 @@ Printout VacationPrintout(QDate month, Balances balances) {
       .Column("Mēneša sākumā|Uzņēmuma SN",
               [](const StoredVacationBalance& row) { return Amount(row.contribution_at_start); })
       .Width(26)
+      .Right()
       .Total([](Span rows) {
         return Amount(print::Sum(rows, &StoredVacationBalance::contribution_at_start));
       });
   table
       .Column("Mēneša beigās|Dienas",
               [](const StoredVacationBalance& row) { return Amount(row.days_at_end); })
-      .Width(22);
+      .Width(22)
+      .Right();
   table.Totals("Kopā:");
   printout.Add(table);
   return printout;
@@ -155,29 +159,36 @@ Printout VacationExtPrintout(QDate month, Reserves rows) {
       .Column("Neizmantotās dienas|Mēn. sāk.",
               [](const VacationReserveRow& row) { return Amount(row.days_at_start); })
       .Width(18)
+      .Right()
       .Total(sum(&ReserveSums::days_at_start));
   table
       .Column("Neizmantotās dienas|Mēn. b.",
               [](const VacationReserveRow& row) { return Amount(row.days_at_end); })
       .Width(18)
+      .Right()
       .Total(sum(&ReserveSums::days_at_end));
   table
       .Column("Izmantotās dienas",
               [](const VacationReserveRow& row) { return Amount(row.days_taken); })
       .Width(20)
+      .Right()
       .Total(sum(&ReserveSums::days_taken));
   table.Column("Vidējā izpeļņa", [](const VacationReserveRow& row) { return Amount(row.average); })
-      .Width(20);
+      .Width(20)
+      .Right();
   table.Column("Uzkrājums", [](const VacationReserveRow& row) { return Amount(row.reserve); })
       .Width(22)
+      .Right()
       .Total(sum(&ReserveSums::reserve));
   table
       .Column("Darba devēja SN",
               [](const VacationReserveRow& row) { return Amount(row.contribution); })
       .Width(22)
+      .Right()
       .Total(sum(&ReserveSums::contribution));
   table.Column("Uzkrājums kopā", [](const VacationReserveRow& row) { return Amount(row.total); })
       .Width(22)
+      .Right()
       .Total(sum(&ReserveSums::total));
   table.GroupBy(&VacationReserveRow::unit)
       .Header([](Span unit) {
