@@ -7,6 +7,7 @@
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
 #include "userreports/query_builder.h"
+#include "userreports/refused_reports.h"
 #include "userreports/report_company.h"
 #include "userreports/report_run.h"
 #include "userreports/result_export.h"
@@ -118,19 +119,7 @@ TEST_F(UserReports, ConditionValuesBecomeCheckedLiteralsOfTheirType) {
 }
 
 TEST_F(UserReports, PlainSqlOnlyReadsAndMovesNoGenerator) {
-  const int units = CountRows("N_STRV");
-  const int generator = Db().SelectValue("SELECT GEN_ID(N_KADRI_GEN, 0) FROM RDB$DATABASE").toInt();
-  for (const auto& [sql, message] : std::vector<std::pair<const char*, const char*>>{
-           {"DELETE FROM N_STRV", "tikai jānolasa"},
-           {"SELECT GEN_ID(N_KADRI_GEN, 1000) FROM RDB$DATABASE", "Datu bāzes kļūda"},
-           {"SELECT * FROM N_USERS", "Datu bāzes kļūda"},
-           {"EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END", "tikai jānolasa"}}) {
-    SCOPED_TRACE(sql);
-    ExpectRefused({.kind = ReportKind::Sql, .sql = sql}, message);
-  }
-  AddRow("O_LOG", {{"DARBIBA", "Tests"}});  // The next audit row commits what was pending.
-  EXPECT_EQ(CountRows("N_STRV"), units);
-  EXPECT_EQ(Db().SelectValue("SELECT GEN_ID(N_KADRI_GEN, 0) FROM RDB$DATABASE").toInt(), generator);
+  ExpectReportsThatWriteChangeNothing(user);
   EXPECT_THAT(Run({.kind = ReportKind::Sql, .sql = "SELECT COUNT(*) FROM N_KADRI"}),
               ElementsAre("4"));
 }
