@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSettings>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "events/event_row.h"
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
+#include "import/money_imports.h"
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
 #include "platform/formats/dbase.h"
@@ -75,13 +77,14 @@ constexpr char kUsage[] =
     "meldrux_bench postings-scala FILE | postings-sap FILE | postings-hansa FILE\n"
     "meldrux_bench wage-tax-notice FILE\n"
     "meldrux_bench import-pay-lines FILE\n"
-    "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE\n"
-    "meldrux_bench import-booklets FILE\n"
+    "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE [OPTIONS]\n"
+    "meldrux_bench import-booklets FILE | import-sick-leaves FILE [OPTIONS]\n"
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
     "meldrux_bench vacation-reserve FILE\n"
     "meldrux_bench user-report FILE\n"
     "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
+    "meldrux_bench import-payments FILE WORKBOOK\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -103,10 +106,13 @@ constexpr char kUsage[] =
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
     "    The time-sheet imports load every employee's sheet of the open month from a CSV file or\n"
-    "    a dBASE table, and import-booklets every employee's tax booklet with a dependant and a\n"
-    "    predicted non-taxable minimum, each from a file written first. import-cards and\n"
+    "    a dBASE table, import-booklets every employee's tax booklet with a dependant and a\n"
+    "    predicted non-taxable minimum, and import-sick-leaves a certificate of three days for\n"
+    "    every employee, each from a file written first. Their options: --source PATH imports\n"
+    "    that file, written there first when there is none; --kill-at-line N. import-cards and\n"
     "    import-pay-lines-long import the archive cards, or the pay lines in the long format, of\n"
-    "    the workbook given.\n";
+    "    the workbook given, and import-payments its payments under the bonus code.\n"
+    "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
 // standard error, and make the work fail.
@@ -441,6 +447,23 @@ int WriteBookletFile(const QString& path) {
   return int(employees.size());
 }
 
+// A certificate A for every employee, from Monday the 4th to the 6th of the open month.
+int WriteSickLeaveFile(const QString& path) {
+  const QDate first = OpenMonth().addDays(3);
+  QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Certificates>\r\n";
+  const Rows employees = BenchEmployees();
+  for (const Row& employee : employees) {
+    text += "<CertificateData>\r\n<PersonID>" + employee.Text("PER_KODS").remove(u'-') +
+            "</PersonID>\r\n<RegistrationNumber>B" + employee.Text("TAB_NR") +
+            "</RegistrationNumber>\r\n<CertificateType>A</CertificateType>\r\n<StartDate>" +
+            first.toString(Qt::ISODate) + "</StartDate>\r\n<EndDate>" +
+            first.addDays(2).toString(Qt::ISODate) +
+            "</EndDate>\r\n<StatusText>Izsniegta</StatusText>\r\n</CertificateData>\r\n";
+  }
+  WriteWholeFile(path, (text + "</Certificates>\r\n").toUtf8());
+  return int(employees.size());
+}
+
 // Every unit posts every pay code, the salary's contribution to accounts of its own. Made before
 // the clock starts, as the accountant has made them long before.
 void AddPostingRules() {
@@ -556,6 +579,8 @@ int Measure(const QString& path, const std::function<bool()>& work, AgreeingUser
   OpenCompany(path);
   if (prepare) prepare();
   const qint64 statements_before = Db().StatementCount();
+  // What kills the work half way counts its time from here.
+  std::cout << "working" << std::endl;
   QElapsedTimer timer;
   timer.start();
   const bool succeeded = work() && !user.failed;
@@ -610,25 +635,81 @@ int Run(const QStringList& arguments) {
   const QString& command = arguments[0];
   const QString& path = arguments[1];
   if (command == "create") return Create(path, arguments.mid(2));
-  const bool imports_workbook = command == "import-cards" || command == "import-pay-lines-long";
+  // Each file is written first, outside the time, unless it is given; the import of a file it
+  // wrote must then bring one row of each kind for every employee.
+  struct FileImport {
+    const char* command;
+    const char* file;
+    int (*write)(const QString& path);
+    std::function<void()> import;
+    const char* counted;
+  };
+  const FileImport file_imports[] = {
+      {"import-time-sheets-csv", "tabeles.csv", WriteTimeSheetCsv,
+       [] { ImportCsvTimeSheetFile(OpenMonth()); }, "A_IZM WHERE ISIM = 23"},
+      {"import-time-sheets-dbf", "tabeles.dbf", WriteTimeSheetDbase, ImportDbaseTimeSheetFile,
+       "A_IZM WHERE ISIM = 23"},
+      {"import-booklets", "gramatinas.xml", WriteBookletFile, ImportTaxBookletFile,
+       "A_IZM WHERE ISIM = 21 AND YESNO4 = 'T' AND NEAPL_MIN = 250"},
+      {"import-sick-leaves", "lapas.xml", WriteSickLeaveFile, ImportSickLeaveFile,
+       "A_IZM WHERE ISIM = 3"},
+  };
+  const FileImport* file_import = nullptr;
+  for (const FileImport& each : file_imports) {
+    if (command == each.command) file_import = &each;
+  }
+  const bool imports_workbook = command == "import-cards" || command == "import-pay-lines-long" ||
+                                command == "import-payments";
   const qsizetype plain_size = imports_workbook ? 3 : 2;
+  if (arguments.size() < plain_size || (arguments.size() - plain_size) % 2 != 0) return kWrongUse;
   std::optional<Tripwire> tripwire;
-  if (arguments.size() == plain_size + 2 && arguments[plain_size] == "--kill-at-line" &&
-      (command == "calculate" || command == "close" || imports_workbook)) {
-    bool number = false;
-    tripwire.emplace(arguments[plain_size + 1].toInt(&number));
-    if (!number) return kWrongUse;
-  } else if (arguments.size() != plain_size) {
-    return kWrongUse;
+  QString source;
+  for (qsizetype option = plain_size; option < arguments.size(); option += 2) {
+    const QString& value = arguments[option + 1];
+    if (arguments[option] == "--kill-at-line" && !tripwire &&
+        (command == "calculate" || command == "close" || imports_workbook || file_import)) {
+      bool number = false;
+      tripwire.emplace(value.toInt(&number));
+      if (!number) return kWrongUse;
+    } else if (arguments[option] == "--source" && source.isEmpty() && file_import) {
+      source = value;
+    } else {
+      return kWrongUse;
+    }
   }
   if (imports_workbook) {
     user.file = arguments[2];
-    const auto import = command == "import-cards" ? ImportArchiveCards : ImportArchivePayLinesLong;
+    std::function<void()> sheet_import = ImportArchiveCards;
+    if (command == "import-pay-lines-long") sheet_import = ImportArchivePayLinesLong;
+    if (command == "import-payments") {
+      sheet_import = [] {
+        const Row bonus =
+            Db().SelectOne("SELECT ISN, SIFRS, PM, NOS FROM N_SIFRS WHERE SIFRS = 'PM'");
+        ImportPayments(
+            {bonus.Int("ISN"), bonus.Text("SIFRS"), bonus.Text("PM"), bonus.Text("NOS")});
+      };
+    }
     return Measure(
         path,
         [&] {
-          import();
+          sheet_import();
           return true;
+        },
+        user);
+  }
+  if (file_import) {
+    const PrivateFolder folder;
+    user.file = source.isEmpty() ? folder.File(file_import->file) : source;
+    OpenCompany(path);
+    const bool writes = !QFile::exists(user.file);
+    const int employees = writes ? file_import->write(user.file) : 0;
+    const QString count = QString("SELECT COUNT(*) FROM ") + file_import->counted;
+    DataUnitXE().ClosetDatabaseXE();
+    return Measure(
+        path,
+        [&] {
+          file_import->import();
+          return !writes || Db().SelectValue(count).toInt() >= employees;
         },
         user);
   }
@@ -687,39 +768,6 @@ int Run(const QStringList& arguments) {
         },
         user);
   }
-  // Each file is written first, outside the time; the import must then bring one row of each
-  // kind for every employee.
-  struct FileImport {
-    const char* command;
-    const char* file;
-    int (*write)(const QString& path);
-    std::function<void()> import;
-    const char* counted;
-  };
-  const FileImport file_imports[] = {
-      {"import-time-sheets-csv", "tabeles.csv", WriteTimeSheetCsv,
-       [] { ImportCsvTimeSheetFile(OpenMonth()); }, "A_IZM WHERE ISIM = 23"},
-      {"import-time-sheets-dbf", "tabeles.dbf", WriteTimeSheetDbase, ImportDbaseTimeSheetFile,
-       "A_IZM WHERE ISIM = 23"},
-      {"import-booklets", "gramatinas.xml", WriteBookletFile, ImportTaxBookletFile,
-       "A_IZM WHERE ISIM = 21 AND YESNO4 = 'T' AND NEAPL_MIN = 250"},
-  };
-  for (const FileImport& file_import : file_imports) {
-    if (command != file_import.command) continue;
-    const PrivateFolder folder;
-    user.file = folder.File(file_import.file);
-    OpenCompany(path);
-    const int employees = file_import.write(user.file);
-    const QString count = QString("SELECT COUNT(*) FROM ") + file_import.counted;
-    DataUnitXE().ClosetDatabaseXE();
-    return Measure(
-        path,
-        [&] {
-          file_import.import();
-          return Db().SelectValue(count).toInt() >= employees;
-        },
-        user);
-  }
   if (command == "vacation-pay") return Measure(path, PrintVacationPay, user);
   if (command == "sick-pay") return Measure(path, PrintSickPay, user);
   if (command == "average-earnings") return Measure(path, PrintAverageEarnings, user);
@@ -733,7 +781,7 @@ int Run(const QStringList& arguments) {
     return Measure(path, RunUserReport, user);
   }
   return kWrongUse;
-}
+}  // namespace
 
 }  // namespace
 }  // namespace meldrux

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "core/data_module.h"
@@ -6,9 +8,10 @@
 #include "support/bench_program.h"
 #include "support/test.h"
 
-// Imports killed half way, as by a power cut or the task manager: what was committed is a run of
-// whole records from the top of the sheet, each with its audit row, and an import that keeps the
-// sheet's keys can be run again to its end without writing anything twice.
+// Imports killed half way, as by a power cut or the task manager. One that commits as it goes
+// leaves a run of whole records from the top of the sheet, each with its audit row; one that runs
+// in one transaction leaves nothing. An import that keeps the file's keys can be run again to its
+// end without writing anything twice.
 
 namespace meldrux {
 namespace {
@@ -60,6 +63,8 @@ class KilledImport : public Test {
     last_line = Count("SELECT MAX(ISN) FROM A_ARCPPM");
     WriteCards();
     WritePayLines();
+    WritePayments();
+    before = Contents();
     Db().Disconnect();
   }
 
@@ -105,6 +110,61 @@ class KilledImport : public Test {
     book.Save(pay_lines);
   }
 
+  // A payment for every employee, of as many euros as his key.
+  void WritePayments() {
+    Workbook book;
+    book.Set(0, 0, "Tab.nr.");
+    book.Set(0, 3, "Personas kods");
+    book.Set(0, 4, "Summa");
+    int row = 0;
+    for (const Row& employee :
+         Db().Select("SELECT ISN, TAB_NR, PER_KODS FROM N_KADRI ORDER BY ISN")) {
+      ++row;
+      book.Set(row, 0, employee.Int("TAB_NR"));
+      book.Set(row, 3, employee.Text("PER_KODS"));
+      book.Set(row, 4, employee.Int("ISN"));
+      paid_employees << employee.Int("ISN");
+    }
+    book.Save(payments);
+  }
+
+  // The employees paid by imported payments, in the order of their payments.
+  static QList<int> PaidEmployees() {
+    QList<int> keys;
+    for (const Row& payment :
+         Db().Select("SELECT ISKADRI, SUMMA FROM A_IZM WHERE ISIM = 1 ORDER BY ISN")) {
+      EXPECT_EQ(payment.Int("SUMMA"), payment.Int("ISKADRI"));
+      keys << payment.Int("ISKADRI");
+    }
+    return keys;
+  }
+
+  // Every employee's card and every event, with what the imports of files change in them; the
+  // keys of events left out, as an event written anew takes a new one.
+  static QStringList Contents() {
+    QStringList lines;
+    for (const char* table : {"N_KADRI", "A_IZM"}) {
+      for (const Row& row : Db().Select(QString("SELECT * FROM %1").arg(table))) {
+        QStringList cells{table};
+        for (int column = 0; column < row.Layout().Count(); ++column) {
+          if (QString(table) == "N_KADRI" || row.Layout()[column].name != "ISN") {
+            cells << ValueText(row.Values()[column]);
+          }
+        }
+        lines << cells.join(u'|');
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  static QStringList ContentsOf(const QString& database) {
+    Db().Connect(PayrollAddress(database));
+    const QStringList contents = Contents();
+    Db().Disconnect();
+    return contents;
+  }
+
   // The keys of the cards of the months before the closed ones, in their order.
   static QList<int> ImportedCards() {
     QList<int> keys;
@@ -126,41 +186,112 @@ class KilledImport : public Test {
   const QString model = folder.File("model.fdb");
   const QString cards = folder.File("kartinas.xlsx");
   const QString pay_lines = folder.File("izmaksas.xlsx");
+  const QString payments = folder.File("maksajumi.xlsx");
   QList<int> months;
   int last_line = 0;  // The key of the last pay line before the import.
   QList<int> card_keys;
   QList<int> paid_cards;
+  QList<int> paid_employees;
+  QStringList before;  // The contents before any import.
 };
 
-TEST_F(KilledImport, LeavesWholeCardsFromTheTopAndAddsNoneTwiceWhenRunAgain) {
-  const QString whole = CopyOf(0);
-  const qint64 run_time = RunBench({"import-cards", whole, cards});
-  Db().Connect(PayrollAddress(whole));
-  ASSERT_EQ(ImportedCards(), card_keys);
-  Db().Disconnect();
-
-  int partly = 0;
+// The imports of sheets that commit whole records as they go.
+TEST_F(KilledImport, LeavesWholeRecordsFromTheTopAndAKeyKeepingOneAddsNoneTwiceWhenRunAgain) {
+  struct {
+    const char* command;
+    QString sheet;
+    QString table;  // Of its audit rows.
+    std::function<QList<int>()> kept;
+    QList<int> all;
+    std::vector<int> lines;  // Of progress, where it shows any.
+    bool keeps_keys;         // Otherwise a second run adds its records again.
+  } cases[] = {
+      {"import-cards",
+       cards,
+       "A_ARC",
+       ImportedCards,
+       card_keys,
+       {1, 2, kCards / 2, kCards + 1},
+       true},
+      {"import-payments", payments, "A_IZM", PaidEmployees, paid_employees, {}, false},
+  };
   int attempt_number = 0;
-  for (const KillPoint& point : KillPoints({1, 2, kCards / 2, kCards + 1}, run_time)) {
-    SCOPED_TRACE(testing::Message() << "line " << point.line << ", " << point.delay << " ms");
-    const QString attempt = CopyOf(++attempt_number);
-    KillBench({"import-cards", attempt, cards}, point);
-
-    Db().Connect(PayrollAddress(attempt));
-    const QList<int> kept = ImportedCards();
-    EXPECT_EQ(kept, card_keys.mid(0, kept.size()));
-    EXPECT_EQ(WrittenNotes("A_ARC"), kept.size());
-    if (!kept.isEmpty() && kept.size() < kCards) ++partly;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const QString whole = CopyOf(++attempt_number);
+    const qint64 work_time = RunBenchWork({c.command, whole, c.sheet});
+    Db().Connect(PayrollAddress(whole));
+    ASSERT_EQ(c.kept(), c.all);
     Db().Disconnect();
 
-    RunBench({"import-cards", attempt, cards});
-    Db().Connect(PayrollAddress(attempt));
-    EXPECT_EQ(ImportedCards(), card_keys);
-    EXPECT_EQ(WrittenNotes("A_ARC"), kCards);
-    Db().Disconnect();
+    int partly = 0;
+    std::vector<KillPoint> points = KillPointsInWork({}, work_time);
+    for (const int line : c.lines) points.push_back({.line = line});
+    for (const KillPoint& point : points) {
+      SCOPED_TRACE(testing::Message() << "line " << point.line << ", " << point.delay << " ms");
+      const QString attempt = CopyOf(++attempt_number);
+      KillBench({c.command, attempt, c.sheet}, point);
+
+      Db().Connect(PayrollAddress(attempt));
+      const QList<int> kept = c.kept();
+      EXPECT_EQ(kept, c.all.mid(0, kept.size()));
+      EXPECT_EQ(WrittenNotes(c.table), kept.size());
+      if (!kept.isEmpty() && kept.size() < c.all.size()) ++partly;
+      Db().Disconnect();
+      if (!c.keeps_keys) continue;
+
+      RunBench({c.command, attempt, c.sheet});
+      Db().Connect(PayrollAddress(attempt));
+      EXPECT_EQ(c.kept(), c.all);
+      EXPECT_EQ(WrittenNotes(c.table), c.all.size());
+      Db().Disconnect();
+    }
+    // Otherwise every kill fell before the first commit or after the last, and showed nothing.
+    EXPECT_GT(partly, 0);
   }
-  // Otherwise every kill fell before the first commit or after the last, and showed nothing.
-  EXPECT_GT(partly, 0);
+}
+
+// The imports of files that run in one transaction.
+TEST_F(KilledImport, LeavesNothingOfAFileImportedInOneTransactionAndAddsNothingTwice) {
+  struct {
+    const char* command;
+    const char* file;
+    std::vector<int> lines;  // Of progress, where it shows any.
+  } cases[] = {
+      {"import-time-sheets-csv", "tabeles.csv", {}},
+      {"import-time-sheets-dbf", "tabeles.dbf", {2, kEmployees / 2}},
+      {"import-booklets", "gramatinas.xml", {}},
+      {"import-sick-leaves", "lapas.xml", {}},
+  };
+  int attempt_number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    // Written by the first run, from the employees of the model.
+    const QStringList source{"--source", folder.File(c.file)};
+    const QString whole = CopyOf(++attempt_number);
+    const qint64 work_time = RunBenchWork(QStringList{c.command, whole} + source);
+    const QStringList imported = ContentsOf(whole);
+    ASSERT_NE(imported, before);
+    RunBench(QStringList{c.command, whole} + source);
+    EXPECT_EQ(ContentsOf(whole), imported);
+
+    int inside = 0;
+    std::vector<KillPoint> points = KillPointsInWork({}, work_time);
+    for (const int line : c.lines) points.push_back({.line = line});
+    for (const KillPoint& point : points) {
+      SCOPED_TRACE(testing::Message() << "line " << point.line << ", " << point.delay << " ms");
+      const QString attempt = CopyOf(++attempt_number);
+      const bool killed = KillBench(QStringList{c.command, attempt} + source, point);
+      const QStringList left = ContentsOf(attempt);
+      if (killed && left == before) ++inside;
+      EXPECT_TRUE(left == before || left == imported);
+
+      RunBench(QStringList{c.command, attempt} + source);
+      EXPECT_EQ(ContentsOf(attempt), imported);
+    }
+    // Otherwise every kill fell after the commit, and showed nothing.
+    EXPECT_GT(inside, 0);
+  }
 }
 
 TEST_F(KilledImport, LeavesEachCardWithAllItsPayLinesOrNone) {

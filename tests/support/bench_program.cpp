@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace meldrux {
 namespace {
@@ -13,17 +14,30 @@ QString BenchProgram() {
   return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
 }
 
-}  // namespace
-
-qint64 RunBench(const QStringList& arguments) {
+// What the program said; it has ended well.
+QString RunToItsEnd(const QStringList& arguments) {
   QProcess bench;
-  QElapsedTimer timer;
-  timer.start();
   bench.start(BenchProgram(), arguments);
   EXPECT_TRUE(bench.waitForFinished(120'000)) << arguments.join(' ').toStdString();
   EXPECT_EQ(bench.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().toStdString();
+  return QString::fromUtf8(bench.readAllStandardOutput());
+}
+
+}  // namespace
+
+qint64 RunBench(const QStringList& arguments) {
+  QElapsedTimer timer;
+  timer.start();
+  RunToItsEnd(arguments);
   return timer.elapsed();
+}
+
+qint64 RunBenchWork(const QStringList& arguments) {
+  static const QRegularExpression kSeconds(R"(seconds=([0-9.]+))");
+  const QRegularExpressionMatch told = kSeconds.match(RunToItsEnd(arguments));
+  EXPECT_TRUE(told.hasMatch());
+  return qRound64(told.captured(1).toDouble() * 1000);
 }
 
 std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time) {
@@ -33,18 +47,34 @@ std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_t
   return points;
 }
 
-void KillBench(QStringList arguments, const KillPoint& point) {
+std::vector<KillPoint> KillPointsInWork(std::initializer_list<int> lines, qint64 work_time) {
+  std::vector<KillPoint> points = KillPoints(lines, work_time);
+  for (KillPoint& point : points) point.in_work = point.line == 0;
+  return points;
+}
+
+bool KillBench(QStringList arguments, const KillPoint& point) {
   if (point.line > 0) arguments << "--kill-at-line" << QString::number(point.line);
   QProcess bench;
   bench.start(BenchProgram(), arguments);
-  ASSERT_TRUE(bench.waitForStarted());
+  EXPECT_TRUE(bench.waitForStarted());
   if (point.line > 0) {
-    ASSERT_TRUE(bench.waitForFinished(120'000));
+    EXPECT_TRUE(bench.waitForFinished(120'000));
     EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit) << "the line was never reached";
-  } else if (!bench.waitForFinished(static_cast<int>(point.delay))) {
-    bench.kill();  // SIGKILL: nothing is cleaned up.
-    bench.waitForFinished();
+    return bench.exitStatus() == QProcess::CrashExit;
   }
+  if (point.in_work) {
+    // The program says so on a line of its own as its work starts.
+    while (!bench.canReadLine() && bench.waitForReadyRead(120'000)) {
+    }
+    const bool working = bench.readLine().trimmed() == "working";
+    EXPECT_TRUE(working) << "the work never started";
+    if (!working) return false;
+  }
+  if (bench.waitForFinished(static_cast<int>(point.delay))) return false;
+  bench.kill();  // SIGKILL: nothing is cleaned up.
+  bench.waitForFinished();
+  return true;
 }
 
 }  // namespace meldrux

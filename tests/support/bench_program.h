@@ -11,19 +11,26 @@ namespace meldrux {
 
 // Runs the benchmark program to its end, expecting success; gives how long that took in ms.
 qint64 RunBench(const QStringList& arguments);
+// The same, giving how long the work itself took, as the program tells it.
+qint64 RunBenchWork(const QStringList& arguments);
 
 // Where the work is killed: at its nth line of progress, which the program itself counts, or after
-// so many ms, which may fall inside a statement or a commit.
+// so many ms, which may fall inside a statement or a commit. The ms count from the program's
+// start, or from the start of its work when `in_work`.
 struct KillPoint {
   int line = 0;
   qint64 delay = 0;
+  bool in_work = false;
 };
 
 // Those lines, and four points in time spread over a run of `run_time` ms, the start of the
 // program included.
 std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time);
+// Those lines, and four points in time spread over the work's own `work_time` ms.
+std::vector<KillPoint> KillPointsInWork(std::initializer_list<int> lines, qint64 work_time);
 
-// Runs the work until it is killed, unless it has finished by then.
-void KillBench(QStringList arguments, const KillPoint& point);
+// Runs the work until it is killed, unless it has finished by then. True when it was killed
+// before its end.
+bool KillBench(QStringList arguments, const KillPoint& point);
 
 }  // namespace meldrux
