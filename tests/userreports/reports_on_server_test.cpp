@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDir>
 
 #include "core/database_creation.h"
 #include "core/rights.h"
@@ -68,6 +69,8 @@ TEST_F(ReportsOnServer, TheFirstUseMakesTheReportDatabaseAmongTheUsersData) {
   RunAReportFromTheList();
   const QString made = DefaultFreeDatabasePath();
   EXPECT_TRUE(made.startsWith(UserDataFolder())) << made.toStdString();
+  // Its locks are kept beside it, where the user may write, as for every file the program opens.
+  EXPECT_FALSE(QDir(LockFolderFor(made)).isEmpty());
   Database free;
   free.Connect(PayrollAddress(made));
   EXPECT_EQ(free.SelectValue("SELECT NOSAUKUMS FROM N_FREE_LIST").toString(), "Algas pa nodaļām");

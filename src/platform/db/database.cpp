@@ -123,7 +123,11 @@ void Database::Open(const DbAddress& address, bool create) {
   Disconnect();
   address_ = address;
   if (address.path.isEmpty()) throw DbError(DbError::Kind::Other, "Nav izvēlēta datu bāze.", {});
-  if (!address.IsOnServer()) engine::UseLocksOf(address.path, /*exists=*/!create);
+  if (address.IsOnServer()) {
+    engine::UseLocksForServer();
+  } else {
+    engine::UseLocksOf(address.path, /*exists=*/!create);
+  }
   Translated(address.path, [&] {
     const Handle<Firebird::IProvider> provider(engine::Master().getDispatcher());
     const auto options = ConnectionOptions(address, create);

@@ -137,6 +137,12 @@ void UseLocksOf(const QString& database_path, bool exists) {
   }
 }
 
+void UseLocksForServer() {
+  if (!LocksInUse().isEmpty()) return;
+  // Any file of the folder has the folder's locks.
+  UseLocksOf(QDir(UserDataFolder()).filePath("any.fdb"), /*exists=*/false);
+}
+
 namespace {
 
 // What a status vector says: its codes, and the text arguments that follow each.

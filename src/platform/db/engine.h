@@ -39,6 +39,10 @@ QString PrepareLockFolder(const QString& database_path);
 // Before the process opens a file, or makes one (`exists` false). The engine takes the locks of the
 // first file only, so a file in another folder is refused.
 void UseLocksOf(const QString& database_path, bool exists);
+// Before the process connects to a server. The engine fixes where it keeps its locks at its first
+// connection of any kind, to a server too, and a program on a server opens its own files among the
+// user's data: so, unless a file was opened before, the locks are those of that folder.
+void UseLocksForServer();
 // Whether this process may still open the file: it has opened none yet, or only files of its
 // folder.
 bool TakesLocksOf(const QString& database_path);
