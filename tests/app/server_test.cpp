@@ -1,5 +1,4 @@
 #include "core/data_module.h"
-#include "core/database_creation.h"
 #include "core/months.h"
 #include "payroll/ui/launchers.h"
 #include "registers/ui/launchers.h"
@@ -12,22 +11,11 @@
 namespace meldrux {
 namespace {
 
-class OnServer : public ServerTest {
- protected:
-  void SetUp() override {
-    ServerTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    CreatePayrollDatabase(path, QDate(2024, 3, 1));
-    ASSERT_TRUE(data_module.SetDatabaseNameXE(path));
-    data_module.UserName = kAdministrator;
-  }
-
-  const QString path = server.DatabasePath("meldrux.fdb");
-};
+using OnServer = ServerTest;
 
 TEST_F(OnServer, TwoCopiesSeeEachOthersSavesAndTheMonthIsClosedByOneAlone) {
   Database other;
-  other.Connect(PayrollAddress(path));
+  other.Connect(PayrollAddress(payroll));
 
   const int unit = AddRow("N_STRV", {{"STRV_NOS", "Birojs"}});
   EXPECT_EQ(other.SelectValue("SELECT STRV_NOS FROM N_STRV WHERE ISN = :k", {{"k", unit}}),

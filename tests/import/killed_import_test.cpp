@@ -225,9 +225,7 @@ TEST_F(KilledImport, LeavesWholeRecordsFromTheTopAndAKeyKeepingOneAddsNoneTwiceW
     Db().Disconnect();
 
     int partly = 0;
-    std::vector<KillPoint> points = KillPointsInWork({}, work_time);
-    for (const int line : c.lines) points.push_back({.line = line});
-    for (const KillPoint& point : points) {
+    for (const KillPoint& point : KillPointsInWork(c.lines, work_time)) {
       SCOPED_TRACE(testing::Message() << "line " << point.line << ", " << point.delay << " ms");
       const QString attempt = CopyOf(++attempt_number);
       KillBench({c.command, attempt, c.sheet}, point);
@@ -276,9 +274,7 @@ TEST_F(KilledImport, LeavesNothingOfAFileImportedInOneTransactionAndAddsNothingT
     EXPECT_EQ(ContentsOf(whole), imported);
 
     int inside = 0;
-    std::vector<KillPoint> points = KillPointsInWork({}, work_time);
-    for (const int line : c.lines) points.push_back({.line = line});
-    for (const KillPoint& point : points) {
+    for (const KillPoint& point : KillPointsInWork(c.lines, work_time)) {
       SCOPED_TRACE(testing::Message() << "line " << point.line << ", " << point.delay << " ms");
       const QString attempt = CopyOf(++attempt_number);
       const bool killed = KillBench(QStringList{c.command, attempt} + source, point);

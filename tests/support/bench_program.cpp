@@ -47,9 +47,10 @@ std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_t
   return points;
 }
 
-std::vector<KillPoint> KillPointsInWork(std::initializer_list<int> lines, qint64 work_time) {
-  std::vector<KillPoint> points = KillPoints(lines, work_time);
-  for (KillPoint& point : points) point.in_work = point.line == 0;
+std::vector<KillPoint> KillPointsInWork(const std::vector<int>& lines, qint64 work_time) {
+  std::vector<KillPoint> points = KillPoints({}, work_time);
+  for (KillPoint& point : points) point.in_work = true;
+  for (const int line : lines) points.push_back({.line = line});
   return points;
 }
 

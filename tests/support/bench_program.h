@@ -27,7 +27,7 @@ struct KillPoint {
 // program included.
 std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time);
 // Those lines, and four points in time spread over the work's own `work_time` ms.
-std::vector<KillPoint> KillPointsInWork(std::initializer_list<int> lines, qint64 work_time);
+std::vector<KillPoint> KillPointsInWork(const std::vector<int>& lines, qint64 work_time);
 
 // Runs the work until it is killed, unless it has finished by then. True when it was killed
 // before its end.

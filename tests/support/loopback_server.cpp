@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QThread>
 
+#include "core/database_creation.h"
+#include "core/rights.h"
+
 namespace meldrux {
 namespace {
 
@@ -146,11 +149,15 @@ void LoopbackServer::Stop() {
 }
 
 void ServerTest::SetUp() {
-  if (server.Failure().isEmpty()) return;
-  if (qEnvironmentVariable("MELDRUX_SERVER_TESTS") == "required") {
-    FAIL() << server.Failure().toStdString();
+  if (!server.Failure().isEmpty()) {
+    if (qEnvironmentVariable("MELDRUX_SERVER_TESTS") == "required") {
+      FAIL() << server.Failure().toStdString();
+    }
+    GTEST_SKIP() << server.Failure().toStdString();
   }
-  GTEST_SKIP() << server.Failure().toStdString();
+  CreatePayrollDatabase(payroll, QDate(2024, 3, 1));
+  ASSERT_TRUE(data_module.SetDatabaseNameXE(payroll));
+  data_module.UserName = kAdministrator;
 }
 
 }  // namespace meldrux

@@ -41,13 +41,15 @@ class LoopbackServer {
   QString failure_;
 };
 
-// A test with a loopback server. Without a server to run, the test is skipped; where the
-// environment sets MELDRUX_SERVER_TESTS=required, as the project's CI does, it fails instead.
+// A test on a new payroll database behind a loopback server, logged in as the administrator.
+// Without a server to run, the test is skipped; where the environment sets
+// MELDRUX_SERVER_TESTS=required, as the project's CI does, it fails instead.
 class ServerTest : public Test {
  protected:
   void SetUp() override;
 
   LoopbackServer server;
+  const QString payroll = server.DatabasePath("meldrux.fdb");
 };
 
 }  // namespace meldrux

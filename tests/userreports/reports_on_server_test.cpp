@@ -1,8 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "core/database_creation.h"
-#include "core/rights.h"
 #include "platform/host/settings.h"
 #include "support/builders.h"
 #include "support/loopback_server.h"
@@ -26,9 +24,6 @@ class ReportsOnServer : public ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    CreatePayrollDatabase(payroll, QDate(2024, 3, 1));
-    ASSERT_TRUE(data_module.SetDatabaseNameXE(payroll));
-    data_module.UserName = kAdministrator;
     Hire({.salary = 1000, .unit = "Birojs"});
     Hire({.name = "Ints", .salary = 800, .unit = "Cehs"});
 
@@ -61,8 +56,6 @@ class ReportsOnServer : public ServerTest {
     });
     OpenFreeReports(nullptr);
   }
-
-  const QString payroll = server.DatabasePath("meldrux.fdb");
 };
 
 TEST_F(ReportsOnServer, TheFirstUseMakesTheReportDatabaseAmongTheUsersData) {
