@@ -195,6 +195,20 @@ TEST_F(EmployeeNotices, DeclaresTheNoticesAndRefusesALineWithoutADate) {
   Click(dialog, "btAtskaite");
 }
 
+TEST_F(EmployeeNotices, DeclaresNothingIntoAFolderThatIsNotThere) {
+  HireAnna({{"DAT_NO", kHired}});
+  Window& dialog = Open();
+  Trigger(dialog, "No darbinieku saraksta");
+  ASSERT_EQ(Listed(dialog).size(), 1);
+  user.WillChoose(folder.File("nav/zinas.xml"));
+  user.Expect("Neizdevās saglabāt failu");
+  Click(dialog, "btExportXML");
+  EXPECT_FALSE(user.seen.contains("Fails izveidots!"));
+  EXPECT_FALSE(QFileInfo::exists(folder.File("nav")));
+  // The next chooser does not start in the folder that was not there.
+  EXPECT_FALSE(RegValueExists("zinas", "Exp"));
+}
+
 TEST_F(EmployeeNotices, PrintsTheAnnexWithTheCaptionsOnTheFirstPageOnly) {
   for (int number = 1; number <= 60; ++number) {
     Hire({.surname = QString("Darbiniece %1").arg(number, 2, 10, QChar(u'0')),

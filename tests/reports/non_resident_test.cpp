@@ -144,5 +144,16 @@ TEST_F(NonResidents, RefusesTheFileForAnyMissingValueAndPrintsWhatThereIs) {
   Click(Open(), "m_pBitBtnEDS");
 }
 
+TEST_F(NonResidents, WritesNoFileIntoAFolderThatIsNotThere) {
+  CloseMarch();
+  Window& dialog = Open();
+  Choose(dialog, "cmbStart", "Aprīlis, 2025");
+  user.WillChoose(folder.File("nav/nerezidenti.duf"));
+  user.Expect("Neizdevās saglabāt failu");
+  Click(dialog, "m_pBitBtnEDS");
+  EXPECT_FALSE(user.seen.join('\n').contains("veiksmīgi"));
+  EXPECT_FALSE(QFileInfo::exists(folder.File("nav")));
+}
+
 }  // namespace
 }  // namespace meldrux

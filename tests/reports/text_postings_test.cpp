@@ -178,5 +178,33 @@ TEST_F(TextPostings, HansaTextNeedsAllEightAccounts) {
   EXPECT_FALSE(QFile::exists(folder.File("hansa.dbf")));
 }
 
+// A folder that is not there: each target says why, names no success and leaves nothing.
+TEST_F(TextPostings, NoTargetLeavesAFileOrClaimsSuccessInAFolderThatIsNotThere) {
+  SetHansaAccounts();
+  const struct {
+    const char* target;
+    std::vector<const char*> messages;
+  } cases[] = {
+      {"Navision", {"Neizdevās saglabāt failu"}},
+      {"SAP", {"Kļūda, veidojot failu!", "Eksporta kļūda!"}},
+      {"Hansa Office/2", {"Neizdevās saglabāt failu"}},
+  };
+  for (const auto& [target, messages] : cases) {
+    SCOPED_TRACE(target);
+    Window& dialog = OpenExport(target);
+    user.WillChoose(folder.File("nav/gramatojumi"));
+    if (target == QString("Hansa Office/2")) user.WillType(std::nullopt);  // Its comment.
+    for (const char* message : messages) user.Expect(message);
+    const qsizetype seen = user.seen.size();
+    Click(dialog, "bExport");
+    ASSERT_EQ(user.seen.size(), seen + qsizetype(messages.size()));
+    for (const QString& shown : user.seen.mid(seen)) {
+      EXPECT_FALSE(shown.contains("veiksmīgi")) << shown.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.File("nav")));
+    dialog.close();
+  }
+}
+
 }  // namespace
 }  // namespace meldrux

@@ -75,5 +75,19 @@ TEST_F(WageTaxDialog, ACancelledFileChoiceMakesNothingAndTheMonthsMoveFreely) {
   EXPECT_EQ(TextOf(dialog, "ebNpk"), "4");
 }
 
+// The sheets are printed, but the file, which cannot be written, is not made, and the running
+// number that names it stays for the next try.
+TEST_F(WageTaxDialog, AFolderThatIsNotThereGetsNoFileAndKeepsTheRunningNumber) {
+  RegWriteInt(5, "ieien_npk", "Atsk");
+  Window& dialog = Open();
+  Check(dialog, "TxtCheckBox");
+  user.WillChoose(folder.File("nav/notice.txt"));
+  user.Expect("Neizdevās saglabāt failu");
+  EXPECT_EQ(ReadPreviews([&] { Click(dialog, "VeidotBB"); }).size(), 2u);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("nav")));
+  EXPECT_EQ(TextOf(dialog, "ebNpk"), "5");
+  EXPECT_EQ(RegReadInt("ieien_npk", "Atsk"), 5);
+}
+
 }  // namespace
 }  // namespace meldrux

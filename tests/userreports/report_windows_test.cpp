@@ -202,6 +202,19 @@ TEST_F(ReportWindows, TheResultIsSavedAsAWholeWorkbookUnderItsTitles) {
   Click(list, "RunSpeedButton");
 }
 
+TEST_F(ReportWindows, AResultSavedIntoAFolderThatIsNotThereLeavesNoFileAndNoSuccess) {
+  TFreeList& list = ListOn(AddReport("Algas", SalariesByUnit()));
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    user.WillChoose(folder.File("nav/free.xlsx"));
+    user.Expect("Neizdevās saglabāt failu");
+    Click(browse, "SaveBitBtn");
+    EXPECT_FALSE(user.seen.contains("XLS izveidots!"));
+    EXPECT_FALSE(QFileInfo::exists(folder.File("nav")));
+    Press(browse, Qt::Key_Escape);
+  });
+  Click(list, "RunSpeedButton");
+}
+
 TEST_F(ReportWindows, AConditionOnAUnitChoosesItByNameAndRunsByItsKey) {
   AddReport("Nodaļa", {.select = {13, 12}});
   TFreeList* list = CheckFreeList(nullptr);
