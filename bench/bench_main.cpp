@@ -42,6 +42,7 @@
 #include "reports/surveys/ui/survey_printouts.h"
 #include "reports/wagetax/notice_file.h"
 #include "reports/wagetax/ui/notice_printouts.h"
+#include "reports/worktime/overtime.h"
 #include "reports/worktime/pay_calculation.h"
 #include "reports/worktime/rule_checker.h"
 #include "reports/worktime/sick_leave_list.h"
@@ -66,7 +67,7 @@ constexpr char kUsage[] =
     "meldrux_bench bank-file FILE\n"
     "meldrux_bench time-table FILE\n"
     "meldrux_bench time-rules FILE\n"
-    "meldrux_bench sick-leave-list FILE\n"
+    "meldrux_bench sick-leave-list FILE | overtime FILE\n"
     "meldrux_bench labour-survey FILE | labour-survey-printout FILE\n"
     "meldrux_bench pay-structure FILE | pay-structure-printout FILE\n"
     "meldrux_bench territory-tax FILE\n"
@@ -88,7 +89,8 @@ constexpr char kUsage[] =
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
-    "    accounting table, check its working time, or list its sick-leave sheets. The surveys are\n"
+    "    accounting table, check its working time, or list its sick-leave sheets; overtime reads\n"
+    "    the month before's overtime report in both its forms. The surveys are\n"
     "    those of the last closed quarter and of the last closed October, as the file or laid out\n"
     "    on paper. The last four lay out the tax by territory of every month there is, declare "
     "the\n"
@@ -159,6 +161,20 @@ bool CheckTimeRules() {
 }
 
 bool ListSickLeaves() { return !ReadSickLeaveLines(OpenMonth()).empty(); }
+// Everyone's overtime period holds the month before the open one, on his card and in the archive.
+void MakeOvertimePeriods() {
+  for (const char* table : {"N_KADRI", "A_ARC"}) {
+    Db().Execute(QString("UPDATE %1 SET virsst_from = :from, virsst_to = :to").arg(table),
+                 {{"from", AddMonths(OpenMonth(), -3)}, {"to", AddMonths(OpenMonth(), 2)}});
+  }
+}
+
+// Both forms of the month before's overtime report, of everyone whose period holds the month.
+bool ReadOvertime() {
+  const QDate month = AddMonths(OpenMonth(), -1);
+  return !ReadOvertimeSummary(month, OvertimeChoice::All).empty() &&
+         !ReadOvertimeExpanded(month, OvertimeChoice::All).empty();
+}
 // The quarter before the open month's.
 LabourSurveyRequest LastClosedQuarter() {
   const QDate quarter = AddMonths(OpenMonth(), -3 - (OpenMonth().month() - 1) % 3);
@@ -721,6 +737,7 @@ int Run(const QStringList& arguments) {
   if (command == "time-table") return Measure(path, ReadTimeTable, user);
   if (command == "time-rules") return Measure(path, CheckTimeRules, user);
   if (command == "sick-leave-list") return Measure(path, ListSickLeaves, user);
+  if (command == "overtime") return Measure(path, ReadOvertime, user, MakeOvertimePeriods);
   if (command == "labour-survey") return Measure(path, WriteLabourSurvey, user);
   if (command == "labour-survey-printout") return Measure(path, PrintLabourSurvey, user);
   if (command == "pay-structure") return Measure(path, WritePayStructureSurvey, user);
