@@ -31,9 +31,11 @@ QStringList Fingerprint() {
 
 void ExpectReportsThatWriteChangeNothing(ScriptedUser& user) {
   const QStringList before = Fingerprint();
-  // What the statement is refused with: its words, or the reports user's missing rights.
+  // What the statement is refused with: its words, the reports user's missing rights, or the
+  // database's own reason.
   constexpr char kWrites[] = "tikai jānolasa";
-  constexpr char kNoRight[] = "Datu bāzes kļūda";
+  constexpr char kNoRight[] = "nav tiesību";
+  constexpr char kNoSelect[] = "Datu bāzes kļūda";  // a procedure that returns nothing
   const std::pair<const char*, const char*> reports[] = {
       {"DELETE FROM N_STRV", kWrites},
       {"UPDATE N_KADRI SET VUDU = 0", kWrites},
@@ -48,7 +50,7 @@ void ExpectReportsThatWriteChangeNothing(ScriptedUser& user) {
       {"WITH MOVED AS (SELECT NEXT VALUE FOR N_KADRI_GEN AS N FROM RDB$DATABASE) SELECT N FROM "
        "MOVED",
        kNoRight},
-      {"SELECT * FROM SET_ALL_VUDU", kNoRight},
+      {"SELECT * FROM SET_ALL_VUDU", kNoSelect},
       {"SELECT * FROM GET_APR_STATUS", kNoRight},
       {"SELECT FREE_CALCULATION_NUMBER() FROM RDB$DATABASE", kNoRight},
       {"SELECT * FROM N_USERS", kNoRight},

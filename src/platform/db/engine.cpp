@@ -204,6 +204,8 @@ std::pair<DbError::Kind, QString> Explain(const Report& report, const QString& s
                   isc_shutdown, isc_lost_db_connection})) {
     return {ConnectionLost, "Nav savienojuma ar datu bāzi."};
   }
+  // The user the program connects as may not do it: a report that reaches past what it may read.
+  if (report.Has({isc_no_priv})) return {Other, "Datu bāze to neatļauj: nav tiesību."};
   return {Other, "Datu bāzes kļūda:\n" + server_text};
 }
 
