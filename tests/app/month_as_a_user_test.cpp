@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <map>
@@ -144,6 +145,104 @@ class MonthAsAUser : public Test {
     return texts;
   }
 
+  // Each account's balance in cents, debit less credit, as a postings file gives it.
+  using Balances = std::map<QString, qint64>;
+
+  // The XML file: each line's account and its signed amount.
+  static Balances XmlBalances(const QByteArray& xml) {
+    const QStringList accounts = Elements(xml, "Konts");
+    const QStringList amounts = Elements(xml, "Summa");
+    EXPECT_EQ(accounts.size(), amounts.size());
+    Balances balances;
+    for (qsizetype i = 0; i < std::min(accounts.size(), amounts.size()); ++i) {
+      balances[accounts[i]] += Cents(amounts[i]);
+    }
+    return balances;
+  }
+
+  // The workbook: a row for each amount, with its debit and credit account, under named columns.
+  static Balances WorkbookBalances(const QString& path) {
+    const QStringList lines = WorkbookLines(path);
+    const QStringList header = lines.value(1).split(u'|');
+    const qsizetype amount = header.indexOf("'SUMMA'");
+    const qsizetype debit = header.indexOf("'DEBETS'");
+    const qsizetype credit = header.indexOf("'KREDITS'");
+    EXPECT_GE(std::min({amount, debit, credit}), 0) << header.join(u'|').toStdString();
+    Balances balances;
+    for (const QString& line : lines.mid(2)) {
+      const QStringList cells = QString(line).remove(u'\'').split(u'|');
+      balances[cells.value(debit)] += Cents(cells.value(amount));
+      balances[cells.value(credit)] -= Cents(cells.value(amount));
+    }
+    return balances;
+  }
+
+  // The fixed-width text: a line for each debit and each credit, the account in its 13th to 22nd
+  // characters and the signed amount in its 57th to 76th. The one-byte code page keeps the columns.
+  static Balances ScalaBalances(const QByteArray& text) {
+    Balances balances;
+    for (const QString& line :
+         QString::fromLatin1(text).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts)) {
+      balances[line.mid(12, 10).trimmed()] += Cents(line.mid(56, 20).trimmed());
+    }
+    return balances;
+  }
+
+  // The tab-separated text: after its header, a debit line (40) with the cents in the fourth field
+  // and a credit line (50) with them in the fifth.
+  static Balances SapBalances(const QByteArray& text) {
+    Balances balances;
+    for (const QString& line : QString::fromLatin1(text).split("\r\n", Qt::SkipEmptyParts)) {
+      const QStringList fields = line.split(u'\t');
+      if (fields.value(0) != "2") continue;
+      balances[fields.value(2)] +=
+          fields.value(1) == "40" ? fields.value(3).toLongLong() : -fields.value(4).toLongLong();
+    }
+    return balances;
+  }
+
+  // The import text: each transaction's lines of 29 fields, the account first and its debit in
+  // the eighth field or its credit in the ninth.
+  static Balances HansaBalances(const QByteArray& text) {
+    Balances balances;
+    for (const QString& line : QString::fromUtf8(text).split("\r\n")) {
+      const QStringList fields = line.split(u'\t');
+      if (fields.size() == 29) balances[fields[0]] += Cents(fields[7]) - Cents(fields[8]);
+    }
+    return balances;
+  }
+
+  // The gross pay of a month's pay lines, which the posting rules below put to the expenses.
+  static qint64 Gross(const std::map<QString, qint64>& pay) {
+    qint64 gross = 0;
+    for (const char* code : {"01", "PM", "02", "04"}) {
+      if (const auto found = pay.find(code); found != pay.end()) gross += found->second;
+    }
+    return gross;
+  }
+
+  // What every postings file gives by the rules below: the balances come to nought, the expenses
+  // are the gross pay, the wages payable what the bank was sent, the contributions and the tax
+  // those of the pay lines and of the declaration. A file that posts all that was calculated puts
+  // the `benefit` in kind, which is not paid out, to both pay accounts too.
+  static void ExpectBalances(const QString& file, const Balances& balances,
+                             const std::map<QString, qint64>& pay, qint64 sent, qint64 tax,
+                             qint64 benefit = 0) {
+    SCOPED_TRACE(file.toStdString());
+    const auto of = [&](const QString& account) {
+      const auto found = balances.find(account);
+      return found == balances.end() ? 0 : found->second;
+    };
+    qint64 balance = 0;
+    for (const auto& [account, cents] : balances) balance += cents;
+    EXPECT_EQ(balance, 0);
+    EXPECT_EQ(of("7210"), Gross(pay) + benefit);
+    EXPECT_EQ(of("5610"), -(sent + benefit));
+    EXPECT_EQ(of("5720"), -(pay.at("SN") + pay.at("US")));
+    EXPECT_EQ(of("7310"), pay.at("US"));
+    EXPECT_EQ(of("5730"), -tax);
+  }
+
   // Each employee's row of a month's work-time table, by the name it is printed under
   // ("A.Bērziņa"), one cell a day of his employment.
   static std::map<QString, QStringList> WorkTimeTable(QWidget& main_form, const QString& month) {
@@ -221,6 +320,20 @@ class MonthAsAUser : public Test {
     });
     Trigger(main_form, "Ceturkaprskatspardarbu1Click");
     return SurveyCells(folder.File(file));
+  }
+
+  // The postings for the accounting program of `target`, from the export window with its
+  // `options`, into `file` or its folder.
+  void ExportPostings(QWidget& main_form, const QString& target, const QString& file,
+                      const QString& done, const std::function<void(QWidget&)>& options) {
+    WhenShown("Export", [&](QWidget& dialog) {
+      Choose(dialog, "rgTarget", target);
+      options(dialog);
+      user.WillChoose(folder.File(file));
+      user.Expect(done);
+      Click(dialog, "bExport");
+    });
+    Trigger(main_form, "MMDatExportsCl");
   }
 
   // The month's declaration of contributions and tax, as a file. Once a folder was chosen for
@@ -389,7 +502,7 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
                                    "Kalna: 01 560; 02 220; SN 81.9; IN 178.02; US 184"));
   EXPECT_THAT(Payouts(), ElementsAre(1002.53, 960.15, 520.08));
   std::map<QString, qint64> march = CodeTotals();
-  const qint64 gross = march["01"] + march["PM"] + march["02"] + march["04"];
+  const qint64 gross = Gross(march);
   // Each one's payments of the year and the months they were made in, month by month as closed.
   std::map<QString, qint64> year_pay;
   std::map<QString, int> months_paid;
@@ -537,33 +650,23 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
       Click(rules, "SaveSpeedButton");
     }
   });
-  WhenShown("Export", [&](QWidget& dialog) {
-    Choose(dialog, "rgTarget", "Navision");
+  // The closed month as the XML file and as the workbook per employee.
+  const auto of_march = [](QWidget& dialog) {
     Check(dialog, "cbPriorMonth");
     Choose(dialog, "m_pCBoxPeriod", "Marts, 2026");
-    user.WillChoose(folder.File("postings"));
-    user.Expect("Dati veiksmīgi eksportēti");
-    Click(dialog, "bExport");
-  });
-  Trigger(main_form, "MMDatExportsCl");
-  // Each account's balance: the expenses are the gross pay, the wages payable what the bank was
-  // sent, the contributions and the tax those of the pay lines and the declaration.
-  const QByteArray postings = ReadWholeFile(folder.File("postings.xml"));
-  const QStringList accounts = Elements(postings, "Konts");
-  const QStringList amounts = Elements(postings, "Summa");
-  ASSERT_EQ(accounts.size(), amounts.size());
-  std::map<QString, qint64> balances;
-  qint64 balance = 0;
-  for (qsizetype i = 0; i < accounts.size(); ++i) {
-    balances[accounts[i]] += Cents(amounts[i]);
-    balance += Cents(amounts[i]);
-  }
-  EXPECT_EQ(balance, 0);
-  EXPECT_EQ(balances["7210"], gross);
-  EXPECT_EQ(balances["5610"], -Cents(Elements(transfers, "CtrlSum").first()));
-  EXPECT_EQ(balances["5720"], -(march["SN"] + march["US"]));
-  EXPECT_EQ(balances["7310"], march["US"]);
-  EXPECT_EQ(balances["5730"], -Cents(Elements(declaration, "IeturetaisNodoklis").first()));
+  };
+  ExportPostings(main_form, "Navision", "postings", "Dati veiksmīgi eksportēti", of_march);
+  ExportPostings(main_form, "Pordelt Fintrel-A", "postings", "Dati veiksmīgi eksportēti",
+                 [&](QWidget& dialog) {
+                   of_march(dialog);
+                   Check(dialog, "chkSadalitPaDarbiniekiem");
+                 });
+  const qint64 march_sent = Cents(Elements(transfers, "CtrlSum").first());
+  const qint64 march_tax = Cents(Elements(declaration, "IeturetaisNodoklis").first());
+  std::map<QString, qint64> balances = XmlBalances(ReadWholeFile(folder.File("postings.xml")));
+  ExpectBalances("postings.xml", balances, march, march_sent, march_tax);
+  ExpectBalances("postings.xlsx", WorkbookBalances(folder.File("postings.xlsx")), march, march_sent,
+                 march_tax);
 
   // The wage-tax notice of March: on its first sheet the gross pay, on its second the
   // contributions and the declaration's tax; its file gives the same for each person.
@@ -795,10 +898,52 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   EXPECT_EQ(survey["1474/1"], euros(march["PM"]));
   EXPECT_EQ(survey["1477/1"], euros(march["02"]));
 
+  // April's final pay to the bank, declared and posted for the three programs that take the open
+  // month: the Hansa text by the accounts of the parameters, typed in the settings, and the Scala
+  // text numbering each employee's document.
+  const std::map<QString, qint64> april_pay = CodeTotals();
+  WhenShown("ArhBankSarForm", [&](QWidget& dialog) {
+    Choose(dialog, "rgIncluded", "Visi maksājumi");
+    Click(dialog, "RadioButton1");
+    Type(dialog, "m_pEdExtId2", "ALGA042026");
+    Type(dialog, "m_pMEdDocNr2", "2");
+    user.Expect("Dati veiksmīgi sagatavoti");
+    Click(dialog, "VeidotBB");
+  });
+  Trigger(main_form, "MMSarParskBankaiCl");
+  const qint64 april_sent =
+      Cents(Elements(ReadWholeFile(folder.File("algas.xml")), "CtrlSum").first());
+  const QByteArray april_declaration = Declaration(main_form, "Aprīlis, 2026", "zs040001.xml");
+  const qint64 april_tax = Cents(Elements(april_declaration, "IeturetaisNodoklis").first());
+  Open(main_form, "MMSisIestCl", "SysCon", [](QWidget& settings) {
+    const std::pair<const char*, const char*> kAccounts[] = {
+        {"ALG_DEB", "7210"}, {"ALG_KRED", "5610"}, {"IN_DEB", "5610"},     {"IN_KRED", "5730"},
+        {"SN_DEB", "5610"},  {"SN_KRED", "5720"},  {"UZN_SN_DEB", "7310"}, {"UZN_SN_KRED", "5720"}};
+    for (const auto& [field, account] : kAccounts) Choose(settings, field, account);
+    Click(settings, "btSave");
+  });
+  ExportPostings(main_form, "Scala 5.x", "scala.txt", "Dati veiksmīgi eksportēti!",
+                 [](QWidget& dialog) {
+                   Check(dialog, "chkSadalitPaDarbiniekiem");
+                   Type(dialog, "ebDocNum", "A00001");
+                 });
+  ExportPostings(main_form, "SAP", "sap.txt", "Dati veiksmīgi eksportēti!", [](QWidget&) {});
+  user.WillType("Aprīļa algas");
+  ExportPostings(main_form, "Hansa Office/2", "hansa", "Dati veiksmīgi noeksportēti.",
+                 [](QWidget&) {});
+  const QStringList sap = QDir(folder.Path()).entryList({"PAYR_*"});
+  ASSERT_EQ(sap.size(), 1);
+  ExpectBalances("4.txt", ScalaBalances(ReadWholeFile(folder.File("4.txt"))), april_pay, april_sent,
+                 april_tax);
+  ExpectBalances(sap[0], SapBalances(ReadWholeFile(folder.File(sap[0]))), april_pay, april_sent,
+                 april_tax);
+  // The Hansa text's pay is all that was calculated, Bērziņa's company car among it.
+  ExpectBalances("hansa.dbf", HansaBalances(ReadWholeFile(folder.File("hansa.dbf"))), april_pay,
+                 april_sent, april_tax, april_pay.at("DA"));
+
   // April closed. In May a non-resident is hired from Monday the 18th, with his country, papers
   // and address on his card, and May and June are calculated and closed with their salaries alone.
   count_the_months_pay();
-  const std::map<QString, qint64> april_pay = CodeTotals();
   clock.now = {QDate(2026, 5, 20), QTime(9, 0)};
   Close(main_form);
   EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Mai, 2026");
@@ -841,7 +986,6 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   clock.now = {QDate(2026, 7, 6), QTime(9, 0)};
   Close(main_form);
   EXPECT_EQ(TextOf(main_form, "MonthPanel"), "Aprēķina mēnesis: Jūl, 2026");
-  const QByteArray april_declaration = Declaration(main_form, "Aprīlis, 2026", "zs040001.xml");
   const QByteArray may_declaration = Declaration(main_form, "Maijs, 2026", "zs050001.xml");
   const QByteArray june_declaration = Declaration(main_form, "Jūnijs, 2026", "zs060001.xml");
 
