@@ -899,8 +899,8 @@ TEST_F(MonthAsAUser, FromTheFirstStartToTheCloseOfTheQuarter) {
   EXPECT_EQ(survey["1477/1"], euros(march["02"]));
 
   // April's final pay to the bank, declared and posted for the three programs that take the open
-  // month: the Hansa text by the accounts of the parameters, typed in the settings, and the Scala
-  // text numbering each employee's document.
+  // month: the Hansa text by the accounts of the parameters, chosen in the settings, and the Scala
+  // text with a document for each employee.
   const std::map<QString, qint64> april_pay = CodeTotals();
   WhenShown("ArhBankSarForm", [&](QWidget& dialog) {
     Choose(dialog, "rgIncluded", "Visi maksājumi");
