@@ -58,8 +58,9 @@
 //
 // With March closed and April calculated, the closed month's reports, postings, surveys and
 // files are made from their commands, April's time sheets, a payment and a tax booklet are
-// imported, and a user report and a company car's benefit follow. April, May and June are then
-// closed, a non-resident joining in May, for his report and file and the second quarter's survey.
+// imported, and a user report and a company car's benefit follow; April's final pay is then sent,
+// declared and posted. April, May and June are closed, a non-resident joining in May, for his
+// report and file and the second quarter's survey.
 // Their figures are checked against the pay lines, the bank file and the declarations rather
 // than written out again.
 
