@@ -189,8 +189,12 @@ TEST_F(Backup, AGbakThatMakesNoBackupIsForgottenAndABadArchivePathIsNot) {
   }
 }
 
-// Run by the test below as a program of its own, which it kills in the middle of the backup.
-TEST_F(Backup, DISABLED_RunsUntilKilled) {
+// The half of the test below that it runs as a program of its own and kills in the middle of the
+// backup. A suite whose name ends in "Child" is left out of the list of tests to run.
+class BackupChild : public Backup {};
+
+TEST_F(BackupChild, RunsUntilKilled) {
+  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_GBAK")) GTEST_SKIP() << "run by the test below";
   RegWriteString(qEnvironmentVariable("MELDRUX_TEST_GBAK"), "gbak", "arh");
   RunBackup({.archive = qEnvironmentVariable("MELDRUX_TEST_ARCHIVE")});
 }
@@ -205,9 +209,8 @@ TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
   environment.insert("MELDRUX_TEST_ARCHIVE", archive);
   QProcess backup;
   backup.setProcessEnvironment(environment);
-  backup.start(
-      QCoreApplication::applicationFilePath(),
-      {"--gtest_filter=Backup.DISABLED_RunsUntilKilled", "--gtest_also_run_disabled_tests"});
+  backup.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=BackupChild.RunsUntilKilled"});
   ASSERT_TRUE(backup.waitForStarted());
   for (int wait = 0; wait < 200 && ReadWholeFileOrEmpty(pid_file).isEmpty(); ++wait) {
     QThread::msleep(50);

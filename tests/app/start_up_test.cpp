@@ -76,8 +76,13 @@ TEST_F(FirstStart, SettingsThatCannotBeReadAreNamedAndLeftAsTheyAre) {
   EXPECT_FALSE(QFile::exists(UserDataFolder() + "/meldrux.fdb"));
 }
 
-// Run by the test below inside a filesystem of its own, named by MELDRUX_TEST_FULL, that it fills.
-TEST_F(FirstStart, DISABLED_LogsInOnAFullDisk) {
+// The half of the test below that it runs inside a filesystem of its own, named by
+// MELDRUX_TEST_FULL, that it fills. A suite whose name ends in "Child" is left out of the list of
+// tests to run.
+class FirstStartChild : public FirstStart {};
+
+TEST_F(FirstStartChild, LogsInOnAFullDisk) {
+  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_FULL")) GTEST_SKIP() << "run by the test below";
   const QString database = qEnvironmentVariable("MELDRUX_TEST_FULL") + "/payroll.fdb";
   CreatePayrollDatabase(database, Today());
   {
@@ -108,8 +113,7 @@ TEST_F(FirstStart, OnAFullDiskTheLoginSaysSoAndTheProgramLives) {
   program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
                             R"(mount -t tmpfs -o size=24m tmpfs "$0" && exec "$@")", folder.Path(),
                             QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=FirstStart.DISABLED_LogsInOnAFullDisk",
-                            "--gtest_also_run_disabled_tests"});
+                            "--gtest_filter=FirstStartChild.LogsInOnAFullDisk"});
   ASSERT_TRUE(program.waitForFinished(120'000));
   const QString said = QString::fromUtf8(program.readAll());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();

@@ -49,12 +49,7 @@ class BankListDialog : public PayrollTest {
     ASSERT_TRUE(AprVudu());
   }
 
-  static Window& Open() {
-    Window* dialog = CheckArhBankSarForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckArhBankSarForm(nullptr)); }
 
   static const char* Item(int scope) {
     return std::array{"Avanss", "Visi maksājumi", "Visi maksājumi, izņemot avansu"}[scope];

@@ -11,12 +11,7 @@ namespace {
 
 class ImportWindow : public ImportTest {
  protected:
-  static Window& Open() {
-    Window* window = CheckImportForm(nullptr);
-    window->hide();
-    window->Show();
-    return *window;
-  }
+  static Window& Open() { return ShowAnew(CheckImportForm(nullptr)); }
 };
 
 TEST_F(ImportWindow, ShowsItsImportsOnThreeTabs) {

@@ -23,12 +23,7 @@ class CompanyCars : public StateMonthTest {
     }
   }
 
-  static Window& Open() {
-    Window* dialog = CheckDienAutoVeid(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckDienAutoVeid(nullptr)); }
 
   int anna = 0;
 };

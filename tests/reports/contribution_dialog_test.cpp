@@ -21,12 +21,7 @@ class ContributionDialog : public PayrollTest {
     SetCompany({{"NOS", "SIA A & B"}, {"REG_NR", "40003124321"}});
   }
 
-  static Window& Open() {
-    Window* dialog = CheckArhSocNodForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckArhSocNodForm(nullptr)); }
 
   static QString Ticked(QWidget& dialog) {
     QString ticked;

@@ -23,12 +23,7 @@ class EmployeeNotices : public StateMonthTest {
     SetCompany({{"REG_NR", "40003124321"}, {"NOS", "SIA A & B"}});
   }
 
-  static Window& Open() {
-    Window* dialog = CheckZinasForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckZinasForm(nullptr)); }
 
   static QStringList Listed(const QWidget& dialog) {
     const auto& list = Find<QTreeWidget>(dialog, "ZinasListView");

@@ -26,12 +26,7 @@ class NonResidents : public StateMonthTest {
                        {"ADR_INDEX", "LT-01103"}});
   }
 
-  static Window& Open() {
-    Window* dialog = CheckForeignReport(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckForeignReport(nullptr)); }
 
   // March closed and April open, as after the closing.
   void CloseMarch() const {

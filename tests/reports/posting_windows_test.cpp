@@ -15,19 +15,9 @@ using testing::HasSubstr;
 
 class PostingWindows : public PostingsTest {
  protected:
-  static Window& OpenRules() {
-    Window* window = CheckKontesanaForm(nullptr);
-    window->hide();
-    window->Show();
-    return *window;
-  }
+  static Window& OpenRules() { return ShowAnew(CheckKontesanaForm(nullptr)); }
 
-  static Window& OpenExport() {
-    Window* dialog = CheckExportForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& OpenExport() { return ShowAnew(CheckExportForm(nullptr)); }
 
   static int RuleCount() { return CountRows("N_KONTESANA"); }
 };

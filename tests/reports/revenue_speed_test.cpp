@@ -23,8 +23,7 @@ TEST_F(RevenueReports, PrintAThousandEmployeesWithTwoYearsOfHistoryInTheirStride
   const auto timed = [](const QString& name, const std::function<void(Window&)>& make,
                         Window* dialog) {
     SCOPED_TRACE(name.toStdString());
-    dialog->hide();
-    dialog->Show();
+    ShowAnew(dialog);
     const qint64 start = CpuMilliseconds();
     const Printed printed = ReadPreview([&] { make(*dialog); });
     EXPECT_LT(CpuMilliseconds() - start, 2000);

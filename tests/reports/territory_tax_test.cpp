@@ -11,12 +11,7 @@ namespace {
 
 class TerritoryTax : public StateMonthTest {
  protected:
-  static Window& Open() {
-    Window* dialog = CheckIenNodTerKodsForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckIenNodTerKodsForm(nullptr)); }
 
   static Printed Print(const QString& from, const QString& to, bool shifted = false) {
     Window& dialog = Open();

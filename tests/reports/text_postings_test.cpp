@@ -22,11 +22,9 @@ class TextPostings : public PostingsTest {
   }
 
   static Window& OpenExport(const QString& target) {
-    Window* dialog = CheckExportForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    Choose(*dialog, "rgTarget", target);
-    return *dialog;
+    Window& dialog = ShowAnew(CheckExportForm(nullptr));
+    Choose(dialog, "rgTarget", target);
+    return dialog;
   }
 
   QStringList FileLines(const QString& name) const {

@@ -11,12 +11,7 @@ using testing::HasSubstr;
 
 class WageTaxDialog : public PostingsTest {
  protected:
-  static Window& Open() {
-    Window* dialog = CheckFirmasIenNodForm(nullptr);
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
+  static Window& Open() { return ShowAnew(CheckFirmasIenNodForm(nullptr)); }
 };
 
 TEST_F(WageTaxDialog, PrintsBothSheetsAndWritesTheFileOnceTheyAreClosed) {

@@ -61,14 +61,8 @@ class WorkTimeReports : public PayrollTest {
  protected:
   WorkTimeReports() : PayrollTest(April(1)) { SetCompany(); }
 
-  static Window& Open(Window* dialog) {
-    dialog->hide();
-    dialog->Show();
-    return *dialog;
-  }
-
   Printed Table(const QString& form) {
-    Window& dialog = Open(CheckArhGrafiksForm(nullptr));
+    Window& dialog = ShowAnew(CheckArhGrafiksForm(nullptr));
     Choose(dialog, "m_pCBoxPeriod", "Aprīlis, 2024");
     Choose(dialog, "rgForm", form);
     return ReadPreview([&] { Click(dialog, "VeidotBB"); });
@@ -240,7 +234,7 @@ TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
             "01.04.2024 ir pārsniegts filiāles darba laiks (Pilns darba laiks: 8:00-17:00)");
   EXPECT_EQ(warnings[0].unit, "Veikals");
 
-  Window& dialog = Open(CheckKluduSaraksts(nullptr));
+  Window& dialog = ShowAnew(CheckKluduSaraksts(nullptr));
   const Printed printed = ReadPreview([&] { Click(dialog, "VeidotBtn"); });
   EXPECT_EQ(printed.title, "Brīdinājumu kopsavilkums (01.04.2024-30.04.2024)");
   printed.Snapshot("worktime_warnings");
@@ -297,7 +291,7 @@ TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
             {"TXT1_MEN2", march.days}});
   EXPECT_EQ(ReadSickLeaveLines(April(1)).back().b_days, 8);
 
-  Window& dialog = Open(CheckSlimLapuAtsk(nullptr));
+  Window& dialog = ShowAnew(CheckSlimLapuAtsk(nullptr));
   const QString path = folder.File("lapas.csv");
   user.WillChoose(path);
   user.Expect("Fails izveidots!!!");
@@ -322,7 +316,7 @@ TEST_F(WorkTimeReports, OvertimeListsTheMonthsOwnOvertimeOnly) {
   Hire({.surname = "Kalniņš",
         .more = {{"VIRSST_FROM", QDate(2024, 1, 1)}, {"VIRSST_TO", April(29)}}});
 
-  Window& dialog = Open(CheckVirsstunduAtsk(nullptr));
+  Window& dialog = ShowAnew(CheckVirsstunduAtsk(nullptr));
   Choose(dialog, "RadioGroup1", "Kam atskaites periodā beidzas virstundu periods");
   Choose(dialog, "RadioGroup2", "Izvērstā forma");
   const Printed expanded = ReadPreview([&] { Click(dialog, "VeidotBitBtn"); });

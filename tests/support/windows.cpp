@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/widgets/db_grid.h"
+#include "platform/widgets/window.h"
 
 namespace meldrux {
 namespace {
@@ -203,6 +204,12 @@ bool ModalWatcher::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, this, [window = QPointer<QWidget>(dialog)] { Attend(window); });
   }
   return false;
+}
+
+Window& ShowAnew(Window* window) {
+  window->hide();
+  window->Show();
+  return *window;
 }
 
 }  // namespace meldrux

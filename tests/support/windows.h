@@ -10,6 +10,8 @@
 
 namespace meldrux {
 
+class Window;
+
 template <class Control = QWidget>
 Control& Find(const QWidget& window, const QString& name) {
   Control* found = nullptr;
@@ -51,6 +53,10 @@ void WhenShown(const QString& name, std::function<void(QWidget& window)> work);
 
 // The visible window with this object name, or null.
 QWidget* ShownWindow(const QString& name);
+
+// Shows a window that its command's launcher gives, anew when it is still shown from before, so
+// that it starts as the command would open it.
+Window& ShowAnew(Window* window);
 
 // Saves a picture when MELDRUX_SCREENSHOTS names a folder; by default under the window's name.
 void Snapshot(QWidget& window, const QString& name = {});

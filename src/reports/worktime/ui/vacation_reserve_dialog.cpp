@@ -16,28 +16,100 @@ QString Fixed(double value) { return FormatNumber(value, 2); }
 
 print::Box Amount(double value) { return print::Box(Fixed(value)).Right(); }
 
-// Every printed line goes to the spreadsheet as the text the printout shows.
+// A figure of a row: under its caption on paper and its column in the spreadsheet, where every
+// printed line goes as the text the printout shows. The totals sum some of them.
+template <class Row>
+struct Figure {
+  const char* caption;
+  const char* column;
+  double Row::*value;
+  int width;
+  bool summed = true;
+};
+
+constexpr Figure<StoredVacationBalance> kBalanceFigures[] = {
+    {"Mēneša sākumā|Dienas", "MenSak_dienas", &StoredVacationBalance::days_at_start, 22, false},
+    {"Mēneša sākumā|Rezerv. summa", "RezervSumma", &StoredVacationBalance::reserve_at_start, 26},
+    {"Mēneša sākumā|Uzņēmuma SN", "UznemumaSN", &StoredVacationBalance::contribution_at_start, 26},
+    {"Mēneša beigās|Dienas", "MenBei_dienas", &StoredVacationBalance::days_at_end, 22, false},
+};
+
+constexpr Figure<VacationReserveRow> kReserveFigures[] = {
+    {"Neizmantotās dienas|Mēn. sāk.", "MenSak_dienas", &VacationReserveRow::days_at_start, 18},
+    {"Neizmantotās dienas|Mēn. b.", "MenBei_dienas", &VacationReserveRow::days_at_end, 18},
+    {"Izmantotās dienas", "IzmantotasDienas", &VacationReserveRow::days_taken, 20},
+    {"Vidējā izpeļņa", "VidejaIzpelna", &VacationReserveRow::average, 20, false},
+    {"Uzkrājums", "Uzkrajums", &VacationReserveRow::reserve, 22},
+    {"Darba devēja SN", "DDSocNod", &VacationReserveRow::contribution, 22},
+    {"Uzkrājums kopā", "UzkrajumsKopa", &VacationReserveRow::total, 22},
+};
+
+template <class Row>
+void AddFigures(print::Table<Row>& table, std::span<const Figure<Row>> figures) {
+  for (const Figure<Row>& figure : figures) {
+    auto column = table
+                      .Column(figure.caption,
+                              [value = figure.value](const Row& row) { return Amount(row.*value); })
+                      .Width(figure.width)
+                      .Right();
+    if (figure.summed) {
+      column.Total([value = figure.value](typename print::Table<Row>::Span rows) {
+        return Amount(print::Sum(rows, value));
+      });
+    }
+  }
+}
+
+// The name first, and then the figures.
+template <class Row>
+void AddColumns(TExcelExport& sheet, std::span<const Figure<Row>> figures) {
+  sheet.AddColumn("Vards_Uzvards", XlsType::Text);
+  for (const Figure<Row>& figure : figures) sheet.AddColumn(figure.column, XlsType::Float);
+}
+
+template <class Row>
+void WriteFigures(TExcelExport& sheet, const Row& row, std::span<const Figure<Row>> figures) {
+  sheet.SetValue("Vards_Uzvards", row.name);
+  for (const Figure<Row>& figure : figures) sheet.SetValue(figure.column, Fixed(row.*figure.value));
+  sheet.WriteRow();
+}
+
+template <class Row>
+void WriteSums(TExcelExport& sheet, const QString& label, std::span<const Row> rows,
+               std::span<const Figure<Row>> figures) {
+  sheet.SetValue("Vards_Uzvards", label);
+  for (const Figure<Row>& figure : figures) {
+    if (figure.summed) sheet.SetValue(figure.column, Fixed(print::Sum(rows, figure.value)));
+  }
+  sheet.WriteRow();
+}
+
 void WriteBalancesSheet(const Balances& balances) {
   TExcelExport sheet("NeizmantotieAtvalinajumi_summara.XLS");
-  sheet.AddColumn("Vards_Uzvards", XlsType::Text);
-  for (const char* column : {"MenSak_dienas", "RezervSumma", "UznemumaSN", "MenBei_dienas"}) {
-    sheet.AddColumn(column, XlsType::Float);
-  }
-  double reserve = 0, contribution = 0;
+  AddColumns<StoredVacationBalance>(sheet, kBalanceFigures);
   for (const StoredVacationBalance& row : balances) {
-    sheet.SetValue("Vards_Uzvards", row.name);
-    sheet.SetValue("MenSak_dienas", Fixed(row.days_at_start));
-    sheet.SetValue("RezervSumma", Fixed(row.reserve_at_start));
-    sheet.SetValue("UznemumaSN", Fixed(row.contribution_at_start));
-    sheet.SetValue("MenBei_dienas", Fixed(row.days_at_end));
-    sheet.WriteRow();
-    reserve += row.reserve_at_start;
-    contribution += row.contribution_at_start;
+    WriteFigures<StoredVacationBalance>(sheet, row, kBalanceFigures);
   }
-  sheet.SetValue("Vards_Uzvards", "Kopā:");
-  sheet.SetValue("RezervSumma", Fixed(reserve));
-  sheet.SetValue("UznemumaSN", Fixed(contribution));
-  sheet.WriteRow();
+  WriteSums<StoredVacationBalance>(sheet, "Kopā:", balances, kBalanceFigures);
+  sheet.Close();
+}
+
+void WriteReserveSheet(const Reserves& rows) {
+  TExcelExport sheet("NeizmantotieAtvalinajumi_izversta.XLS");
+  AddColumns<VacationReserveRow>(sheet, kReserveFigures);
+  for (size_t begin = 0; begin < rows.size();) {
+    size_t end = begin;
+    while (end < rows.size() && rows[end].unit == rows[begin].unit) ++end;
+    const std::span<const VacationReserveRow> unit(rows.data() + begin, end - begin);
+    sheet.SetValue("Vards_Uzvards", rows[begin].unit_name);
+    sheet.WriteRow();
+    for (const VacationReserveRow& row : unit) {
+      WriteFigures<VacationReserveRow>(sheet, row, kReserveFigures);
+    }
+    WriteSums<VacationReserveRow>(sheet, "Kopā:", unit, kReserveFigures);
+    begin = end;
+  }
+  WriteSums<VacationReserveRow>(sheet, "Pavisam kopā:", rows, kReserveFigures);
   sheet.Close();
 }
 
@@ -48,103 +120,11 @@ Printout VacationPrintout(QDate month, Balances balances) {
   Printout printout = LetterheadPrintout({.title = VacationReserveTitle(month)});
   print::Table table(std::move(balances));
   table.Column("Darbinieka vārds, uzvārds", &StoredVacationBalance::name);
-  table
-      .Column("Mēneša sākumā|Dienas",
-              [](const StoredVacationBalance& row) { return Amount(row.days_at_start); })
-      .Width(22)
-      .Right();
-  using Span = print::Table<StoredVacationBalance>::Span;
-  table
-      .Column("Mēneša sākumā|Rezerv. summa",
-              [](const StoredVacationBalance& row) { return Amount(row.reserve_at_start); })
-      .Width(26)
-      .Right()
-      .Total([](Span rows) {
-        return Amount(print::Sum(rows, &StoredVacationBalance::reserve_at_start));
-      });
-  table
-      .Column("Mēneša sākumā|Uzņēmuma SN",
-              [](const StoredVacationBalance& row) { return Amount(row.contribution_at_start); })
-      .Width(26)
-      .Right()
-      .Total([](Span rows) {
-        return Amount(print::Sum(rows, &StoredVacationBalance::contribution_at_start));
-      });
-  table
-      .Column("Mēneša beigās|Dienas",
-              [](const StoredVacationBalance& row) { return Amount(row.days_at_end); })
-      .Width(22)
-      .Right();
+  AddFigures<StoredVacationBalance>(table, kBalanceFigures);
   table.Totals("Kopā:");
   printout.Add(table);
   return printout;
 }
-
-namespace {
-
-struct ReserveSums {
-  double days_at_start = 0, days_at_end = 0, days_taken = 0;
-  double reserve = 0, contribution = 0, total = 0;
-
-  void Add(const VacationReserveRow& row) {
-    days_at_start += row.days_at_start;
-    days_at_end += row.days_at_end;
-    days_taken += row.days_taken;
-    reserve += row.reserve;
-    contribution += row.contribution;
-    total += row.total;
-  }
-};
-
-ReserveSums SumOf(std::span<const VacationReserveRow> rows) {
-  ReserveSums sums;
-  for (const VacationReserveRow& row : rows) sums.Add(row);
-  return sums;
-}
-
-void WriteSums(TExcelExport& sheet, const QString& label, const ReserveSums& sums) {
-  sheet.SetValue("Vards_Uzvards", label);
-  sheet.SetValue("MenSak_dienas", Fixed(sums.days_at_start));
-  sheet.SetValue("MenBei_dienas", Fixed(sums.days_at_end));
-  sheet.SetValue("IzmantotasDienas", Fixed(sums.days_taken));
-  sheet.SetValue("Uzkrajums", Fixed(sums.reserve));
-  sheet.SetValue("DDSocNod", Fixed(sums.contribution));
-  sheet.SetValue("UzkrajumsKopa", Fixed(sums.total));
-  sheet.WriteRow();
-}
-
-void WriteReserveSheet(const Reserves& rows) {
-  TExcelExport sheet("NeizmantotieAtvalinajumi_izversta.XLS");
-  sheet.AddColumn("Vards_Uzvards", XlsType::Text);
-  for (const char* column : {"MenSak_dienas", "MenBei_dienas", "IzmantotasDienas", "VidejaIzpelna",
-                             "Uzkrajums", "DDSocNod", "UzkrajumsKopa"}) {
-    sheet.AddColumn(column, XlsType::Float);
-  }
-  for (size_t begin = 0; begin < rows.size();) {
-    size_t end = begin;
-    while (end < rows.size() && rows[end].unit == rows[begin].unit) ++end;
-    const std::span<const VacationReserveRow> unit(rows.data() + begin, end - begin);
-    sheet.SetValue("Vards_Uzvards", rows[begin].unit_name);
-    sheet.WriteRow();
-    for (const VacationReserveRow& row : unit) {
-      sheet.SetValue("Vards_Uzvards", row.name);
-      sheet.SetValue("MenSak_dienas", Fixed(row.days_at_start));
-      sheet.SetValue("MenBei_dienas", Fixed(row.days_at_end));
-      sheet.SetValue("IzmantotasDienas", Fixed(row.days_taken));
-      sheet.SetValue("VidejaIzpelna", Fixed(row.average));
-      sheet.SetValue("Uzkrajums", Fixed(row.reserve));
-      sheet.SetValue("DDSocNod", Fixed(row.contribution));
-      sheet.SetValue("UzkrajumsKopa", Fixed(row.total));
-      sheet.WriteRow();
-    }
-    WriteSums(sheet, "Kopā:", SumOf(unit));
-    begin = end;
-  }
-  WriteSums(sheet, "Pavisam kopā:", SumOf(rows));
-  sheet.Close();
-}
-
-}  // namespace
 
 Printout VacationExtPrintout(QDate month, Reserves rows) {
   WriteReserveSheet(rows);
@@ -152,44 +132,7 @@ Printout VacationExtPrintout(QDate month, Reserves rows) {
   Printout printout = LetterheadPrintout({.title = VacationReserveTitle(month)});
   print::Table table(std::move(rows));
   table.Column("Vārds, uzvārds", &VacationReserveRow::name);
-  const auto sum = [](double ReserveSums::*part) {
-    return [part](Span rows) { return Amount(SumOf(rows).*part); };
-  };
-  table
-      .Column("Neizmantotās dienas|Mēn. sāk.",
-              [](const VacationReserveRow& row) { return Amount(row.days_at_start); })
-      .Width(18)
-      .Right()
-      .Total(sum(&ReserveSums::days_at_start));
-  table
-      .Column("Neizmantotās dienas|Mēn. b.",
-              [](const VacationReserveRow& row) { return Amount(row.days_at_end); })
-      .Width(18)
-      .Right()
-      .Total(sum(&ReserveSums::days_at_end));
-  table
-      .Column("Izmantotās dienas",
-              [](const VacationReserveRow& row) { return Amount(row.days_taken); })
-      .Width(20)
-      .Right()
-      .Total(sum(&ReserveSums::days_taken));
-  table.Column("Vidējā izpeļņa", [](const VacationReserveRow& row) { return Amount(row.average); })
-      .Width(20)
-      .Right();
-  table.Column("Uzkrājums", [](const VacationReserveRow& row) { return Amount(row.reserve); })
-      .Width(22)
-      .Right()
-      .Total(sum(&ReserveSums::reserve));
-  table
-      .Column("Darba devēja SN",
-              [](const VacationReserveRow& row) { return Amount(row.contribution); })
-      .Width(22)
-      .Right()
-      .Total(sum(&ReserveSums::contribution));
-  table.Column("Uzkrājums kopā", [](const VacationReserveRow& row) { return Amount(row.total); })
-      .Width(22)
-      .Right()
-      .Total(sum(&ReserveSums::total));
+  AddFigures<VacationReserveRow>(table, kReserveFigures);
   table.GroupBy(&VacationReserveRow::unit)
       .Header([](Span unit) {
         return print::Text(unit.front().unit_name).Bold().Left().Fill(print::kLightGrey);
