@@ -17,7 +17,6 @@ using print::Text;
 
 constexpr char kNoValue[] = "-";
 
-QString Fixed(double value) { return FormatNumber(value, 2); }
 QString DateOrDash(QDate date) { return date.isValid() ? FormatDate(date) : kNoValue; }
 
 // A caption and its value side by side, the value in bold.
@@ -69,26 +68,26 @@ void AddEarnings(Printout& printout, const EarningsTable& earnings) {
   const int usual =
       earnings.kind == AverageKind::Hourly ? earnings.usual_days * 8 : earnings.usual_days;
   const auto amount = [](double AverageMonth::*part) {
-    return [part](const AverageMonth& month) { return Fixed(month.*part); };
+    return [part](const AverageMonth& month) { return FormatMoney(month.*part); };
   };
   const auto total = [&](double AverageMonth::*part, const QString& otherwise) {
-    const Box text = Box(none ? otherwise : Fixed(earnings.Total(part))).Right();
+    const Box text = Box(none ? otherwise : FormatMoney(earnings.Total(part))).Right();
     return [text](Span) { return text; };
   };
   print::Table table(earnings.months);
   table.Column("Mēnesis", [](const AverageMonth& month) { return FormatDate(month.month); });
   table
       .Column(captions.column,
-              [&](const AverageMonth& month) { return Fixed(earnings.Counted(month)); })
+              [&](const AverageMonth& month) { return FormatMoney(earnings.Counted(month)); })
       .Right()
       .Width(32)
       .Total([&, usual, none](Span) {
-        return Box(none ? QString::number(usual) : Fixed(earnings.CountedTotal())).Right();
+        return Box(none ? QString::number(usual) : FormatMoney(earnings.CountedTotal())).Right();
       });
   table.Column("Darba alga", amount(&AverageMonth::salary))
       .Right()
       .Width(28)
-      .Total(total(&AverageMonth::salary, Fixed(earnings.minimum_wage)));
+      .Total(total(&AverageMonth::salary, FormatMoney(earnings.minimum_wage)));
   table.Column("Piemaksas", amount(&AverageMonth::supplements))
       .Right()
       .Width(28)
@@ -96,13 +95,13 @@ void AddEarnings(Printout& printout, const EarningsTable& earnings) {
   table.Column("Kopā", amount(&AverageMonth::earnings))
       .Right()
       .Width(28)
-      .Total(total(&AverageMonth::earnings, Fixed(earnings.minimum_wage)));
+      .Total(total(&AverageMonth::earnings, FormatMoney(earnings.minimum_wage)));
   table.Totals("KOPĀ:");
   printout.Add(table);
 }
 
 QString AverageText(AverageKind kind, const AverageEarnings& average, double hourly) {
-  return kind == AverageKind::Hourly ? Fixed(hourly) : FormatNumber(average.daily);
+  return kind == AverageKind::Hourly ? FormatMoney(hourly) : FormatNumber(average.daily);
 }
 
 Box SignatureLines() {
@@ -128,9 +127,9 @@ Printout VacationPayPrintout(const VacationPayCalculation& pay) {
                     "piešķirts ikgadējais apmaksātais atvaļinājums"}),
             Phrase({"Atvaļinājums no:", Value(DateOrDash(header.printed.from)), "līdz",
                     Value(DateOrDash(header.printed.to))}),
-            Phrase({"Atvaļinājuma kalendāro dienu skaits", Value(Fixed(pay.calendar_days)),
-                    ", no tām apmaksājamo dienu skaits", Value(Fixed(pay.paid_days)),
-                    "apmaksājamo stundu skaits", Value(Fixed(pay.paid_hours))}),
+            Phrase({"Atvaļinājuma kalendāro dienu skaits", Value(FormatMoney(pay.calendar_days)),
+                    ", no tām apmaksājamo dienu skaits", Value(FormatMoney(pay.paid_days)),
+                    "apmaksājamo stundu skaits", Value(FormatMoney(pay.paid_hours))}),
             Gap(3)}));
   AddEarnings(printout, pay.earnings);
 
@@ -140,16 +139,16 @@ Printout VacationPayPrintout(const VacationPayCalculation& pay) {
     }
     const VacationPart& part = pay.parts[index];
     return Phrase({"par", Value(MonthName(part.month.month())),
-                   Value(Fixed(hourly ? part.hours : part.days)), unit, "summa, EUR",
+                   Value(FormatMoney(hourly ? part.hours : part.days)), unit, "summa, EUR",
                    Value(FormatNumber(part.amount))});
   };
   const double paid = hourly ? pay.paid_hours : pay.paid_days;
-  const QString amount = hourly ? Fixed(pay.amount) : FormatNumber(pay.amount);
+  const QString amount = hourly ? FormatMoney(pay.amount) : FormatNumber(pay.amount);
   printout.Add(
       Down({Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
-            Phrase({captions.vacation_pay, Value(Fixed(paid)), Value(amount)}), Gap(2),
+            Phrase({captions.vacation_pay, Value(FormatMoney(paid)), Value(amount)}), Gap(2),
             Text("Atvaļinājuma naudas sadalījums").Bold(), split_line(0), split_line(1),
-            Phrase({captions.units, Value(Fixed(paid)), "kopā, EUR", Value(amount)}),
+            Phrase({captions.units, Value(FormatMoney(paid)), "kopā, EUR", Value(amount)}),
             SignatureLines()}));
   return printout;
 }
@@ -167,8 +166,8 @@ Printout SickPayPrintout(const SickPayCalculation& pay) {
                     "izmaksājama slimības nauda"}),
             Phrase({"Darba nespēja no:", Value(DateOrDash(header.printed.from)), "līdz",
                     Value(DateOrDash(header.printed.to))}),
-            Phrase({"Darba nespējas kalendāro dienu skaits", Value(Fixed(pay.calendar_days)),
-                    ", no tām apmaksājamo dienu skaits", Value(Fixed(pay.paid_days)),
+            Phrase({"Darba nespējas kalendāro dienu skaits", Value(FormatMoney(pay.calendar_days)),
+                    ", no tām apmaksājamo dienu skaits", Value(FormatMoney(pay.paid_days)),
                     "apmaksājamo stundu skaits", Value(kNoValue)}),
             Gap(3)}));
   AddEarnings(printout, pay.earnings);
@@ -178,16 +177,16 @@ Printout SickPayPrintout(const SickPayCalculation& pay) {
   for (const SickDay& day : pay.days) {
     days.push_back({Text(DateOrDash(day.date)),
                     Text(day.hours > 0 ? FormatNumber(day.hours) : kNoValue).Right(),
-                    Text(day.amount > 0 ? Fixed(day.amount) : kNoValue).Right()});
+                    Text(day.amount > 0 ? FormatMoney(day.amount) : kNoValue).Right()});
   }
-  printout.Add(
-      Down({Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
-            Phrase({captions.sick_pay, Value(hourly ? QString(kNoValue) : Fixed(pay.paid_days)),
-                    Value(Fixed(pay.amount))}),
-            Gap(2), Text("Slimības nauda").Bold(),
-            Phrase({"vid.izpeļņa 75%", Value(Fixed(pay.rate_base * 0.75)), "vid.izpeļņa 80%",
-                    Value(Fixed(pay.rate_base * 0.8))}),
-            Across({print::FramedGrid({30, 25, 30}, days), Box()}), SignatureLines()}));
+  printout.Add(Down(
+      {Gap(3), Phrase({captions.average, Value(AverageText(kind, pay.average, pay.hourly))}),
+       Phrase({captions.sick_pay, Value(hourly ? QString(kNoValue) : FormatMoney(pay.paid_days)),
+               Value(FormatMoney(pay.amount))}),
+       Gap(2), Text("Slimības nauda").Bold(),
+       Phrase({"vid.izpeļņa 75%", Value(FormatMoney(pay.rate_base * 0.75)), "vid.izpeļņa 80%",
+               Value(FormatMoney(pay.rate_base * 0.8))}),
+       Across({print::FramedGrid({30, 25, 30}, days), Box()}), SignatureLines()}));
   return printout;
 }
 
@@ -213,13 +212,13 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
                 [](const AverageMonth& month) { return Box(FormatNumber(month.hours)).Right(); })
         .Right()
         .Width(30)
-        .Total(shown(none ? FormatNumber(listing.hours) : Fixed(listing.hours)));
+        .Total(shown(none ? FormatNumber(listing.hours) : FormatMoney(listing.hours)));
     table
         .Column("Summa",
-                [](const AverageMonth& month) { return Box(Fixed(month.earnings)).Right(); })
+                [](const AverageMonth& month) { return Box(FormatMoney(month.earnings)).Right(); })
         .Right()
         .Width(26)
-        .Total(shown(Fixed(listing.amount)));
+        .Total(shown(FormatMoney(listing.amount)));
     table
         .Column("Kalendārās darba dienas",
                 [](const AverageMonth& month) {
@@ -230,8 +229,9 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
         .Total(shown(none ? QString() : QString::number(listing.calendar_days)));
     table.Totals("KOPĀ:");
     printout.Add(table);
-    printout.Add(Down({Phrase({"VIDĒJĀ IZPEĻŅA DIENĀ:", Value(FormatNumber(listing.daily))}),
-                       Phrase({"VIDĒJĀ IZPEĻŅA STUNDĀ:", Value(Fixed(listing.hourly))}), Gap(4)}));
+    printout.Add(
+        Down({Phrase({"VIDĒJĀ IZPEĻŅA DIENĀ:", Value(FormatNumber(listing.daily))}),
+              Phrase({"VIDĒJĀ IZPEĻŅA STUNDĀ:", Value(FormatMoney(listing.hourly))}), Gap(4)}));
   }
   return printout;
 }

@@ -12,9 +12,7 @@ namespace {
 using Balances = std::vector<StoredVacationBalance>;
 using Reserves = std::vector<VacationReserveRow>;
 
-QString Fixed(double value) { return FormatNumber(value, 2); }
-
-print::Box Amount(double value) { return print::Box(Fixed(value)).Right(); }
+print::Box Amount(double value) { return print::Box(FormatMoney(value)).Right(); }
 
 // A figure of a row: under its caption on paper and its column in the spreadsheet, where every
 // printed line goes as the text the printout shows. The totals sum some of them.
@@ -70,7 +68,8 @@ void AddColumns(TExcelExport& sheet, std::span<const Figure<Row>> figures) {
 template <class Row>
 void WriteFigures(TExcelExport& sheet, const Row& row, std::span<const Figure<Row>> figures) {
   sheet.SetValue("Vards_Uzvards", row.name);
-  for (const Figure<Row>& figure : figures) sheet.SetValue(figure.column, Fixed(row.*figure.value));
+  for (const Figure<Row>& figure : figures)
+    sheet.SetValue(figure.column, FormatMoney(row.*figure.value));
   sheet.WriteRow();
 }
 
@@ -79,7 +78,7 @@ void WriteSums(TExcelExport& sheet, const QString& label, std::span<const Row> r
                std::span<const Figure<Row>> figures) {
   sheet.SetValue("Vards_Uzvards", label);
   for (const Figure<Row>& figure : figures) {
-    if (figure.summed) sheet.SetValue(figure.column, Fixed(print::Sum(rows, figure.value)));
+    if (figure.summed) sheet.SetValue(figure.column, FormatMoney(print::Sum(rows, figure.value)));
   }
   sheet.WriteRow();
 }
