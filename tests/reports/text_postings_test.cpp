@@ -67,7 +67,8 @@ TEST_F(TextPostings, ScalaFileGivesEachEmployeeHisBlockAndNumber) {
   user.WillChoose(folder.File("any name"));
   user.Expect("Dati veiksmīgi eksportēti!");
   Click(dialog, "bExport");
-  EXPECT_EQ(TextOf(dialog, "OutputPath"), folder.File("") + "/");
+  // The file that the remembered folder gives for March.
+  EXPECT_EQ(TextOf(dialog, "OutputPath"), folder.File("3.txt"));
   const QStringList lines = FileLines("3.txt");
   ASSERT_EQ(lines.size(), 10 + 8);
   const QString day = Today().toString("ddMMyy");
@@ -158,11 +159,14 @@ TEST_F(TextPostings, HansaTextHoldsTheFourTotals) {
   EXPECT_EQ(lines[20].split('\t').at(8), "410,47");
   EXPECT_EQ(lines[17].split('\t').at(0), "K-SN_DEB");
 
-  // A comment stays as typed, a tab too.
-  user.WillType("Marts\tA");
+  // A comment stays as typed, a tab too; a line break pasted into it would move every later line.
+  user.WillType("Marts\tA\r\nB\nC");
   user.Expect("Dati veiksmīgi noeksportēti.");
   Click(dialog, "bExport");
-  EXPECT_TRUE(ReadWholeFile(folder.File("hansa.txt.dbf")).contains("\r\nMarts\tA\t\r\n"));
+  lines = QString::fromUtf8(ReadWholeFile(folder.File("hansa.txt.dbf")).mid(3)).split("\r\n");
+  ASSERT_EQ(lines.size(), 28 + 1);
+  EXPECT_EQ(lines[4], "Marts\tA  B C\t");
+  EXPECT_EQ(lines[7], QString("S\t%1\tAprēķināts\t%1\t\t\t50\t").arg(day));
 }
 
 TEST_F(TextPostings, HansaTextNeedsAllEightAccounts) {
