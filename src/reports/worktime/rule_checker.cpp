@@ -72,6 +72,8 @@ struct Employee {
   Row card;
   TimeSheet sheet;
   WorkTimeStrings times;
+  // No sheet was kept for the month: his plan stands in, with its hours on the days he was away.
+  bool planned = false;
   std::unique_ptr<EmployeeWorkTime> work_time;
 };
 
@@ -104,6 +106,7 @@ class Checker {
         employee.sheet = employee.work_time->GetKadriTabele(
             {.source = SheetSource::EmployedPlan, .month = month_.from});
         employee.times = employee.work_time->GetStrvWorkTimeStrings(month_.from);
+        employee.planned = true;
       }
     }
     base_plan_ = {calendar_.GetDgrTabele(kReferenceSchedule, month_.from), {}};
@@ -212,6 +215,9 @@ class Checker {
       }
     }
 
+    // The days away are credited with the hours they would have had, unless the plan, counted
+    // above, already gave them those hours.
+    const bool credited = !employee.planned;
     const bool by_weekly_hours =
         card.Int("VIRSST_APR_VEIDS") == 1 && card.Int("NOT_DARBA_LAIKA_VEIDS") == 1;
     int absent_days = 0;
@@ -219,11 +225,11 @@ class Checker {
       const Period inside = away.Within(period);
       if (inside.IsEmpty()) continue;
       absent_days += inside.Days();
-      if (!by_weekly_hours) {
+      if (credited && !by_weekly_hours) {
         month_hours += TabeleHoursInRange(base_plan_, inside.from.day(), inside.to.day());
       }
     }
-    if (by_weekly_hours) month_hours += norm / kDaysInWeek * absent_days;
+    if (credited && by_weekly_hours) month_hours += norm / kDaysInWeek * absent_days;
     const double limit =
         (period.Days() - absent_days) / double(kDaysInWeek) * kOvertimeHoursPerWeek + base_hours;
     if (RoundTo(month_hours, 2) > RoundTo(limit, 2)) {
