@@ -255,6 +255,35 @@ TEST_F(WorkTimeReports, RuleCheckerKeepsEachGapLeftBetweenShifts) {
   EXPECT_TRUE(CheckWorkingTime(April(1), {}).empty());
 }
 
+TEST_F(WorkTimeReports, RuleCheckerKeepsANightOpenUntilTheMorning) {
+  struct {
+    const char* who;
+    int from, to;
+    std::optional<WorkTimeWarning::Kind> kind;  // Of a warning on each of the 22 working days.
+  } cases[] = {
+      {"nobody", 0, 0, WorkTimeWarning::Kind::Understaffed},
+      {"the night through", 22, 6, std::nullopt},
+      {"an hour early and an hour late", 21, 7, WorkTimeWarning::Kind::OutsideOpening},
+      {"the evening only", 22, 23, WorkTimeWarning::Kind::Understaffed},
+  };
+  OpenTheShop(22, 6);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const int employee = c.from == 0 ? 0 : HireInTheShop(c.from, c.to, 0, c.who);
+    const std::vector<WorkTimeWarning> warnings = CheckWorkingTime(April(1), {});
+    if (!c.kind) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      ASSERT_EQ(warnings.size(), 22);
+      EXPECT_EQ(warnings[0].kind, *c.kind);
+      EXPECT_THAT(warnings[0].text.toStdString(), testing::StartsWith("01.04.2024 ir "));
+      EXPECT_THAT(warnings[0].text.toStdString(),
+                  testing::EndsWith("(Pilns darba laiks: 22:00-6:00)"));
+    }
+    if (employee != 0) ChangeRow("N_KADRI", employee, {{"DAT_LIDZ", QDate(2024, 3, 31)}});
+  }
+}
+
 TEST_F(WorkTimeReports, RuleCheckerCountsTheDaysAwayOnce) {
   // Sick from 25 March to 5 April: 5 days of April away, so the limit is 25 / 7 x 8 + 176, 204.57.
   struct {
