@@ -424,5 +424,15 @@ TEST_F(WorkTimeReports, VacationScheduleShadesTheDaysOfRegularVacation) {
   printed.Snapshot("vacation_schedule");
 }
 
+TEST_F(WorkTimeReports, AnEmptyVacationScheduleShowsEveryDayHeader) {
+  for (const QDate month : {QDate(2024, 2, 1), April(1)}) {
+    SCOPED_TRACE(month.month());
+    const Printed printed =
+        ReadPreview([&] { ShowVacationSchedule(nullptr, month, "n_kadri.isn < 0"); });
+    EXPECT_THAT(printed.LineWith("01 | 02 |").toStdString(), testing::EndsWith("| 29 | 30 | 31"));
+    if (month == April(1)) printed.Snapshot("vacation_schedule_empty");
+  }
+}
+
 }  // namespace
 }  // namespace meldrux
