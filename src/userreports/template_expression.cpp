@@ -47,8 +47,9 @@ enum class Operator {
   GreaterOrEqual
 };
 
-// A template is typed by hand; anything deeper than this is a mistake, not a report.
-constexpr int kDeepest = 100;
+// A template is typed by hand; anything deeper than this is a mistake, not a report, and would
+// only wear out the stack of the parser and of every evaluation.
+constexpr int kDeepest = 200;
 constexpr int kMostDecimals = 10;
 
 }  // namespace
@@ -64,6 +65,7 @@ class ExpressionNode {
   int aggregate = 0;   // Of a SUM or COUNT: its place in Expression::Aggregates().
   QString expression;  // Of what a SUM adds: the text it belongs to, for its errors.
   std::vector<NodePtr> children;
+  int depth = 1;  // Of the tree below it, itself included.
 };
 
 namespace {
@@ -241,6 +243,9 @@ class Parser {
     node->kind = kind;
     node->position = position;
     node->children = std::move(children);
+    for (const NodePtr& child : node->children)
+      node->depth = std::max(node->depth, child->depth + 1);
+    if (node->depth > kDeepest) Fail("Izteiksme ir pārāk sarežģīta", position);
     return node;
   }
 

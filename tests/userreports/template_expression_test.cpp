@@ -221,7 +221,9 @@ TEST(TemplateExpression, NamesTheExpressionAndPlaceOfWhatFails) {
 }
 
 TEST(TemplateExpression, RefusesWhatDoesNotParse) {
-  const QString deep = QString(200, u'(') + "1" + QString(200, u')');
+  const QString brackets = QString(300, u'(') + "1" + QString(300, u')');
+  QString terms = "1";
+  for (int i = 0; i < 300; ++i) terms += "+1";
   const struct {
     QString text;
     const char* message;
@@ -244,7 +246,8 @@ TEST(TemplateExpression, RefusesWhatDoesNotParse) {
       {"SUM(SALARY, LEVEL)", "Līmeņa nosaukumam jābūt tekstam pēdiņās 13. rakstzīmē", 13},
       {"SUM(1 + COUNT())", "COUNT nevar būt SUM iekšā 9. rakstzīmē", 9},
       {"ROUND(1, 2", "Gaidīts ')' 11. rakstzīmē", 11},
-      {deep, "Izteiksme ir pārāk sarežģīta 101. rakstzīmē", 101},
+      {brackets, "Izteiksme ir pārāk sarežģīta 201. rakstzīmē", 201},
+      {terms, "Izteiksme ir pārāk sarežģīta 400. rakstzīmē", 400},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
