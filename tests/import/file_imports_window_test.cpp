@@ -75,6 +75,16 @@ TEST_F(FileImportWindow, LoadsADbaseTimeSheetWithItsProgressAndRemembersTheFolde
   WillChoose("tukss.dbf", DbaseTable({{"tabeles", DbaseField::Number, 5}}).Bytes(Mar(1)));
   user.Expect("Fails tukšs!!");
   Click(window, "TabelesDatiSpeedButton");
+
+  // A workbook given the table's name is no empty table.
+  for (const WorkbookKind kind : {WorkbookKind::Xls, WorkbookKind::Xlsx}) {
+    const QString workbook = folder.File(kind == WorkbookKind::Xls ? "lapa1.dbf" : "lapa2.dbf");
+    WriteWorkbook(workbook, kind, {{"tabeles", "N1"}, {17, 38}});
+    user.WillChoose(workbook);
+    user.Expect("Fails nav dBASE tabula.");
+    Click(window, "TabelesDatiSpeedButton");
+  }
+  EXPECT_EQ(SheetDays(), "38,4,7,7,7");
 }
 
 TEST_F(FileImportWindow, LoadsACsvTimeSheetIntoTheChosenMonthOrRefusesItsFileWhole) {
