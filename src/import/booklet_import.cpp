@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "import/relief_upsert.h"
+#include "import/row_lock.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
@@ -105,6 +106,9 @@ class BookletReader {
       const QString code = ElementValue(line, u"pers_kods");
       if (!code.isEmpty()) has_code_ = true;
       employee_ = codes_.FindEmployeeByPersonalCode(code);
+      // Before his reliefs are looked up: two imports of one file at once must not both find
+      // none and each enter them.
+      if (employee_ > 0) HoldEmployee(employee_);
     }
     if (HoldsElement(line, u"numurs_reg")) number_ = ElementValue(line, u"numurs_reg");
     if (!AnyBlockOpen()) {
