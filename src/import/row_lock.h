@@ -1,8 +1,8 @@
 #pragma once
 
-// Imports that look a row up before they add one hold the row they add it under until they end,
-// so that a second import of the same file at the same time cannot look it up in between: it waits
-// for the first and is then refused with a DbError of kind Conflict, and rolled back.
+// An import that looks a row up before it adds one holds the row it adds it under until its
+// transaction ends, so that a second run of the same file at the same time cannot look in between:
+// it waits for the first and is then refused with a DbError of kind Conflict, and rolled back.
 
 namespace meldrux {
 
