@@ -140,12 +140,12 @@ QDate SheetRecord::Date(int position) const {
 
 ImportSheet::ImportSheet(SheetRows rows) {
   for (size_t row = 1; row < rows.rows.size(); ++row) {
-    const auto& cells = rows.rows[row];
+    auto& cells = rows.rows[row];
     const bool empty = std::ranges::all_of(cells, [](const SheetCell& cell) {
       return cell.kind == SheetCell::Kind::Empty ||
              (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
     });
-    if (!empty) records_.emplace_back(cells, int(row) + 1, rows.width);
+    if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width);
   }
   // Those whose first column is no number come first, as a database orders them. A first column
   // that cannot be read stops the import when the record's turn comes, not here.

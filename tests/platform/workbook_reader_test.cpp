@@ -99,15 +99,18 @@ TEST_P(WorkbookReader, ReadsManyLongTexts) {
 }
 
 // Scripts save formulas without working them out; an error is a value of its own. Neither is the
-// empty cell that an import would take for 0.
+// empty cell that an import would take for 0. A binary workbook marks a missing result as an empty
+// text, so there only a formula that cannot give a text is taken to lack its result.
 TEST_P(WorkbookReader, TellsAFormulaWithoutItsResultAndAnErrorFromAValue) {
   const auto formula = [](FormulaCell cell) { return QVariant::fromValue(cell); };
   const SheetRows sheet = ReadFirstSheet(Write({
       {"Summa"},
       {formula({"40+2"}), formula({"75"}), formula({"1/0", {}, {}, "#DIV/0!"}),
-       formula({"NA()", {}, {}, "#N/A"}), formula({"40+2", 42})},
+       formula({"NA()", {}, {}, "#N/A"}), formula({"40+2", 42}), formula({"IF(1>2,1,\"\")"})},
   }));
-  EXPECT_EQ(Lines(sheet), (QStringList{"'Summa'", "=?|=?|!#DIV/0!|!#N/A|42"}));
+  const QString maybe_text = GetParam() == WorkbookKind::Xls ? "" : "|=?";
+  EXPECT_EQ(Lines(sheet), (QStringList{"'Summa'", "=?|=?|!#DIV/0!|!#N/A|42" + maybe_text}));
+  EXPECT_EQ(sheet.width, 6);
 }
 
 // A row holds the cells it has: one far to the right is not reached through every column before.
@@ -171,6 +174,7 @@ def strings(claimed, held):
             'uniqueCount="%d">%s</sst>' % (claimed, ''.join('<si><t>%d</t></si>' % i for i in range(held)))).encode()
 first = '<row r="1"><c r="A1"><v>1</v></c></row>'
 if mode == 'bomb': parts[sheet] = rows(first + ' ' * (64 << 20))
+if mode == 'understated': parts[sheet] = rows(first + ' ' * (8 << 20))
 if mode == 'declared': parts[sheet] = rows(first)
 if mode == 'column': parts[sheet] = rows(first + '<row r="2"><c r="ZZZZZZ2"><v>1</v></c></row>')
 if mode == 'row': parts[sheet] = rows(first + '<row r="2000000000"><c r="A2000000000"><v>1</v></c></row>')
@@ -179,16 +183,20 @@ if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
     for name, content in parts.items(): packed.writestr(name, content)
-if mode == 'declared':
-    # The directory at the end claims three gigabytes for the sheet.
+def claim(size):
+    # The package's directory, and the header before the sheet, give the sheet another size.
     data = bytearray(open(path, 'rb').read())
-    at = data.index(b'PK\x01\x02')
-    while at >= 0:
-        size = int.from_bytes(data[at + 28:at + 30], 'little')
-        if data[at + 46:at + 46 + size] == sheet.encode():
-            data[at + 24:at + 28] = (3 << 30).to_bytes(4, 'little')
-        at = data.find(b'PK\x01\x02', at + 4)
+    for mark, name_at, size_at in ((b'PK\x01\x02', 28, 24), (b'PK\x03\x04', 26, 22)):
+        at = data.find(mark)
+        while at >= 0:
+            length = int.from_bytes(data[at + name_at:at + name_at + 2], 'little')
+            start = at + name_at + (18 if mark == b'PK\x01\x02' else 4)
+            if data[start:start + length] == sheet.encode():
+                data[at + size_at:at + size_at + 4] = size.to_bytes(4, 'little')
+            at = data.find(mark, at + 4)
     open(path, 'wb').write(bytes(data))
+if mode == 'declared': claim(3 << 30)
+if mode == 'understated': claim(1000)
 )py";
 
 // Whatever a file claims or holds, reading it takes no more memory than a real workbook would:
@@ -202,6 +210,7 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
   } cases[] = {
       {"bomb", "xl/worksheets/sheet1.xml atpakota ir vairāk nekā 100 reizes lielāka"},
       {"declared", "xl/worksheets/sheet1.xml atpakota ir lielāka par 256 MB"},
+      {"understated", "tas ir bojāts"},
       {"column", "šūna ZZZZZZ2 ir ārpus lapas, kurā var būt 16384 kolonnas un 1048576 rindas"},
       {"row", "rinda 2000000000 ir ārpus lapas"},
       {"cell", "šūna A1048577 ir ārpus lapas"},

@@ -39,12 +39,12 @@ QString PartTooLarge(const QString& name, qint64 unpacked, qint64 packed) {
 }
 
 // Unpacks one part of the package as the XML reader asks for it, so that no part is ever held
-// whole, and stops at the limits whatever the package says of the part's size.
+// whole, and stops at the limits and at the size the package gives the part.
 class PartStream : public QIODevice {
  public:
-  PartStream(zip_file_t* file, const QString& name, qint64 packed)
-      : file_(file), name_(name), packed_(packed) {
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  PartStream(zip_file_t* file, const QString& name, qint64 declared, qint64 packed)
+      : file_(file), name_(name), declared_(declared), packed_(packed) {
+    open(QIODevice::ReadOnly);
   }
   ~PartStream() override { zip_fclose(file_); }
   PartStream(const PartStream&) = delete;
@@ -63,6 +63,11 @@ class PartStream : public QIODevice {
       return 0;
     }
     unpacked_ += read;
+    // A part that holds more than the package says of it was made to be let through.
+    if (unpacked_ > declared_) {
+      refusal_ = "tas ir bojāts";
+      return 0;
+    }
     if (const QString why = PartTooLarge(name_, unpacked_, packed_); !why.isEmpty()) {
       refusal_ = why;
       return 0;
@@ -74,6 +79,7 @@ class PartStream : public QIODevice {
  private:
   zip_file_t* file_;
   const QString name_;
+  const qint64 declared_;
   const qint64 packed_;
   qint64 unpacked_ = 0;
   QString refusal_;
@@ -116,9 +122,15 @@ class Package {
     }
     zip_file_t* file = zip_fopen(archive_, entry.constData(), 0);
     if (!file) throw Unreadable(path_, "tas ir bojāts");
-    PartStream stream(file, name, packed);
+    PartStream stream(file, name, unpacked, packed);
     QXmlStreamReader reader(&stream);
-    read(reader);
+    try {
+      read(reader);
+    } catch (const Error&) {
+      // A part cut short by a refusal may look broken in other ways first.
+      if (!stream.Refusal().isEmpty()) throw Unreadable(path_, stream.Refusal());
+      throw;
+    }
     if (!stream.Refusal().isEmpty()) throw Unreadable(path_, stream.Refusal());
     if (reader.hasError()) throw Unreadable(path_, "tas ir bojāts");
     return true;
