@@ -141,8 +141,11 @@ QDate SheetRecord::Date(int position) const {
 ImportSheet::ImportSheet(SheetRows rows) {
   for (size_t row = 1; row < rows.rows.size(); ++row) {
     auto& cells = rows.rows[row];
+    // A formula filled down past the data, without its result or with an error there, makes no
+    // record of a row that holds nothing else.
     const bool empty = std::ranges::all_of(cells, [](const SheetCell& cell) {
-      return cell.kind == SheetCell::Kind::Empty ||
+      return cell.kind == SheetCell::Kind::Empty || cell.kind == SheetCell::Kind::NoResult ||
+             cell.kind == SheetCell::Kind::Error ||
              (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
     });
     if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width);

@@ -170,7 +170,7 @@ TEST_P(PaymentImport, PaysEachRowUnderTheChosenCode) {
 
 // A formula saved without its result, or one that gives an error, holds no amount to pay: the
 // import stops at its row, and the rows before it stay. Such a cell where the import reads nothing
-// is no matter.
+// is no matter, nor is a row that holds nothing else.
 TEST_P(PaymentImport, StopsAtAnAmountThatIsAFormulaWithoutItsResultOrAnError) {
   struct {
     const char* why;
@@ -195,7 +195,11 @@ TEST_P(PaymentImport, StopsAtAnAmountThatIsAFormulaWithoutItsResultOrAnError) {
     Db().Execute("DELETE FROM A_IZM");
     auto unread = Payment(janis, 150);
     unread[1] = amount;
-    Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"}, Payment(anna, 150), unread}, GetParam());
+    Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
+            Payment(anna, 150),
+            unread,
+            {QVariant(), QVariant(), amount}},
+           GetParam());
     user.Expect("Dati veiksmīgi ielādēti.");
     ImportPayments(Code("PM"));
     EXPECT_EQ(Events(), (QStringList{paid, paid}));
