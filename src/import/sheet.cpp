@@ -54,9 +54,9 @@ const SheetCell& SheetRecord::Cell(int position) const {
                     .arg(ColumnName(position)));
   }
   if (cell.kind == SheetCell::Kind::Error) {
-    throw Error(QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda %3.")
+    throw Error(QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
                     .arg(line_)
-                    .arg(ColumnName(position), cell.text));
+                    .arg(ColumnName(position), cell.text.isEmpty() ? "" : " " + cell.text));
   }
   return cell;
 }

@@ -362,6 +362,7 @@ class SheetBuilder {
     }
   }
 
+  // Empty for a code that no program writes.
   static QString ErrorName(quint8 code) {
     switch (code) {
       case 0x00:
@@ -379,7 +380,7 @@ class SheetBuilder {
       case 0x2A:
         return "#N/A";
       default:
-        return "#?";
+        return {};
     }
   }
 
