@@ -335,7 +335,8 @@ void MakeNonResidents() {
 bool WriteNonResidentFile() {
   const Rows rows =
       ReadNonResidentIncome(AddMonths(OpenMonth(), -1), {}, NonResidentOrder::ByFirstName);
-  return !rows.empty() && !NonResidentIncomeFile(rows, kIncomeKinds[6]).isEmpty();
+  return !rows.empty() &&
+         !NonResidentIncomeFile(ReadNonResidentPayer(), rows, kIncomeKinds[6]).isEmpty();
 }
 
 // The last closed month shows the month before it, as the file does.
