@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "platform/host/settings.h"
 #include "platform/widgets/window.h"
 #include "support/test.h"
@@ -56,6 +58,34 @@ TEST_F(Host, AFailureReachesTheErrorDialogAndAnAbortDoesNot) {
   user.Expect("Negaidīta kļūda");
   EXPECT_FALSE(Guarded([] { (void)std::vector<int>().at(1); }));
   EXPECT_FALSE(Guarded([] { throw Abort(); }));
+}
+
+// The half of the test below that it runs inside the filesystem of its own that it fills.
+using HostChild = Test;
+
+TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
+  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_FULL")) GTEST_SKIP() << "run by the test below";
+  const QDir disk(qEnvironmentVariable("MELDRUX_TEST_FULL"));
+  const QString path = disk.filePath("postings.xlsx");
+  WriteWholeFile(path, "February's postings");
+  QFile filler(disk.filePath("filler"));
+  ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+  const QByteArray block(1 << 16, 'x');
+  while (filler.write(block) == block.size() && filler.flush()) {
+  }
+  // Room for a quarter of the file: the disk takes what it can, and only then is full.
+  ASSERT_TRUE(filler.resize(filler.size() - (1 << 18)));
+  filler.close();
+
+  EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, QByteArray(1 << 20, 'y')); }),
+            QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
+  EXPECT_EQ(ReadWholeFile(path), "February's postings");
+  EXPECT_EQ(disk.entryList(QDir::Files), QStringList({"filler", "postings.xlsx"}));
+}
+
+TEST_F(Host, AFileThatTheDiskHasNoRoomForIsToldSoAndLeavesTheOldOne) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnSmallFilesystem(folder.Path(), "HostChild.AFileLargerThanTheRoomLeft");
 }
 
 }  // namespace

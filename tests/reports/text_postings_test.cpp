@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QProcess>
 #include "platform/formats/latvian.h"
 #include "platform/formats/windows1257.h"
 #include "platform/host/clock.h"
@@ -286,21 +285,7 @@ TEST_F(TextPostingsChild, ExportsOntoAFullDisk) {
 
 TEST_F(TextPostings, OnAFullDiskTheExportSaysSoAndKeepsTheOldFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_FULL", folder.Path());
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  // In a mount namespace of its own, so that its filesystem goes with it.
-  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
-                            R"(mount -t tmpfs -o size=4m tmpfs "$0" && exec "$@")", folder.Path(),
-                            QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=TextPostingsChild.ExportsOntoAFullDisk"});
-  ASSERT_TRUE(program.waitForFinished(120'000));
-  const QString said = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
-  EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+  RunOnSmallFilesystem(folder.Path(), "TextPostingsChild.ExportsOntoAFullDisk");
 }
 
 }  // namespace

@@ -19,9 +19,17 @@ WholeFile::WholeFile(const QString& path) : file_(path) {
 }
 
 void WholeFile::Write(const QByteArray& content) {
+  // A disk that has room for part of the content takes that part and says nothing: only writing
+  // the rest finds that it is full.
+  qint64 written = 0;
+  while (written < content.size()) {
+    const qint64 step = file_.write(content.constData() + written, content.size() - written);
+    if (step <= 0) break;
+    written += step;
+  }
   // What the buffer holds is written only by the flush, and a failure there would otherwise be
   // found by no one: the commit would then put an empty file in the old one's place.
-  if (file_.write(content) == content.size() && file_.flush()) return;
+  if (written == content.size() && file_.flush()) return;
   // Of the failures a write has, only a full disk is told as one of resources.
   Fail(file_.error() == QFileDevice::ResourceError ? "diskā nav vietas." : file_.errorString());
 }
