@@ -69,18 +69,24 @@ TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
   const QString path = disk.filePath("postings.xlsx");
   WriteWholeFile(path, "February's postings");
   QFile filler(disk.filePath("filler"));
-  ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-  const QByteArray block(1 << 16, 'x');
-  while (filler.write(block) == block.size() && filler.flush()) {
+  ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  // The disk takes what part of the file it has room for, and only then is full: a file larger
+  // than what is written at once, and one that is written at once.
+  const struct {
+    qint64 room;
+    qsizetype size;
+  } cases[] = {{1 << 18, 1 << 20}, {1 << 12, 10'000}};
+  for (const auto& [room, size] : cases) {
+    SCOPED_TRACE(size);
+    const QByteArray block(1 << 12, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    ASSERT_TRUE(filler.resize(filler.size() - room));
+    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, QByteArray(size, 'y')); }),
+              QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
+    EXPECT_EQ(ReadWholeFile(path), "February's postings");
+    EXPECT_EQ(disk.entryList(QDir::Files), QStringList({"filler", "postings.xlsx"}));
   }
-  // Room for a quarter of the file: the disk takes what it can, and only then is full.
-  ASSERT_TRUE(filler.resize(filler.size() - (1 << 18)));
-  filler.close();
-
-  EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, QByteArray(1 << 20, 'y')); }),
-            QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
-  EXPECT_EQ(ReadWholeFile(path), "February's postings");
-  EXPECT_EQ(disk.entryList(QDir::Files), QStringList({"filler", "postings.xlsx"}));
 }
 
 TEST_F(Host, AFileThatTheDiskHasNoRoomForIsToldSoAndLeavesTheOldOne) {

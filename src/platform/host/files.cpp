@@ -13,7 +13,8 @@ namespace meldrux {
 
 WholeFile::WholeFile(const QString& path) : file_(path) {
   RefuseSymbolicLink(path);
-  if (!file_.open(QIODevice::WriteOnly)) Fail(file_.errorString());
+  // Unbuffered, so that each write reaches the disk and tells what the disk said of it.
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail(file_.errorString());
   // Opening resolves a link, so one put there meanwhile would be written through.
   RefuseSymbolicLink(path);
 }
@@ -27,8 +28,8 @@ void WholeFile::Write(const QByteArray& content) {
     if (step <= 0) break;
     written += step;
   }
-  // What the buffer holds is written only by the flush, and a failure there would otherwise be
-  // found by no one: the commit would then put an empty file in the old one's place.
+  // Should a buffer hold any of it, only the flush writes that, and a failure there would otherwise
+  // be found by no one: the commit would then put an empty file in the old one's place.
   if (written == content.size() && file_.flush()) return;
   // Of the failures a write has, only a full disk is told as one of resources.
   Fail(file_.error() == QFileDevice::ResourceError ? "diskā nav vietas." : file_.errorString());
