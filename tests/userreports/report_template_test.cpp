@@ -302,6 +302,9 @@ TEST_F(TemplateDesignerWindow, GroupsBlocksAndThePageHeaderAreAddedOrderedAndSet
   Choose(*designer, "GroupFieldCombo", "Vārds");
   Click(*designer, "BandUpButton");  // The name's level goes outside the unit's.
   Click(*designer, "AddBlockButton");
+  user.Expect("Bloka nosaukumā var būt tikai");  // Its fields could not be named.
+  Leave(*designer, "BlockNameEdit", "firmas dati");
+  EXPECT_EQ(TextOf(*designer, "BlockNameEdit"), "BLOKS1");
   Leave(*designer, "BlockNameEdit", "firma");
   Choose(*designer, "BlockPlaceCombo", BlockPlaceName(BlockPlace::PageHeader));
   auto& sql = Find<QPlainTextEdit>(*designer, "BlockSqlEdit");

@@ -7,6 +7,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -608,8 +609,20 @@ void TemplateDesigner::TakeBandProperties() {
              slot.kind == BandKind::BlockFooter) {
     TemplateBlock& block = layout_.blocks[slot.index];
     const QString name = block_name_->text().trimmed().toUpper();
-    renamed = !name.isEmpty() && name != block.name;
-    if (!name.isEmpty()) block.name = name;
+    // Its fields are written "NAME.FIELD" in expressions, so the name is a word of its own.
+    static const QRegularExpression kWord("^[A-Z_][A-Z0-9_]*$");
+    const bool taken = std::ranges::any_of(layout_.blocks, [&](const TemplateBlock& other) {
+      return &other != &block && other.name == name;
+    });
+    if (name != block.name && (!kWord.match(name).hasMatch() || taken)) {
+      ShowError(taken ? QString("Datu bloks \"%1\" jau ir.").arg(name)
+                      : "Bloka nosaukumā var būt tikai latīņu burti, cipari un \"_\", un tas "
+                        "nesākas ar ciparu.");
+      block_name_->setText(block.name);
+      return;
+    }
+    renamed = name != block.name;
+    block.name = name;
     block.place = static_cast<BlockPlace>(block_place_->currentIndex());
     block.sql = block_sql_->toPlainText().trimmed();
   }
