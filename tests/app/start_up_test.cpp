@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include "core/database_creation.h"
 
 #include "app/database_list.h"
 #include "app/ui/main_form.h"
 #include "app/users.h"
+#include "platform/formats/workbook.h"
+#include "platform/host/files.h"
 #include "platform/host/settings.h"
 #include "support/payroll_fixture.h"
 
@@ -119,6 +123,46 @@ TEST_F(FirstStart, OnAFullDiskTheLoginSaysSoAndTheProgramLives) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
   EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
   EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+}
+
+// The half of the test below that it runs as a program of its own and kills while it makes a
+// workbook. A suite whose name ends in "Child" is left out of the list of tests to run.
+class WorkbookChild : public Test {};
+
+TEST_F(WorkbookChild, SavesUntilKilled) {
+  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_WORKBOOK")) GTEST_SKIP() << "run by the test below";
+  Workbook book("Algas");
+  for (int row = 0; row < 60'000; ++row) {
+    book.Set(row, 0, QString("Anna Bērziņa %1").arg(row));
+    book.Set(row, 1, "010180-12345");
+    book.Set(row, 2, 1000.0 + row);
+  }
+  for (;;) book.Save(qEnvironmentVariable("MELDRUX_TEST_WORKBOOK"));
+}
+
+TEST_F(FirstStart, TheStartRemovesTheWorkbooksThatKilledExportsLeftAndKeepsOneBeingMade) {
+  const PrivateFolder temp;
+  const auto left = [&] { return QDir(temp.Path()).entryList({"meldrux-workbook-*"}, QDir::Dirs); };
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", temp.Path());
+  environment.insert("MELDRUX_TEST_WORKBOOK", folder.File("algas.xlsx"));
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=WorkbookChild.SavesUntilKilled"});
+  ASSERT_TRUE(child.waitForStarted());
+  for (int wait = 0; wait < 1000 && left().isEmpty(); ++wait) QThread::msleep(10);
+  child.kill();
+  ASSERT_TRUE(child.waitForFinished());
+  ASSERT_EQ(left().size(), 1);
+
+  qputenv("TMPDIR", QFile::encodeName(temp.Path()));
+  // The workbook of a program that is still at work.
+  const WorkFolder held("workbook");
+  WhenShown("PasswordForm", [](QWidget& login) { Click(login, "AtliktBitBtn"); });
+  EXPECT_FALSE(StartProgram());
+  qunsetenv("TMPDIR");
+  EXPECT_THAT(left(), ElementsAre(QFileInfo(held.Path()).fileName()));
 }
 
 class Login : public PayrollTest {
