@@ -108,9 +108,8 @@ std::optional<QString> ExpressionFault(const QString& text) {
   ExpressionError error;
   Expression::Parse(text, &error);
   if (error.message.isEmpty()) return std::nullopt;
-  return QString("Izteiksmē \"%1\" ir kļūda: %2 (%3. zīme).")
-      .arg(text, error.message)
-      .arg(error.position);
+  // The message ends with the place where it is wrong.
+  return QString("Izteiksmē \"%1\" ir kļūda: %2.").arg(text, error.message);
 }
 
 QString ValueShown(const QVariant& value, const QString& format) {

@@ -349,7 +349,9 @@ TEST_F(TemplateDesignerWindow, AnExpressionThatDoesNotParseIsToldWhereAndNotTake
   ExpressionError error;
   Expression::Parse("VUDU * (12", &error);
   ASSERT_FALSE(error.message.isEmpty());
-  user.Expect(QString("%1 (%2. zīme)").arg(error.message).arg(error.position));
+  ASSERT_THAT(error.message.toStdString(),
+              HasSubstr(QString("%1.").arg(error.position).toStdString()));
+  user.Expect(error.message);
   Leave(*designer, "ElementTextEdit", "VUDU * (12");
   EXPECT_EQ(designer->Chosen()->text, "VUDU * 12");
   EXPECT_EQ(TextOf(*designer, "ElementTextEdit"), "VUDU * 12");

@@ -425,6 +425,9 @@ Printout TemplatePrinting::Print(const QString& title) {
     printout.Add(BandBox(layout_.Band(BandKind::Summary), whole));
   }
   printout.pages();
+  // The pages are laid out; nothing may call back into this printing once it is gone.
+  printout.SetPageHeader({});
+  printout.SetPageFooter({});
   return printout;
 }
 
