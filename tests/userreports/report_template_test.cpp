@@ -269,6 +269,42 @@ TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
   EXPECT_EQ(Db().SelectValue("SELECT MIN(VUDU) FROM N_KADRI").toDouble(), 800);
 }
 
+// Through the result window: the grouped template's preview, and a block that writes, which is
+// told by its name while no preview opens.
+TEST_F(ReportTemplates, TheResultWindowPrintsThroughTheTemplateOrSaysWhichBlockFailed) {
+  ReportTemplate layout = LaidOutTemplate(
+      "Algas",
+      {{.field = "VARDS", .title = "Vārds"}, {.field = "VUDU", .title = "Alga", .total = true}},
+      false, "STRV_NOS");
+  const int report = AddReport("Algas", {.kind = ReportKind::Sql, .sql = kEmployees});
+  const auto keep = [&] {
+    FreeData().FreeDatabase.Update("N_FREE_LIST", report, {{"DIZAINER_FAILS", layout.ToBytes()}});
+    FreeData().FreeDatabase.Commit();
+  };
+  keep();
+  TFreeList& list = ListOn(report);
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    const Printed printed = ReadPreview([&] { Click(browse, "bPrint"); });
+    printed.Snapshot("template_preview_grouped");
+    EXPECT_TRUE(printed.Has("Kopā | 3100"));
+    EXPECT_TRUE(printed.Has("Pavisam kopā | 3900"));
+    Press(browse, Qt::Key_Escape);
+  });
+  Click(list, "RunSpeedButton");
+
+  layout.blocks = {{.name = "LABOT",
+                    .sql = "UPDATE N_KADRI SET VUDU = 0",
+                    .detail = BandOf(BandKind::Block, {Label(0, "rinda")})}};
+  keep();
+  list.SQLFreeList.RefreshRow();
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    user.Expect("Datu bloks \"LABOT\": Vaicājumam ir tikai jānolasa dati (SELECT).");
+    EXPECT_TRUE(ReadPreviews([&] { Click(browse, "bPrint"); }).empty());
+    Press(browse, Qt::Key_Escape);
+  });
+  Click(list, "RunSpeedButton");
+}
+
 // The designer is given a template with one expression to try on.
 class TemplateDesignerWindow : public ReportTemplates {
  protected:
