@@ -274,7 +274,10 @@ const Rows& TemplatePrinting::BlockRows(const TemplateBlock& block, const Row* r
           QString("Datu bloks \"%1\": parametram :%2 rindā nav lauka.").arg(block.name, name));
     }
     params.push_back({name, row->Value(name)});
-    key += row->Value(name).toString() + QChar(0x1f);
+    // NULL and an empty text bind differently, so the key tells them apart.
+    const QVariant value = row->Value(name);
+    key += QString::number(value.isNull() ? -1 : value.typeId()) + u':' + value.toString() +
+           QChar(0x1f);
   }
   // A block without parameters, or with the values it had, is not read again.
   auto found = block_rows_.find({&block, key});
