@@ -227,20 +227,23 @@ TEST_F(ReportTemplates, BlocksReadTheCompanyOnceForEveryPageAndEachEmployeesPayL
   pay.detail = BandOf(BandKind::Block, {Shown(10, "'alga ' & SUMMA")});
   pay.footer = BandOf(BandKind::BlockFooter, {Shown(10, "'kopā ' & SUM(SUMMA) & ', ' & COUNT()")});
   layout.blocks = {company, pay};
+  layout.page_header = BandOf(BandKind::PageHeader, {Shown(0, "'Lapa ' & PAGE")});
   // Tall rows, so that there are two pages.
   layout.Band(BandKind::Detail) =
       BandOf(BandKind::Detail, {Shown(0, "VARDS & ' (' & FIRMA.NOS & ')'")});
   layout.Band(BandKind::Detail).height = 60;
+  const qint64 statements = FreeData().Reports().StatementCount();
   const Printed printed = Print(layout, rows);
+  EXPECT_EQ(FreeData().Reports().StatementCount() - statements, 1 + 4);  // Once, and a row each.
   printed.Snapshot("template_blocks", 1);
   printed.Snapshot("template_blocks_page_2", 2);
   ASSERT_EQ(printed.PageCount(), 2);
   EXPECT_EQ(printed.PictureCount(), 2);
   const QString company_line =
       Db().SelectValue("SELECT NOS || ', ' || REG_NR FROM N_ISI").toString();
-  EXPECT_EQ(printed.Lines(2).value(0), company_line);
-  EXPECT_THAT(printed.Lines(1).mid(0, 5),
-              ElementsAre(company_line,
+  EXPECT_THAT(printed.Lines(2).mid(0, 2), ElementsAre("Lapa 2", company_line));
+  EXPECT_THAT(printed.Lines(1).mid(0, 6),
+              ElementsAre("Lapa 1", company_line,
                           "Ints (" + Db().SelectValue("SELECT NOS FROM N_ISI").toString() + ")",
                           "alga 800", "alga 10", "kopā 810, 2"));
 }
