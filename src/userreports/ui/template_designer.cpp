@@ -48,8 +48,8 @@ std::optional<ReportTemplate> AskTemplateLayout(QWidget* owner, const QString& t
       for (const TemplateField& field : fields) group->addItem(field.title, field.field);
       paper = new RadioGroup("PaperRadioGroup", "Lapas novietojums", {"Stateniski", "Ainaviski"});
       paper->SetIndex(0);
-      SetBody(VBox({Form({{"Virsraksts:", heading}}), "Lauki, kas jādrukā, un to kopsummas:",
-                    Grow(list), Form({{"Grupēt pēc:", group}}), paper}),
+      SetBody(VBox({Form({{"Virsraksts:", heading}, {"Grupēt pēc:", group}}),
+                    "Lauki, kas jādrukā, un to kopsummas:", Grow(list), paper}),
               {.accept = {.name = "OkButton", .text = "Izveidot"},
                .cancel = {.name = "CancelButton", .text = "Atcelt"}});
       resize(CharactersWide(this, 60), CharactersWide(this, 45));
@@ -510,6 +510,9 @@ void TemplateDesigner::ShowChosen() {
     if (found < 0) group_field_->addItem(level.field, level.field);
     group_field_->setCurrentIndex(group_field_->findData(level.field));
     new_page_->setChecked(level.new_page);
+  } else {
+    group_field_->setCurrentIndex(-1);
+    new_page_->setChecked(false);
   }
   if (block) {
     const TemplateBlock& data = layout_.blocks[slot.index];
