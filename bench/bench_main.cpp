@@ -13,6 +13,7 @@
 
 #include "bank/payees.h"
 #include "bank/xml_payment_files.h"
+#include "bench/bench_workbooks.h"
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
 #include "core/months.h"
@@ -20,6 +21,7 @@
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "import/money_imports.h"
+#include "import/sheet.h"
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
 #include "platform/formats/dbase.h"
@@ -51,6 +53,7 @@
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
 #include "userreports/report_run.h"
+#include "userreports/ui/template_printout.h"
 
 namespace meldrux {
 namespace {
@@ -82,10 +85,11 @@ constexpr char kUsage[] =
     "meldrux_bench import-booklets FILE | import-sick-leaves FILE [OPTIONS]\n"
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
     "meldrux_bench vacation-reserve FILE\n"
-    "meldrux_bench user-report FILE\n"
+    "meldrux_bench user-report FILE | user-report-template FILE\n"
     "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-payments FILE WORKBOOK\n"
+    "meldrux_bench write-workbook KIND WORKBOOK | read-workbook WORKBOOK\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -103,7 +107,10 @@ constexpr char kUsage[] =
     "    calculations are laid out for the first vacation, or sheet A, of the open month, the\n"
     "    average earnings for that vacation's employee, and the reserve of the month before for\n"
     "    every employee, with its spreadsheet. The\n"
-    "    user report lists every employee's pay in every closed month into its grid's rows. With\n"
+    "    user report lists every employee's pay in every closed month into its grid's rows; with\n"
+    "    -template 5,000 of its rows are printed through a template grouped by month and\n"
+    "    employee, with a data block of three pay lines under each row (the report's own run is\n"
+    "    not timed). With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -114,6 +121,9 @@ constexpr char kUsage[] =
     "    that file, written there first when there is none; --kill-at-line N. import-cards and\n"
     "    import-pay-lines-long import the archive cards, or the pay lines in the long format, of\n"
     "    the workbook given, and import-payments its payments under the bonus code.\n"
+    "    write-workbook writes a workbook of one of the kinds real, bomb, strings, far-column,\n"
+    "    far-row and right-column, and read-workbook reads one as the imports do, without a\n"
+    "    database, and tells how many records it gave or why it was refused.\n"
     "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
@@ -286,6 +296,50 @@ bool RunUserReport() {
   return grid_rows.Count() > 0;
 }
 
+// 5,000 rows of that report, grouped by month and employee, each with three of his pay lines of
+// the month read by a data block as the reports user, laid out on pages. The report also selects
+// the keys of the employee and of the month, through which the block finds his lines: the
+// time-sheet number has no index, and looking an employee up by it costs a read of every employee.
+Rows user_report_rows;
+
+void RunUserReportForTemplate() {
+  const Result result =
+      RunReport({.definition = WriteDefinition({.select = {10, 91, 92, 93, 81, 103},
+                                                .order = {{81, "ASC"}, {10, "ASC"}},
+                                                .sum = {{103, "SUM"}}})});
+  user_report_rows.assign(result.rows.begin(),
+                          result.rows.begin() + std::min<size_t>(result.rows.size(), 5000));
+}
+
+bool PrintUserReportThroughTemplate() {
+  const auto field = [](double x, const QString& expression) {
+    return TemplateElement{
+        .kind = ElementKind::Expression, .x = x, .width = 40, .text = expression};
+  };
+  const auto band = [](BandKind kind, std::vector<TemplateElement> elements) {
+    return TemplateBand{.kind = kind, .height = 5, .elements = std::move(elements)};
+  };
+  ReportTemplate layout;
+  layout.Band(BandKind::Title) = band(BandKind::Title, {field(0, "'Algas pa mēnešiem'")});
+  layout.Band(BandKind::Detail) =
+      band(BandKind::Detail, {field(0, "TAB_NR"), field(20, "UZVARDS"), field(100, "SUMMA")});
+  layout.Band(BandKind::Summary) = band(BandKind::Summary, {field(100, "SUM(SUMMA)")});
+  layout.groups = {
+      {.field = "MEN_S",
+       .header = band(BandKind::GroupHeader, {field(0, "FORMAT(MEN_S, 'MM.yyyy')")}),
+       .footer = band(BandKind::GroupFooter, {field(0, "'Mēnesī'"), field(100, "SUM(SUMMA)")})},
+      {.field = "TAB_NR",
+       .footer = band(BandKind::GroupFooter, {field(100, "SUM(SUMMA) & ' (' & COUNT() & ')'")})}};
+  layout.blocks = {{.name = "RINDAS",
+                    .sql = "SELECT FIRST 3 P.SUMMA FROM A_ARC A JOIN A_ARCPPM P ON P.ISARC = A.ISN "
+                           "WHERE A.ISKADRI = :ISKADRI AND A.ISARCPRM = :ISARCPRM",
+                    .place = BlockPlace::Detail,
+                    .detail = band(BandKind::Block, {field(110, "SUMMA")}),
+                    .footer = band(BandKind::BlockFooter, {field(110, "SUM(SUMMA)")})}};
+  Printout printout = TemplatePrintout(layout, user_report_rows, "Algas");
+  return user_report_rows.size() == 5000 && printout.pages().size() > 1;
+}
+
 bool ReadBankList() { return !ReadPayees(SalariesOfMonthBefore()).empty(); }
 
 bool WriteBankFile() {
@@ -329,7 +383,8 @@ void MakeNonResidents() {
 bool WriteNonResidentFile() {
   const Rows rows =
       ReadNonResidentIncome(AddMonths(OpenMonth(), -1), {}, NonResidentOrder::ByFirstName);
-  return !rows.empty() && !NonResidentIncomeFile(rows, kIncomeKinds[6]).isEmpty();
+  return !rows.empty() &&
+         !NonResidentIncomeFile(ReadNonResidentPayer(), rows, kIncomeKinds[6]).isEmpty();
 }
 
 // The last closed month shows the month before it, as the file does.
@@ -612,6 +667,25 @@ int Measure(const QString& path, const std::function<bool()>& work, AgreeingUser
   return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// Reads a workbook as the imports read theirs, and reports its records or why it was refused,
+// with the time and the memory that reading took.
+int ReadWorkbook(const QString& path) {
+  std::cout << "working" << std::endl;
+  QElapsedTimer timer;
+  timer.start();
+  QString outcome;
+  try {
+    outcome = QString("records=%1").arg(ImportSheet::Read(path).Records().size());
+  } catch (const Error& refusal) {
+    outcome = "refused=\"" + refusal.Message() + "\"";
+  }
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  std::cout << outcome.toStdString() << '\n'
+            << "seconds=" << QString::number(seconds, 'f', 3).toStdString()
+            << " peak_rss_mb=" << PeakMemoryKb() / 1024 << std::endl;
+  return EXIT_SUCCESS;
+}
+
 int Create(const QString& path, const QStringList& options) {
   CompanySize size{.employees = 100};
   for (int i = 0; i + 1 < options.size(); i += 2) {
@@ -651,6 +725,10 @@ int Run(const QStringList& arguments) {
   const QString& command = arguments[0];
   const QString& path = arguments[1];
   if (command == "create") return Create(path, arguments.mid(2));
+  if (command == "read-workbook" && arguments.size() == 2) return ReadWorkbook(path);
+  if (command == "write-workbook" && arguments.size() == 3) {
+    return WriteBenchWorkbook(arguments[1], arguments[2]) ? EXIT_SUCCESS : kWrongUse;
+  }
   // Each file is written first, outside the time, unless it is given; the import of a file it
   // wrote must then bring one row of each kind for every employee.
   struct FileImport {
@@ -796,6 +874,13 @@ int Run(const QStringList& arguments) {
     DataUnitXE().ClosetDatabaseXE();
     if (!connected) return EXIT_FAILURE;
     return Measure(path, RunUserReport, user);
+  }
+  if (command == "user-report-template") {
+    OpenCompany(path);
+    const bool connected = CheckFreeData();
+    DataUnitXE().ClosetDatabaseXE();
+    if (!connected) return EXIT_FAILURE;
+    return Measure(path, PrintUserReportThroughTemplate, user, RunUserReportForTemplate);
   }
   return kWrongUse;
 }  // namespace

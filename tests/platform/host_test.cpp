@@ -1,7 +1,6 @@
-#include <unistd.h>
-
 #include "platform/host/settings.h"
 #include "platform/widgets/window.h"
+#include "support/full_disk.h"
 #include "support/test.h"
 
 namespace meldrux {
@@ -60,16 +59,14 @@ TEST_F(Host, AFailureReachesTheErrorDialogAndAnAbortDoesNot) {
   EXPECT_FALSE(Guarded([] { throw Abort(); }));
 }
 
-// The half of the test below that it runs inside the filesystem of its own that it fills.
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
 using HostChild = Test;
 
 TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
-  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_FULL")) GTEST_SKIP() << "run by the test below";
-  const QDir disk(qEnvironmentVariable("MELDRUX_TEST_FULL"));
-  const QString path = disk.filePath("postings.xlsx");
+  const QString disk = FullDisk();
+  if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QString path = disk + "/postings.xlsx";
   WriteWholeFile(path, "February's postings");
-  QFile filler(disk.filePath("filler"));
-  ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
   // The disk takes what part of the file it has room for, and only then is full: a file larger
   // than what is written at once, and one that is written at once.
   const struct {
@@ -78,20 +75,19 @@ TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
   } cases[] = {{1 << 18, 1 << 20}, {1 << 12, 10'000}};
   for (const auto& [room, size] : cases) {
     SCOPED_TRACE(size);
-    const QByteArray block(1 << 12, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    ASSERT_TRUE(filler.resize(filler.size() - room));
+    FillDisk(disk);
+    const QString filler = disk + "/filler";
+    ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - room));
     EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, QByteArray(size, 'y')); }),
               QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
     EXPECT_EQ(ReadWholeFile(path), "February's postings");
-    EXPECT_EQ(disk.entryList(QDir::Files), QStringList({"filler", "postings.xlsx"}));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList({"filler", "postings.xlsx"}));
   }
 }
 
 TEST_F(Host, AFileThatTheDiskHasNoRoomForIsToldSoAndLeavesTheOldOne) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
-  RunOnSmallFilesystem(folder.Path(), "HostChild.AFileLargerThanTheRoomLeft");
+  if (!CanMountADisk()) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnAFullDisk(folder.Path(), 4, "HostChild.AFileLargerThanTheRoomLeft");
 }
 
 }  // namespace

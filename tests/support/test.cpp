@@ -1,7 +1,5 @@
 #include "support/test.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSettings>
 
 #include "platform/widgets/window.h"
@@ -32,23 +30,6 @@ QString ErrorOf(const std::function<void()>& action) {
     return error.Message();
   }
   return {};
-}
-
-void RunOnSmallFilesystem(const QString& folder, const QString& child) {
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_FULL", folder);
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  // In a mount namespace of its own, so that its filesystem goes with it.
-  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
-                            R"(mount -t tmpfs -o size=4m tmpfs "$0" && exec "$@")", folder,
-                            QCoreApplication::applicationFilePath(), "--gtest_filter=" + child});
-  ASSERT_TRUE(program.waitForFinished(120'000));
-  const QString said = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
-  EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
 }
 
 }  // namespace meldrux

@@ -47,10 +47,4 @@ QStringList ColumnTexts(const QString& sql, const Params& params = {});
 // The message of the Error that the action throws; empty when it throws none.
 QString ErrorOf(const std::function<void()>& action);
 
-// Runs the test `child` of this program (of a suite whose name ends in "Child", which is left out
-// of the list of tests to run) as a process of its own, over a filesystem of 4 MB of its own
-// mounted on `folder`, and expects it to pass. The child finds the folder in MELDRUX_TEST_FULL.
-// Only the administrator can mount one: the caller skips for anybody else.
-void RunOnSmallFilesystem(const QString& folder, const QString& child);
-
 }  // namespace meldrux
