@@ -4,6 +4,7 @@
 
 #include "core/data_module.h"
 #include "import/sick_leave_import.h"
+#include "import/time_sheet_import.h"
 #include "platform/db/database.h"
 #include "support/bench_program.h"
 #include "support/payroll_fixture.h"
@@ -114,6 +115,17 @@ TEST_F(ImportsAtOnce, OfOneSickLeaveFileEnterEachSheetOnce) {
               "Šo ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.");
     EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", QString("A-") + month}}), 1);
   }
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
+}
+
+// She had no time sheet of the month: the second run found none to take out, and each entered its
+// own.
+TEST_F(ImportsAtOnce, OfOneTimeSheetFileEnterOneSheetOfTheMonth) {
+  const QByteArray file = QString("Tabeles nr;1;2;3\r\n%1;8;BR;BR\r\n")
+                              .arg(RowOf("N_KADRI", anna).Int("TAB_NR"))
+                              .toUtf8();
+  EXPECT_EQ(SecondRunRefused([&] { ImportCsvTimeSheets(file, OpenMonth()); }),
+            "Šo ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.");
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
 }
 
