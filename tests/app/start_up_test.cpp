@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "core/database_creation.h"
+#include "support/full_disk.h"
 
 #include "app/database_list.h"
 #include "app/ui/main_form.h"
@@ -15,6 +16,7 @@
 #include "platform/formats/workbook.h"
 #include "platform/host/files.h"
 #include "platform/host/settings.h"
+#include "support/full_disk.h"
 #include "support/payroll_fixture.h"
 
 namespace meldrux {
@@ -80,22 +82,15 @@ TEST_F(FirstStart, SettingsThatCannotBeReadAreNamedAndLeftAsTheyAre) {
   EXPECT_FALSE(QFile::exists(UserDataFolder() + "/meldrux.fdb"));
 }
 
-// The half of the test below that it runs inside a filesystem of its own, named by
-// MELDRUX_TEST_FULL, that it fills. A suite whose name ends in "Child" is left out of the list of
-// tests to run.
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
 class FirstStartChild : public FirstStart {};
 
 TEST_F(FirstStartChild, LogsInOnAFullDisk) {
-  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_FULL")) GTEST_SKIP() << "run by the test below";
-  const QString database = qEnvironmentVariable("MELDRUX_TEST_FULL") + "/payroll.fdb";
+  const QString disk = FullDisk();
+  if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QString database = disk + "/payroll.fdb";
   CreatePayrollDatabase(database, Today());
-  {
-    QFile filler(QFileInfo(database).dir().filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(1 << 16, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-  }
+  FillDisk(disk);
   RegWriteString(database, "Pilns", "Db");
   WhenShown("PasswordForm", [&](QWidget& login) {
     user.Expect("nav vietas");
@@ -107,22 +102,8 @@ TEST_F(FirstStartChild, LogsInOnAFullDisk) {
 }
 
 TEST_F(FirstStart, OnAFullDiskTheLoginSaysSoAndTheProgramLives) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_FULL", folder.Path());
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  // In a mount namespace of its own, so that its filesystem goes with it.
-  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
-                            R"(mount -t tmpfs -o size=24m tmpfs "$0" && exec "$@")", folder.Path(),
-                            QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=FirstStartChild.LogsInOnAFullDisk"});
-  ASSERT_TRUE(program.waitForFinished(120'000));
-  const QString said = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
-  EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+  if (!CanMountADisk()) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnAFullDisk(folder.Path(), 24, "FirstStartChild.LogsInOnAFullDisk");
 }
 
 // The half of the test below that it runs as a program of its own and kills while it makes a

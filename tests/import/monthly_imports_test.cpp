@@ -225,18 +225,60 @@ TEST_P(PaymentImport, PaysEachRowUnderTheChosenCode) {
   EXPECT_EQ(paid.Text("IZM_TEXT").size(), 100);
 }
 
+// A formula saved without its result, or one that gives an error, holds no amount to pay: the
+// import stops at its row, and the rows before it stay. Such a cell where the import reads nothing
+// is no matter, nor is a row that holds nothing else.
+TEST_P(PaymentImport, StopsAtAnAmountThatIsAFormulaWithoutItsResultOrAnError) {
+  struct {
+    const char* why;
+    FormulaCell amount;
+    const char* error;
+  } cases[] = {
+      {"no result", {"40+2"}, "Lapas 3. rindā, kolonnā E: formulai nav saglabāta rezultāta"},
+      {"an error", {"1/0", {}, {}, "#DIV/0!"}, "Lapas 3. rindā, kolonnā E: šūnā ir kļūda #DIV/0!."},
+  };
+  const QString paid =
+      "1 150,00 2024-03-01 Summa (EUR): Prēmija (150,00 EUR) [01.03.2024-31.03.2024]";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Db().Execute("DELETE FROM A_IZM");
+    const QVariant amount = QVariant::fromValue(c.amount);
+    Choose(
+        {{"Tab.nr.", "", "", "Personas kods", "Summa"}, Payment(anna, 150), Payment(janis, amount)},
+        GetParam());
+    EXPECT_THAT(ErrorOf([&] { ImportPayments(Code("PM")); }).toStdString(), HasSubstr(c.error));
+    EXPECT_EQ(Events(), QStringList{paid});
+
+    Db().Execute("DELETE FROM A_IZM");
+    auto unread = Payment(janis, 150);
+    unread[1] = amount;
+    Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
+            Payment(anna, 150),
+            unread,
+            {QVariant(), QVariant(), amount}},
+           GetParam());
+    user.Expect("Dati veiksmīgi ielādēti.");
+    ImportPayments(Code("PM"));
+    EXPECT_EQ(Events(), (QStringList{paid, paid}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, PaymentImport,
                          testing::Values(WorkbookKind::Xls, WorkbookKind::Xlsx), KindName);
 
-TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumber) {
+TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumberOrNone) {
   Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
           Payment(anna, "150,5"),
-          Payment(janis, "daudz")});
-  user.Expect("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
-              RowOf("N_KADRI", janis).Text("TAB_NR"));
+          Payment(janis, "daudz"),
+          Payment(janis, QVariant())});
+  const QString message = "Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
+                          RowOf("N_KADRI", janis).Text("TAB_NR");
+  user.Expect(message);
+  user.Expect(message);
   user.Expect("Dati veiksmīgi ielādēti.");
   ImportPayments(Code("AV"));
   EXPECT_EQ(Events(), (QStringList{"11 150,50 2024-03-01 Avanss 150,50 EUR [01.03.2024-31.03.2024]",
+                                   "11 0,00 2024-03-01 Avanss 0,00 EUR [01.03.2024-31.03.2024]",
                                    "11 0,00 2024-03-01 Avanss 0,00 EUR [01.03.2024-31.03.2024]"}));
   const Row deduction = Db().SelectOne("SELECT * FROM A_IZM ORDER BY ISN");
   EXPECT_TRUE(deduction.IsNull("KODS2"));

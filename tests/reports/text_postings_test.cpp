@@ -10,6 +10,7 @@
 #include "platform/host/settings.h"
 #include "reports/postings/ui/launchers.h"
 #include "reports/postings_fixture.h"
+#include "support/full_disk.h"
 #include "support/readers.h"
 
 namespace meldrux {
@@ -259,22 +260,15 @@ TEST_F(TextPostings, NoTargetWritesThroughALinkAtItsPathButAPlainFileIsReplaced)
   }
 }
 
-// The half of the test below that it runs inside a filesystem of its own, named by
-// MELDRUX_TEST_FULL, that it fills. A suite whose name ends in "Child" is left out of the list of
-// tests to run.
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
 class TextPostingsChild : public TextPostings {};
 
 TEST_F(TextPostingsChild, ExportsOntoAFullDisk) {
-  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_FULL")) GTEST_SKIP() << "run by the test below";
-  const QString path = qEnvironmentVariable("MELDRUX_TEST_FULL") + "/postings.xml";
+  const QString disk = FullDisk();
+  if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QString path = disk + "/postings.xml";
   WriteWholeFile(path, "February's postings");
-  {
-    QFile filler(QFileInfo(path).dir().filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(1 << 16, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-  }
+  FillDisk(disk);
   RegWriteString(path, "nav_file", "Exp");
   Window& dialog = OpenExport("Navision");
   user.Expect(QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
@@ -285,22 +279,8 @@ TEST_F(TextPostingsChild, ExportsOntoAFullDisk) {
 }
 
 TEST_F(TextPostings, OnAFullDiskTheExportSaysSoAndKeepsTheOldFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_FULL", folder.Path());
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  // In a mount namespace of its own, so that its filesystem goes with it.
-  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
-                            R"(mount -t tmpfs -o size=4m tmpfs "$0" && exec "$@")", folder.Path(),
-                            QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=TextPostingsChild.ExportsOntoAFullDisk"});
-  ASSERT_TRUE(program.waitForFinished(120'000));
-  const QString said = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
-  EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+  if (!CanMountADisk()) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnAFullDisk(folder.Path(), 4, "TextPostingsChild.ExportsOntoAFullDisk");
 }
 
 }  // namespace
