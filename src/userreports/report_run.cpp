@@ -25,3 +25,15 @@ Result RunReport(const ReportSource& report) {
 }
 
 }  // namespace meldrux
+
+namespace meldrux {
+
+ReportReading::~ReportReading() {
+  Guarded([] { FreeData().Reports().Rollback(); });
+}
+
+Result ReportReading::Select(const QString& sql, const Params& params) const {
+  return FreeData().Reports().RunSelect(sql, params);
+}
+
+}  // namespace meldrux
