@@ -1,7 +1,11 @@
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -18,6 +22,8 @@ constexpr int kPageSize = 8192;
 constexpr unsigned char kLockTimeoutSeconds = 3;
 // Texts with a selection's keys in them never come again, so the cache must not grow for ever.
 constexpr size_t kMostPreparedStatements = 500;
+// How often the caller of a long read hears how far it is.
+constexpr int kTellingIntervalMs = 100;
 
 constexpr unsigned char kTransactionOptions[] = {isc_tpb_version3,
                                                  isc_tpb_write,
@@ -178,19 +184,86 @@ Result Database::Run(const QString& sql, const Params& params, const QString& un
 Result Database::RunSelect(const QString& sql, const Params& params) {
   Connection& connection = Connected();
   ++statement_count_;
-  return Translated(sql, [&] {
-    static const QRegularExpression kPlainSelect(
-        R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    // The words first, so that a statement that writes is told so and not what it may not touch.
-    const auto refuse = [&] {
-      return DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
-    };
-    if (!kPlainSelect.match(sql).hasMatch()) throw refuse();
-    Statement& statement = connection.Prepared(sql);
-    if (!statement.IsSelect()) throw refuse();
-    return statement.Run(connection.Transaction(), params, {});
+  return Translated(sql, [&] { return ReadSelect(connection, sql, params, {}); });
+}
+
+Result Database::RunSelect(const QString& sql, const Params& params, const LongRead& read) {
+  Connection& connection = Connected();
+  ++statement_count_;
+  // Refused, or prepared, before the thread starts: a statement that writes never runs aside.
+  Translated(sql, [&] { ReadSelect(connection, sql, params, {.most_rows = -1}); });
+
+  std::atomic<int> rows_read = 0;
+  std::optional<Result> result;
+  std::exception_ptr failure;
+  {
+    const std::scoped_lock running(reading_);
+    read_on_ = connection.attachment.get();
+    stop_reading_ = false;
+  }
+  // The reading thread only reads: what a failure means, and a lost connection, are dealt with
+  // here, where Cancel cannot meet a connection being let go.
+  std::unique_ptr<QThread> reader(QThread::create([&] {
+    try {
+      result = ReadSelect(connection, sql, params, {.most_rows = read.most_rows}, &rows_read,
+                          &stop_reading_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  QEventLoop waiting;
+  QObject::connect(reader.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+  QTimer telling;
+  QObject::connect(&telling, &QTimer::timeout, &telling, [&] {
+    if (read.reading) read.reading(rows_read.load());
   });
+  telling.start(kTellingIntervalMs);
+  reader->start();
+  // Without an event loop to keep, as in a tool without windows, the read is simply awaited.
+  if (QCoreApplication::instance() && !reader->isFinished()) waiting.exec();
+  // The program may be ending, and leave this loop with the read still going.
+  if (!reader->isFinished()) Cancel();
+  reader->wait();
+  {
+    const std::scoped_lock running(reading_);
+    read_on_ = nullptr;
+  }
+  if (read.reading) read.reading(rows_read.load());
+  if (failure) Translated(sql, [&] { std::rethrow_exception(failure); });
+  return std::move(*result);
+}
+
+void Database::Cancel() {
+  const std::scoped_lock running(reading_);
+  if (!read_on_) return;
+  // The engine stops a statement that it is working on; between its calls the reading thread
+  // stops by itself.
+  stop_reading_ = true;
+  try {
+    read_on_->cancelOperation(engine::Status(), fb_cancel_raise);
+  } catch (const Firebird::FbException&) {
+    // It had just ended, and there was nothing left to stop.
+  }
+}
+
+// A plain SELECT, refused before it runs when it is anything else. With `most_rows` -1 it is only
+// prepared.
+Result Database::ReadSelect(Connection& connection, const QString& sql, const Params& params,
+                            const ReadLimit& limit, std::atomic<int>* rows_read,
+                            const std::atomic<bool>* stopped) {
+  static const QRegularExpression kPlainSelect(
+      R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  // The words first, so that a statement that writes is told so and not what it may not touch.
+  const auto refuse = [&] {
+    return DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
+  };
+  if (!kPlainSelect.match(sql).hasMatch()) throw refuse();
+  Statement& statement = connection.Prepared(sql);
+  if (!statement.IsSelect()) throw refuse();
+  if (limit.most_rows < 0) return {};
+  return statement.Run(connection.Transaction(), params, {},
+                       {.most_rows = limit.most_rows, .rows_read = rows_read, .stopped = stopped});
 }
 
 Rows Database::Select(const QString& sql, const Params& params) { return Run(sql, params).rows; }

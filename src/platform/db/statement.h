@@ -1,9 +1,20 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 
 namespace meldrux {
+
+// Of a read watched from another thread: the rows come into `rows_read` as they are read, one past
+// `most_rows` (unless it is 0) stops the read with a DbError TooManyRows, and `stopped` being set
+// stops it with a DbError Cancelled.
+struct RowCounting {
+  int most_rows = 0;
+  std::atomic<int>* rows_read = nullptr;
+  const std::atomic<bool>* stopped = nullptr;
+};
 
 // A prepared statement. Database keeps one for each text it has run and is the way to use them.
 class Statement {
@@ -14,7 +25,7 @@ class Statement {
   // Runs it and reads all that it returns. The blobs of `unread_blobs_of`, a table, are left
   // unread.
   Result Run(Firebird::ITransaction& transaction, const Params& params,
-             const QString& unread_blobs_of);
+             const QString& unread_blobs_of, const RowCounting& counting = {});
   // Reads rows and nothing else: not a procedure, a block or a change.
   bool IsSelect() const { return is_select_; }
 
