@@ -1,5 +1,8 @@
 #include "userreports/report_run.h"
 
+#include <QLocale>
+
+#include "platform/host/progress.h"
 #include "userreports/free_data.h"
 #include "userreports/query_builder.h"
 
@@ -11,17 +14,42 @@ QString ReportStatement(const ReportSource& report) {
   return BuildReportSql(report.definition, Catalogue::Read(FreeData().FreeDatabase)).join("\n");
 }
 
-Result RunReport(const ReportSource& report) {
-  const QString sql = ReportStatement(report);
+Result RunReportSelect(const QString& sql, const Params& params) {
+  if (sql.trimmed().isEmpty()) throw Error("Vaicājums ir tukšs.");
   Database& reports = FreeData().Reports();
+  const StopOffer stop([&reports] { reports.Cancel(); });
+  const ProgressScope shown;
+  msg("Veido atskaiti...");
+  ProcessForm_ShowProgress(kMostReportRows);
+  int told = 0;
+  const auto reading = [&told](int rows) {
+    ProcessForm_StepBy(rows - told);
+    told = rows;
+  };
   try {
-    Result result = reports.RunSelect(sql);
+    Result result =
+        reports.RunSelect(sql, params, {.most_rows = kMostReportRows, .reading = reading});
     reports.Rollback();
+    msg(QString("Nolasīto rindu skaits: %1.").arg(result.rows.size()));
     return result;
+  } catch (const DbError& error) {
+    Guarded([&] { reports.Rollback(); });
+    if (error.Cause() == DbError::Kind::Cancelled) {
+      msg("Atskaites veidošana pārtraukta.");
+      throw Abort();
+    }
+    if (error.Cause() == DbError::Kind::TooManyRows) {
+      const QString most = QLocale(QLocale::Latvian, QLocale::Latvia).toString(kMostReportRows);
+      throw Error(QString("Atskaitē ir vairāk nekā %1 rindu; sašauriniet to.").arg(most),
+                  error.Details());
+    }
+    throw;
   } catch (...) {
     Guarded([&] { reports.Rollback(); });
     throw;
   }
 }
+
+Result RunReport(const ReportSource& report) { return RunReportSelect(ReportStatement(report)); }
 
 }  // namespace meldrux

@@ -13,11 +13,21 @@ struct ReportSource {
   QString definition;
 };
 
+// A report's rows are held in memory, in the result window and its workbook: past this many, the
+// report asks to be narrowed rather than fill the memory.
+inline constexpr int kMostReportRows = 300000;
+
 // The statement the report runs: its own SQL, or the one its definition makes.
 QString ReportStatement(const ReportSource& report);
 
-// Runs the report as the reports user, who may only read, and rolls back after the rows are read.
-// A statement that does not only read is refused before it runs.
+// Every SELECT that the user wrote, or made in the designer, runs here: as the reports user, who
+// may only read, in a transaction that is rolled back once the rows are read. A statement that
+// does not only read is refused before it runs, and so is an empty one. The progress window shows
+// the rows as they come and offers "Pārtraukt", which stops the statement in the database and the
+// run without a word (Abort); more than kMostReportRows rows stop it with a message.
+Result RunReportSelect(const QString& sql, const Params& params = {});
+
+// The report's statement, run by RunReportSelect.
 Result RunReport(const ReportSource& report);
 
 }  // namespace meldrux
