@@ -20,15 +20,8 @@ Result RunReportSelect(const QString& sql, const Params& params) {
   const StopOffer stop([&reports] { reports.Cancel(); });
   const ProgressScope shown;
   msg("Veido atskaiti...");
-  ProcessForm_ShowProgress(kMostReportRows);
-  int told = 0;
-  const auto reading = [&told](int rows) {
-    ProcessForm_StepBy(rows - told);
-    told = rows;
-  };
   try {
-    Result result =
-        reports.RunSelect(sql, params, {.most_rows = kMostReportRows, .reading = reading});
+    Result result = reports.RunSelect(sql, params, LongRead{.most_rows = kMostReportRows});
     reports.Rollback();
     msg(QString("Nolasīto rindu skaits: %1.").arg(result.rows.size()));
     return result;

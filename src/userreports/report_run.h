@@ -22,9 +22,9 @@ QString ReportStatement(const ReportSource& report);
 
 // Every SELECT that the user wrote, or made in the designer, runs here: as the reports user, who
 // may only read, in a transaction that is rolled back once the rows are read. A statement that
-// does not only read is refused before it runs, and so is an empty one. The progress window shows
-// the rows as they come and offers "Pārtraukt", which stops the statement in the database and the
-// run without a word (Abort); more than kMostReportRows rows stop it with a message.
+// does not only read is refused before it runs, and so is an empty one. Meanwhile the progress
+// window offers "Pārtraukt", which stops the statement in the database and the run without a word
+// (Abort); more than kMostReportRows rows stop it with a message.
 Result RunReportSelect(const QString& sql, const Params& params = {});
 
 // The report's statement, run by RunReportSelect.

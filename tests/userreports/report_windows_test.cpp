@@ -300,11 +300,15 @@ TEST_F(ReportWindows, PartrauktStopsAReportThatWouldNotEnd) {
   DataSet& result = CheckBrowseForm(&list)->BrowseClientDataSet();
   ASSERT_EQ(result.Count(), 2);
 
-  const std::pair<const char*, const char*> reports[] = {
-      {"counting in the database", "SELECT COUNT(*)"},
-      {"rows coming in", "SELECT A.RDB$FIELD_NAME, B.RDB$FIELD_NAME, C.RDB$TYPE_NAME"},
+  const struct {
+    const char* what;
+    const char* select;
+    bool by_key;  // Esc, which asks for the stop as the button does.
+  } reports[] = {
+      {"counting in the database", "SELECT COUNT(*)", false},
+      {"rows coming in", "SELECT A.RDB$FIELD_NAME, B.RDB$FIELD_NAME, C.RDB$TYPE_NAME", true},
   };
-  for (const auto& [what, select] : reports) {
+  for (const auto& [what, select, by_key] : reports) {
     SCOPED_TRACE(what);
     TFreeList& endless = ListOn(AddReport(
         what, {.kind = ReportKind::Sql,
@@ -319,7 +323,11 @@ TEST_F(ReportWindows, PartrauktStopsAReportThatWouldNotEnd) {
       EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
       Snapshot(*progress, "ProcessFormStop");
       since_pressed.start();
-      Click(*progress, "StopButton");
+      if (by_key) {
+        Press(*progress, Qt::Key_Escape);
+      } else {
+        Click(*progress, "StopButton");
+      }
     });
     const qsizetype messages = user.seen.size();
     Click(endless, "RunSpeedButton");

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -22,8 +21,6 @@ constexpr int kPageSize = 8192;
 constexpr unsigned char kLockTimeoutSeconds = 3;
 // Texts with a selection's keys in them never come again, so the cache must not grow for ever.
 constexpr size_t kMostPreparedStatements = 500;
-// How often the caller of a long read hears how far it is.
-constexpr int kTellingIntervalMs = 100;
 
 constexpr unsigned char kTransactionOptions[] = {isc_tpb_version3,
                                                  isc_tpb_write,
@@ -193,7 +190,6 @@ Result Database::RunSelect(const QString& sql, const Params& params, const LongR
   // Refused, or prepared, before the thread starts: a statement that writes never runs aside.
   Translated(sql, [&] { ReadSelect(connection, sql, params, {.most_rows = -1}); });
 
-  std::atomic<int> rows_read = 0;
   std::optional<Result> result;
   std::exception_ptr failure;
   {
@@ -205,19 +201,13 @@ Result Database::RunSelect(const QString& sql, const Params& params, const LongR
   // here, where Cancel cannot meet a connection being let go.
   std::unique_ptr<QThread> reader(QThread::create([&] {
     try {
-      result = ReadSelect(connection, sql, params, {.most_rows = read.most_rows}, &rows_read,
-                          &stop_reading_);
+      result = ReadSelect(connection, sql, params, {.most_rows = read.most_rows}, &stop_reading_);
     } catch (...) {
       failure = std::current_exception();
     }
   }));
   QEventLoop waiting;
   QObject::connect(reader.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-  QTimer telling;
-  QObject::connect(&telling, &QTimer::timeout, &telling, [&] {
-    if (read.reading) read.reading(rows_read.load());
-  });
-  telling.start(kTellingIntervalMs);
   reader->start();
   // Without an event loop to keep, as in a tool without windows, the read is simply awaited.
   if (QCoreApplication::instance() && !reader->isFinished()) waiting.exec();
@@ -228,7 +218,6 @@ Result Database::RunSelect(const QString& sql, const Params& params, const LongR
     const std::scoped_lock running(reading_);
     read_on_ = nullptr;
   }
-  if (read.reading) read.reading(rows_read.load());
   if (failure) Translated(sql, [&] { std::rethrow_exception(failure); });
   return std::move(*result);
 }
@@ -249,8 +238,7 @@ void Database::Cancel() {
 // A plain SELECT, refused before it runs when it is anything else. With `most_rows` -1 it is only
 // prepared.
 Result Database::ReadSelect(Connection& connection, const QString& sql, const Params& params,
-                            const ReadLimit& limit, std::atomic<int>* rows_read,
-                            const std::atomic<bool>* stopped) {
+                            const ReadLimit& limit, const std::atomic<bool>* stopped) {
   static const QRegularExpression kPlainSelect(
       R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -263,7 +251,7 @@ Result Database::ReadSelect(Connection& connection, const QString& sql, const Pa
   if (!statement.IsSelect()) throw refuse();
   if (limit.most_rows < 0) return {};
   return statement.Run(connection.Transaction(), params, {},
-                       {.most_rows = limit.most_rows, .rows_read = rows_read, .stopped = stopped});
+                       {.most_rows = limit.most_rows, .stopped = stopped});
 }
 
 Rows Database::Select(const QString& sql, const Params& params) { return Run(sql, params).rows; }

@@ -43,8 +43,6 @@ struct Result {
 // calling thread keeps handling its events, so the windows answer and one of them can Cancel it.
 struct LongRead {
   int most_rows = 0;  // One row more ends the read with a DbError TooManyRows; 0 sets no limit.
-  // Told now and then, on the calling thread, how many rows have come.
-  std::function<void(int rows)> reading;
 };
 
 // One connection with one current transaction, which starts by itself and sees what others have
@@ -116,8 +114,7 @@ class Database {
     int most_rows = 0;
   };
   Result ReadSelect(Connection& connection, const QString& sql, const Params& params,
-                    const ReadLimit& limit, std::atomic<int>* rows_read = nullptr,
-                    const std::atomic<bool>* stopped = nullptr);
+                    const ReadLimit& limit, const std::atomic<bool>* stopped = nullptr);
   void EndTransaction(bool commit);
   void BeginUnit();
   void CommitUnit();

@@ -160,7 +160,6 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
                       QString("Vaicājums dod vairāk nekā %1 rindu.").arg(counting.most_rows), sql_);
       }
       result.rows.push_back(ReadRow(transaction, unread_blobs_of));
-      if (counting.rows_read) counting.rows_read->store(static_cast<int>(result.rows.size()));
     }
     engine::Finish(cursor, &Firebird::IResultSet::close);
     return result;

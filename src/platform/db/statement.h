@@ -7,12 +7,10 @@
 
 namespace meldrux {
 
-// Of a read watched from another thread: the rows come into `rows_read` as they are read, one past
-// `most_rows` (unless it is 0) stops the read with a DbError TooManyRows, and `stopped` being set
-// stops it with a DbError Cancelled.
+// Of a read that may be long: one row past `most_rows` (unless it is 0) stops it with a DbError
+// TooManyRows, and `stopped` being set, from another thread, with a DbError Cancelled.
 struct RowCounting {
   int most_rows = 0;
-  std::atomic<int>* rows_read = nullptr;
   const std::atomic<bool>* stopped = nullptr;
 };
 
