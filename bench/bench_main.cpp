@@ -13,6 +13,7 @@
 
 #include "bank/payees.h"
 #include "bank/xml_payment_files.h"
+#include "bench/bench_workbooks.h"
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
 #include "core/months.h"
@@ -20,6 +21,7 @@
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "import/money_imports.h"
+#include "import/sheet.h"
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
 #include "platform/formats/dbase.h"
@@ -86,6 +88,7 @@ constexpr char kUsage[] =
     "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-payments FILE WORKBOOK\n"
+    "meldrux_bench write-workbook KIND WORKBOOK | read-workbook WORKBOOK\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -114,6 +117,9 @@ constexpr char kUsage[] =
     "    that file, written there first when there is none; --kill-at-line N. import-cards and\n"
     "    import-pay-lines-long import the archive cards, or the pay lines in the long format, of\n"
     "    the workbook given, and import-payments its payments under the bonus code.\n"
+    "    write-workbook writes a workbook of one of the kinds real, bomb, strings, far-column,\n"
+    "    far-row and right-column, and read-workbook reads one as the imports do, without a\n"
+    "    database, and tells how many records it gave or why it was refused.\n"
     "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
@@ -329,7 +335,8 @@ void MakeNonResidents() {
 bool WriteNonResidentFile() {
   const Rows rows =
       ReadNonResidentIncome(AddMonths(OpenMonth(), -1), {}, NonResidentOrder::ByFirstName);
-  return !rows.empty() && !NonResidentIncomeFile(rows, kIncomeKinds[6]).isEmpty();
+  return !rows.empty() &&
+         !NonResidentIncomeFile(ReadNonResidentPayer(), rows, kIncomeKinds[6]).isEmpty();
 }
 
 // The last closed month shows the month before it, as the file does.
@@ -612,6 +619,25 @@ int Measure(const QString& path, const std::function<bool()>& work, AgreeingUser
   return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// Reads a workbook as the imports read theirs, and reports its records or why it was refused,
+// with the time and the memory that reading took.
+int ReadWorkbook(const QString& path) {
+  std::cout << "working" << std::endl;
+  QElapsedTimer timer;
+  timer.start();
+  QString outcome;
+  try {
+    outcome = QString("records=%1").arg(ImportSheet::Read(path).Records().size());
+  } catch (const Error& refusal) {
+    outcome = "refused=\"" + refusal.Message() + "\"";
+  }
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  std::cout << outcome.toStdString() << '\n'
+            << "seconds=" << QString::number(seconds, 'f', 3).toStdString()
+            << " peak_rss_mb=" << PeakMemoryKb() / 1024 << std::endl;
+  return EXIT_SUCCESS;
+}
+
 int Create(const QString& path, const QStringList& options) {
   CompanySize size{.employees = 100};
   for (int i = 0; i + 1 < options.size(); i += 2) {
@@ -651,6 +677,10 @@ int Run(const QStringList& arguments) {
   const QString& command = arguments[0];
   const QString& path = arguments[1];
   if (command == "create") return Create(path, arguments.mid(2));
+  if (command == "read-workbook" && arguments.size() == 2) return ReadWorkbook(path);
+  if (command == "write-workbook" && arguments.size() == 3) {
+    return WriteBenchWorkbook(arguments[1], arguments[2]) ? EXIT_SUCCESS : kWrongUse;
+  }
   // Each file is written first, outside the time, unless it is given; the import of a file it
   // wrote must then bring one row of each kind for every employee.
   struct FileImport {

@@ -5,6 +5,7 @@ INSERT INTO N_ISI (NOS, MEN_PED, AUTH_TYPE, USE_TLS, MAIL_PAUSE) VALUES ('', 'F'
 
 -- The key leaves the low ones free for imported months, which keep their own.
 -- IN_PARR and SN_PARR must be equal, or contributions on pay ahead never come off the tax base.
+-- Income tax is 33 % on the part of a month's pay above 8775, a twelfth of 105300 a year.
 INSERT INTO A_ARCPRM (
   ISN, MEN_S, MEN_B,
   SN_DAR, SN_UZN, P_SN_DAR, P_SN_UZN, PIZD_SN_DAR, PIZD_SN_UZN, I_SN_DAR, I_SN_UZN,
@@ -19,7 +20,7 @@ VALUES (
   100001, '2026-01-01', '2026-01-31',
   10.5, 23.59, 9.25, 20.77, 9.76, 21.94, 9.76, 21.94,
   105300, 1, 0.36, 426.86, 426.86,
-  25.5, 0, 25.5, 0, 0, 2, 1,
+  25.5, 8775, 33, 0, 0, 2, 1,
   550, 0, 250, 154, 154, 154, 154,
   154, 154, 120, 154, 154, 120,
   780, 0, 6, 21,

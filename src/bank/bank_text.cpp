@@ -1,11 +1,12 @@
 #include "bank/bank_text.h"
 
-#include <QSaveFile>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/formats/latvian.h"
 #include "platform/host/error.h"
+#include "platform/host/files.h"
 
 namespace meldrux {
 
@@ -26,18 +27,19 @@ QString PadRight(const QString& value, int width) {
 QString BankAmount(double amount) { return FormatNumber(RoundTo(amount, 2), 2, u','); }
 
 void WriteBankFiles(const std::vector<BankFile>& files, const QString& cannot_open) {
-  std::vector<std::unique_ptr<QSaveFile>> written;
-  const auto failure = [](const QString& message, const QSaveFile& file) {
-    return Error(message, file.fileName() + ": " + file.errorString());
+  const auto failing = [](const QString& message, const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const Error& error) {
+      throw Error(message, error.Message());
+    }
   };
+  std::vector<std::unique_ptr<WholeFile>> written;
   for (const BankFile& file : files) {
-    auto& saved = written.emplace_back(std::make_unique<QSaveFile>(file.path));
-    if (!saved->open(QIODevice::WriteOnly)) throw failure(cannot_open, *saved);
-    if (saved->write(file.bytes) != file.bytes.size()) throw failure("Ieraksta kļūda!", *saved);
+    failing(cannot_open, [&] { written.push_back(std::make_unique<WholeFile>(file.path)); });
+    failing("Ieraksta kļūda!", [&] { written.back()->Write(file.bytes); });
   }
-  for (const auto& saved : written) {
-    if (!saved->commit()) throw failure("Ieraksta kļūda!", *saved);
-  }
+  for (const auto& saved : written) failing("Ieraksta kļūda!", [&] { saved->Commit(); });
 }
 
 }  // namespace meldrux

@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "import/relief_upsert.h"
+#include "import/row_lock.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
@@ -77,13 +78,17 @@ struct Block {
 
 class BookletReader {
  public:
+  int Records() const { return records_; }
+
   void Line(const QString& line) {
     if (IsTagLine(line, u"<gigv>")) {
       in_record_ = true;
       return;
     }
     if (IsTagLine(line, u"</gigv>")) {
+      if (in_record_ && has_code_) ++records_;
       WriteBooklet();
+      has_code_ = false;
       employee_ = 0;
       number_.clear();
       from_.clear();
@@ -97,8 +102,14 @@ class BookletReader {
       return;
     }
     if (!in_record_) return;
-    if (HoldsElement(line, u"pers_kods"))
-      employee_ = codes_.FindEmployeeByPersonalCode(ElementValue(line, u"pers_kods"));
+    if (HoldsElement(line, u"pers_kods")) {
+      const QString code = ElementValue(line, u"pers_kods");
+      if (!code.isEmpty()) has_code_ = true;
+      employee_ = codes_.FindEmployeeByPersonalCode(code);
+      // Before his reliefs are looked up: two imports of one file at once must not both find
+      // none and each enter them.
+      if (employee_ > 0) HoldEmployee(employee_);
+    }
     if (HoldsElement(line, u"numurs_reg")) number_ = ElementValue(line, u"numurs_reg");
     if (!AnyBlockOpen()) {
       if (HoldsElement(line, u"datums_no")) from_ = ElementValue(line, u"datums_no");
@@ -291,6 +302,9 @@ class BookletReader {
 
   PersonalCodeIndex codes_;
   bool in_record_ = false;
+  // Whether the record in hand named a person, and how many records have.
+  bool has_code_ = false;
+  int records_ = 0;
   int employee_ = 0;
   QString number_, from_, until_;
   Block dependant_, pension_, extra_, minimum_, progressive_;
@@ -298,12 +312,13 @@ class BookletReader {
 
 }  // namespace
 
-void ImportTaxBooklets(const QByteArray& file) {
+int ImportTaxBooklets(const QByteArray& file) {
   UnitOfWork work;
   BookletReader reader;
   for (const QString& line : ForeignTextLines(file)) reader.Line(line);
   work.Commit();
   RereadCalculationRows();
+  return reader.Records();
 }
 
 }  // namespace meldrux

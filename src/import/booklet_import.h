@@ -8,6 +8,8 @@
 namespace meldrux {
 
 // One transaction: all of it, or nothing when it throws. Records of nobody on the register pass.
-void ImportTaxBooklets(const QByteArray& file);
+// The number of records read that name a person, on the register or not: none when the file is
+// written in a layout other than one element a line.
+int ImportTaxBooklets(const QByteArray& file);
 
 }  // namespace meldrux

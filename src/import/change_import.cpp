@@ -1,8 +1,12 @@
 #include "import/change_import.h"
 
+#include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
+#include "core/months.h"
 #include "events/event_row.h"
+#include "events/event_rules.h"
+#include "events/vacation.h"
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
@@ -62,25 +66,64 @@ QString Phrase(const Change& change) {
   return QString("Ieimportēts attaisnots kavējums: \"%1\"").arg(change.label);
 }
 
-Params EventOf(const Change& change, int employee, QDate from, QDate to) {
-  const QDate month(from.year(), from.month(), 1);
-  Params values{
-      {"ISKADRI", employee}, {"ISIM", change.kind},
-      {"DAT_S", from},       {"DAT_B", to},
-      {"DAT_3", month},      {"DATUMS", month},
-      {"LOCK", 0},           {"SUMMA", 0},
-      {"YESNO", "F"},        {"YESNO1", change.unpaid},
-      {"YESNO2", "F"},       {"IZM_TEXT", EventRow::FitDescription(Description(change, from, to))}};
+// The columns that the kind fixes, and the period.
+Params KindValues(const Change& change, QDate from, QDate to) {
+  const QDate month = MonthStart(from);
+  Params values{{"DAT_S", from}, {"DAT_B", to}, {"DAT_3", month}, {"DATUMS", month},
+                {"LOCK", 0},     {"SUMMA", 0},  {"YESNO", "F"},   {"YESNO1", change.unpaid},
+                {"YESNO2", "F"}};
   if (change.kind == EventKind::SickLeave) {
     values.emplace_back("KODS", change.kind_code);
     values.emplace_back("KODS5", 1);
   } else {
     values.emplace_back("KODS1", change.kind_code);
   }
-  if (change.kind == EventKind::Vacation || change.kind == EventKind::BusinessTrip) {
-    values.emplace_back("TXT2", "0");
-  }
   return values;
+}
+
+// A change that starts in another month than the open one is stored as the sheet gives it: no
+// time sheet of the open month holds its days.
+void InsertAsItStands(const Change& change, int employee, QDate from, QDate to) {
+  Params event = KindValues(change, from, to);
+  event.insert(event.end(),
+               {{"ISKADRI", employee},
+                {"ISIM", change.kind},
+                {"IZM_TEXT", EventRow::FitDescription(Description(change, from, to))}});
+  if (change.kind == EventKind::Vacation || change.kind == EventKind::BusinessTrip) {
+    event.emplace_back("TXT2", "0");
+  }
+  Db().Insert("A_IZM", event);
+  SetBackToBeCalculated(employee);
+}
+
+// The days that the form is given so that the vacation ends on the sheet's last day. An annual
+// vacation is lengthened by the public holidays among its days, so these are not counted; a last
+// day that is itself a holiday the form cannot reach, and the vacation ends before it.
+void EnterVacationDays(EventRow& vacation, QDate to) {
+  const int days = int(vacation.Date("DAT_S").daysTo(to)) + 1;
+  vacation.Set("TXT2", QString::number(days));
+  if (VacationKindOf(vacation) != VacationKind::Annual) return;
+  for (int entered = days; entered > 1; --entered) {
+    if (SavedVacationPeriod(vacation).to <= to) return;
+    vacation.Set("TXT2", QString::number(entered - 1));
+  }
+}
+
+// A change of the open month is saved as its form saves it, so that it is paid just as if it had
+// been entered there: its days marked in the time sheets, the time sheets it overwrites kept on it,
+// the vacations that a sick leave falls into cut, and the employee set back to be calculated. The
+// description is the form's. Throws a FieldError when the form would refuse it.
+void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
+  EventRow event;
+  event.Start(change.kind, employee);
+  event.Set(KindValues(change, from, to));
+  if (change.kind == EventKind::Vacation && IsEnteredByDayCount(VacationKind(change.kind_code))) {
+    EnterVacationDays(event, to);
+  } else if (change.kind == EventKind::BusinessTrip) {
+    event.Set("TXT2", QString::number(from.daysTo(to) + 1));
+  }
+  // The import's own audit row tells of it.
+  SaveEvent(event, EventAudit::Unlogged);
 }
 
 }  // namespace
@@ -107,11 +150,19 @@ void ImportChanges() {
       if (from_text.isEmpty() || to_text.isEmpty()) continue;
       const QDate from = record.Date(change.from);
       const QDate to = record.Date(change.from + 1);
-      const Params event = EventOf(change, employee.Int("ISN"), from, to);
-      const bool written = run.Write([&] {
-        Db().Insert("A_IZM", event);
-        SetBackToBeCalculated(employee.Int("ISN"));
-      });
+      const int key = employee.Int("ISN");
+      bool written = false;
+      try {
+        written = run.Write([&] {
+          if (MonthStart(from) == OpenMonth()) {
+            SaveAsEntered(change, key, from, to);
+          } else {
+            InsertAsItStands(change, key, from, to);
+          }
+        });
+      } catch (const FieldError&) {
+        run.LeftOut();  // What the form would not save, a period that ends before it starts say.
+      }
       if (!written) continue;
       run.Note(QString("%1: %2: tab.nr.: %3; Datums no: %4; Datums lidz: %5")
                    .arg(import.title, Phrase(change), tab_text, from_text, to_text));

@@ -12,6 +12,9 @@ namespace {
 
 constexpr char kLoaded[] = "Dati veiksmīgi ielādēti.";
 constexpr char kStopped[] = "Kļūda! Datu imports pārtraukts!";
+// A state's file in which no record could be read: written in another layout of the XML, most
+// likely, which is not read.
+constexpr char kNoRecords[] = "Failā nav atrasts neviens ieraksts.";
 
 // The folders of the last time sheet of each kind, and of the last file from the state.
 const ImportFolder kDbaseFolder{"tab_dir", "Imp"};
@@ -60,7 +63,13 @@ void ImportCsvTimeSheetFile(QDate month) {
 void ImportTaxBookletFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
-  if (WholeOrNothing([&] { ImportTaxBooklets(ReadWholeFile(path)); })) ShowMessage(kLoaded);
+  int records = 0;
+  if (!WholeOrNothing([&] { records = ImportTaxBooklets(ReadWholeFile(path)); })) return;
+  if (records == 0) {
+    ShowWarning(kNoRecords);
+  } else {
+    ShowMessage(kLoaded);
+  }
 }
 
 void ImportSickLeaveFile() {
@@ -71,6 +80,7 @@ void ImportSickLeaveFile() {
       [&] { result = ImportSickLeaveCertificates(ReadWholeFile(path)); },
       [](const QString& reason) { ShowError(QString(kStopped) + "\nPaziņojums :\n" + reason); });
   if (!imported) return;
+  if (result.read == 0) return ShowWarning(kNoRecords);
   for (const QString& left_out : result.left_out) ShowWarning(left_out);
   ShowMessage(kLoaded);
 }

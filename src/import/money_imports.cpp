@@ -34,11 +34,12 @@ void ImportPayments(const ChosenPayCode& code) {
       return;
     }
 
-    // An amount that is not there, or not positive, goes as 0.
+    // An amount that is not positive goes as 0; one that is not there, or no number, too, but
+    // the user is told of it.
     double amount = 0;
     if (record.IsNumber(4)) {
       amount = std::max(record.Number(4), 0.0);
-    } else if (!record.Text(4).isEmpty()) {
+    } else {
       ShowError("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " + tab_text);
     }
     const QString sum = FormatMoney(amount);

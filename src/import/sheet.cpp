@@ -30,6 +30,8 @@ std::optional<double> NumberOf(const SheetCell& cell) {
     case SheetCell::Kind::Text:
       return ParseNumber(cell.text);
     case SheetCell::Kind::Empty:
+    case SheetCell::Kind::NoResult:
+    case SheetCell::Kind::Error:
       return std::nullopt;
   }
   return std::nullopt;
@@ -43,8 +45,26 @@ const SheetCell& SheetRecord::Cell(int position) const {
                     .arg(width_)
                     .arg(position + 1));
   }
+  const SheetCell& cell = Stored(position);
+  // What the user sees in such a cell is not in the file, and no value stands in for it.
+  if (cell.kind == SheetCell::Kind::NoResult) {
+    throw Error(QString("Lapas %1. rindā, kolonnā %2: formulai nav saglabāta rezultāta; "
+                        "atveriet failu izklājlapu programmā un saglabājiet to vēlreiz.")
+                    .arg(line_)
+                    .arg(ColumnName(position)));
+  }
+  if (cell.kind == SheetCell::Kind::Error) {
+    throw Error(QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
+                    .arg(line_)
+                    .arg(ColumnName(position), cell.text.isEmpty() ? "" : " " + cell.text));
+  }
+  return cell;
+}
+
+const SheetCell& SheetRecord::Stored(int position) const {
   static const SheetCell kEmpty;
-  return position < int(cells_.size()) ? cells_[position] : kEmpty;
+  const auto found = std::ranges::lower_bound(cells_, position, {}, &SheetCell::column);
+  return found != cells_.end() && found->column == position ? *found : kEmpty;
 }
 
 void SheetRecord::Refuse(int position, const QString& what) const {
@@ -64,6 +84,8 @@ QString SheetRecord::Text(int position) const {
     case SheetCell::Kind::Date:
       return FormatDate(cell.date);
     case SheetCell::Kind::Empty:
+    case SheetCell::Kind::NoResult:
+    case SheetCell::Kind::Error:
       return {};
   }
   return {};
@@ -109,6 +131,8 @@ QDate SheetRecord::Date(int position) const {
       return date;
     }
     case SheetCell::Kind::Empty:
+    case SheetCell::Kind::NoResult:
+    case SheetCell::Kind::Error:
       return DayZero();
   }
   return DayZero();
@@ -116,19 +140,23 @@ QDate SheetRecord::Date(int position) const {
 
 ImportSheet::ImportSheet(SheetRows rows) {
   for (size_t row = 1; row < rows.rows.size(); ++row) {
-    const auto& cells = rows.rows[row];
+    auto& cells = rows.rows[row];
+    // A formula filled down past the data, without its result or with an error there, makes no
+    // record of a row that holds nothing else.
     const bool empty = std::ranges::all_of(cells, [](const SheetCell& cell) {
-      return cell.kind == SheetCell::Kind::Empty ||
+      return cell.kind == SheetCell::Kind::Empty || cell.kind == SheetCell::Kind::NoResult ||
+             cell.kind == SheetCell::Kind::Error ||
              (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
     });
-    if (!empty) records_.emplace_back(cells, int(row) + 1, rows.width);
+    if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width);
   }
-  // Those whose first column is no number come first, as a database orders them.
+  // Those whose first column is no number come first, as a database orders them. A first column
+  // that cannot be read stops the import when the record's turn comes, not here.
   std::ranges::stable_sort(records_, [](const SheetRecord& a, const SheetRecord& b) {
-    const bool a_number = a.IsNumber(0);
-    const bool b_number = b.IsNumber(0);
-    if (a_number != b_number) return !a_number;
-    return a_number && a.Number(0) < b.Number(0);
+    const auto a_number = NumberOf(a.Stored(0));
+    const auto b_number = NumberOf(b.Stored(0));
+    if (a_number.has_value() != b_number.has_value()) return !a_number;
+    return a_number && *a_number < *b_number;
   });
 }
 

@@ -10,9 +10,11 @@ namespace meldrux {
 
 // One record of an imported sheet. Its cells are addressed by position from 0 and typed one by
 // one, as each import reads them. A cell that cannot be read as asked stops the import with an
-// Error that names the row and the column.
+// Error that names the row and the column; so does any reading of a formula saved without its
+// result, or of an error value, as neither has a value to give.
 class SheetRecord {
  public:
+  // The cells as the row holds them, in the order of their columns.
   SheetRecord(std::vector<SheetCell> cells, int line, int width)
       : cells_(std::move(cells)), line_(line), width_(width) {}
 
@@ -36,7 +38,11 @@ class SheetRecord {
   bool IsNumber(int position) const;
 
  private:
+  friend class ImportSheet;
+
   const SheetCell& Cell(int position) const;
+  // As the file holds it, even when it has no value to read.
+  const SheetCell& Stored(int position) const;
   [[noreturn]] void Refuse(int position, const QString& what) const;
 
   std::vector<SheetCell> cells_;

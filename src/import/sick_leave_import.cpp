@@ -24,7 +24,9 @@ class CertificateReader {
     if (IsTagLine(line, u"<CertificateData>")) {
       open_ = true;
     } else if (IsTagLine(line, u"</CertificateData>")) {
+      if (open_ && has_code_) ++result_.read;
       Write();
+      has_code_ = false;
       certificate_ = {};
       open_ = false;
     } else if (open_) {
@@ -38,7 +40,9 @@ class CertificateReader {
       if (HoldsElement(line, element)) value = ElementValue(line, element);
     };
     if (HoldsElement(line, u"PersonID")) {
-      certificate_.employee = codes_.FindEmployeeByPersonalCode(ElementValue(line, u"PersonID"));
+      const QString code = ElementValue(line, u"PersonID");
+      if (!code.isEmpty()) has_code_ = true;
+      certificate_.employee = codes_.FindEmployeeByPersonalCode(code);
     }
     take(u"RegistrationNumber", certificate_.number);
     take(u"CertificateType", certificate_.type);
@@ -77,6 +81,7 @@ class CertificateReader {
   SickLeaveImportResult& result_;
   PersonalCodeIndex codes_;
   bool open_ = false;
+  bool has_code_ = false;  // Whether the certificate in hand named a person.
   Certificate certificate_;
 };
 

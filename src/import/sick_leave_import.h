@@ -10,6 +10,9 @@
 namespace meldrux {
 
 struct SickLeaveImportResult {
+  // Certificates read that name a person, on the register or not: none when the file is written
+  // in a layout other than one element a line.
+  int read = 0;
   int written = 0;
   // Certificates that could not be taken, each a sentence for the user.
   QStringList left_out;

@@ -36,13 +36,16 @@ QString ElementValue(const QString& line, QStringView element) {
 }
 
 QString Recoded(const QString& value) {
+  // A letter that the code page lacks is "?" here already, as the database can keep no other.
   const QByteArray bytes = ToWindows1257(value);
   const bool has_multibyte = std::any_of(
       bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) >= 0x80; });
-  if (!has_multibyte) return value;
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString decoded = utf8(bytes);
-  return utf8.hasError() ? value : FromWindows1257(ToWindows1257(decoded));
+  if (has_multibyte) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (!utf8.hasError()) return FromWindows1257(ToWindows1257(decoded));
+  }
+  return FromWindows1257(bytes);
 }
 
 QDate StateFileDate(const QString& value) {

@@ -17,6 +17,7 @@ bool HoldsElement(const QString& line, QStringView element);
 // stands; empty when the closing tag is not on the line.
 QString ElementValue(const QString& line, QStringView element);
 // A text whose letters are UTF-8 read as the Baltic code page, made right; any other as it is.
+// Either way a letter that the code page lacks becomes "?".
 QString Recoded(const QString& value);
 // yyyy-mm-dd, read by position; what follows the tenth character is not looked at. Throws an Error
 // for a value that is no date.

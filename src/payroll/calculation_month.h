@@ -9,6 +9,9 @@ namespace meldrux {
 
 // From this month on the income tax has two bands, and the minimum comes from a relief event alone.
 inline const QDate kTaxReform(2018, 1, 1);
+// From this month on the higher rate is that of the upper band alone: an employee without a tax
+// card, too, pays the lower rate on his pay up to the threshold.
+inline const QDate kUpperBandReform(2025, 1, 1);
 
 // What holds for every employee of a run: the open month, its rates and the program's switches.
 struct CalculationMonth {

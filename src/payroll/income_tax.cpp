@@ -126,7 +126,7 @@ double TaxOfMonth(TDarb& darb, const TaxBase& base) {
   if (PaysHigherRate(darb)) {
     const double relieved = darb.ContributionOn(darb.lines.Insured(0)) + darb.AppliedReliefs();
     const double tax =
-        RoundTo(month.higher_rate * (gross - darb.lines.Rent(0)), 2) - month.lower_rate * relieved;
+        RoundTo(HigherRateTax(darb, gross - darb.lines.Rent(0)), 2) - month.lower_rate * relieved;
     return month.prop_min ? tax : RoundTo(tax, 2);
   }
   const double with_ahead = gross + base.in_lower_band;
@@ -162,7 +162,7 @@ double TaxWithPayCarriedHere(TDarb& darb, const TSummList& carried) {
     const double pay = gross - darb.lines.Rent(0) + carried_pay;
     const double carried_insured =
         carried.Sum(0, [](const TSumma& line) { return line.code->ien_nod && line.code->soc_nod; });
-    return RoundTo(month.higher_rate * RoundTo(pay, month.in_zimes), 2) -
+    return RoundTo(HigherRateTax(darb, RoundTo(pay, month.in_zimes)), 2) -
            month.lower_rate * darb.ContributionOn(darb.lines.Insured(0) + carried_insured);
   }
   return month.ReachesHigherBand(gross) ? ProgressiveTax(month, gross, gross - taxable)
@@ -210,6 +210,15 @@ double LowerRateTax(const CalculationMonth& month, double base, int decimals) {
 bool PaysHigherRate(const TDarb& darb) {
   return darb.month.men_s >= kTaxReform &&
          (!darb.has_tax_card || darb.events.IsTaxRate23Applied(darb.month.men_s));
+}
+
+double HigherRateTax(const TDarb& darb, double pay) {
+  const CalculationMonth& month = darb.month;
+  const bool by_bands = month.men_s >= kUpperBandReform && month.threshold > 0 &&
+                        !darb.events.IsTaxRate23Applied(month.men_s);
+  if (!by_bands) return month.higher_rate * pay;
+  return month.lower_rate * std::min(pay, month.threshold) +
+         month.higher_rate * std::max(pay - month.threshold, 0.0);
 }
 
 void WithholdIncomeTax(TDarb& darb, int men, double tax) {

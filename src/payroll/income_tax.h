@@ -16,6 +16,11 @@ double LowerRateTax(const CalculationMonth& month, double base, int decimals);
 // Without the tax booklet, or by his own choice, an employee pays the higher rate on all his
 // income.
 bool PaysHigherRate(const TDarb& darb);
+// The tax, before contributions and reliefs come off at the lower rate, of one who pays the higher
+// rate on `pay`. Since the upper band's reform the pay of one without a tax card bears the lower
+// rate up to the threshold, and the higher only above it; the higher rate chosen by the employee
+// still takes all his pay.
+double HigherRateTax(const TDarb& darb, double pay);
 
 void WithholdIncomeTax(TDarb& darb, int men, double tax);
 void WithholdRentTax(TDarb& darb, int men, double tax);

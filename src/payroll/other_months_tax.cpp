@@ -117,7 +117,7 @@ double TaxOfLaterMonth(TDarb& darb, int men, double pay) {
 
   if (PaysHigherRate(darb)) {
     const double minimum = relieved ? darb.next_month_min_part : 0;
-    return RoundTo(month.higher_rate * RoundTo(pay, month.in_zimes) -
+    return RoundTo(HigherRateTax(darb, RoundTo(pay, month.in_zimes)) -
                        month.lower_rate * (contribution + minimum),
                    2);
   }

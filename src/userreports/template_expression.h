@@ -12,7 +12,8 @@
 //
 //   SALARY * 12                      arithmetic: + - * /, unary minus, brackets
 //   NAME & ' ' & SURNAME             joining text
-//   SALARY > 1000                    comparisons: = <> < <= > >=, with AND, OR, NOT
+//   SALARY > 1000                    comparisons: = <> < <= > >=, with AND, OR, NOT; numbers
+//                                    by their values, texts as written, NULL as 0, '' or no date
 //   IF(SALARY > 1000, 'virs 1000', '')
 //   ROUND(SALARY / 3, 2)             halves away from zero, as money is rounded
 //   FORMAT(SALARY, '#,##0.00')       a number mask, or a date mask such as 'dd.MM.yyyy'
@@ -30,7 +31,7 @@
 namespace meldrux {
 
 struct ExpressionError {
-  QString message;   // In Latvian: what is wrong.
+  QString message;  // In Latvian: what is wrong, ending with where: "Gaidīts ')' 14. rakstzīmē".
   int position = 0;  // The character where it is wrong, counted from 1.
 };
 
@@ -53,7 +54,8 @@ class ExpressionScope {
  public:
   virtual ~ExpressionScope() = default;
   // The value of a field of the current row, or of "BLOCK.FIELD" of a block's current row; none
-  // when there is no such field, which stops the evaluation with an error.
+  // when there is no such field, which stops the evaluation with an error. The name comes in
+  // capitals, as the columns of a result are named.
   virtual std::optional<QVariant> Field(const QString& name) const = 0;
   // The running total of an aggregate of the expression being evaluated.
   virtual QVariant Total(const AggregateUse& use) const = 0;
@@ -82,7 +84,8 @@ class Expression {
   QVariant Evaluate(const ExpressionScope& scope) const;
   // As a band's or an element's condition: set when it holds; empty holds.
   bool Holds(const ExpressionScope& scope) const;
-  // What a SUM adds for one row, evaluated in the row's scope.
+  // What a SUM adds for one row, evaluated in the row's scope: a double, 0 for null. Null for
+  // a COUNT, which adds one a row.
   static QVariant EvaluateArgument(const AggregateUse& use, const ExpressionScope& scope);
 
   // Its value as printed without a mask: numbers in their Latvian form, dates as dd.MM.yyyy.

@@ -169,8 +169,11 @@ TEST_F(SystemSettings, AMonthChangeThatIsCancelledRefusedOrFailsSavesNothing) {
   EXPECT_EQ(OpenMonth(), Day(3, 1));
 }
 
-TEST_F(SystemSettings, TheCleanUpAsksForAPasswordAndKeepsWhoIsLoggedIn) {
+// The clean-up is confirmed by the user who is logged in: another user's name and password do not
+// pass for his, and the audit row names him.
+TEST_F(SystemSettings, TheCleanUpIsConfirmedByTheLoggedInUserAlone) {
   SaveUser(0, {.name = kAdministrator, .password = "a"});
+  SaveUser(0, {.name = "ILZE", .password = "i"});
   SetRates({{"ISPASSWORD", "T"}});
   AddRow("N_DGR_TABELE", {{"ISDGR", 1}});
   LogInWith({{Right::SystemSettings, "R"}, {Right::DatabaseCleanUp, "R"}});
@@ -180,7 +183,8 @@ TEST_F(SystemSettings, TheCleanUpAsksForAPasswordAndKeepsWhoIsLoggedIn) {
       user.Expect(next_box);
       WhenShown("PasswordForm", [&](QWidget& login) {
         EXPECT_FALSE(Find(login, "cbDatBazes").isEnabled());
-        Type(login, "UserEdit", "ADMIN");
+        EXPECT_FALSE(Find(login, "UserEdit").isEnabled());
+        EXPECT_EQ(TextOf(login, "UserEdit"), "ILZE");
         Type(login, "PasswordEdit", password);
         Click(login, "OkBitBtn");
       });
@@ -188,9 +192,11 @@ TEST_F(SystemSettings, TheCleanUpAsksForAPasswordAndKeepsWhoIsLoggedIn) {
       EXPECT_EQ(data_module.UserName, "ILZE");
       return CountRows("N_DGR_TABELE");
     };
-    EXPECT_EQ(clean("b", "Nepareizi ievadīta parole!"), 1);
-    EXPECT_EQ(clean("a", "DATU DZĒŠANA !!!!"), 0);
+    EXPECT_EQ(clean("a", "Nepareizi ievadīta parole!"), 1);
+    EXPECT_EQ(clean("i", "DATU DZĒŠANA !!!!"), 0);
   });
+  EXPECT_EQ(Db().SelectValue("SELECT PIEZIMES FROM O_LOG WHERE DARBIBA = 'Ielogojas'").toString(),
+            "Veiksmīgi ielogojas lietotājs ILZE");
 }
 
 TEST_F(SystemSettings, EachServiceButtonCommitsItsWork) {

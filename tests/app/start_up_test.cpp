@@ -2,15 +2,21 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include "core/database_creation.h"
+#include "support/full_disk.h"
 
 #include "app/database_list.h"
 #include "app/ui/main_form.h"
 #include "app/users.h"
+#include "platform/formats/workbook.h"
+#include "platform/host/files.h"
 #include "platform/host/settings.h"
+#include "support/full_disk.h"
 #include "support/payroll_fixture.h"
 
 namespace meldrux {
@@ -76,22 +82,15 @@ TEST_F(FirstStart, SettingsThatCannotBeReadAreNamedAndLeftAsTheyAre) {
   EXPECT_FALSE(QFile::exists(UserDataFolder() + "/meldrux.fdb"));
 }
 
-// The half of the test below that it runs inside a filesystem of its own, named by
-// MELDRUX_TEST_FULL, that it fills. A suite whose name ends in "Child" is left out of the list of
-// tests to run.
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
 class FirstStartChild : public FirstStart {};
 
 TEST_F(FirstStartChild, LogsInOnAFullDisk) {
-  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_FULL")) GTEST_SKIP() << "run by the test below";
-  const QString database = qEnvironmentVariable("MELDRUX_TEST_FULL") + "/payroll.fdb";
+  const QString disk = FullDisk();
+  if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QString database = disk + "/payroll.fdb";
   CreatePayrollDatabase(database, Today());
-  {
-    QFile filler(QFileInfo(database).dir().filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(1 << 16, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-  }
+  FillDisk(disk);
   RegWriteString(database, "Pilns", "Db");
   WhenShown("PasswordForm", [&](QWidget& login) {
     user.Expect("nav vietas");
@@ -103,22 +102,48 @@ TEST_F(FirstStartChild, LogsInOnAFullDisk) {
 }
 
 TEST_F(FirstStart, OnAFullDiskTheLoginSaysSoAndTheProgramLives) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
-  QProcess program;
+  if (!CanMountADisk()) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnAFullDisk(folder.Path(), 24, "FirstStartChild.LogsInOnAFullDisk");
+}
+
+// The half of the test below that it runs as a program of its own and kills while it makes a
+// workbook. A suite whose name ends in "Child" is left out of the list of tests to run.
+class WorkbookChild : public Test {};
+
+TEST_F(WorkbookChild, SavesUntilKilled) {
+  if (qEnvironmentVariableIsEmpty("MELDRUX_TEST_WORKBOOK")) GTEST_SKIP() << "run by the test below";
+  Workbook book("Algas");
+  for (int row = 0; row < 60'000; ++row) {
+    book.Set(row, 0, QString("Anna Bērziņa %1").arg(row));
+    book.Set(row, 1, "010180-12345");
+    book.Set(row, 2, 1000.0 + row);
+  }
+  for (;;) book.Save(qEnvironmentVariable("MELDRUX_TEST_WORKBOOK"));
+}
+
+TEST_F(FirstStart, TheStartRemovesTheWorkbooksThatKilledExportsLeftAndKeepsOneBeingMade) {
+  const PrivateFolder temp;
+  const auto left = [&] { return QDir(temp.Path()).entryList({"meldrux-workbook-*"}, QDir::Dirs); };
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_FULL", folder.Path());
-  program.setProcessEnvironment(environment);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  // In a mount namespace of its own, so that its filesystem goes with it.
-  program.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
-                            R"(mount -t tmpfs -o size=24m tmpfs "$0" && exec "$@")", folder.Path(),
-                            QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=FirstStartChild.LogsInOnAFullDisk"});
-  ASSERT_TRUE(program.waitForFinished(120'000));
-  const QString said = QString::fromUtf8(program.readAll());
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
-  EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+  environment.insert("TMPDIR", temp.Path());
+  environment.insert("MELDRUX_TEST_WORKBOOK", folder.File("algas.xlsx"));
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=WorkbookChild.SavesUntilKilled"});
+  ASSERT_TRUE(child.waitForStarted());
+  for (int wait = 0; wait < 1000 && left().isEmpty(); ++wait) QThread::msleep(10);
+  child.kill();
+  ASSERT_TRUE(child.waitForFinished());
+  ASSERT_EQ(left().size(), 1);
+
+  qputenv("TMPDIR", QFile::encodeName(temp.Path()));
+  // The workbook of a program that is still at work.
+  const WorkFolder held("workbook");
+  WhenShown("PasswordForm", [](QWidget& login) { Click(login, "AtliktBitBtn"); });
+  EXPECT_FALSE(StartProgram());
+  qunsetenv("TMPDIR");
+  EXPECT_THAT(left(), ElementsAre(QFileInfo(held.Path()).fileName()));
 }
 
 class Login : public PayrollTest {

@@ -349,6 +349,25 @@ TEST_F(BankFiles, ReplacesNoFileOfASetThatCannotBeWrittenWhole) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
   }
   EXPECT_EQ(number, 1);
+
+  // Nor is a link there, to a database say: it is refused, not written through.
+  const QString database = folder.File("payroll.fdb");
+  WriteWholeFile(database, "the database");
+  QDir(out).removeRecursively();
+  QDir().mkpath(out);
+  WriteWholeFile(out + "/telehansa_rec.txt", "old");
+  ASSERT_TRUE(QFile::link(database, out + "/telehansa_msg.txt"));
+  try {
+    ExportTelehansa(out, Request(), true, 1);
+    ADD_FAILURE() << "written through the link";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Message(), "Kļūda atverot failu!");
+    EXPECT_EQ(error.Details(), QString("Fails %1/telehansa_msg.txt ir simboliska saite, tajā nevar "
+                                       "rakstīt.")
+                                   .arg(out));
+  }
+  EXPECT_EQ(ReadWholeFile(database), "the database");
+  EXPECT_EQ(ReadWholeFile(out + "/telehansa_rec.txt"), "old");
 }
 
 TEST_F(BankFiles, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {

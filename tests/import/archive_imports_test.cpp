@@ -98,6 +98,24 @@ class ArchiveCards : public ImportTest {
   const int anna = Hire();
 };
 
+// A month's minimum or a card's salary that a formula gives is read only as the result saved with
+// it; one saved without it, or an error, stops the import at its row.
+TEST_F(ArchiveCards, StopsAtAFormulaWithoutItsResultAndAtAnError) {
+  Choose({{"ISN", "Mēnesis", "SN_DAR", "SN_UZN", "P_SN_DAR", "P_SN_UZN", "NEAPL_MIN", "IN_ZIMES"},
+          {3, "01.2015", 10, 0, 0, 0, 75},
+          {4, "02.2015", 10, 0, 0, 0, QVariant::fromValue(FormulaCell{"75"})}});
+  EXPECT_THAT(ErrorOf(ImportArchiveMonths).toStdString(),
+              HasSubstr("Lapas 3. rindā, kolonnā G: formulai nav saglabāta rezultāta"));
+  EXPECT_EQ(CountRows("A_ARCPRM WHERE ISN IN (3, 4)"), 1);
+
+  Choose(Sheet({Card(50),
+                Card(51, {{11, QVariant::fromValue(FormulaCell{"A1/0", {}, {}, "#DIV/0!"})}})}),
+         WorkbookKind::Xlsx);
+  EXPECT_THAT(ErrorOf(ImportArchiveCards).toStdString(),
+              HasSubstr("Lapas 3. rindā, kolonnā L: šūnā ir kļūda #DIV/0!."));
+  EXPECT_EQ(CountRows("A_ARC WHERE ISN IN (50, 51)"), 1);
+}
+
 TEST_F(ArchiveCards, FillsACardOfAClosedMonth) {
   AddRow("N_DGR", {{"ISN", 3}, {"DGR_NOS", "Maiņas"}});
   Choose(Sheet({Card(50, {{10, "T"}, {12, 1}, {13, 250}, {20, Formula("500+10", 510)}, {22, "1"}}),

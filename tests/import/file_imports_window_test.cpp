@@ -75,6 +75,16 @@ TEST_F(FileImportWindow, LoadsADbaseTimeSheetWithItsProgressAndRemembersTheFolde
   WillChoose("tukss.dbf", DbaseTable({{"tabeles", DbaseField::Number, 5}}).Bytes(Mar(1)));
   user.Expect("Fails tukšs!!");
   Click(window, "TabelesDatiSpeedButton");
+
+  // A workbook given the table's name is no empty table.
+  for (const WorkbookKind kind : {WorkbookKind::Xls, WorkbookKind::Xlsx}) {
+    const QString workbook = folder.File(kind == WorkbookKind::Xls ? "lapa1.dbf" : "lapa2.dbf");
+    WriteWorkbook(workbook, kind, {{"tabeles", "N1"}, {17, 38}});
+    user.WillChoose(workbook);
+    user.Expect("Fails nav dBASE tabula.");
+    Click(window, "TabelesDatiSpeedButton");
+  }
+  EXPECT_EQ(SheetDays(), "38,4,7,7,7");
 }
 
 TEST_F(FileImportWindow, LoadsACsvTimeSheetIntoTheChosenMonthOrRefusesItsFileWhole) {
@@ -135,6 +145,47 @@ TEST_F(FileImportWindow, LoadsTaxBookletsOrNothingOfABrokenFile) {
   QTest::mouseClick(&Find(window, "Label2"), Qt::LeftButton);
   EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "GR-5");
   EXPECT_EQ(CountRows("O_LOG"), audit_rows);
+}
+
+// Files of the state written in another layout of the same XML are not read; they used to be
+// reported as loaded.
+TEST_F(FileImportWindow, SaysSoWhenNoRecordOfAStateFileCouldBeRead) {
+  const QByteArray booklet =
+      "<gigvs>\r\n<gigv>\r\n<pers_kods>01018012345</pers_kods>\r\n"
+      "<numurs_reg>GR-5</numurs_reg>\r\n<datums_no>2024-01-01</datums_no>\r\n</gigv>\r\n"
+      "</gigvs>\r\n";
+  QByteArray on_one_line = booklet;
+  QByteArray with_attribute = booklet;
+  QByteArray values_apart = booklet;
+  struct {
+    const char* layout;
+    const char* button;
+    QByteArray file;
+  } cases[] = {
+      {"a booklet on one line", "SpeedButton2", on_one_line.replace("\r\n", "")},
+      {"an attribute on the record", "SpeedButton2",
+       with_attribute.replace("<gigv>", "<gigv nr=\"1\">")},
+      {"values on lines of their own", "SpeedButton2",
+       values_apart.replace("<pers_kods>01018012345", "<pers_kods>\r\n01018012345\r\n")},
+      {"certificates on one line", "SpeedButton7",
+       "<Certificates><CertificateData><PersonID>01018012345</PersonID><RegistrationNumber>B1"
+       "</RegistrationNumber><StartDate>2024-03-04</StartDate><EndDate>2024-03-05</EndDate>"
+       "</CertificateData></Certificates>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    WillChoose("cits.xml", c.file);
+    user.Expect("Failā nav atrasts neviens ieraksts.");
+    Click(window, c.button);
+  }
+  EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3"), 0);
+
+  // A record of nobody on the register is read all the same.
+  QByteArray of_nobody = booklet;
+  WillChoose("citam.xml", of_nobody.replace("01018012345", "31129912345"));
+  user.Expect("Dati veiksmīgi ielādēti.");
+  Click(window, "SpeedButton2");
 }
 
 QByteArray Certificates(const QString& body) {

@@ -1,3 +1,5 @@
+#include "core/worktime/employee_work_time.h"
+#include "events/event_rules.h"
 #include "import/change_import.h"
 #include "import/import_fixture.h"
 #include "import/money_imports.h"
@@ -25,24 +27,31 @@ class ChangeImport : public ImportTest, public testing::WithParamInterface<Workb
   const int tab_number = RowOf("N_KADRI", anna).Int("TAB_NR");
 };
 
-// The first column holds names, so the heading rule looks at the time-sheet numbers.
+// The first column holds names, so the heading rule looks at the time-sheet numbers. Those of
+// the open month are saved as their forms save them; a study leave that ends before it starts the
+// form refuses, and it is left out.
 TEST_P(ChangeImport, MakesAnEventOfEachFilledPairInTheMonthItStarts) {
+  for (const QDate holiday : {QDate(2024, 3, 29), QDate(2024, 4, 1)}) {
+    AddRow("N_SVETKI", {{"VEIDS", 1}, {"DATUMS", holiday}, {"NOS", "Lieldienas"}});
+  }
   Choose({std::vector<QVariant>(42, "virsraksts"),
           Changes(tab_number, {{4, QDate(2024, 3, 25)},
                                {5, "10.04.2024"},
                                {8, "02.02.2024"},
                                {9, ""},
+                               {18, QDate(2024, 3, 20)},
+                               {19, QDate(2024, 3, 15)},
                                {22, QDate(2024, 5, 6)},
                                {23, QDate(2024, 5, 8)},
                                {26, " 12.03.2024 "},
                                {27, QDate(2024, 3, 12)}}),
           Changes(999, {{4, QDate(2024, 3, 1)}, {5, QDate(2024, 3, 2)}})},
          GetParam());
-  user.Expect("Dati ielādēti, bet izlaisti ieraksti: 1.");
+  user.Expect("Dati ielādēti, bet izlaisti ieraksti: 2.");
   ImportChanges();
 
-  const Rows events =
-      Db().Select("SELECT * FROM A_IZM WHERE ISKADRI = :k ORDER BY ISN", {{"k", anna}});
+  const Rows events = Db().Select(
+      "SELECT * FROM A_IZM WHERE ISKADRI = :k AND ISIM <> 23 ORDER BY ISN", {{"k", anna}});
   ASSERT_EQ(events.size(), 3u);
   const Row& vacation = events[0];
   EXPECT_EQ(vacation.Int("ISIM"), 2);
@@ -51,9 +60,10 @@ TEST_P(ChangeImport, MakesAnEventOfEachFilledPairInTheMonthItStarts) {
   EXPECT_EQ(vacation.Date("DAT_B"), QDate(2024, 4, 10));
   EXPECT_EQ(vacation.Date("DATUMS"), QDate(2024, 3, 1));
   EXPECT_EQ(vacation.Date("DAT_3"), QDate(2024, 3, 1));
-  EXPECT_EQ(vacation.Text("TXT2"), "0");
+  // As many days as the form is given for it to end there: the two holidays lengthen it.
+  EXPECT_EQ(vacation.Text("TXT2"), "15");
   EXPECT_EQ(vacation.Text("YESNO1"), "F");
-  EXPECT_EQ(vacation.Text("IZM_TEXT"), "Kārtējais atvaļinājums: 25.03.2024-10.04.2024");
+  EXPECT_EQ(vacation.Text("IZM_TEXT"), "Kārtējais atvaļinājums:  25.03.2024-10.04.2024");
   const Row& trip = events[1];
   EXPECT_EQ(trip.Int("ISIM"), 24);
   EXPECT_EQ(trip.Int("KODS1"), 7);
@@ -63,7 +73,8 @@ TEST_P(ChangeImport, MakesAnEventOfEachFilledPairInTheMonthItStarts) {
   EXPECT_EQ(donor.Int("KODS1"), 41);
   EXPECT_TRUE(donor.IsNull("TXT2"));
   EXPECT_EQ(donor.Text("IZM_TEXT"),
-            "Attaisnots kavējums: \"Donoru diena\" [12.03.2024-12.03.2024]");
+            "Attaisnots kavējums: \"Donoru diena \". [12.03.2024-12.03.2024]");
+  EXPECT_EQ(DayText(GetKadriTabele(anna).Day(12)), "DD");
 
   const QString tab = QString::number(tab_number);
   EXPECT_EQ(AuditNotes("A_IZM"),
@@ -93,17 +104,63 @@ TEST_F(ImportTest, WritesASickLeaveSheetWithItsOwnCodes) {
                                                          {15, "15.10.2024"}})});
   user.Expect("Dati veiksmīgi ielādēti.");
   ImportChanges();
-  const Rows events =
-      Db().Select("SELECT * FROM A_IZM WHERE ISKADRI = :k ORDER BY ISN", {{"k", anna}});
+  const Rows events = Db().Select(
+      "SELECT * FROM A_IZM WHERE ISKADRI = :k AND ISIM <> 23 ORDER BY ISN", {{"k", anna}});
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Int("ISIM"), 3);
   EXPECT_EQ(events[0].Int("KODS"), 1);
   EXPECT_EQ(events[0].Int("KODS5"), 1);
   EXPECT_TRUE(events[0].IsNull("KODS1"));
   EXPECT_TRUE(events[0].IsNull("TXT2"));
-  EXPECT_EQ(events[0].Text("IZM_TEXT"), "Darba nespējas lapa B: 04.03.2024-08.03.2024");
+  EXPECT_EQ(events[0].Text("IZM_TEXT"),
+            "Darba nespējas lapa B:  04.03.2024-08.03.2024, izmaksāt Mar 2024");
   EXPECT_EQ(events[1].Int("KODS1"), 2);
   EXPECT_EQ(events[1].Text("YESNO1"), "T");
+}
+
+// Each pay line of the open month: its code and amount.
+QString PayLines(int employee) {
+  QStringList lines;
+  for (const Row& line :
+       Db().Select("SELECT s.sifrs, l.summa FROM a_ppm l JOIN n_sifrs s ON s.isn = l.issifrs "
+                   "WHERE l.iskadri = :k ORDER BY s.sifrs, l.summa",
+                   {{"k", employee}})) {
+    lines << line.Text("SIFRS") + " " + FormatNumber(line.Double("SUMMA"), 2);
+  }
+  return lines.join("; ");
+}
+
+QStringList SheetDays(int employee) {
+  QStringList days;
+  const TimeSheet sheet = GetKadriTabele(employee);
+  for (int day = 1; day <= 31; ++day) days << DayText(sheet.Day(day));
+  return days;
+}
+
+// A vacation of the open month from the sheet takes its days out of the salary, as the same
+// vacation entered in its form does; it used to be paid on top of the whole month's salary.
+TEST_F(ImportTest, AVacationOfTheOpenMonthIsPaidAsTheSameOneEnteredInItsForm) {
+  const int anna = Hire({.salary = 800.37});
+  const int dace = Hire({.name = "Dace", .salary = 800.37, .personal_code = "020280-12345"});
+  Choose({std::vector<QVariant>(42, "virsraksts"),
+          Changes(RowOf("N_KADRI", anna).Int("TAB_NR"),
+                  {{4, QDate(2024, 3, 11)}, {5, QDate(2024, 3, 22)}})});
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportChanges();
+
+  EventRow vacation;
+  vacation.Start(EventKind::Vacation, dace);
+  vacation.Set({{"DAT_S", QDate(2024, 3, 11)}, {"TXT2", "12"}, {"KODS1", 0}});
+  SaveEvent(vacation);
+
+  const QStringList days = SheetDays(anna);
+  EXPECT_EQ(days.mid(10, 12).join(u' '), "AT AT AT AT AT BR BR AT AT AT AT AT");
+  EXPECT_EQ(days, SheetDays(dace));
+  ASSERT_TRUE(AprVudu(anna));
+  ASSERT_TRUE(AprVudu(dace));
+  // 800.37 for the 11 of the month's 21 working days that are no vacation.
+  EXPECT_TRUE(PayLines(anna).contains("01 419,24")) << PayLines(anna).toStdString();
+  EXPECT_EQ(PayLines(anna), PayLines(dace));
 }
 
 class PaymentImport : public ImportTest, public testing::WithParamInterface<WorkbookKind> {
@@ -168,18 +225,60 @@ TEST_P(PaymentImport, PaysEachRowUnderTheChosenCode) {
   EXPECT_EQ(paid.Text("IZM_TEXT").size(), 100);
 }
 
+// A formula saved without its result, or one that gives an error, holds no amount to pay: the
+// import stops at its row, and the rows before it stay. Such a cell where the import reads nothing
+// is no matter, nor is a row that holds nothing else.
+TEST_P(PaymentImport, StopsAtAnAmountThatIsAFormulaWithoutItsResultOrAnError) {
+  struct {
+    const char* why;
+    FormulaCell amount;
+    const char* error;
+  } cases[] = {
+      {"no result", {"40+2"}, "Lapas 3. rindā, kolonnā E: formulai nav saglabāta rezultāta"},
+      {"an error", {"1/0", {}, {}, "#DIV/0!"}, "Lapas 3. rindā, kolonnā E: šūnā ir kļūda #DIV/0!."},
+  };
+  const QString paid =
+      "1 150,00 2024-03-01 Summa (EUR): Prēmija (150,00 EUR) [01.03.2024-31.03.2024]";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Db().Execute("DELETE FROM A_IZM");
+    const QVariant amount = QVariant::fromValue(c.amount);
+    Choose(
+        {{"Tab.nr.", "", "", "Personas kods", "Summa"}, Payment(anna, 150), Payment(janis, amount)},
+        GetParam());
+    EXPECT_THAT(ErrorOf([&] { ImportPayments(Code("PM")); }).toStdString(), HasSubstr(c.error));
+    EXPECT_EQ(Events(), QStringList{paid});
+
+    Db().Execute("DELETE FROM A_IZM");
+    auto unread = Payment(janis, 150);
+    unread[1] = amount;
+    Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
+            Payment(anna, 150),
+            unread,
+            {QVariant(), QVariant(), amount}},
+           GetParam());
+    user.Expect("Dati veiksmīgi ielādēti.");
+    ImportPayments(Code("PM"));
+    EXPECT_EQ(Events(), (QStringList{paid, paid}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, PaymentImport,
                          testing::Values(WorkbookKind::Xls, WorkbookKind::Xlsx), KindName);
 
-TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumber) {
+TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumberOrNone) {
   Choose({{"Tab.nr.", "", "", "Personas kods", "Summa"},
           Payment(anna, "150,5"),
-          Payment(janis, "daudz")});
-  user.Expect("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
-              RowOf("N_KADRI", janis).Text("TAB_NR"));
+          Payment(janis, "daudz"),
+          Payment(janis, QVariant())});
+  const QString message = "Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
+                          RowOf("N_KADRI", janis).Text("TAB_NR");
+  user.Expect(message);
+  user.Expect(message);
   user.Expect("Dati veiksmīgi ielādēti.");
   ImportPayments(Code("AV"));
   EXPECT_EQ(Events(), (QStringList{"11 150,50 2024-03-01 Avanss 150,50 EUR [01.03.2024-31.03.2024]",
+                                   "11 0,00 2024-03-01 Avanss 0,00 EUR [01.03.2024-31.03.2024]",
                                    "11 0,00 2024-03-01 Avanss 0,00 EUR [01.03.2024-31.03.2024]"}));
   const Row deduction = Db().SelectOne("SELECT * FROM A_IZM ORDER BY ISN");
   EXPECT_TRUE(deduction.IsNull("KODS2"));

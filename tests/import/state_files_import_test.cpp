@@ -151,6 +151,28 @@ TEST_F(StateFileImport, ADependantWhoseNameFillsTheTextIsReadAgainInPlace) {
   EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), ("Apgādājamais: " + name).left(100));
 }
 
+// The database keeps Windows-1257 alone: a letter outside it used to refuse the whole file.
+TEST_F(StateFileImport, ANameWithALetterTheCodePageLacksIsKeptWithAQuestionMark) {
+  const QString booklet = QString::fromUtf8(
+      Booklet("01018012345",
+              "    <apgadajamais>\r\n      <vards_uzvards>Zoë Bērziņa</vards_uzvards>\r\n"
+              "      <datums_no>2024-01-01</datums_no>\r\n    </apgadajamais>\r\n"));
+  QByteArray utf16(reinterpret_cast<const char*>(booklet.utf16()), booklet.size() * 2);
+  struct {
+    const char* encoding;
+    QByteArray file;
+  } cases[] = {{"UTF-8", booklet.toUtf8()},
+               {"UTF-8 with its mark", "\xEF\xBB\xBF" + booklet.toUtf8()},
+               {"UTF-16 with its mark", "\xFF\xFE" + utf16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    EXPECT_EQ(ImportTaxBooklets(c.file), 1);
+    const Rows reliefs = Reliefs();
+    ASSERT_EQ(reliefs.size(), 1u);
+    EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), "Apgādājamais: Zo? Bērziņa. [01.01.2024-01.01.2100]");
+  }
+}
+
 TEST_F(StateFileImport, ABookletOfNobodyOrABrokenOneLeavesEverythingAsItWas) {
   ImportTaxBooklets(Booklet("", kDisabled));
   ImportTaxBooklets(Booklet("010180-12345", kDisabled));

@@ -1,4 +1,5 @@
 #include "payroll/calculation_case.h"
+#include "payroll/calculation_run.h"
 
 namespace meldrux {
 namespace {
@@ -293,6 +294,46 @@ TEST_F(Taxes, StartingRatesOf2026LeaveNextMonthsTaxAsItWas) {
   EXPECT_EQ(Lines(anna), "01 1800; SN 189; IN 206.81");
   EXPECT_EQ(Figure(anna, "SUMMA_IZM"), 1404.19);
   EXPECT_EQ(Lines(karlis), "01 1000; SN 105; IN 228.23");
+}
+
+// A database just made, with the rates it starts with.
+class NewDatabaseTaxes : public PayrollTest {
+ protected:
+  NewDatabaseTaxes() : PayrollTest({2026, 3, 1}) {}
+};
+
+TEST_F(NewDatabaseTaxes, TaxPayAboveTheMonthsBandAtTheUpperRate) {
+  // 10.5 % of contributions and, with a booklet, a minimum of 550 come off the lower band: 25.5 %
+  // of 8775 - (salary - base), and 33 % of what the salary has above 8775. Without a booklet
+  // there is no minimum, and the pay up to 8775 still bears 25.5 %, not 33 %.
+  struct {
+    double salary;
+    bool booklet;
+    double tax;
+  } cases[] = {
+      {2000, true, 316.20},     // 25.5 % of 1240.
+      {10000, true, 2233.88},   // 25.5 % of 7175, 1829.63, and 33 % of 1225, 404.25.
+      {1000, false, 228.23},    // 25.5 % of 1000 less 25.5 % of 105: 255.00 - 26.775.
+      {10000, false, 2374.13},  // 2237.625 + 404.25 = 2641.88, less 25.5 % of 1050, 267.75.
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.salary << (c.booklet ? " with" : " without"));
+    const int employee = Hire({.salary = c.salary, .booklet = c.booklet});
+    if (c.booklet) {
+      AddEvent(employee, EventKind::Relief,
+               {{"DAT_S", QDate(2026, 1, 1)},
+                {"DAT_B", QDate(2026, 12, 31)},
+                {"YESNO4", "T"},
+                {"NEAPL_MIN", 550}});
+    }
+    ASSERT_TRUE(AprVudu(employee));
+    EXPECT_DOUBLE_EQ(Db().SelectValue(R"(
+                         SELECT SUM(l.SUMMA) FROM A_PPM l JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+                         WHERE l.ISKADRI = :k AND s.SIFRS = 'IN')",
+                                      {{"k", employee}})
+                         .toDouble(),
+                     c.tax);
+  }
 }
 
 }  // namespace

@@ -141,6 +141,30 @@ TEST_F(TwoPrograms, WithHomesOfTheirOwnSeeEachOtherAndLeaveTheFileWhole) {
   CalculateTogether(database, {}, {});
 }
 
+// A hard link gives the file a second name in another folder, and with it a lock table of its own:
+// neither program may open it then.
+TEST_F(TwoPrograms, OnAFileWithTwoNamesAreBothRefused) {
+  const QString database = folder.File("company.fdb");
+  MakeCompany(database);
+  const QString before = LinesOf(database).join('\n');
+  QDir().mkpath(folder.File("elsewhere"));
+  const QString other_name = folder.File("elsewhere/company.fdb");
+  ASSERT_EQ(
+      ::link(QFile::encodeName(database).constData(), QFile::encodeName(other_name).constData()),
+      0);
+
+  Program one(folder.File("one"), {"calculate", database});
+  Program other(folder.File("other"), {"calculate", other_name});
+  for (auto [status, said] : {one.Finish(), other.Finish()}) {
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(said.contains("ir vairāki nosaukumi (cietās saites); atstājiet tam vienu."))
+        << said.toStdString();
+  }
+  ASSERT_EQ(::unlink(QFile::encodeName(other_name).constData()), 0);
+  EXPECT_EQ(CheckedPages(database), "");
+  EXPECT_EQ(LinesOf(database).join('\n'), before);
+}
+
 TEST_F(TwoPrograms, OfTwoUsersWhoMayBothWriteTheFileShareItsLocks) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can run programs as two users";
   const QString shared = folder.File("shared");

@@ -1,9 +1,14 @@
 #include "platform/formats/workbook_reader.h"
 #include "platform/host/error.h"
 #include "platform/host/files.h"
+#include "support/readers.h"
+#include "support/test.h"
 #include "support/workbooks.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 namespace meldrux {
 namespace {
@@ -21,15 +26,23 @@ QString Shown(const SheetCell& cell) {
       return cell.date.toString(Qt::ISODate);
     case Kind::Empty:
       return "";
+    case Kind::NoResult:
+      return "=?";
+    case Kind::Error:
+      return "!" + cell.text;
   }
   return "?";
 }
 
+// The cells laid out in their columns.
 QStringList Lines(const SheetRows& sheet) {
   QStringList lines;
   for (const auto& row : sheet.rows) {
     QStringList cells;
-    for (const SheetCell& cell : row) cells << Shown(cell);
+    for (const SheetCell& cell : row) {
+      while (cells.size() < cell.column) cells << "";
+      cells << Shown(cell);
+    }
     lines << cells.join(u'|');
   }
   return lines;
@@ -85,6 +98,40 @@ TEST_P(WorkbookReader, ReadsManyLongTexts) {
   }
 }
 
+// Scripts save formulas without working them out; an error is a value of its own. Neither is the
+// empty cell that an import would take for 0. A binary workbook marks a missing result as an empty
+// text, so there only a formula that cannot give a text is taken to lack its result.
+TEST_P(WorkbookReader, TellsAFormulaWithoutItsResultAndAnErrorFromAValue) {
+  const auto formula = [](FormulaCell cell) { return QVariant::fromValue(cell); };
+  const SheetRows sheet = ReadFirstSheet(Write({
+      {"Summa"},
+      {formula({"40+2"}), formula({"75"}), formula({"1/0", {}, {}, "#DIV/0!"}),
+       formula({"NA()", {}, {}, "#N/A"}), formula({"40+2", 42}), formula({"IF(1>2,1,\"\")"})},
+  }));
+  const QString maybe_text = GetParam() == WorkbookKind::Xls ? "" : "|=?";
+  EXPECT_EQ(Lines(sheet), (QStringList{"'Summa'", "=?|=?|!#DIV/0!|!#N/A|42" + maybe_text}));
+  EXPECT_EQ(sheet.width, 6);
+}
+
+// A row holds the cells it has: one far to the right is not reached through every column before.
+TEST_P(WorkbookReader, KeepsOnlyTheCellsARowHas) {
+  const int last = GetParam() == WorkbookKind::Xls ? 255 : 16'383;
+  WorkbookRows rows(20);
+  for (auto& row : rows) {
+    row.resize(last + 1);
+    row[last] = 7;
+  }
+  rows[1][2] = "trešā";
+  const SheetRows sheet = ReadFirstSheet(Write(rows));
+  EXPECT_EQ(sheet.width, last + 1);
+  ASSERT_EQ(sheet.rows.size(), 20u);
+  EXPECT_EQ(sheet.rows[0].size(), 1u);
+  ASSERT_EQ(sheet.rows[1].size(), 2u);
+  EXPECT_EQ(sheet.rows[1][0].column, 2);
+  EXPECT_EQ(sheet.rows[1][1].column, last);
+  EXPECT_EQ(sheet.rows[19][0].number, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, WorkbookReader,
                          testing::Values(WorkbookKind::Xls, WorkbookKind::Xlsx),
                          [](const auto& info) {
@@ -109,6 +156,103 @@ TEST(WorkbookReaderErrors, SaysWhatIsWrongWithAFileThatIsNoWorkbook) {
           << error.Message().toStdString();
     }
   }
+}
+
+// Rewrites a workbook that openpyxl saved into one that no spreadsheet program saves.
+constexpr char kHostile[] = R"py(
+import re, sys, zipfile
+path, mode = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path) as packed:
+    parts = {name: packed.read(name) for name in packed.namelist()}
+sheet = 'xl/worksheets/sheet1.xml'
+def rows(xml):
+    text = parts[sheet].decode()
+    return re.sub(r'<sheetData>.*</sheetData>|<sheetData\s*/>', '<sheetData>' + xml + '</sheetData>',
+                  text, flags=re.S).encode()
+def strings(claimed, held):
+    return ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            'uniqueCount="%d">%s</sst>' % (claimed, ''.join('<si><t>%d</t></si>' % i for i in range(held)))).encode()
+first = '<row r="1"><c r="A1"><v>1</v></c></row>'
+if mode == 'bomb': parts[sheet] = rows(first + ' ' * (64 << 20))
+if mode == 'understated': parts[sheet] = rows(first + ' ' * (8 << 20))
+if mode == 'declared': parts[sheet] = rows(first)
+if mode == 'column': parts[sheet] = rows(first + '<row r="2"><c r="ZZZZZZ2"><v>1</v></c></row>')
+if mode == 'row': parts[sheet] = rows(first + '<row r="2000000000"><c r="A2000000000"><v>1</v></c></row>')
+if mode == 'cell': parts[sheet] = rows(first + '<row><c r="A1048577"><v>1</v></c></row>')
+if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
+if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
+    for name, content in parts.items(): packed.writestr(name, content)
+def claim(size):
+    # The package's directory, and the header before the sheet, give the sheet another size.
+    data = bytearray(open(path, 'rb').read())
+    for mark, name_at, size_at in ((b'PK\x01\x02', 28, 24), (b'PK\x03\x04', 26, 22)):
+        at = data.find(mark)
+        while at >= 0:
+            length = int.from_bytes(data[at + name_at:at + name_at + 2], 'little')
+            start = at + name_at + (18 if mark == b'PK\x01\x02' else 4)
+            if data[start:start + length] == sheet.encode():
+                data[at + size_at:at + size_at + 4] = size.to_bytes(4, 'little')
+            at = data.find(mark, at + 4)
+    open(path, 'wb').write(bytes(data))
+if mode == 'declared': claim(3 << 30)
+if mode == 'understated': claim(1000)
+)py";
+
+// Whatever a file claims or holds, reading it takes no more memory than a real workbook would:
+// each is refused with its name and why, at once when what it claims is beyond the limits, and
+// otherwise where it reaches them.
+TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
+  struct {
+    const char* mode;
+    const char* why;
+    bool at_once = true;
+  } cases[] = {
+      {"bomb", "xl/worksheets/sheet1.xml atpakota ir vairāk nekā 100 reizes lielāka"},
+      {"declared", "xl/worksheets/sheet1.xml atpakota ir lielāka par 256 MB"},
+      {"understated", "tas ir bojāts"},
+      {"column", "šūna ZZZZZZ2 ir ārpus lapas, kurā var būt 16384 kolonnas un 1048576 rindas"},
+      {"row", "rinda 2000000000 ir ārpus lapas"},
+      {"cell", "šūna A1048577 ir ārpus lapas"},
+      {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
+      {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
+  };
+  PrivateFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const QString path = folder.File(QString("%1.xlsx").arg(c.mode));
+    WriteWorkbook(path, WorkbookKind::Xlsx, {{"a"}});
+    OutputOf("/usr/bin/python3", {"-c", kHostile, path, c.mode});
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      ReadFirstSheet(path);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.Message().startsWith("Failu " + path + " nevar nolasīt: "))
+          << error.Message().toStdString();
+      EXPECT_THAT(error.Message().toStdString(), testing::HasSubstr(c.why));
+    }
+    if (c.at_once) {
+      EXPECT_LT(timer.elapsed(), 1000);
+    }
+  }
+}
+
+// A binary workbook numbers its columns in two bytes, but has 256 of them.
+TEST(WorkbookReaderErrors, RefusesACellBeyondTheColumnsOfABinaryWorkbook) {
+  PrivateFolder folder;
+  const QString path = folder.File("book.xls");
+  WriteWorkbook(path, WorkbookKind::Xls, {{"a"}, {1.1}});
+  QByteArray content = ReadWholeFile(path);
+  // The number's record: its type, its size, row 1, column 0.
+  const qsizetype at = content.indexOf(QByteArray::fromHex("7e020a0001000000"));
+  ASSERT_GE(at, 0);
+  content[at + 6] = char(0x2C);
+  content[at + 7] = char(0x01);
+  WriteWholeFile(path, content);
+  EXPECT_THAT(ErrorOf([&] { ReadFirstSheet(path); }).toStdString(),
+              testing::HasSubstr("šūna KO2 ir ārpus lapas, kurā var būt 256 kolonnas"));
 }
 
 TEST(WorkbookReaderErrors, CountsDaysAsTheSpreadsheetProgramsDo) {

@@ -1,4 +1,5 @@
 #include "core/months.h"
+#include "platform/printing/exports.h"
 #include "reports/state/contribution_file.h"
 #include "reports/state/ui/contribution_printout.h"
 #include "support/cpu_time.h"
@@ -288,6 +289,55 @@ TEST_F(Contributions, TakesAThousandEmployeesWithTwoYearsOfHistoryInItsStride) {
     const QByteArray file = File(month, true);
     EXPECT_LT(CpuMilliseconds() - start, 2000);
     EXPECT_TRUE(file.contains("<Iemaksas>340900.00</Iemaksas>"));
+  }
+}
+
+TEST_F(Contributions, EveryTotalOfALongListStaysUnderItsColumnInText) {
+  // Totals too wide for their narrow columns, side by side.
+  const int model = Paid({}, {{"01", 98765.43},
+                              {"SN", 10370.37},
+                              {"IN", 18259.87},
+                              {"US", 23298.77},
+                              {.code = "PM", .amount = 12000, .month_offset = -1},
+                              {.code = "SN", .amount = 1260, .month_offset = -1},
+                              {.code = "US", .amount = 2830.80, .month_offset = -1}});
+  CloneEmployee(model, 199);
+  Db().Execute("UPDATE a_ppm SET men = -1 WHERE summa IN (12000, 1260, 2830.80)");
+  Db().Execute("UPDATE n_kadri SET has_risk = 1, nostr_st = 168");
+  const Printed printed = Print({kMarch});
+  const QStringList lines =
+      QString::fromLocal8Bit(print::PlainTextOf(printed.title, printed.pages)).split(u'\n');
+  const auto line_with = [&](const QString& start) {
+    const auto found = std::ranges::find_if(
+        lines, [&](const QString& line) { return line.trimmed().startsWith(start); });
+    return found == lines.end() ? QString() : *found;
+  };
+  // Where each amount of a line ends, counted in letters from the left.
+  const auto ends = [](const QString& line) {
+    static const QRegularExpression amount(R"((?<!\d)\d+( \d{3})*,\d\d)");
+    std::vector<qsizetype> ends;
+    for (const auto& match : amount.globalMatch(line)) ends.push_back(match.capturedEnd());
+    return ends;
+  };
+
+  const QString totals_line = line_with("KOPĀ");
+  EXPECT_TRUE(totals_line.simplified().endsWith(
+      "19 753 086,00 6 733 828,00 2 400 000,00 818 160,00 3651974,00 72,00"))
+      << totals_line.toStdString();
+  // Columns 4 to 9 of the last row and of the totals end alike, and column 11 of the row after.
+  const std::vector<qsizetype> row = ends(line_with("200 "));
+  const std::vector<qsizetype> totals = ends(totals_line);
+  ASSERT_EQ(row.size(), 7u);
+  EXPECT_EQ(totals, std::vector(row.begin(), row.end() - 1));
+  // Each ends after the number of its own column's caption and before the next one's.
+  const QString numbers = line_with("1 ");
+  const auto number_at = [&](int column) {
+    return numbers.indexOf(QRegularExpression(QString(R"(\b%1\b)").arg(column)));
+  };
+  for (int column = 4; column <= 9; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_LT(number_at(column), row[column - 4]);
+    EXPECT_GT(number_at(column + 1), row[column - 4]);
   }
 }
 

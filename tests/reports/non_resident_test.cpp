@@ -135,6 +135,14 @@ TEST_F(NonResidents, RefusesTheFileForAnyMissingValueAndPrintsWhatThereIs) {
   SetCompany({{"GRAMATVEDE", " "}});
   user.Expect("Nav norādīts grāmatvedis");
   EXPECT_EQ(Declare("Aprīlis, 2025", "15 Darba alga"), "");
+
+  // What the company lacks is told before that February has nobody to declare.
+  SetCompany({{"GRAMATVEDE", "Ilze Liepa"}, {"REG_NR", ""}});
+  user.Expect("Nav norādīts uzņēmuma reģistrācijas numurs");
+  EXPECT_EQ(Declare("Marts, 2025", "15 Darba alga"), "");
+  SetCompany({{"REG_NR", "40003124321"}});
+  user.Expect("Nav datu!");
+  EXPECT_EQ(Declare("Marts, 2025", "15 Darba alga"), "");
   user.WillChoose("");
   Click(Open(), "m_pBitBtnEDS");
 }

@@ -224,6 +224,26 @@ TEST_F(PayCalculation, TheAverageEarningsListTheirMonths) {
   EXPECT_EQ(one.hours, 0);
 }
 
+TEST_F(PayCalculation, TheAverageEarningsShowTheMonthsTheirWindowMovedPast) {
+  // Only vacation money in the six months before April, and a salary in the two before those.
+  const int kalns = Hire({.name = "Jānis", .surname = "Kalns"});
+  for (int back = 1; back <= 8; ++back) {
+    AddClosedMonth(kalns, AddMonths(April(1), -back),
+                   {back <= 6 ? TestPayLine{"04", 500, 20} : TestPayLine{"01", 1000, 20, 160}});
+  }
+  const Printed printed = ReadPreview([&] { VidVuduPrintout_Load(nullptr, kalns, April(1)); });
+  printed.Snapshot("average_earnings_moved_back");
+  QStringList months;
+  for (const QString& line : printed.Lines()) {
+    if (line.size() > 10 && line[2] == u'.' && line[5] == u'.') months << line.left(10);
+  }
+  EXPECT_EQ(months, QStringList({"01.03.2024", "01.02.2024", "01.01.2024", "01.12.2023",
+                                 "01.11.2023", "01.10.2023", "01.09.2023", "01.08.2023"}));
+  // September and August 2023 alone count: 21 and 23 working days.
+  EXPECT_EQ(printed.LineWith("KOPĀ:"), "KOPĀ: | 40 | 320,00 | 2000,00 | 44");
+  EXPECT_TRUE(printed.Has("VIDĒJĀ IZPEĻŅA DIENĀ: | 50"));
+}
+
 TEST_F(PayCalculation, TheReserveValuesTheUnusedDaysAtTheCalculationsAverage) {
   SetRates({{"SN_UZN", 23.59}, {"P_SN_UZN", 20}, {"I_SN_UZN", 21}});
   ChangeRow("N_KADRI", anna, {{"VAC_DAYS_END", 10.5}});

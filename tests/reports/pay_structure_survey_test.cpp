@@ -1,6 +1,7 @@
 #include <QXmlStreamReader>
 
 #include "core/event_kind.h"
+#include "platform/formats/latvian.h"
 #include "platform/host/files.h"
 #include "platform/host/settings.h"
 #include "reports/surveys/pay_structure_survey.h"
@@ -172,6 +173,72 @@ TEST_F(PayStructureSurveyTest, TheDialogMakesTheChosenOutput) {
   Type(*dialog, "GadsMaskEdit", "");
   user.Expect("nav pareizs gads");
   Click(*dialog, "m_pBitBtnCreate");
+}
+
+TEST_F(PayStructureSurveyTest, TheA4SheetsPagesHoldTheSameEmployeesRowForRow) {
+  // Two hundred employees, each paid 1000 plus his number a month; every fifth has a profession
+  // that takes two lines. No name of a position is long enough to wrap in its column, so this one
+  // has a line break in it, as a classifier read from a workbook may.
+  CloneEmployee(Employed(), 199);
+  Db().Execute(R"(
+      UPDATE a_arcppm SET summa = 1000 + (SELECT n_kadri.tab_nr FROM a_arc
+                                          JOIN n_kadri ON n_kadri.isn = a_arc.iskadri
+                                          WHERE a_arc.isn = a_arcppm.isarc)
+      WHERE issifrs = (SELECT isn FROM n_sifrs WHERE sifrs = '01'))");
+  const QString long_name = "Vecākais grāmatvedis\n(darba samaksa)";
+  const int long_named = PositionNamed(long_name);
+  ChangeRow("N_AMATS", long_named, {{"AMATS_KODS", "133001"}});
+  Db().Execute("UPDATE n_kadri SET isamats = :position WHERE MOD(tab_nr, 5) = 0",
+               {{"position", long_named}});
+  Db().Commit();
+
+  Window* dialog = CheckParskDarbs5Form(nullptr);
+  dialog->Show();
+  Type(*dialog, "GadsMaskEdit", "2024");
+  Choose(*dialog, "Lapas_form", "A4");
+  const Printed printed = ReadPreview([&] { Click(*dialog, "m_pBitBtnCreate"); });
+  EXPECT_EQ(printed.ItemOf(long_name).lines.size(), 2u);
+
+  // The first text of each row of the pages with a caption, and where the row stands.
+  using Rows = std::vector<std::pair<QString, double>>;
+  const auto pages_with = [&](const QString& caption) {
+    std::vector<Rows> pages;
+    for (int page = 1; page <= printed.PageCount(); ++page) {
+      Rows rows;
+      for (const print::Band& band : printed.pages[page - 1].bands) {
+        if (band.role == print::Role::Detail) {
+          rows.emplace_back(band.ItemRows().front().front()->text, band.top);
+        }
+      }
+      if (printed.Lines(page).join('\n').contains(caption)) pages.push_back(rows);
+    }
+    return pages;
+  };
+  const std::vector<Rows> personal = pages_with("Profesijas kods");
+  const std::vector<Rows> year = pages_with("Mēneši ar samaksu");
+  const std::vector<Rows> october = pages_with("Slimības lapa");
+  ASSERT_GT(personal.size(), 1u);
+  ASSERT_EQ(year.size(), personal.size());
+  ASSERT_EQ(october.size(), personal.size());
+  int employee = 0;
+  for (size_t sheet = 0; sheet < personal.size(); ++sheet) {
+    SCOPED_TRACE(sheet);
+    ASSERT_EQ(year[sheet].size(), personal[sheet].size());
+    ASSERT_EQ(october[sheet].size(), personal[sheet].size());
+    for (size_t row = 0; row < personal[sheet].size(); ++row) {
+      ++employee;
+      EXPECT_EQ(personal[sheet][row].first, QString::number(employee));
+      EXPECT_EQ(year[sheet][row].first, FormatNumber(12 * (1000 + employee) + 50.5));
+      EXPECT_EQ(october[sheet][row].first, FormatNumber(1000 + employee + 50.5));
+      EXPECT_DOUBLE_EQ(year[sheet][row].second, personal[sheet][row].second);
+      EXPECT_DOUBLE_EQ(october[sheet][row].second, personal[sheet][row].second);
+    }
+  }
+  EXPECT_EQ(employee, 200);
+  const int sheets = static_cast<int>(personal.size());
+  printed.Snapshot("pay_structure_a4_personal_2", 4);
+  printed.Snapshot("pay_structure_a4_year_2", 4 + sheets);
+  printed.Snapshot("pay_structure_a4_october_2", 4 + 2 * sheets);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 
 #include "core/months.h"
 #include "platform/host/settings.h"
@@ -117,6 +118,48 @@ TEST_F(PostingWindows, TheMonthListHoldsTheClosedMonthsWhereverTheOpenOneStands)
   EXPECT_THAT(items, ElementsAre(MonthCaption(QDate(2025, 1, 1)), MonthCaption(QDate(2025, 3, 1))));
   EXPECT_EQ(months.currentIndex(), -1);
   Snapshot(dialog, "postings_export");
+}
+
+// The foot of the dialog shows where the chosen target writes: nothing while no path is stored,
+// "Nav norādīts" only once the user has forgotten it, and for Scala the file in its folder.
+TEST_F(PostingWindows, TheStatusLineShowsTheFileOfEachTarget) {
+  Window& dialog = OpenExport();
+  const auto& forget = Find<QToolButton>(dialog, "m_pBitBtnClearStatus");
+  const struct {
+    const char* target;
+    const char* value;
+    QString stored;
+    QString shown;
+  } cases[] = {
+      {"Pordelt Fintrel-A", "fintrel_file", folder.File("postings.xlsx"),
+       folder.File("postings.xlsx")},
+      {"Hansa Office/2", "hansa_file", folder.File("hansa.dbf"), folder.File("hansa.dbf")},
+      {"Scala 5.x", "scala_dir", folder.File("scala") + "/", folder.File("scala/3.txt")},
+      {"SAP", "sap_dir", folder.File("sap") + "/", folder.File("sap") + "/"},
+      {"Navision", "nav_file", folder.File("postings.xml"), folder.File("postings.xml")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Choose(dialog, "rgTarget", c.target);
+    EXPECT_EQ(TextOf(dialog, "OutputPath"), "");
+    EXPECT_FALSE(forget.isEnabled());
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    RegWriteString(c.stored, c.value, "Exp");
+    Choose(dialog, "rgTarget", c.target);
+    EXPECT_EQ(TextOf(dialog, "OutputPath"), c.shown);
+    EXPECT_TRUE(forget.isEnabled());
+    Snapshot(dialog, QString("postings_export_%1").arg(c.value));
+  }
+
+  Click(dialog, "m_pBitBtnClearStatus");
+  EXPECT_EQ(TextOf(dialog, "OutputPath"), "Nav norādīts");
+  EXPECT_EQ(RegReadString("nav_file", "Exp"), "");
+  EXPECT_FALSE(forget.isEnabled());
+  Choose(dialog, "rgTarget", "SAP");
+  Choose(dialog, "rgTarget", "Navision");
+  EXPECT_EQ(TextOf(dialog, "OutputPath"), "");
 }
 
 TEST_F(PostingWindows, ExportsTheWorkbookAndRemembersItsOptionsOnlyWhenItIsWritten) {

@@ -96,6 +96,22 @@ TEST_F(Postings, ALineOfNoUnitGoesByItsEmployeesUnitAndAnUnpaidSalaryByItsContri
                      testing::HasSubstr("7310/5720 528,42")));
 }
 
+// Whether he owes the risk duty asks the rules of his own unit, not those of his lines' unit.
+TEST_F(Postings, TheRiskDutyIsOwedByALineThatARuleOfTheEmployeesUnitPosts) {
+  const int shop = UnitNamed("Veikals");
+  Db().Execute("UPDATE A_PPM SET ISSTRV = :shop WHERE ISKADRI = :anna",
+               {{"shop", shop}, {"anna", anna}});
+  // The shop has no rules: her lines are posted nowhere, yet her unit's rules would post them.
+  EXPECT_EQ(AmountsOf(Workbook(false)),
+            "7210/5610 740,00, 5610/5720 77,70, 5610/5730 38,84, 7310/5720 174,57, 7320/5740 0,36");
+
+  // The shop posts her salary, her own unit posts none of her lines.
+  AddRule(shop, "01", "7220", "5611");
+  Db().Execute("DELETE FROM N_KONTESANA WHERE ISSTRV = :u AND ISSIFRS <> :rn",
+               {{"u", unit}, {"rn", PayCodeKey("RN")}});
+  EXPECT_EQ(AmountsOf(Workbook(false)), "7220/5611 1000,00");
+}
+
 TEST_F(Postings, RulesOfOneAccountPairShareARowAndAnUnpaidSalaryBringsNoRiskDuty) {
   // A bonus posted as the salary is, with the salary's texts.
   const int bonus = AddRule(unit, "03", "7210", "5610");
@@ -132,6 +148,7 @@ TEST_F(Postings, TheWorkbookNamesTheCompanyUnlessTheRowsNameTheClient) {
   EXPECT_THAT(per_employee[2].toStdString(), testing::HasSubstr("|'010180-12345'|"));
 }
 
+// Jānis was in the administration in February and has since moved to the shop.
 TEST_F(Postings, AClosedMonthPostsByTheUnitOfItsOwnRecordEvenWhenWorkingIsChosen) {
   const int shop = UnitNamed("Veikals");
   ChangeRow("N_STRV", shop, {{"NAV_DIMENSIJA", "D-VEI"}});
@@ -145,12 +162,33 @@ TEST_F(Postings, AClosedMonthPostsByTheUnitOfItsOwnRecordEvenWhenWorkingIsChosen
   working.employment = Selection::Employment::Working;
   EXPECT_EQ(AmountsOf(Workbook(false, {.closed = february}, working)),
             "7210/5610 700,00, 7310/5720 165,13");
+  EXPECT_TRUE(Workbook(false, {.closed = 0}).empty());
+
+  // The XML takes February's rules, and posts the debits where he is now, the credits where he
+  // was then.
   EXPECT_THAT(
       Xml({.closed = february}),
-      UnorderedElementsAre("1 7210 Zoze 700,00 D-ADM", "1 5610 Kreditpuse 5610 -700,00 D-ADM",
-                           "2 7310 Uzņēmuma sociālais nodoklis 165,13 D-ADM",
+      UnorderedElementsAre("1 7210 Zoze 700,00 D-VEI", "1 5610 Kreditpuse 5610 -700,00 D-ADM",
+                           "2 7310 Uzņēmuma sociālais nodoklis 165,13 D-VEI",
                            "2 5720 Kreditpuse 5720 -165,13 D-ADM"));
-  EXPECT_TRUE(Workbook(false, {.closed = 0}).empty());
+  // The part on alternative accounts, 23.59 % of 700, is posted where he is now on both sides, and
+  // so is what it takes off the "US" debit.
+  const int salary_rule = Db().SelectValue(
+                                  "SELECT ISN FROM N_KONTESANA WHERE ISSTRV = :u AND "
+                                  "ISSIFRS = :s",
+                                  {{"u", unit}, {"s", PayCodeKey("01")}})
+                              .toInt();
+  ChangeRow(
+      "N_KONTESANA", salary_rule,
+      {{"ALTERN_USN", 1}, {"ALT_ISDEBETS", Account("7311")}, {"ALT_ISKREDITS", Account("5721")}});
+  const QStringList records = Xml({.closed = february});
+  EXPECT_THAT(records, UnorderedElementsAre("1 7210 Zoze 700,00 D-VEI",
+                                            "1 5610 Kreditpuse 5610 -700,00 D-ADM",
+                                            "2 7310 Uzņēmuma sociālais nodoklis 0,00 D-VEI",
+                                            "2 5720 Kreditpuse 5720 0,00 D-ADM",
+                                            "3 7311 Uzņēmuma sociālais nodoklis 165,13 D-VEI",
+                                            "3 5721 Kreditpuse 5721 -165,13 D-VEI"));
+  EXPECT_EQ(SumOf(records), 0);
 }
 
 TEST_F(Postings, TheXmlPostsEveryAccountOnceAndBalances) {

@@ -42,9 +42,10 @@ TEST_F(TerritoryTax, SumsTheTaxOfATerritoryBeforeAndAfterTheMonthIsClosed) {
 
   Printed march = Print("Marts, 2025", "Marts, 2025");
   march.Snapshot("territory_tax");
+  EXPECT_THAT(march.Lines(1).first(3), testing::ElementsAre("SIA A & B", "Taksācijas gads: | 2025",
+                                                            "Periods: | 03.2025 - 03.2025"));
   EXPECT_TRUE(march.Has("1 | 0100000 | 2 | 267,07 | 267,07"));
   EXPECT_TRUE(march.Has("KOPĀ | 2 | 267,07 | 267,07"));
-  EXPECT_TRUE(march.Has("Periods: | 03.2025 - 03.2025"));
   EXPECT_TRUE(march.Has("Pārskata periodā faktiski ieturētās nodokļa summas (EUR)"));
   EXPECT_EQ(RegReadInt("in_nobide", "Atsk"), 0);
 

@@ -1,4 +1,8 @@
 #include "reports/postings/text_postings.h"
+
+#include <unistd.h>
+
+#include <QProcess>
 #include "platform/formats/latvian.h"
 #include "platform/formats/windows1257.h"
 #include "platform/host/clock.h"
@@ -6,6 +10,7 @@
 #include "platform/host/settings.h"
 #include "reports/postings/ui/launchers.h"
 #include "reports/postings_fixture.h"
+#include "support/full_disk.h"
 #include "support/readers.h"
 
 namespace meldrux {
@@ -67,7 +72,8 @@ TEST_F(TextPostings, ScalaFileGivesEachEmployeeHisBlockAndNumber) {
   user.WillChoose(folder.File("any name"));
   user.Expect("Dati veiksmīgi eksportēti!");
   Click(dialog, "bExport");
-  EXPECT_EQ(TextOf(dialog, "OutputPath"), folder.File("") + "/");
+  // The file that the remembered folder gives for March.
+  EXPECT_EQ(TextOf(dialog, "OutputPath"), folder.File("3.txt"));
   const QStringList lines = FileLines("3.txt");
   ASSERT_EQ(lines.size(), 10 + 8);
   const QString day = Today().toString("ddMMyy");
@@ -158,11 +164,14 @@ TEST_F(TextPostings, HansaTextHoldsTheFourTotals) {
   EXPECT_EQ(lines[20].split('\t').at(8), "410,47");
   EXPECT_EQ(lines[17].split('\t').at(0), "K-SN_DEB");
 
-  // A comment stays as typed, a tab too.
-  user.WillType("Marts\tA");
+  // A comment stays as typed, a tab too; a line break pasted into it would move every later line.
+  user.WillType("Marts\tA\r\nB\nC");
   user.Expect("Dati veiksmīgi noeksportēti.");
   Click(dialog, "bExport");
-  EXPECT_TRUE(ReadWholeFile(folder.File("hansa.txt.dbf")).contains("\r\nMarts\tA\t\r\n"));
+  lines = QString::fromUtf8(ReadWholeFile(folder.File("hansa.txt.dbf")).mid(3)).split("\r\n");
+  ASSERT_EQ(lines.size(), 28 + 1);
+  EXPECT_EQ(lines[4], "Marts\tA  B C\t");
+  EXPECT_EQ(lines[7], QString("S\t%1\tAprēķināts\t%1\t\t\t50\t").arg(day));
 }
 
 TEST_F(TextPostings, HansaTextNeedsAllEightAccounts) {
@@ -202,6 +211,76 @@ TEST_F(TextPostings, NoTargetLeavesAFileOrClaimsSuccessInAFolderThatIsNotThere) 
     EXPECT_FALSE(QFileInfo::exists(folder.File("nav")));
     dialog.close();
   }
+}
+
+// A remembered path that has since become a link, here to a copy of the database, shared as
+// "postings_link.xml" might be: no target writes through it, and a plain file there is replaced.
+TEST_F(TextPostings, NoTargetWritesThroughALinkAtItsPathButAPlainFileIsReplaced) {
+  SetHansaAccounts();
+  const QString database = folder.File("payroll_copy.fdb");
+  WriteWholeFile(database, "the database");
+  const struct {
+    const char* target;
+    const char* value;
+    QString stored;
+    QString file;
+  } cases[] = {
+      {"Pordelt Fintrel-A", "fintrel_file", folder.File("postings_link.xlsx"),
+       folder.File("postings_link.xlsx")},
+      {"Navision", "nav_file", folder.File("postings_link.xml"), folder.File("postings_link.xml")},
+      {"Hansa Office/2", "hansa_file", folder.File("hansa_link.dbf"),
+       folder.File("hansa_link.dbf")},
+      {"Scala 5.x", "scala_dir", folder.File("") + "/", folder.File("3.txt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ASSERT_TRUE(QFile::link(database, c.file));
+    RegWriteString(c.stored, c.value, "Exp");
+    Window& dialog = OpenExport(c.target);
+    const bool hansa = c.target == QString("Hansa Office/2");
+    if (hansa) user.WillType(std::nullopt);
+    user.Expect(QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(c.file));
+    if (c.target == QString("Scala 5.x")) user.Expect("Eksporta kļūda!");
+    const qsizetype seen = user.seen.size();
+    Click(dialog, "bExport");
+    for (const QString& shown : user.seen.mid(seen)) {
+      EXPECT_FALSE(shown.contains("veiksmīgi")) << shown.toStdString();
+    }
+    EXPECT_EQ(ReadWholeFile(database), "the database");
+    EXPECT_TRUE(QFileInfo(c.file).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(c.file));
+    WriteWholeFile(c.file, "last month's");
+    if (hansa) user.WillType(std::nullopt);
+    user.Expect("veiksmīgi");
+    Click(dialog, "bExport");
+    EXPECT_FALSE(QFileInfo(c.file).isSymLink());
+    EXPECT_GT(ReadWholeFile(c.file).size(), 100);
+    dialog.close();
+  }
+}
+
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
+class TextPostingsChild : public TextPostings {};
+
+TEST_F(TextPostingsChild, ExportsOntoAFullDisk) {
+  const QString disk = FullDisk();
+  if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QString path = disk + "/postings.xml";
+  WriteWholeFile(path, "February's postings");
+  FillDisk(disk);
+  RegWriteString(path, "nav_file", "Exp");
+  Window& dialog = OpenExport("Navision");
+  user.Expect(QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
+  Click(dialog, "bExport");
+  EXPECT_EQ(ReadWholeFile(path), "February's postings");
+  EXPECT_THAT(QDir(QFileInfo(path).path()).entryList(QDir::Files),
+              ElementsAre("filler", "postings.xml"));
+}
+
+TEST_F(TextPostings, OnAFullDiskTheExportSaysSoAndKeepsTheOldFile) {
+  if (!CanMountADisk()) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnAFullDisk(folder.Path(), 4, "TextPostingsChild.ExportsOntoAFullDisk");
 }
 
 }  // namespace

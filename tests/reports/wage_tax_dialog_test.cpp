@@ -67,6 +67,8 @@ TEST_F(WageTaxDialog, ACancelledFileChoiceMakesNothingAndTheMonthsMoveFreely) {
   ASSERT_EQ(sheets.size(), 2u);
   EXPECT_FALSE(sheets[0].Has("Bērziņa"));
   EXPECT_TRUE(sheets[0].Has("IENĀKUMA SAŅĒMĒJI"));
+  // The total of gross income shows its zero, though a recipient's line leaves one blank.
+  EXPECT_EQ(sheets[0].LineWith("KOPĀ"), "KOPĀ | 0,00");
   EXPECT_EQ(TextOf(dialog, "ebNpk"), "4");
 }
 

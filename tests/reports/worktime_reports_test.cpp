@@ -191,20 +191,20 @@ TEST_F(WorkTimeReports, RuleCheckerWarnsOfAShortWeekAndOfTooMuchOvertime) {
   }
 }
 
-// A shop open from 8:00 to 17:00 on working days.
-void OpenTheShop() {
+// A shop open on working days, by default from 8:00 to 17:00.
+void OpenTheShop(int from = 8, int to = 17) {
   Params times = {{"IZMANTOT_DARBA_LAIKU", 1}};
   for (const QString day : {"1", "2", "3", "4", "5"}) {
     times.insert(times.end(), {{"IR_DARBA_DIENA" + day, 1},
-                               {"DARBA_STUNDAS" + day, 9},
-                               {"LAIKS1_NO_ST" + day, 8},
-                               {"LAIKS2_NO_ST" + day, 17}});
+                               {"DARBA_STUNDAS" + day, (to - from + 24) % 24},
+                               {"LAIKS1_NO_ST" + day, from},
+                               {"LAIKS2_NO_ST" + day, to}});
   }
   ChangeRow("N_STRV", UnitNamed("Veikals"), times);
 }
 
 // Somebody in the shop every day of April at these times, listed in the order of his surname.
-void HireInTheShop(int from, int to, int minutes_to = 0, const QString& surname = "Bērziņa") {
+int HireInTheShop(int from, int to, int minutes_to = 0, const QString& surname = "Bērziņa") {
   const int employee = Hire({.surname = surname, .unit = "Veikals"});
   TimeSheet sheet = AprilSheet();
   WorkTimeStrings worked;
@@ -214,6 +214,7 @@ void HireInTheShop(int from, int to, int minutes_to = 0, const QString& surname 
   Params values = worked.Values();
   values.insert(values.end(), {{"TXT1", sheet.days}, {"MINUTES", sheet.minutes}});
   AddEvent(employee, EventKind::TimeSheet, values);
+  return employee;
 }
 
 TEST_F(WorkTimeReports, RuleCheckerFindsTheOpeningTimeThatNobodyCovered) {
@@ -252,6 +253,65 @@ TEST_F(WorkTimeReports, RuleCheckerKeepsEachGapLeftBetweenShifts) {
   EXPECT_EQ(warnings[0].kind, WorkTimeWarning::Kind::Understaffed);
   HireInTheShop(11, 13, 0, "E");
   EXPECT_TRUE(CheckWorkingTime(April(1), {}).empty());
+}
+
+TEST_F(WorkTimeReports, RuleCheckerKeepsANightOpenUntilTheMorning) {
+  struct {
+    const char* who;
+    int from, to;
+    std::optional<WorkTimeWarning::Kind> kind;  // Of a warning on each of the 22 working days.
+  } cases[] = {
+      {"nobody", 0, 0, WorkTimeWarning::Kind::Understaffed},
+      {"the night through", 22, 6, std::nullopt},
+      {"an hour early and an hour late", 21, 7, WorkTimeWarning::Kind::OutsideOpening},
+      {"the evening only", 22, 23, WorkTimeWarning::Kind::Understaffed},
+  };
+  OpenTheShop(22, 6);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const int employee = c.from == 0 ? 0 : HireInTheShop(c.from, c.to, 0, c.who);
+    const std::vector<WorkTimeWarning> warnings = CheckWorkingTime(April(1), {});
+    if (!c.kind) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      ASSERT_EQ(warnings.size(), 22);
+      EXPECT_EQ(warnings[0].kind, *c.kind);
+      EXPECT_THAT(warnings[0].text.toStdString(), testing::StartsWith("01.04.2024 ir "));
+      EXPECT_THAT(warnings[0].text.toStdString(),
+                  testing::EndsWith("(Pilns darba laiks: 22:00-6:00)"));
+    }
+    if (employee != 0) ChangeRow("N_KADRI", employee, {{"DAT_LIDZ", QDate(2024, 3, 31)}});
+  }
+}
+
+TEST_F(WorkTimeReports, RuleCheckerCountsTheDaysAwayOnce) {
+  // Sick from 25 March to 5 April: 5 days of April away, so the limit is 25 / 7 x 8 + 176, 204.57.
+  struct {
+    const char* who;
+    std::optional<int> hours;  // A day of his own sheet, or none kept.
+    QStringList warnings;
+  } cases[] = {
+      {"Plāns", std::nullopt, {}},  // The plan's 176 hours.
+      {"Ozols", 8, {}},             // 136 hours on his sheet, and 40 for the days away.
+      {"Kalns", 10, {"Pārsniegtas pieļaujamās virsstundas par 5,43 stundām!"}},  // 170 and 40.
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const int employee = Hire({.surname = c.who});
+    AddEvent(employee, EventKind::SickLeave,
+             {{"KODS", 0}, {"DAT_S", QDate(2024, 3, 25)}, {"DAT_B", April(5)}});
+    if (c.hours) {
+      TimeSheet sheet = AprilSheet(*c.hours);
+      for (int day = 1; day <= 5; ++day) sheet.SetDay(day, {DayCode::SickA});
+      AddSheet(employee, sheet);
+    }
+    QStringList texts;
+    for (const WorkTimeWarning& warning : CheckWorkingTime(April(1), {})) {
+      if (warning.kind == WorkTimeWarning::Kind::Overtime) texts << warning.text;
+    }
+    EXPECT_EQ(texts, c.warnings);
+    ChangeRow("N_KADRI", employee, {{"DAT_LIDZ", QDate(2024, 3, 31)}});
+  }
 }
 
 TEST_F(WorkTimeReports, SickLeaveListKeepsEachEmployeeOwnDaysAndPay) {
@@ -362,6 +422,16 @@ TEST_F(WorkTimeReports, VacationScheduleShadesTheDaysOfRegularVacation) {
   }
   EXPECT_EQ(shaded.size(), 9);
   printed.Snapshot("vacation_schedule");
+}
+
+TEST_F(WorkTimeReports, AnEmptyVacationScheduleShowsEveryDayHeader) {
+  for (const QDate month : {QDate(2024, 2, 1), April(1)}) {
+    SCOPED_TRACE(month.month());
+    const Printed printed =
+        ReadPreview([&] { ShowVacationSchedule(nullptr, month, "n_kadri.isn < 0"); });
+    EXPECT_THAT(printed.LineWith("01 | 02 |").toStdString(), testing::EndsWith("| 29 | 30 | 31"));
+    if (month == April(1)) printed.Snapshot("vacation_schedule_empty");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "support/workbooks.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 #include "support/readers.h"
 
@@ -13,7 +16,8 @@ constexpr char kScript[] = R"py(
 import datetime, json, re, struct, sys, zipfile
 from xml.sax.saxutils import escape
 
-path, kind, sheets = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+path, kind = sys.argv[1], sys.argv[2]
+with open(sys.argv[3], encoding='utf-8') as given: sheets = json.load(given)
 
 def xls():
     import xlwt
@@ -30,13 +34,18 @@ def xls():
                     sheet.write(r, c, datetime.date.fromisoformat(value['date']), dated)
                 elif isinstance(value, dict):
                     sheet.write(r, c, xlwt.Formula(value['formula']))
-                    if index == 0: results.append((r, c, value['result']))
+                    if index == 0 and 'error' in value: results.append((r, c, {'error': value['error']}))
+                    elif index == 0 and 'result' in value: results.append((r, c, value['result']))
                 else:
                     sheet.write(r, c, value)
     data = bytearray(book.get_biff_data())
     for r, c, result in results:
         at = re.search(re.escape(struct.pack('<H', 6)) + b'..' + re.escape(struct.pack('<HH', r, c)),
                        bytes(data), re.S).start()
+        if isinstance(result, dict):
+            codes = {'#NULL!': 0, '#DIV/0!': 7, '#VALUE!': 15, '#REF!': 23, '#NAME?': 29, '#NUM!': 36, '#N/A': 42}
+            data[at + 10:at + 18] = bytes([2, 0, codes[result['error']], 0, 0, 0, 0xff, 0xff])
+            continue
         if not isinstance(result, str):
             data[at + 10:at + 18] = struct.pack('<d', result)
             continue
@@ -72,7 +81,8 @@ def xlsx():
                     cell.number_format = 'DD.MM.YYYY'
                 elif isinstance(value, dict):
                     cell.value = '=' + value['formula']
-                    if index == 0: results[cell.coordinate] = value['result']
+                    if index == 0 and 'error' in value: results[cell.coordinate] = {'error': value['error']}
+                    elif index == 0 and 'result' in value: results[cell.coordinate] = value['result']
                 else:
                     cell.value = value
     book.save(path)
@@ -88,6 +98,9 @@ def xlsx():
         if name == 'xl/worksheets/sheet1.xml':
             for ref, result in results.items():
                 def cached(m):
+                    if isinstance(result, dict):
+                        cell = m.group(1).replace('<c ', '<c t="e" ', 1)
+                        return '%s<f>%s</f><v>%s</v>' % (cell, m.group(2), result['error'])
                     if not isinstance(result, str):
                         return '%s<f>%s</f><v>%r</v>' % (m.group(1), m.group(2), result)
                     cell = m.group(1).replace('<c ', '<c t="str" ', 1)
@@ -114,8 +127,15 @@ QJsonValue Json(const WorkbookCell& cell) {
   if (!cell.isValid()) return QJsonValue::Null;
   if (cell.canConvert<FormulaCell>() && cell.userType() == qMetaTypeId<FormulaCell>()) {
     const auto formula = cell.value<FormulaCell>();
-    const QJsonValue result = formula.text.isEmpty() ? QJsonValue(formula.result) : formula.text;
-    return QJsonObject{{"formula", formula.formula}, {"result", result}};
+    QJsonObject written{{"formula", formula.formula}};
+    if (!formula.error.isEmpty()) {
+      written["error"] = formula.error;
+    } else if (!formula.text.isEmpty()) {
+      written["result"] = formula.text;
+    } else if (formula.result) {
+      written["result"] = *formula.result;
+    }
+    return written;
   }
   switch (cell.typeId()) {
     case QMetaType::QDate:
@@ -145,9 +165,15 @@ void WriteWorkbook(const QString& path, WorkbookKind kind, const WorkbookRows& r
                    const WorkbookRows& second_sheet) {
   QJsonArray sheets{Json(rows)};
   if (!second_sheet.empty()) sheets.append(Json(second_sheet));
+  // In a file, as a wide sheet does not fit on a command line.
+  const QString cells = path + ".json";
+  QFile file(cells);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QJsonDocument(sheets).toJson(QJsonDocument::Compact));
+  file.close();
   OutputOf("/usr/bin/python3",
-           {"-X", "utf8", "-c", kScript, path, kind == WorkbookKind::Xls ? "xls" : "xlsx",
-            QString::fromUtf8(QJsonDocument(sheets).toJson(QJsonDocument::Compact))});
+           {"-X", "utf8", "-c", kScript, path, kind == WorkbookKind::Xls ? "xls" : "xlsx", cells});
+  QFile::remove(cells);
 }
 
 }  // namespace meldrux

@@ -47,7 +47,9 @@ void TPasswordForm::OnShow() {
   StatusBar1->clear();
   cbDatBazes->clear();
   cbDatBazes->addItems(ListedDatabases());
+  // A confirmation is the logged-in user's own: neither the database nor the name can change.
   cbDatBazes->setEnabled(!only_confirming_);
+  UserEdit->setEnabled(!only_confirming_);
   if (only_confirming_) {
     cbDatBazes->setCurrentIndex(cbDatBazes->findText(DataUnitXE().DbTitle));
   } else if (RegValueExists(kLastDatabase)) {
@@ -57,7 +59,7 @@ void TPasswordForm::OnShow() {
   const QString user = only_confirming_ ? DataUnitXE().UserName : RegReadString(kLastUser);
   UserEdit->setText(user.isEmpty() ? kAdministrator : user);
   PasswordEdit->clear();
-  (user.isEmpty() ? UserEdit : PasswordEdit)->setFocus();
+  (user.isEmpty() && !only_confirming_ ? UserEdit : PasswordEdit)->setFocus();
 
   if (const QWidget* splash = ExistingWindow<TStartForm>()) {
     // Just below the splash, unless that is off a small screen.
@@ -92,7 +94,7 @@ bool TPasswordForm::OnAccept() {
 }
 
 LoginResult TPasswordForm::CheckEntry() {
-  const QString name = UserEdit->text().trimmed();
+  const QString name = only_confirming_ ? DataUnitXE().UserName : UserEdit->text().trimmed();
   if (!only_confirming_) {
     ChosenDbName = cbDatBazes->currentText();
     const DbAddress address = PayrollAddress(ListedDatabasePath(ChosenDbName));

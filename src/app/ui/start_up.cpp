@@ -12,6 +12,7 @@
 #include "app/ui/start_form.h"
 #include "app/ui/svg_picture.h"
 #include "core/data_module.h"
+#include "platform/formats/workbook.h"
 #include "platform/host/settings.h"
 
 namespace meldrux {
@@ -43,6 +44,7 @@ TMainForm* StartProgram() {
   ApplyDisplayStyle(ChosenDisplayStyle().value_or(DisplayStyle::Own));
   MigrateDbRegistryList();
   RemoveAbandonedBackups();
+  RemoveAbandonedWorkbooks();
   if (!LogInBehindSplash()) return nullptr;
 
   auto* main_form = SingleWindow<TMainForm>(nullptr);

@@ -15,6 +15,7 @@ OutputPathBar::OutputPathBar(const QString& caption, const QString& button_name,
                             path_->Forget();
                             then_focus->setFocus();
                             Refresh();
+                            Show("Nav norādīts");
                           }})) {
   shown_->setTextFormat(Qt::PlainText);
   shown_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -26,16 +27,27 @@ OutputPathBar::OutputPathBar(const QString& caption, const QString& button_name,
   Refresh();
 }
 
-void OutputPathBar::Follow(std::optional<RememberedPath> path) {
+void OutputPathBar::Follow(std::optional<RememberedPath> path, PathShowing showing) {
   path_ = std::move(path);
+  showing_ = std::move(showing);
   Refresh();
 }
 
 void OutputPathBar::Refresh() {
   const QString path = path_ ? path_->Get() : QString();
-  shown_->setText(path_ && path.isEmpty() ? "Nav norādīts" : path);
-  shown_->setToolTip(shown_->text());
+  if (!path_) {
+    Show({});
+  } else if (path.isEmpty()) {
+    Show(showing_.none);
+  } else {
+    Show(showing_.file ? showing_.file(path) : path);
+  }
   forget_->setEnabled(path_ && !path.isEmpty());
+}
+
+void OutputPathBar::Show(const QString& text) {
+  shown_->setText(text);
+  shown_->setToolTip(text);
 }
 
 }  // namespace meldrux

@@ -227,7 +227,7 @@ class Average {
   }
 
   // Adds up the months before that of the event. A window without earnings moves back month by
-  // month until it meets some.
+  // month until it meets some; the months it moved past stay listed, uncounted.
   Totals Scan(PaidMonths& months, int window, Totals totals) {
     int extra = 0;
     for (int taken = 1; months.Has(taken); ++taken) {
@@ -238,7 +238,9 @@ class Average {
       if (request_.itemised) totals.months.push_back(Itemise(months[taken], reference_days));
       if (taken != window + extra) continue;
       if (totals.amount == 0) {
-        totals = {};
+        std::vector<AverageMonth> passed = std::move(totals.months);
+        for (AverageMonth& month : passed) month.counted = false;
+        totals = {.months = std::move(passed)};
         ++window;
       } else if (extra == 0 && window > kUsualMonths) {
         extra = kExtraMonths;

@@ -25,6 +25,9 @@ struct AverageMonth {
   int calendar_days = 0;
   // What he earned in the month of the event before it began, worked out from his salary.
   bool estimate = false;
+  // False for a month that the window moved back past for want of earnings: it is shown, so that
+  // the reader sees why the window reaches so far back, but it adds nothing to the totals.
+  bool counted = true;
 };
 
 struct AverageEarnings {

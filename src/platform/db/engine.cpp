@@ -124,6 +124,15 @@ void UseLocksOf(const QString& database_path, bool exists) {
   if (exists && !QFileInfo(database_path).isFile()) {
     throw LockFailure(QString("Datu bāzes fails %1 nav atrasts.").arg(database_path));
   }
+  // The locks are kept beside the file's name. A second name in another folder would give the file
+  // a second lock table, and two programs would then write its pages unaware of each other.
+  struct stat file {};
+  if (exists && ::stat(QFile::encodeName(database_path).constData(), &file) == 0 &&
+      file.st_nlink > 1) {
+    throw LockFailure(
+        QString("Datu bāzes failam %1 ir vairāki nosaukumi (cietās saites); atstājiet tam vienu.")
+            .arg(database_path));
+  }
   const QString folder = PrepareLockFolder(database_path);
   QString& in_use = LocksInUse();
   if (in_use.isEmpty()) {

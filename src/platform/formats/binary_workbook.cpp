@@ -287,13 +287,21 @@ QString UnicodeString(const Bytes& data, qsizetype at, bool short_length = false
 std::vector<QString> SharedStrings(const std::vector<BiffRecord>& records, size_t sst,
                                    const QString& path) {
   std::vector<QByteArray> parts{records[sst].data.mid(8)};
+  qsizetype bytes = parts.front().size();
   for (size_t next = sst + 1; next < records.size() && records[next].type == kContinue; ++next) {
     parts.push_back(records[next].data);
+    bytes += parts.back().size();
   }
-  const quint32 count = qFromLittleEndian<quint32>(records[sst].data.constData() + 4);
+  const quint32 count = Bytes(records[sst].data, path).At<quint32>(4);
+  // The count the table claims is refused before its texts are read.
+  if (count > workbook_limits::kSharedStrings) {
+    throw Broken(
+        path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(workbook_limits::kSharedStrings));
+  }
   Segments in(std::move(parts), path);
   std::vector<QString> strings;
-  strings.reserve(std::min<quint32>(count, 1 << 20));
+  // Each text takes three bytes at least.
+  strings.reserve(std::min<qsizetype>(count, bytes / 3));
   for (quint32 i = 0; i < count && !in.AtEnd(); ++i) {
     const quint16 length = in.Read<quint16>();
     const quint8 flags = in.Read<quint8>();
@@ -318,12 +326,13 @@ double RkValue(quint32 rk) {
 
 class SheetBuilder {
  public:
-  SheetBuilder(const std::vector<bool>& date_styles, bool from_1904)
-      : date_styles_(date_styles), from_1904_(from_1904) {}
+  SheetBuilder(const std::vector<bool>& date_styles, bool from_1904, const QString& path)
+      : date_styles_(date_styles), from_1904_(from_1904), path_(path) {}
 
   void Put(int row, int column, SheetCell cell) {
     Reach(row, column);
-    sheet.rows[row][column] = std::move(cell);
+    cell.column = column;
+    PlaceCell(sheet, row, std::move(cell));
   }
   void Number(int row, int column, int style, double value) {
     const bool is_date = style >= 0 && style < int(date_styles_.size()) && date_styles_[style];
@@ -332,22 +341,97 @@ class SheetBuilder {
   void Text(int row, int column, const QString& text) {
     Put(row, column, {.kind = SheetCell::Kind::Text, .text = text});
   }
+  void Error(int row, int column, quint8 code) {
+    Put(row, column, {.kind = SheetCell::Kind::Error, .text = ErrorName(code)});
+  }
+  void NoResult(int row, int column) { Put(row, column, {.kind = SheetCell::Kind::NoResult}); }
   // An empty cell, that counts in the sheet's width only.
-  void Blank(int, int column) { sheet.width = std::max(sheet.width, column + 1); }
+  void Blank(int row, int column) {
+    Reach(row, column);
+    sheet.width = std::max(sheet.width, column + 1);
+  }
 
   SheetRows sheet;
 
  private:
-  void Reach(int row, int column) {
-    if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
-    auto& cells = sheet.rows[row];
-    if (int(cells.size()) <= column) cells.resize(column + 1);
-    sheet.width = std::max(sheet.width, column + 1);
+  // The rows are numbered in two bytes, and so always within the grid; the columns are not.
+  void Reach(int row, int column) const {
+    if (column >= workbook_limits::kXlsColumns) {
+      throw Broken(path_, OutsideTheGrid("šūna " + CellName(row, column),
+                                         workbook_limits::kXlsColumns, workbook_limits::kXlsRows));
+    }
+  }
+
+  // Empty for a code that no program writes.
+  static QString ErrorName(quint8 code) {
+    switch (code) {
+      case 0x00:
+        return "#NULL!";
+      case 0x07:
+        return "#DIV/0!";
+      case 0x0F:
+        return "#VALUE!";
+      case 0x17:
+        return "#REF!";
+      case 0x1D:
+        return "#NAME?";
+      case 0x24:
+        return "#NUM!";
+      case 0x2A:
+        return "#N/A";
+      default:
+        return {};
+    }
   }
 
   const std::vector<bool>& date_styles_;
   bool from_1904_;
+  const QString& path_;
 };
+
+// Whether the formula's last step can only give a number, a truth value or an error: then an empty
+// text saved as its result is no result at all, but what a program that does not work formulas out
+// leaves in its place. A formula that ends in a reference, a name or a function may give any value.
+bool GivesNoText(const QByteArray& tokens) {
+  enum class Gives { Anything, NoText, Text } gives = Gives::Anything;
+  for (qsizetype at = 0; at < tokens.size();) {
+    const auto token = quint8(tokens[at++]);
+    qsizetype size = 0;
+    if (token >= 0x20 && token < 0x80) {
+      // Operands of a class: references, names, functions, arrays.
+      static const std::map<quint8, qsizetype> kSizes = {
+          {0x20, 7}, {0x21, 2}, {0x22, 3},  {0x23, 4}, {0x24, 4}, {0x25, 8}, {0x26, 6},
+          {0x27, 6}, {0x28, 6}, {0x29, 2},  {0x2A, 4}, {0x2B, 8}, {0x2C, 4}, {0x2D, 8},
+          {0x39, 6}, {0x3A, 6}, {0x3B, 10}, {0x3C, 6}, {0x3D, 10}};
+      const auto known = kSizes.find(quint8((token & 0x1F) | 0x20));
+      if (known == kSizes.end()) return false;
+      size = known->second;
+      gives = Gives::Anything;
+    } else if (token == 0x08 || token == 0x17) {
+      // Joining texts, or a text.
+      if (token == 0x17) {
+        if (at + 2 > tokens.size()) return false;
+        size = 2 + qsizetype(quint8(tokens[at])) * ((tokens[at + 1] & 1) ? 2 : 1);
+      }
+      gives = Gives::Text;
+    } else if ((token >= 0x03 && token <= 0x0E) || (token >= 0x12 && token <= 0x14)) {
+      gives = Gives::NoText;  // Arithmetic and comparisons.
+    } else if (token >= 0x1C && token <= 0x1F) {
+      size = token == 0x1C || token == 0x1D ? 1 : token == 0x1E ? 2 : 8;
+      gives = Gives::NoText;  // An error, a truth value, a number.
+    } else if (token == 0x19) {
+      if (at + 3 > tokens.size()) return false;
+      const auto options = quint8(tokens[at]);
+      const auto data = qsizetype(qFromLittleEndian<quint16>(tokens.constData() + at + 1));
+      size = 3 + ((options & 0x04) ? 2 * (data + 1) : 0);
+      if (options & 0x10) gives = Gives::NoText;  // A sum.
+    } else if (token != 0x15) {
+      return false;  // Any other, and a shared formula's reference, may give anything.
+    }
+    at += size;
+  }
+  return gives == Gives::NoText;
+}
 
 bool IsCellRecord(quint16 type) {
   switch (type) {
@@ -410,7 +494,7 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
         if (data.At<quint8>(7) == 0)
           out.Number(row(), column(), -1, data.At<quint8>(6));
         else
-          out.Blank(row(), column());
+          out.Error(row(), column(), data.At<quint8>(6));
         break;
       case kFormula:
         // The stored result: a number, or a mark of what else it is.
@@ -421,8 +505,12 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
           out.Blank(row(), column());
         } else if (kind == 1) {
           out.Number(row(), column(), -1, data.At<quint8>(8));
+        } else if (kind == 2) {
+          out.Error(row(), column(), data.At<quint8>(8));
+        } else if (GivesNoText(data.Slice(22, data.At<quint16>(20)))) {
+          out.NoResult(row(), column());
         } else {
-          out.Blank(row(), column());
+          out.Blank(row(), column());  // An empty text.
         }
         break;
       case kString:
@@ -490,7 +578,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
     date_styles.push_back(
         IsDateFormat(format, custom == formats.end() ? QString() : custom->second));
   }
-  SheetBuilder builder(date_styles, from_1904);
+  SheetBuilder builder(date_styles, from_1904, path);
   builder.sheet.name = first_sheet->second;
   ReadCells(Records(*stream, first_sheet->first, path), strings, builder, path);
   return std::move(builder.sheet);

@@ -18,4 +18,13 @@ bool IsDateFormat(int format_id, const QString& code);
 // A cell of a number with this format: a date when the format shows one.
 SheetCell NumberCell(double value, bool is_date, bool from_1904);
 
+// Puts the cell into its row (from 0) in the order of the columns, in place of one that was there.
+void PlaceCell(SheetRows& sheet, int row, SheetCell cell);
+
+// "B7", for the row and the column from 0.
+QString CellName(int row, int column);
+
+// Why a cell at that address cannot be in a sheet of that many columns and rows.
+QString OutsideTheGrid(const QString& cell, int columns, int rows);
+
 }  // namespace meldrux::workbook

@@ -1,6 +1,7 @@
 #include "platform/formats/dbase.h"
 
 #include <QtEndian>
+#include <algorithm>
 
 #include "platform/formats/windows1257.h"
 #include "platform/host/error.h"
@@ -15,6 +16,13 @@ constexpr char kEndOfHeader = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 constexpr int kHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
+
+// The first byte of a dBASE table of any version, with or without a memo file.
+bool IsTableVersion(uchar version) {
+  constexpr uchar kVersions[] = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,
+                                 0x63, 0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB};
+  return std::ranges::find(kVersions, version) != std::end(kVersions);
+}
 
 void Append16(QByteArray& bytes, int value) {
   const quint16 little = qToLittleEndian(static_cast<quint16>(value));
@@ -105,8 +113,11 @@ QByteArray DbaseTable::Bytes(QDate updated) const {
 
 DbaseRecords DbaseRecords::Parse(const QByteArray& bytes) {
   const auto refuse = [] { throw Error("Fails nav dBASE tabula vai ir bojāts."); };
-  if (bytes.size() < kHeaderSize + 1) refuse();
   const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+  // Any other file, a workbook given the table's name say, is told apart by its first byte and by
+  // the field list's end mark, before its bytes are taken for a header.
+  const auto foreign = [] { throw Error("Fails nav dBASE tabula."); };
+  if (bytes.size() < kHeaderSize + 1 || !IsTableVersion(data[0])) foreign();
   const qint64 record_count = qFromLittleEndian<quint32>(data + 4);
   const int header_length = qFromLittleEndian<quint16>(data + 8);
   const int record_length = qFromLittleEndian<quint16>(data + 10);
@@ -114,7 +125,8 @@ DbaseRecords DbaseRecords::Parse(const QByteArray& bytes) {
 
   DbaseRecords table;
   int offset = 1;  // The deletion mark comes first.
-  for (int at = kHeaderSize; at + kDescriptorSize <= header_length && bytes[at] != kEndOfHeader;
+  int at = kHeaderSize;
+  for (; at + kDescriptorSize <= header_length && bytes[at] != kEndOfHeader;
        at += kDescriptorSize) {
     QByteArray name = bytes.mid(at, 11);
     name.truncate(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
@@ -125,6 +137,7 @@ DbaseRecords DbaseRecords::Parse(const QByteArray& bytes) {
     offset += field.width;
     table.fields_.push_back(std::move(field));
   }
+  if (at >= header_length || bytes[at] != kEndOfHeader) foreign();
   if (offset > record_length) refuse();
 
   for (qint64 record = 0; record < record_count; ++record) {

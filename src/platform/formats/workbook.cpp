@@ -15,6 +15,7 @@ constexpr int kLongestText = 32'767;
 constexpr int kRowCount = 1'048'576;
 constexpr int kColumnCount = 16'384;
 constexpr int kFirstYear = 1900;  // A workbook has no dates before it.
+constexpr char kWorkKind[] = "workbook";
 
 void Check(lxw_error error) {
   if (error != LXW_NO_ERROR) throw Error("Neizdevās izveidot izklājlapu.", lxw_strerror(error));
@@ -110,7 +111,7 @@ void Workbook::Set(int row, int column, const QVariant& value, const CellStyle& 
 }
 
 QByteArray Workbook::Bytes() const {
-  const PrivateFolder folder;
+  const WorkFolder folder(kWorkKind);
   const QString path = folder.File("workbook.xlsx");
   SheetWriter writer(path, folder.Path());
   for (const Sheet& sheet : sheets_) {
@@ -124,5 +125,7 @@ QByteArray Workbook::Bytes() const {
 }
 
 void Workbook::Save(const QString& path) const { WriteWholeFile(path, Bytes()); }
+
+void RemoveAbandonedWorkbooks() { RemoveAbandonedWorkFolders(kWorkKind); }
 
 }  // namespace meldrux

@@ -55,4 +55,8 @@ class Workbook {
   std::vector<Sheet> sheets_;
 };
 
+// What workbooks killed while they were being made left in the temporary folder: they hold the
+// employees' names, personal codes and pay.
+void RemoveAbandonedWorkbooks();
+
 }  // namespace meldrux

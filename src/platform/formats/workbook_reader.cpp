@@ -3,9 +3,12 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "platform/formats/binary_workbook.h"
@@ -18,6 +21,69 @@ namespace {
 Error Unreadable(const QString& path, const QString& why) {
   return Error(QString("Failu %1 nevar nolasīt: %2.").arg(path, why));
 }
+
+using namespace workbook_limits;
+
+// Why a part of that size, so packed, is none that a spreadsheet program writes; empty when it may
+// be.
+QString PartTooLarge(const QString& name, qint64 unpacked, qint64 packed) {
+  if (unpacked > kPartBytes) {
+    return QString("tās daļa %1 atpakota ir lielāka par %2 MB").arg(name).arg(kPartBytes >> 20);
+  }
+  if (unpacked > kRatioFromBytes && unpacked > packed * kPackingRatio) {
+    return QString("tās daļa %1 atpakota ir vairāk nekā %2 reizes lielāka nekā saspiesta")
+        .arg(name)
+        .arg(kPackingRatio);
+  }
+  return {};
+}
+
+// Unpacks one part of the package as the XML reader asks for it, so that no part is ever held
+// whole, and stops at the limits and at the size the package gives the part.
+class PartStream : public QIODevice {
+ public:
+  PartStream(zip_file_t* file, const QString& name, qint64 declared, qint64 packed)
+      : file_(file), name_(name), declared_(declared), packed_(packed) {
+    open(QIODevice::ReadOnly);
+  }
+  ~PartStream() override { zip_fclose(file_); }
+  PartStream(const PartStream&) = delete;
+  PartStream& operator=(const PartStream&) = delete;
+
+  bool isSequential() const override { return true; }
+  // Why the part was not read to its end, when it was not.
+  const QString& Refusal() const { return refusal_; }
+
+ protected:
+  qint64 readData(char* data, qint64 size) override {
+    if (!refusal_.isEmpty()) return 0;
+    const zip_int64_t read = zip_fread(file_, data, zip_uint64_t(size));
+    if (read < 0) {
+      refusal_ = "tas ir bojāts";
+      return 0;
+    }
+    unpacked_ += read;
+    // A part that holds more than the package says of it was made to be let through.
+    if (unpacked_ > declared_) {
+      refusal_ = "tas ir bojāts";
+      return 0;
+    }
+    if (const QString why = PartTooLarge(name_, unpacked_, packed_); !why.isEmpty()) {
+      refusal_ = why;
+      return 0;
+    }
+    return read;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  zip_file_t* file_;
+  const QString name_;
+  const qint64 declared_;
+  const qint64 packed_;
+  qint64 unpacked_ = 0;
+  QString refusal_;
+};
 
 // The Office Open XML workbook: a ZIP archive of XML parts.
 class Package {
@@ -38,23 +104,41 @@ class Package {
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
-  // The part of that name, or none.
-  std::optional<QByteArray> Part(const QString& name) const {
+  // Passes the part of that name to `read`, which reads it to its end; false when there is none.
+  bool Read(const QString& name, const std::function<void(QXmlStreamReader&)>& read) const {
     zip_stat_t stat;
+    zip_stat_init(&stat);
     const QByteArray entry = name.toUtf8();
-    if (zip_stat(archive_, entry.constData(), 0, &stat) != 0) return std::nullopt;
+    if (zip_stat(archive_, entry.constData(), 0, &stat) != 0) return false;
+    if ((stat.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) !=
+        (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) {
+      throw Unreadable(path_, "tas ir bojāts");
+    }
+    // What the package says of the part is refused before any of it is unpacked.
+    const auto unpacked = qint64(std::min<zip_uint64_t>(stat.size, kPartBytes + 1));
+    const auto packed = qint64(std::min<zip_uint64_t>(stat.comp_size, kPartBytes));
+    if (const QString why = PartTooLarge(name, unpacked, packed); !why.isEmpty()) {
+      throw Unreadable(path_, why);
+    }
     zip_file_t* file = zip_fopen(archive_, entry.constData(), 0);
-    if (!file) return std::nullopt;
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    zip_fclose(file);
-    if (read != zip_int64_t(stat.size)) throw Unreadable(path_, "tas ir bojāts");
-    return bytes;
+    if (!file) throw Unreadable(path_, "tas ir bojāts");
+    PartStream stream(file, name, unpacked, packed);
+    QXmlStreamReader reader(&stream);
+    try {
+      read(reader);
+    } catch (const Error&) {
+      // A part cut short by a refusal may look broken in other ways first.
+      if (!stream.Refusal().isEmpty()) throw Unreadable(path_, stream.Refusal());
+      throw;
+    }
+    if (!stream.Refusal().isEmpty()) throw Unreadable(path_, stream.Refusal());
+    if (reader.hasError()) throw Unreadable(path_, "tas ir bojāts");
+    return true;
   }
-  QByteArray Required(const QString& name) const {
-    if (auto part = Part(name)) return *part;
-    throw Unreadable(path_, "tā nav darba burtnīca");
+  void Required(const QString& name, const std::function<void(QXmlStreamReader&)>& read) const {
+    if (!Read(name, read)) throw Unreadable(path_, "tā nav darba burtnīca");
   }
+  const QString& Path() const { return path_; }
 
  private:
   const QString& path_;
@@ -80,19 +164,18 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
   const QString folder = part.section(u'/', 0, -2);
   const QString rels =
       (folder.isEmpty() ? "" : folder + "/") + "_rels/" + part.section(u'/', -1) + ".rels";
-  const auto xml = package.Part(rels);
-  if (!xml) return targets;
-  QXmlStreamReader reader(*xml);
-  while (!reader.atEnd()) {
-    if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship") {
-      continue;
+  package.Read(rels, [&](QXmlStreamReader& reader) {
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship") {
+        continue;
+      }
+      const auto attributes = reader.attributes();
+      const QString target =
+          Resolve(folder.isEmpty() ? "" : folder + "/", attributes.value("Target").toString());
+      targets[attributes.value("Id").toString()] = target;
+      targets["type:" + attributes.value("Type").toString().section(u'/', -1)] = target;
     }
-    const auto attributes = reader.attributes();
-    const QString target =
-        Resolve(folder.isEmpty() ? "" : folder + "/", attributes.value("Target").toString());
-    targets[attributes.value("Id").toString()] = target;
-    targets["type:" + attributes.value("Type").toString().section(u'/', -1)] = target;
-  }
+  });
   return targets;
 }
 
@@ -119,63 +202,82 @@ QString TextWithin(QXmlStreamReader& reader) {
   return text;
 }
 
-std::vector<QString> SharedStrings(const std::optional<QByteArray>& xml) {
+Error TooManyStrings(const QString& path) {
+  return Unreadable(path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(kSharedStrings));
+}
+
+std::vector<QString> SharedStrings(const Package& package, const QString& part) {
   std::vector<QString> strings;
-  if (!xml) return strings;
-  QXmlStreamReader reader(*xml);
-  while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si") {
-      strings.push_back(TextWithin(reader));
+  package.Read(part, [&](QXmlStreamReader& reader) {
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+      if (reader.name() == u"sst") {
+        // The count the table claims is refused before its texts are read.
+        if (reader.attributes().value("uniqueCount").toLongLong() > kSharedStrings) {
+          throw TooManyStrings(package.Path());
+        }
+      } else if (reader.name() == u"si") {
+        if (qint64(strings.size()) == kSharedStrings) throw TooManyStrings(package.Path());
+        strings.push_back(TextWithin(reader));
+      }
     }
-  }
+  });
   return strings;
 }
 
 // Whether each cell style shows its number as a date.
-std::vector<bool> DateStyles(const std::optional<QByteArray>& xml) {
+std::vector<bool> DateStyles(const Package& package, const QString& part) {
   std::vector<bool> dates;
-  if (!xml) return dates;
   std::map<int, QString> codes;
-  QXmlStreamReader reader(*xml);
-  bool in_cell_styles = false;
-  while (!reader.atEnd()) {
-    reader.readNext();
-    if (reader.isStartElement()) {
-      const auto attributes = reader.attributes();
-      if (reader.name() == u"numFmt") {
-        codes[attributes.value("numFmtId").toInt()] = attributes.value("formatCode").toString();
-      } else if (reader.name() == u"cellXfs") {
-        in_cell_styles = true;
-      } else if (reader.name() == u"xf" && in_cell_styles) {
-        const int id = attributes.value("numFmtId").toInt();
-        const auto code = codes.find(id);
-        dates.push_back(IsDateFormat(id, code == codes.end() ? QString() : code->second));
+  package.Read(part, [&](QXmlStreamReader& reader) {
+    bool in_cell_styles = false;
+    while (!reader.atEnd()) {
+      reader.readNext();
+      if (reader.isStartElement()) {
+        const auto attributes = reader.attributes();
+        if (reader.name() == u"numFmt") {
+          codes[attributes.value("numFmtId").toInt()] = attributes.value("formatCode").toString();
+        } else if (reader.name() == u"cellXfs") {
+          in_cell_styles = true;
+        } else if (reader.name() == u"xf" && in_cell_styles) {
+          const int id = attributes.value("numFmtId").toInt();
+          const auto code = codes.find(id);
+          dates.push_back(IsDateFormat(id, code == codes.end() ? QString() : code->second));
+        }
+      } else if (reader.isEndElement() && reader.name() == u"cellXfs") {
+        in_cell_styles = false;
       }
-    } else if (reader.isEndElement() && reader.name() == u"cellXfs") {
-      in_cell_styles = false;
     }
-  }
+  });
   return dates;
 }
 
-// "BC12" -> column 54 from 0; -1 when the reference has no letters.
+// "BC12" -> column 54 from 0; -1 when the reference has no letters, and kXlsxColumns when it
+// names a column beyond the grid.
 int ColumnOf(QStringView reference) {
   int column = 0;
   int letters = 0;
   for (const QChar c : reference) {
-    if (!c.isLetter()) break;
-    column = column * 26 + (c.toUpper().unicode() - 'A' + 1);
+    if (c < u'A' || (c > u'Z' && c < u'a') || c > u'z') break;
+    column = std::min(column * 26 + (c.toUpper().unicode() - 'A' + 1), kXlsxColumns + 1);
     ++letters;
   }
   return letters == 0 ? -1 : column - 1;
 }
 
+// From 0; -1 when the reference has no row, and kXlsxRows when it names a row beyond the grid.
 int RowOf(QStringView reference) {
   qsizetype digits = 0;
-  while (digits < reference.size() && reference[digits].isLetter()) ++digits;
+  while (digits < reference.size() && !reference[digits].isDigit()) ++digits;
+  const QStringView number = reference.mid(digits);
   bool ok = false;
-  const int row = reference.mid(digits).toInt(&ok);
-  return ok ? row - 1 : -1;
+  const qint64 row = number.toLongLong(&ok);
+  if (!ok) {
+    const bool only_digits =
+        !number.isEmpty() && std::ranges::all_of(number, [](QChar c) { return c.isDigit(); });
+    return only_digits ? kXlsxRows : -1;
+  }
+  return int(std::clamp<qint64>(row, 0, kXlsxRows + 1)) - 1;
 }
 
 SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
@@ -188,8 +290,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   SheetRows sheet;
   QString sheet_part;
   bool from_1904 = false;
-  {
-    QXmlStreamReader reader(package.Required(book_part));
+  package.Required(book_part, [&](QXmlStreamReader& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
       const auto attributes = reader.attributes();
@@ -205,85 +306,99 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
         }
       }
     }
-  }
+  });
   if (sheet_part.isEmpty()) throw Unreadable(path, "darba burtnīcā nav nevienas lapas");
 
-  const auto strings = SharedStrings(book_links.contains("type:sharedStrings")
-                                         ? package.Part(book_links.at("type:sharedStrings"))
-                                         : std::nullopt);
-  const auto date_styles =
-      DateStyles(book_links.contains("type:styles") ? package.Part(book_links.at("type:styles"))
-                                                    : std::nullopt);
+  const auto strings = book_links.contains("type:sharedStrings")
+                           ? SharedStrings(package, book_links.at("type:sharedStrings"))
+                           : std::vector<QString>();
+  const auto date_styles = book_links.contains("type:styles")
+                               ? DateStyles(package, book_links.at("type:styles"))
+                               : std::vector<bool>();
 
-  QXmlStreamReader reader(package.Required(sheet_part));
-  int row = -1;
-  int column = -1;
-  while (!reader.atEnd()) {
-    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
-    if (reader.name() == u"row") {
-      const int given = reader.attributes().value("r").toInt();
-      row = given > 0 ? given - 1 : row + 1;
-      column = -1;
-      continue;
-    }
-    if (reader.name() != u"c") continue;
-
-    const auto attributes = reader.attributes();
-    const QString reference = attributes.value("r").toString();
-    column = reference.isEmpty() ? column + 1 : ColumnOf(reference);
-    if (!reference.isEmpty() && RowOf(reference) >= 0) row = RowOf(reference);
-    if (row < 0 || column < 0) throw Unreadable(path, "tas ir bojāts");
-    const QString type = attributes.value("t").toString();
-    const int style = attributes.value("s").toInt();
-
-    QString value;
-    std::optional<QString> inline_text;
-    while (!reader.atEnd() &&
-           !(reader.readNext() == QXmlStreamReader::EndElement && reader.name() == u"c")) {
-      if (!reader.isStartElement()) continue;
-      if (reader.name() == u"v")
-        value = reader.readElementText();
-      else if (reader.name() == u"is")
-        inline_text = TextWithin(reader);
-      else
-        reader.skipCurrentElement();
-    }
-
-    SheetCell cell;
-    if (type == "s") {
-      const int index = value.toInt();
-      if (!value.isEmpty() && index >= 0 && index < int(strings.size())) {
-        cell = {.kind = SheetCell::Kind::Text, .text = strings[index]};
+  const auto outside = [&](const QString& cell) {
+    return Unreadable(path, OutsideTheGrid(cell, kXlsxColumns, kXlsxRows));
+  };
+  package.Required(sheet_part, [&](QXmlStreamReader& reader) {
+    int row = -1;
+    int column = -1;
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+      if (reader.name() == u"row") {
+        const auto given = reader.attributes().value("r");
+        const int number = given.isEmpty() ? row + 1 : RowOf(given);
+        if (number >= kXlsxRows) throw outside(QString("rinda %1").arg(given));
+        row = number >= 0 ? number : row + 1;
+        column = -1;
+        continue;
       }
-    } else if (type == "inlineStr") {
-      cell = {.kind = SheetCell::Kind::Text, .text = inline_text.value_or(QString())};
-    } else if (type == "str") {
-      cell = {.kind = SheetCell::Kind::Text, .text = value};
-    } else if (type == "d") {
-      const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
-      if (date.isValid()) {
-        cell = {.kind = SheetCell::Kind::Date,
-                .number = double(QDate(1899, 12, 30).daysTo(date)),
-                .date = date};
-      }
-    } else if (type != "e" && !value.isEmpty()) {
-      bool ok = false;
-      const double number = value.toDouble(&ok);
-      if (!ok) throw Unreadable(path, "tas ir bojāts");
-      const bool is_date = (type.isEmpty() || type == "n") && style >= 0 &&
-                           style < int(date_styles.size()) && date_styles[style];
-      cell = NumberCell(number, is_date, from_1904);
-    }
+      if (reader.name() != u"c") continue;
 
-    // An empty cell, only formatted, counts in the width alone.
-    sheet.width = std::max(sheet.width, column + 1);
-    if (cell.kind == SheetCell::Kind::Empty) continue;
-    if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
-    auto& cells = sheet.rows[row];
-    if (int(cells.size()) <= column) cells.resize(column + 1);
-    cells[column] = std::move(cell);
-  }
-  if (reader.hasError()) throw Unreadable(path, "tas ir bojāts");
+      const auto attributes = reader.attributes();
+      const QString reference = attributes.value("r").toString();
+      column = reference.isEmpty() ? column + 1 : ColumnOf(reference);
+      if (!reference.isEmpty() && RowOf(reference) >= 0) row = RowOf(reference);
+      if (column >= kXlsxColumns || row >= kXlsxRows) {
+        throw outside("šūna " + (reference.isEmpty() ? CellName(row, column) : reference));
+      }
+      if (row < 0 || column < 0) throw Unreadable(path, "tas ir bojāts");
+      const QString type = attributes.value("t").toString();
+      const int style = attributes.value("s").toInt();
+
+      QString value;
+      bool formula = false;
+      std::optional<QString> inline_text;
+      while (!reader.atEnd() &&
+             !(reader.readNext() == QXmlStreamReader::EndElement && reader.name() == u"c")) {
+        if (!reader.isStartElement()) continue;
+        if (reader.name() == u"v") {
+          value = reader.readElementText();
+        } else if (reader.name() == u"is") {
+          inline_text = TextWithin(reader);
+        } else {
+          formula = formula || reader.name() == u"f";
+          reader.skipCurrentElement();
+        }
+      }
+
+      SheetCell cell;
+      if (type == "e") {
+        cell = {.kind = SheetCell::Kind::Error, .text = value};
+      } else if (formula && value.isEmpty() && type != "str" && type != "inlineStr") {
+        // A text formula may give an empty text; any other leaves its value out only unsaved.
+        cell = {.kind = SheetCell::Kind::NoResult};
+      } else if (type == "s") {
+        const int index = value.toInt();
+        if (!value.isEmpty() && index >= 0 && index < int(strings.size())) {
+          cell = {.kind = SheetCell::Kind::Text, .text = strings[index]};
+        }
+      } else if (type == "inlineStr") {
+        cell = {.kind = SheetCell::Kind::Text, .text = inline_text.value_or(QString())};
+      } else if (type == "str") {
+        cell = {.kind = SheetCell::Kind::Text, .text = value};
+      } else if (type == "d") {
+        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+        if (date.isValid()) {
+          cell = {.kind = SheetCell::Kind::Date,
+                  .number = double(QDate(1899, 12, 30).daysTo(date)),
+                  .date = date};
+        }
+      } else if (!value.isEmpty()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok) throw Unreadable(path, "tas ir bojāts");
+        const bool is_date = (type.isEmpty() || type == "n") && style >= 0 &&
+                             style < int(date_styles.size()) && date_styles[style];
+        cell = NumberCell(number, is_date, from_1904);
+      }
+
+      // An empty cell, only formatted, counts in the width alone.
+      sheet.width = std::max(sheet.width, column + 1);
+      if (cell.kind == SheetCell::Kind::Empty) continue;
+      cell.column = column;
+      PlaceCell(sheet, row, std::move(cell));
+    }
+  });
   return sheet;
 }
 
@@ -308,6 +423,38 @@ SheetCell NumberCell(double value, bool is_date, bool from_1904) {
   constexpr double kDaysFrom1900To1904 = 1462;
   const double serial = from_1904 ? value + kDaysFrom1900To1904 : value;
   return {.kind = SheetCell::Kind::Date, .number = serial, .date = DateOfSerial(serial)};
+}
+
+void PlaceCell(SheetRows& sheet, int row, SheetCell cell) {
+  sheet.width = std::max(sheet.width, cell.column + 1);
+  if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
+  auto& cells = sheet.rows[row];
+  // Programs write a row's cells from left to right; another order costs a search.
+  if (cells.empty() || cells.back().column < cell.column) {
+    cells.push_back(std::move(cell));
+    return;
+  }
+  const auto place = std::ranges::lower_bound(cells, cell.column, {}, &SheetCell::column);
+  if (place->column == cell.column) {
+    *place = std::move(cell);
+  } else {
+    cells.insert(place, std::move(cell));
+  }
+}
+
+QString CellName(int row, int column) {
+  QString letters;
+  for (int rest = column + 1; rest > 0; rest = (rest - 1) / 26) {
+    letters.prepend(QChar(u'A' + (rest - 1) % 26));
+  }
+  return letters + QString::number(row + 1);
+}
+
+QString OutsideTheGrid(const QString& cell, int columns, int rows) {
+  return QString("%1 ir ārpus lapas, kurā var būt %2 kolonnas un %3 rindas")
+      .arg(cell)
+      .arg(columns)
+      .arg(rows);
 }
 
 }  // namespace workbook

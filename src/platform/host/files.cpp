@@ -5,18 +5,45 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/host/error.h"
 
 namespace meldrux {
 
-void WriteWholeFile(const QString& path, const QByteArray& content) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-    throw Error(QString("Neizdevās saglabāt failu %1: %2").arg(path, file.errorString()));
+WholeFile::WholeFile(const QString& path) : file_(path) {
+  RefuseSymbolicLink(path);
+  if (!file_.open(QIODevice::WriteOnly)) Fail(file_.errorString());
+  // Opening resolves a link, so one put there meanwhile would be written through.
+  RefuseSymbolicLink(path);
+}
+
+void WholeFile::Write(const QByteArray& content) {
+  // What the buffer holds is written only by the flush, and a failure there would otherwise be
+  // found by no one: the commit would then put an empty file in the old one's place.
+  if (file_.write(content) == content.size() && file_.flush()) return;
+  // Of the failures a write has, only a full disk is told as one of resources.
+  Fail(file_.error() == QFileDevice::ResourceError ? "diskā nav vietas." : file_.errorString());
+}
+
+void WholeFile::Commit() {
+  if (!file_.commit()) Fail(file_.errorString());
+}
+
+void WholeFile::Fail(const QString& reason) const {
+  throw Error(QString("Neizdevās saglabāt failu %1: %2").arg(file_.fileName(), reason));
+}
+
+void RefuseSymbolicLink(const QString& path) {
+  if (QFileInfo(path).isSymLink()) {
+    throw Error(QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(path));
   }
+}
+
+void WriteWholeFile(const QString& path, const QByteArray& content) {
+  WholeFile file(path);
+  file.Write(content);
+  file.Commit();
 }
 
 QByteArray ReadWholeFile(const QString& path) {

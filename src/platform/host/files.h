@@ -1,11 +1,36 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 
 namespace meldrux {
+
+// A file that takes the place of what is at its path only once it is committed whole: until then,
+// and after any failure, what was there stays. A symbolic link at the path is refused, for writing
+// through it would replace whatever file it points to; the folders on the way may be links.
+// Each step throws an Error that names the file.
+//
+//   WholeFile file(path);
+//   file.Write(content);
+//   file.Commit();
+class WholeFile {
+ public:
+  explicit WholeFile(const QString& path);
+  void Write(const QByteArray& content);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(const QString& reason) const;
+
+  QSaveFile file_;
+};
+
+// Throws an Error when the path is a symbolic link, which a file that leaves the program must not
+// be written through.
+void RefuseSymbolicLink(const QString& path);
 
 // Writes the file whole, or throws an Error and leaves what was there.
 void WriteWholeFile(const QString& path, const QByteArray& content);

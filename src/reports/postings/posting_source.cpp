@@ -9,7 +9,7 @@ namespace {
 // The employee's columns; %1 is the table of his figures in the month, %2 that of its rates.
 constexpr char kEmployeeColumns[] = R"(
     n_kadri.isn, n_kadri.vards, n_kadri.uzvards, n_kadri.per_kods, n_kadri.pers_konts,
-    %1.isstrv AS unit, %1.has_risk,
+    %1.isstrv AS unit, n_kadri.isstrv AS current_unit, %1.has_risk,
     n_kadri.cc, n_kadri.proj, n_kadri.brand, n_kadri.no_salary, %1.soc_uzn,
     IIF(n_kadri.no_salary = 1 OR %1.nav_sn = 1 OR %1.agreement_type = 2, 0,
         EMPLOYER_RATE(%2.men_s, %1.invalids, %1.pensionars, %1.pensionars_izd)) AS employer_rate)";
@@ -114,6 +114,7 @@ void PostingSource::ReadEmployees(PostingMonth month, const Selection& selection
                              .personal_code = row.Text("PER_KODS").trimmed(),
                              .personal_account = row.Text("PERS_KONTS"),
                              .unit = row.Int("UNIT"),
+                             .current_unit = row.Int("CURRENT_UNIT"),
                              .has_risk = row.Int("HAS_RISK") == 1,
                              .cost_centre = row.Text("CC"),
                              .project = row.Text("PROJ"),

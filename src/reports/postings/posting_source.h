@@ -25,6 +25,8 @@ struct PostingEmployee {
   QString personal_account;
   // His unit: in the open month the one he is in now, in a closed month the one he was in then.
   int unit = 0;
+  // The one he is in now, whatever the month.
+  int current_unit = 0;
   bool has_risk = false;
   QString cost_centre;  // His own, as the accounting program knows him.
   QString project;

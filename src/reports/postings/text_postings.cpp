@@ -233,8 +233,11 @@ QByteArray HansaFile(const QString& comment, QDate date, const HansaTotals& tota
       {"Sociālais nodoklis", totals.social_tax},
       {"Uzņēmuma sociālais nodoklis", totals.contribution},
   }};
-  QStringList lines = {"format\t",      "1\t46\t1\t", "",        "commentstring\t",
-                       comment + u'\t', "",           "trans4\t"};
+  // A line break would split the comment's line and move every later line; a tab is the user's.
+  QString comment_line = comment;
+  comment_line.replace(u'\r', u' ').replace(u'\n', u' ');
+  QStringList lines = {"format\t",           "1\t46\t1\t", "",        "commentstring\t",
+                       comment_line + u'\t', "",           "trans4\t"};
   for (size_t i = 0; i < kBlocks.size(); ++i) {
     const auto& [text, total] = kBlocks[i];
     const QString amount = FormatNumber(RoundTo(total, 2));

@@ -62,7 +62,8 @@ HansaTotals ReadHansaTotals(const Selection& selection);
 // employer's contribution, as the parameters name them; none when one of the eight is missing.
 std::optional<std::array<std::pair<HansaAccount, HansaAccount>, 4>> ReadHansaAccounts();
 
-// The import text, in UTF-8 with its byte-order mark; the comment stands as it was typed.
+// The import text, in UTF-8 with its byte-order mark; the comment stands as it was typed, save that
+// a line break in it becomes a blank.
 QByteArray HansaFile(const QString& comment, QDate date, const HansaTotals& totals,
                      const std::array<std::pair<HansaAccount, HansaAccount>, 4>& accounts);
 

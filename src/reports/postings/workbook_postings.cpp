@@ -79,8 +79,9 @@ std::vector<WorkbookPosting> WorkbookPostings(const PostingSource& source,
   for (const PostingLine& line : source.Lines()) {
     if (const PostingRule* rule = rules.Find(line.line_unit, line.pay_code)) {
       rows.Add(*rule, line.line_unit, line.employee, line.amount);
-      posted.insert(line.employee);
     }
+    // He owes the risk duty by a line that a rule of his own unit posts, wherever the line went.
+    if (rules.Find(line.employee_unit, line.pay_code)) posted.insert(line.employee);
   }
 
   const int contribution = source.PayCodeKey("US");

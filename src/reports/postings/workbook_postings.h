@@ -26,7 +26,8 @@ struct WorkbookPosting {
 
 // Each pay line goes by the rule of its own unit (`PostingLine::line_unit`). The employer's
 // contribution of a salary that is not paid out goes by the "US" rule, and the risk duty of each
-// liable employee who has a posted pay line by the "RN" rule, of the employee's unit. A unit's
+// liable employee who has a pay line that a rule of his unit posts by the "RN" rule, of the
+// employee's unit (`PostingEmployee::unit`). A unit's
 // (or employee's) rules with the same accounts and texts share a row. Rows come in the order in
 // which their first amount was met.
 std::vector<WorkbookPosting> WorkbookPostings(const PostingSource& source,

@@ -8,13 +8,19 @@ namespace {
 
 constexpr char kContributionName[] = "Uzņēmuma sociālais nodoklis";
 
+// The dimensions that the two sides of an employee's amount are posted in.
+struct Dimensions {
+  QString debit;
+  QString credit;
+};
+
 class Records {
  public:
   // The debit and the credit of an amount.
   void Post(XmlPosting::Flag flag, const QString& debit, const QString& credit,
-            const QString& description, const QString& dimension, double amount) {
-    Add({flag, debit, description, amount, dimension}, /*debit=*/true);
-    Add({flag, credit, "Kreditpuse " + credit, -amount, dimension}, /*debit=*/false);
+            const QString& description, const Dimensions& dimensions, double amount) {
+    Add({flag, debit, description, amount, dimensions.debit}, /*debit=*/true);
+    Add({flag, credit, "Kreditpuse " + credit, -amount, dimensions.credit}, /*debit=*/false);
   }
 
   std::vector<XmlPosting> Take() {
@@ -48,6 +54,11 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
     const PostingRule* rule = rule_of(line);
     return rule && line.pay_code != contribution ? rule->alternative : std::nullopt;
   };
+  // The debit where he is now; the credit where his month's record has him.
+  const auto dimensions_of = [&](const PostingEmployee& employee) {
+    return Dimensions{.debit = source.Unit(employee.current_unit).dimension,
+                      .credit = source.Unit(employee.unit).dimension};
+  };
 
   Records records;
   std::map<int, double> booked;  // Of each employee, on his "US" lines and figures.
@@ -57,24 +68,26 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
     const PostingRule* rule = rule_of(line);
     if (!rule) continue;
     if (const auto pair = alternative_of(line)) alternatives[line.employee].insert(*pair);
-    const QString dimension = source.Unit(line.employee_unit).dimension;
     if (line.pay_code == contribution) {
       booked[line.employee] += line.amount;
     } else {
       records.Post(XmlPosting::PayLines, rule->debit, rule->credit,
-                   source.PayCode(line.pay_code).name, dimension, line.amount);
+                   source.PayCode(line.pay_code).name,
+                   dimensions_of(source.Employee(line.employee)), line.amount);
     }
   }
 
   for (const auto& [key, employee] : source.Employees()) {
-    const QString dimension = source.Unit(employee.unit).dimension;
-    // The alternative accounts are the pay line's rule's, whether or not his unit posts "US".
+    const Dimensions dimensions = dimensions_of(employee);
+    // The alternative accounts are the pay line's rule's, whether or not his unit posts "US". Both
+    // of their sides are posted where he is now, as is the part they take off his "US" debit.
+    const Dimensions now = {.debit = dimensions.debit, .credit = dimensions.debit};
     double alternative_total = 0;
     for (const auto& [debit, credit] : alternatives[key]) {
       const double part = source.EmployerContribution(key, [&](const PostingLine& line) {
         return alternative_of(line) == std::pair(debit, credit);
       });
-      records.Post(XmlPosting::Alternative, debit, credit, kContributionName, dimension, part);
+      records.Post(XmlPosting::Alternative, debit, credit, kContributionName, now, part);
       alternative_total += part;
     }
 
@@ -83,7 +96,7 @@ std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRu
     const double total = booked[key] + employee.unbooked_contribution;
     if (total != 0 || alternative_total != 0 || booked.contains(key)) {
       records.Post(XmlPosting::Contribution, rule->debit, rule->credit,
-                   source.PayCode(contribution).name, dimension, total - alternative_total);
+                   source.PayCode(contribution).name, dimensions, total - alternative_total);
     }
   }
   return records.Take();

@@ -23,8 +23,10 @@ struct XmlPosting {
 
 // Every line goes by the rule of the employee's unit. The employer's contribution that his lines
 // of rules with alternative accounts give is posted to those accounts, and taken off his "US"
-// rule's two accounts where his unit has that rule. By flag, then debits before credits, each by
-// account and description.
+// rule's two accounts where his unit has that rule. The debits, and both sides of the alternative
+// part, are in the dimension of the unit he is in now; the credits of his pay lines and of his "US"
+// rule in that of his unit in the month, which differs only for a closed month. By flag, then
+// debits before credits, each by account and description.
 std::vector<XmlPosting> XmlPostings(const PostingSource& source, const PostingRules& rules);
 
 // The file, with the date on every record.

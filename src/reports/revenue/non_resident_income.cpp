@@ -52,26 +52,6 @@ QString ClosedMonthSql(const Selection& selection) {
            selection.GetWhere("AND", TableSet::Archive, {.pay_lines = true}), kGrouping);
 }
 
-// The company as the declaration names it, checked.
-struct Payer {
-  QString name;
-  Row row;
-};
-
-Payer ReadPayer() {
-  const Row company =
-      Db().SelectOne("SELECT nos, fiz_vards, reg_nr, adrese, vaditajs, gramatvede FROM n_isi");
-  if (!company) throw Error("Nav datu par uzņēmu!");
-  // The name of a sole trader is followed by the owner's, as it always has been.
-  const Payer payer{company.Text("NOS") + company.Text("FIZ_VARDS"), company};
-  if (company.Text("REG_NR").trimmed().isEmpty()) {
-    throw Error("Nav norādīts uzņēmuma reģistrācijas numurs");
-  }
-  if (payer.name.trimmed().isEmpty()) throw Error("Nav norādīts uzņēmuma nosaukums");
-  if (company.Text("GRAMATVEDE").trimmed().isEmpty()) throw Error("Nav norādīts grāmatvedis");
-  return payer;
-}
-
 void CheckPerson(const Row& row, const QString& income_kind) {
   const QString person =
       " (" + row.Text("VARDS").trimmed() + " " + row.Text("UZVARDS").trimmed() + ")";
@@ -126,6 +106,20 @@ void WriteRow(XmlWriter& xml, const Row& row, int kind_code) {
 
 int IncomeKindCode(const QString& kind) { return kind.section(u' ', 0, 0).toInt(); }
 
+NonResidentPayer ReadNonResidentPayer() {
+  const Row company =
+      Db().SelectOne("SELECT nos, fiz_vards, reg_nr, adrese, vaditajs, gramatvede FROM n_isi");
+  if (!company) throw Error("Nav datu par uzņēmu!");
+  // The name of a sole trader is followed by the owner's, as it always has been.
+  const NonResidentPayer payer{company.Text("NOS") + company.Text("FIZ_VARDS"), company};
+  if (company.Text("REG_NR").trimmed().isEmpty()) {
+    throw Error("Nav norādīts uzņēmuma reģistrācijas numurs");
+  }
+  if (payer.name.trimmed().isEmpty()) throw Error("Nav norādīts uzņēmuma nosaukums");
+  if (company.Text("GRAMATVEDE").trimmed().isEmpty()) throw Error("Nav norādīts grāmatvedis");
+  return payer;
+}
+
 Rows ReadNonResidentIncome(QDate month, const Selection& selection, NonResidentOrder order) {
   const bool open = month == OpenMonth();
   const QString sort =
@@ -142,8 +136,9 @@ QString JoinedAddress(std::initializer_list<QString> parts) {
   return present.join(u' ');
 }
 
-QByteArray NonResidentIncomeFile(const Rows& rows, const QString& income_kind) {
-  const Payer payer = ReadPayer();
+QByteArray NonResidentIncomeFile(const NonResidentPayer& payer, const Rows& rows,
+                                 const QString& income_kind) {
+  if (rows.empty()) throw Error("Nav datu!");
   XmlWriter xml;
   // The receiver reads the declaration by that name, whatever the bytes are.
   xml.Line(R"(<?xml version="1.0" encoding="windows-1257"?>)");
@@ -160,7 +155,6 @@ QByteArray NonResidentIncomeFile(const Rows& rows, const QString& income_kind) {
   Field(xml, "datums_aizp", FormatDate(Today()));
   xml.SetIndent(4);
   xml.Line("</DeclarationHeader>");
-  if (rows.empty()) throw Error("Nav datu!");
   for (const Row& row : rows) {
     CheckPerson(row, income_kind);
     WriteRow(xml, row, IncomeKindCode(income_kind));

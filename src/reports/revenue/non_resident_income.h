@@ -40,8 +40,19 @@ Rows ReadNonResidentIncome(QDate month, const Selection& selection, NonResidentO
 // The parts that are there, parted by single blanks.
 QString JoinedAddress(std::initializer_list<QString> parts);
 
+// The company as the declaration names it: NOS with FIZ_VARDS, and the row of REG_NR, ADRESE,
+// VADITAJS and GRAMATVEDE.
+struct NonResidentPayer {
+  QString name;
+  Row row;
+};
+
+// Checked before anything else of the declaration: throws an Error that names what is missing.
+NonResidentPayer ReadNonResidentPayer();
+
 // The declaration file "iin_nerezid_ien" of the month's income, all of one kind. Throws an Error
-// that names what is missing, of the company or of the first person it is missing for.
-QByteArray NonResidentIncomeFile(const Rows& rows, const QString& income_kind);
+// that names what is missing of the first person it is missing for, or that there are no rows.
+QByteArray NonResidentIncomeFile(const NonResidentPayer& payer, const Rows& rows,
+                                 const QString& income_kind);
 
 }  // namespace meldrux

@@ -99,7 +99,9 @@ double EarningsTable::Counted(const AverageMonth& month) const {
 
 double EarningsTable::CountedTotal() const {
   double total = 0;
-  for (const AverageMonth& month : months) total += Counted(month);
+  for (const AverageMonth& month : months) {
+    if (month.counted) total += Counted(month);
+  }
   return total;
 }
 

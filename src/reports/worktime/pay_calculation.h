@@ -38,11 +38,14 @@ struct EarningsTable {
 
   // The days of the column that the kind shows: hours, calendar working days or days.
   double Counted(const AverageMonth& month) const;
+  // Of the months that count; those the window moved past are only shown.
   double CountedTotal() const;
   template <class T>
   double Total(T AverageMonth::*part) const {
     double total = 0;
-    for (const AverageMonth& month : months) total += month.*part;
+    for (const AverageMonth& month : months) {
+      if (month.counted) total += month.*part;
+    }
     return total;
   }
 };

@@ -16,17 +16,30 @@ using Kind = WorkTimeWarning::Kind;
 constexpr double kOvertimeHoursPerWeek = 8;
 constexpr int kDaysInWeek = 7;
 
-// Minutes from midnight.
+constexpr int kMinutesInDay = 24 * 60;
+
+// Minutes from the midnight that begins the day. A time that ends before it starts runs into the
+// next morning, so a night from 22:00 to 06:00 is 1320 to 1800.
 struct Interval {
   int from = 0;
   int to = 0;
+
+  static Interval Of(const DayWorkTime& time, int start_minutes, int end_minutes) {
+    Interval interval{time.start_hour * 60 + start_minutes, time.end_hour * 60 + end_minutes};
+    if (interval.to < interval.from) interval.to += kMinutesInDay;
+    return interval;
+  }
+  // The hour it ends at, counted on from the day's midnight like `to`.
+  int EndHour(const DayWorkTime& time) const {
+    return to >= kMinutesInDay ? time.end_hour + 24 : time.end_hour;
+  }
 };
 
 // What is known of a unit's working day while its employees are checked.
 struct UnitDay {
   std::list<Interval> uncovered;
   int early_mark = 0;  // The opening hour, or -1 once somebody started earlier.
-  int late_mark = 0;   // The closing hour, or -1 once somebody ended later.
+  int late_mark = 0;   // The closing hour, or -1 once somebody ended later; past 24 overnight.
 
   bool HasWorkingTime() const { return !uncovered.empty() || early_mark != 0 || late_mark != 0; }
 
@@ -72,6 +85,8 @@ struct Employee {
   Row card;
   TimeSheet sheet;
   WorkTimeStrings times;
+  // No sheet was kept for the month: his plan stands in, with its hours on the days he was away.
+  bool planned = false;
   std::unique_ptr<EmployeeWorkTime> work_time;
 };
 
@@ -104,6 +119,7 @@ class Checker {
         employee.sheet = employee.work_time->GetKadriTabele(
             {.source = SheetSource::EmployedPlan, .month = month_.from});
         employee.times = employee.work_time->GetStrvWorkTimeStrings(month_.from);
+        employee.planned = true;
       }
     }
     base_plan_ = {calendar_.GetDgrTabele(kReferenceSchedule, month_.from), {}};
@@ -143,11 +159,10 @@ class Checker {
       if (!weekday.working) continue;
       const DayWorkTime& time = weekday.time;
       UnitDay& state = days_[day];
-      const Interval open{time.start_hour * 60 + time.start_minutes,
-                          time.end_hour * 60 + time.end_minutes};
+      const Interval open = Interval::Of(time, time.start_minutes, time.end_minutes);
       if (open.to > open.from) state.uncovered.push_back(open);
       state.early_mark = time.start_hour;
-      state.late_mark = time.end_hour;
+      state.late_mark = open.EndHour(time);
     }
   }
 
@@ -173,10 +188,11 @@ class Checker {
     if ((posted != 0 ? posted : employee.card.Int("ISSTRV")) != unit_) return;
     const DayWorkTime worked = employee.times.Day(day);
     if (worked.start_hour <= 0 && worked.end_hour <= 0) return;
-    state.Cover({worked.start_hour * 60 + std::max(worked.start_minutes, 0),
-                 worked.end_hour * 60 + std::max(worked.end_minutes, 0)});
+    const Interval interval =
+        Interval::Of(worked, std::max(worked.start_minutes, 0), std::max(worked.end_minutes, 0));
+    state.Cover(interval);
     if (worked.start_hour > 0 && worked.start_hour < state.early_mark) state.early_mark = -1;
-    if (state.late_mark > 0 && worked.end_hour > state.late_mark) state.late_mark = -1;
+    if (state.late_mark > 0 && interval.EndHour(worked) > state.late_mark) state.late_mark = -1;
   }
 
   void CheckEmployee(Employee& employee, std::vector<WorkTimeWarning>& warnings) {
@@ -212,6 +228,9 @@ class Checker {
       }
     }
 
+    // The days away are credited with the hours they would have had, unless the plan, counted
+    // above, already gave them those hours.
+    const bool credited = !employee.planned;
     const bool by_weekly_hours =
         card.Int("VIRSST_APR_VEIDS") == 1 && card.Int("NOT_DARBA_LAIKA_VEIDS") == 1;
     int absent_days = 0;
@@ -219,11 +238,11 @@ class Checker {
       const Period inside = away.Within(period);
       if (inside.IsEmpty()) continue;
       absent_days += inside.Days();
-      if (!by_weekly_hours) {
+      if (credited && !by_weekly_hours) {
         month_hours += TabeleHoursInRange(base_plan_, inside.from.day(), inside.to.day());
       }
     }
-    if (by_weekly_hours) month_hours += norm / kDaysInWeek * absent_days;
+    if (credited && by_weekly_hours) month_hours += norm / kDaysInWeek * absent_days;
     const double limit =
         (period.Days() - absent_days) / double(kDaysInWeek) * kOvertimeHoursPerWeek + base_hours;
     if (RoundTo(month_hours, 2) > RoundTo(limit, 2)) {

@@ -46,6 +46,11 @@ constexpr TargetItem kTargets[] = {
 
 RememberedPath PathOf(const TargetItem& item) { return {item.path_value, kSettings}; }
 
+// The Scala file is named for the open month, in the folder the user chose.
+QString ScalaFile(const QString& folder) {
+  return folder + QString("%1.txt").arg(OpenMonth().month());
+}
+
 QString ChooseWorkbook() {
   const QString path =
       ChooseFileToSave({.title = "Saglabājamā faila nosaukums",
@@ -169,7 +174,10 @@ void TExport::ChooseTarget() {
   m_pCBoxPeriod->setEnabled(months && cbPriorMonth->isChecked());
   chkSadalitPaDarbiniekiem->setEnabled(target == kFintrel || target == kScala);
 
-  m_pSBar->Follow(PathOf(kTargets[target]));
+  // Nothing stored is nothing shown; only the button that forgets a path says it is gone.
+  PathShowing showing{.none = {}};
+  if (target == kScala) showing.file = ScalaFile;
+  m_pSBar->Follow(PathOf(kTargets[target]), std::move(showing));
 }
 
 void TExport::CreateReport() {
@@ -244,15 +252,14 @@ void TExport::ExportScala() {
   if (folder.isEmpty()) return;
 
   ReportingFailure([&] {
-    const int month = OpenMonth().month();
     const ScalaHeader header{
         .date = dtDate->Date(),
-        .month = month,
+        .month = OpenMonth().month(),
         .first_number = per_employee ? std::optional(ebDocNum->text()) : std::nullopt};
     // Every employee's postings, whoever the selection chooses.
     const PostingSource source({}, Selection{});
     const QStringList lines = ScalaLines(source, PostingRules(), header);
-    WriteWholeFile(folder + QString("%1.txt").arg(month), Windows1257Lines(lines));
+    WriteWholeFile(ScalaFile(folder), Windows1257Lines(lines));
   });
   ShowMessage(kWritten);
 }

@@ -189,9 +189,11 @@ void TfmForeignReport::CreateEdsFile() {
   if (path.isEmpty()) return;
   RememberKind();
   const QDate month = AddMonths(PeriodStart(), -1);
+  // What is missing of the company is told first, whether the month has anyone or not.
+  const NonResidentPayer payer = ReadNonResidentPayer();
   const Rows rows = ReadNonResidentIncome(month, ChosenSelection(), NonResidentOrder::ByFirstName);
   if (rows.empty()) return ShowMessage("Nav datu!");
-  WriteWholeFile(path, NonResidentIncomeFile(rows, m_pCBoxIncome->currentText()));
+  WriteWholeFile(path, NonResidentIncomeFile(payer, rows, m_pCBoxIncome->currentText()));
   ShowMessage("Fails priekš EDS izveidots veiksmīgi!");
 }
 

@@ -25,8 +25,7 @@ Box Heading(const TerritoryTaxRequest& request, const Record& company) {
   };
   return Down(
       {Across({CompanyLogo(), Down({Text(company.Text("NOS")).Size(14).Bold(),
-                                    Text(request.selection.GetStrStrv("Struktūrvienība(s): ")),
-                                    Text("Pārskats pa teritorijas kodiem").Size(13).Bold()})}),
+                                    Text(request.selection.GetStrStrv("Struktūrvienība(s): "))})}),
        Gap(3),
        Grid({62, 0},
             {line("Taksācijas gads:", QString::number(request.last_month.year())),

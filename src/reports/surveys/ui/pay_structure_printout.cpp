@@ -150,13 +150,19 @@ void DeclareColumns(Staff& table, int first, int last, bool line_numbers, bool g
   }
 }
 
+// Rows are as high as `heights` says, by their place in the list, when it says anything.
 void AddStaff(Printout& printout, const PayStructureSurvey& survey, int first, int last,
-              bool line_numbers, bool grouped = false) {
+              bool line_numbers, bool grouped = false, std::span<const double> heights = {}) {
   Staff table(survey.employees);
   table.ruling = Ruling::Grid;
   table.first_column_number = first;
   table.Size(8).Captions().Size(7);
   DeclareColumns(table, first, last, line_numbers, grouped);
+  if (!heights.empty()) {
+    table.OnRow([&table, heights](const Employee& employee, TableRow& row) {
+      row.Height(heights[&employee - table.rows().data()]);
+    });
+  }
   printout.Add(table);
 }
 
@@ -166,6 +172,67 @@ Printout FormPage(const QString& title, Paper paper = Paper::A4) {
 
 Box ClosingNotes(const Record& company) {
   return Down({Gap(4), Text(kClosingNotes).Size(8), Signature(company.Text("GRAMATVEDE"))});
+}
+
+// One of the three pages that section B takes on A4.
+struct StaffPage {
+  QString title, heading;
+  int first, last;  // of the form's columns
+};
+
+// How high a page's heading, captions and rows come out by themselves.
+struct Heights {
+  double heading = 0, captions = 0;
+  std::vector<double> rows;
+};
+
+Heights Measure(const PayStructureSurvey& survey, const StaffPage& page) {
+  Printout scratch = FormPage(page.title);
+  scratch.Add(Heading(page.heading));
+  AddStaff(scratch, survey, page.first, page.last, /*line_numbers=*/page.first == 1);
+  Heights heights;
+  for (const Page& laid : scratch.pages()) {
+    for (const Band& band : laid.bands) {
+      if (band.role == Role::Body && heights.heading == 0) heights.heading = band.height;
+      if (band.role == Role::ColumnHeader) heights.captions = band.height;
+      if (band.role == Role::Detail) heights.rows.push_back(band.height);
+    }
+  }
+  return heights;
+}
+
+// Only the personal-data page names the employees, by their line numbers, so the year's and
+// October's pages must hold the same employees row for row. Each row is made as high as the
+// highest of its three, and each page's heading with its captions as high as the highest, so that
+// the three pages break alike and a row stands at the same height on all of them.
+void AddSectionB(Printout& printout, const PayStructureSurvey& survey, const Record& company) {
+  const std::array<StaffPage, 3> pages = {
+      StaffPage{"B sadaļa", "B. ZIŅAS PAR DARBA ŅĒMĒJIEM", 1, 9},
+      StaffPage{"B sadaļa, gads", survey.year_text + ".gads (1.janvāris–31.decembris)", 10, 14},
+      StaffPage{"B sadaļa, oktobris", survey.year_text + ".gada oktobris", 15, 20}};
+
+  std::array<Heights, 3> measured;
+  double top = 0;
+  std::vector<double> rows(survey.employees.size());
+  for (size_t i = 0; i < pages.size(); ++i) {
+    measured[i] = Measure(survey, pages[i]);
+    top = std::max(top, measured[i].heading + measured[i].captions);
+    for (size_t row = 0; row < std::min(rows.size(), measured[i].rows.size()); ++row) {
+      rows[row] = std::max(rows[row], measured[i].rows[row]);
+    }
+  }
+
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const StaffPage& page = pages[i];
+    Printout part = FormPage(page.title);
+    // On every page, so that each says what it holds and all start their rows alike.
+    const Box heading = Heading(page.heading).Height(top - measured[i].captions);
+    part.SetPageHeader([heading](int) { return heading; });
+    AddStaff(part, survey, page.first, page.last, /*line_numbers=*/page.first == 1,
+             /*grouped=*/false, rows);
+    if (&page == &pages.back()) part.Add(ClosingNotes(company));
+    printout.Append(std::move(part));
+  }
 }
 
 }  // namespace
@@ -181,21 +248,7 @@ Printout PayStructurePrintoutA4(const PayStructureSurvey& survey) {
   section_a.Add(SectionA(survey));
   printout.Append(std::move(section_a));
 
-  Printout personal = FormPage("B sadaļa");
-  personal.Add(Heading("B. ZIŅAS PAR DARBA ŅĒMĒJIEM"));
-  AddStaff(personal, survey, 1, 9, /*line_numbers=*/true);
-  printout.Append(std::move(personal));
-
-  Printout year = FormPage("B sadaļa, gads");
-  year.Add(Heading(survey.year_text + ".gads (1.janvāris–31.decembris)"));
-  AddStaff(year, survey, 10, 14, /*line_numbers=*/false);
-  printout.Append(std::move(year));
-
-  Printout october = FormPage("B sadaļa, oktobris");
-  october.Add(Heading(survey.year_text + ".gada oktobris"));
-  AddStaff(october, survey, 15, 20, /*line_numbers=*/false);
-  october.Add(ClosingNotes(company));
-  printout.Append(std::move(october));
+  AddSectionB(printout, survey, company);
   return printout;
 }
 

@@ -99,11 +99,12 @@ Printout Report_FirmasIenNod(const NoticePeriod& period, const QString& income_k
     return recipient.IncomeFrom.toString("dd.MM.yyyy") + " - " +
            recipient.IncomeTo.toString("dd.MM.yyyy");
   });
+  // A recipient without gross income shows a blank, but the total always shows its figure.
   table.Column("Bruto ieņēmumi", AmountOf(Amount::Gross))
       .Mask(kAmount)
       .BlankZero()
       .Total([](Table<Recipient>::Span rows) {
-        return Number(Sum(rows, AmountOf(Amount::Gross)), kAmount);
+        return Number(Sum(rows, AmountOf(Amount::Gross)), kAmount).BlankZero(false);
       });
   table.Column("Neapl. ienākumi", AmountOf(Amount::NonTaxableIncome)).Mask(kAmount).BlankZero();
   table.Column("Neapl. minimums", AmountOf(Amount::NonTaxableMinimum)).Mask(kAmount);

@@ -11,11 +11,15 @@ void ShowVacationSchedule(QWidget* owner, QDate month, const QString& condition,
   const QDate first = MonthStart(month);
   Printout printout = LetterheadPrintout(
       {.title = VacationScheduleTitle(first), .paper = print::Paper::A4Landscape});
-  print::Table table(ReadVacationSchedule(first, condition, values));
+  std::vector<VacationScheduleRow> rows = ReadVacationSchedule(first, condition, values);
+  // Days past the month's end are left off only when there are rows to print; a blank schedule
+  // keeps all 31.
+  const int days = rows.empty() ? 31 : first.daysInMonth();
+  print::Table table(std::move(rows));
   table.ruling = print::Ruling::Grid;
   table.Column("Vārds, Uzvārds", &VacationScheduleRow::name).Width(54);
   table.Column("Personas kods", &VacationScheduleRow::personal_code).NoWrap().Width(26);
-  for (int day = 1; day <= first.daysInMonth(); ++day) {
+  for (int day = 1; day <= days; ++day) {
     table.Column(QString("Datums|%1").arg(day, 2, 10, QChar(u'0')),
                  [](const auto&) { return QString(); });
   }
