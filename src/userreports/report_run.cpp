@@ -46,3 +46,15 @@ Result RunReportSelect(const QString& sql, const Params& params) {
 Result RunReport(const ReportSource& report) { return RunReportSelect(ReportStatement(report)); }
 
 }  // namespace meldrux
+
+namespace meldrux {
+
+ReportReading::~ReportReading() {
+  Guarded([] { FreeData().Reports().Rollback(); });
+}
+
+Result ReportReading::Select(const QString& sql, const Params& params) const {
+  return FreeData().Reports().RunSelect(sql, params);
+}
+
+}  // namespace meldrux

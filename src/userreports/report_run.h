@@ -31,3 +31,20 @@ Result RunReportSelect(const QString& sql, const Params& params = {});
 Result RunReport(const ReportSource& report);
 
 }  // namespace meldrux
+
+namespace meldrux {
+
+// Reads as RunReport does, as the reports user, for as many statements as a printout needs: all
+// in one transaction, rolled back when the reading ends.
+class ReportReading {
+ public:
+  ReportReading() = default;
+  ~ReportReading();
+  ReportReading(const ReportReading&) = delete;
+  ReportReading& operator=(const ReportReading&) = delete;
+
+  // A statement that does not only read is refused before it runs.
+  Result Select(const QString& sql, const Params& params) const;
+};
+
+}  // namespace meldrux
