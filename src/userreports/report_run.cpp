@@ -14,47 +14,37 @@ QString ReportStatement(const ReportSource& report) {
   return BuildReportSql(report.definition, Catalogue::Read(FreeData().FreeDatabase)).join("\n");
 }
 
-Result RunReportSelect(const QString& sql, const Params& params) {
-  if (sql.trimmed().isEmpty()) throw Error("Vaicājums ir tukšs.");
-  Database& reports = FreeData().Reports();
-  const StopOffer stop([&reports] { reports.Cancel(); });
-  const ProgressScope shown;
+ReportReading::ReportReading() : stop_([] { FreeData().Reports().Cancel(); }) {
   msg("Veido atskaiti...");
-  try {
-    Result result = reports.RunSelect(sql, params, LongRead{.most_rows = kMostReportRows});
-    reports.Rollback();
-    msg(QString("Nolasīto rindu skaits: %1.").arg(result.rows.size()));
-    return result;
-  } catch (const DbError& error) {
-    Guarded([&] { reports.Rollback(); });
-    if (error.Cause() == DbError::Kind::Cancelled) {
-      msg("Atskaites veidošana pārtraukta.");
-      throw Abort();
-    }
-    if (error.Cause() == DbError::Kind::TooManyRows) {
-      const QString most = QLocale(QLocale::Latvian, QLocale::Latvia).toString(kMostReportRows);
-      throw Error(QString("Atskaitē ir vairāk nekā %1 rindu; sašauriniet to.").arg(most),
-                  error.Details());
-    }
-    throw;
-  } catch (...) {
-    Guarded([&] { reports.Rollback(); });
-    throw;
-  }
 }
-
-Result RunReport(const ReportSource& report) { return RunReportSelect(ReportStatement(report)); }
-
-}  // namespace meldrux
-
-namespace meldrux {
 
 ReportReading::~ReportReading() {
   Guarded([] { FreeData().Reports().Rollback(); });
 }
 
 Result ReportReading::Select(const QString& sql, const Params& params) const {
-  return FreeData().Reports().RunSelect(sql, params);
+  if (sql.trimmed().isEmpty()) throw Error("Vaicājums ir tukšs.");
+  try {
+    return FreeData().Reports().RunSelect(sql, params, LongRead{.most_rows = kMostReportRows});
+  } catch (const DbError& error) {
+    if (error.Cause() == DbError::Kind::Cancelled) {
+      msg("Atskaites veidošana pārtraukta.");
+      throw Abort();
+    }
+    if (error.Cause() != DbError::Kind::TooManyRows) throw;
+    const QString most = QLocale(QLocale::Latvian, QLocale::Latvia).toString(kMostReportRows);
+    throw Error(QString("Atskaitē ir vairāk nekā %1 rindu; sašauriniet to.").arg(most),
+                error.Details());
+  }
 }
+
+Result RunReportSelect(const QString& sql, const Params& params) {
+  const ReportReading reading;
+  Result result = reading.Select(sql, params);
+  msg(QString("Nolasīto rindu skaits: %1.").arg(result.rows.size()));
+  return result;
+}
+
+Result RunReport(const ReportSource& report) { return RunReportSelect(ReportStatement(report)); }
 
 }  // namespace meldrux

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/host/progress.h"
 
 namespace meldrux {
 
@@ -20,31 +21,30 @@ inline constexpr int kMostReportRows = 300000;
 // The statement the report runs: its own SQL, or the one its definition makes.
 QString ReportStatement(const ReportSource& report);
 
-// Every SELECT that the user wrote, or made in the designer, runs here: as the reports user, who
-// may only read, in a transaction that is rolled back once the rows are read. A statement that
-// does not only read is refused before it runs, and so is an empty one. Meanwhile the progress
-// window offers "Pārtraukt", which stops the statement in the database and the run without a word
-// (Abort); more than kMostReportRows rows stop it with a message.
-Result RunReportSelect(const QString& sql, const Params& params = {});
-
-// The report's statement, run by RunReportSelect.
-Result RunReport(const ReportSource& report);
-
-}  // namespace meldrux
-
-namespace meldrux {
-
-// Reads as RunReport does, as the reports user, for as many statements as a printout needs: all
-// in one transaction, rolled back when the reading ends.
+// Every SELECT that the user wrote, or made in the designer, or put in a template's data block,
+// runs through a ReportReading: as the reports user, who may only read, in one transaction that is
+// rolled back when the reading ends. While it lives, the progress window offers "Pārtraukt".
 class ReportReading {
  public:
-  ReportReading() = default;
+  ReportReading();
   ~ReportReading();
   ReportReading(const ReportReading&) = delete;
   ReportReading& operator=(const ReportReading&) = delete;
 
-  // A statement that does not only read is refused before it runs.
-  Result Select(const QString& sql, const Params& params) const;
+  // A statement that does not only read is refused before it runs, and so is an empty one.
+  // "Pārtraukt" stops it in the database and the command without a word (Abort), and more than
+  // kMostReportRows rows stop it with a message. The windows answer meanwhile.
+  Result Select(const QString& sql, const Params& params = {}) const;
+
+ private:
+  StopOffer stop_;
+  ProgressScope shown_;
 };
+
+// One statement in a reading of its own.
+Result RunReportSelect(const QString& sql, const Params& params = {});
+
+// The report's statement, run by RunReportSelect.
+Result RunReport(const ReportSource& report);
 
 }  // namespace meldrux

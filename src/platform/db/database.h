@@ -104,6 +104,7 @@ class Database {
  private:
   friend class UnitOfWork;
   struct Connection;
+  class Reader;
   using Undos = std::vector<std::function<void()>>;
 
   void Open(const DbAddress& address, bool create);
@@ -127,6 +128,7 @@ class Database {
   std::vector<Undos> units_;
   qint64 statement_count_ = 0;
   // The attachment that a long read runs on, while it runs; Cancel may come from another thread.
+  std::unique_ptr<Reader> reader_;  // Made at the first long read.
   std::mutex reading_;
   Firebird::IAttachment* read_on_ = nullptr;
   std::atomic<bool> stop_reading_ = false;
