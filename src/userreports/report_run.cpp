@@ -14,7 +14,11 @@ QString ReportStatement(const ReportSource& report) {
   return BuildReportSql(report.definition, Catalogue::Read(FreeData().FreeDatabase)).join("\n");
 }
 
-ReportReading::ReportReading() : stop_([] { FreeData().Reports().Cancel(); }) {
+ReportReading::ReportReading()
+    : stop_([this] {
+        stopped_ = true;
+        FreeData().Reports().Cancel();
+      }) {
   msg("Veido atskaiti...");
 }
 
@@ -23,14 +27,21 @@ ReportReading::~ReportReading() {
 }
 
 Result ReportReading::Select(const QString& sql, const Params& params) const {
+  const auto stop = [] {
+    msg("Atskaites veidošana pārtraukta.");
+    return Abort();
+  };
+  // A press that the engine no longer saw, since the rows had come or the next statement of a
+  // printout had not yet begun, stops it as well.
+  if (stopped_) throw stop();
   if (sql.trimmed().isEmpty()) throw Error("Vaicājums ir tukšs.");
   try {
-    return FreeData().Reports().RunSelect(sql, params, LongRead{.most_rows = kMostReportRows});
+    Result result =
+        FreeData().Reports().RunSelect(sql, params, LongRead{.most_rows = kMostReportRows});
+    if (stopped_) throw stop();
+    return result;
   } catch (const DbError& error) {
-    if (error.Cause() == DbError::Kind::Cancelled) {
-      msg("Atskaites veidošana pārtraukta.");
-      throw Abort();
-    }
+    if (error.Cause() == DbError::Kind::Cancelled) throw stop();
     if (error.Cause() != DbError::Kind::TooManyRows) throw;
     const QString most = QLocale(QLocale::Latvian, QLocale::Latvia).toString(kMostReportRows);
     throw Error(QString("Atskaitē ir vairāk nekā %1 rindu; sašauriniet to.").arg(most),

@@ -33,10 +33,12 @@ class ReportReading {
 
   // A statement that does not only read is refused before it runs, and so is an empty one.
   // "Pārtraukt" stops it in the database and the command without a word (Abort), and more than
-  // kMostReportRows rows stop it with a message. The windows answer meanwhile.
+  // kMostReportRows rows stop it with a message. The windows answer meanwhile. Once "Pārtraukt" is
+  // pressed, every statement of the reading stops so.
   Result Select(const QString& sql, const Params& params = {}) const;
 
  private:
+  bool stopped_ = false;
   StopOffer stop_;
   ProgressScope shown_;
 };

@@ -1,5 +1,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -349,6 +351,29 @@ TEST_F(ReportWindows, PartrauktStopsAReportThatWouldNotEnd) {
   Click(huge, "RunSpeedButton");
   EXPECT_EQ(result.Count(), 2);
   EXPECT_EQ(Run(SalariesByUnit()), QStringList({"Birojs|2200", "Cehs|800"}));
+}
+
+// "Pārtraukt" pressed as the rows have just come, before the command has taken them, or between
+// the statements of a printout, where the engine has nothing to cancel, stops the reading all the
+// same: nothing it reads afterwards is used.
+TEST_F(ReportWindows, APressThatTheEngineNoLongerSawStillStopsTheReading) {
+  CheckProcessForm(nullptr);
+  const QString count = "SELECT COUNT(*) FROM RDB$FIELDS A CROSS JOIN RDB$RELATION_FIELDS B";
+  QElapsedTimer took;
+  took.start();
+  RunReportSelect(count);
+  const qint64 read_ms = took.elapsed();
+  ASSERT_GT(read_ms, 100) << "a read long enough for the windows to answer meanwhile";
+
+  const ReportReading reading;
+  QTimer::singleShot(60, [&] {
+    QThread::msleep(2 * read_ms + 500);  // The engine ends the statement meanwhile.
+    Click(*ShownWindow("ProcessForm"), "StopButton");
+  });
+  EXPECT_THROW(reading.Select(count), Abort);
+  EXPECT_THROW(reading.Select("SELECT 1 FROM RDB$DATABASE"), Abort);
+  const auto& lines = Find<QListWidget>(*CheckProcessForm(nullptr), "MsgListBox");
+  EXPECT_EQ(lines.item(lines.count() - 1)->text(), "Atskaites veidošana pārtraukta.");
 }
 
 TEST_F(ReportWindows, AResultSavedIntoAFolderThatIsNotThereLeavesNoFileAndNoSuccess) {
