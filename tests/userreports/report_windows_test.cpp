@@ -141,6 +141,24 @@ TEST_F(ReportWindows, TheDesignerWritesIntoTheListsRowOfTheReportItWasOpenedFor)
   EXPECT_EQ(DefinitionOf(b), shown);
 }
 
+// A new report that the list saves while its designer stands open is still the designer's own.
+TEST_F(ReportWindows, TheDesignerOfANewReportWritesIntoItAfterTheListHasSavedIt) {
+  TFreeList* list = CheckFreeList(nullptr);
+  list->Show();
+  Type(*list, "NOSAUKUMS", "Jaunā");
+  Click(*list, "SpeedButton1");
+  TFreeForm* designer = CheckFreeForm(list);
+  Click(*designer, "WhereLeftBracketSpeedButton");
+  Click(*list, "FreeList_SaglabatSB");
+  const int saved = list->SQLFreeList.Key();
+  ASSERT_GT(saved, 0);
+  Click(*designer, "SaveSpeedButton");
+  EXPECT_FALSE(designer->isVisible());
+  Click(*list, "FreeList_SaglabatSB");
+  EXPECT_THAT(DefinitionOf(saved).toStdString(), HasSubstr("[WHERE]"));
+  EXPECT_THAT(DefinitionOf(saved).toStdString(), HasSubstr("("));
+}
+
 TEST_F(ReportWindows, TheListShowsTheBeginningOfAReportsSql) {
   const QString sql =
       "SELECT N_STRV.STRV_NOS, SUM(N_KADRI.VUDU) FROM N_STRV JOIN N_KADRI ON N_KADRI.ISSTRV = "

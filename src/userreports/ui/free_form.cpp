@@ -207,6 +207,10 @@ void TFreeForm::OpenFor(DataSet& list) {
   Read(list.Text("BRIVAS_FORMAS_FAILS"));
 }
 
+void TFreeForm::NewReportSaved(const DataSet& list, int key) {
+  if (list_ == &list && report_key_ == 0) report_key_ = key;
+}
+
 void TFreeForm::Read(const QString& text) {
   for (QTreeWidget* list :
        {SelectedListView, OrderListView, SumListView, GroupListView, WhereListView}) {

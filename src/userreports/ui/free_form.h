@@ -23,6 +23,8 @@ class TFreeForm : public Window {
 
   // Shows the definition of the list's current report; saving writes into that report.
   void OpenFor(DataSet& list);
+  // The list has saved the new report that the designer was opened for: the key it was given.
+  void NewReportSaved(const DataSet& list, int key);
 
   QTreeWidget *SelectedListView, *LaukiListView, *OrderListView, *SumListView, *GroupListView,
       *WhereListView;

@@ -191,7 +191,13 @@ void TFreeList::Save() {
   const bool is_new = SQLFreeList.IsInserting();
   SQLFreeList.Post();
   // The key that the database gave this very row, whoever else saved a report meanwhile.
-  if (is_new) ReopenList(SQLFreeList.Key());
+  if (is_new) {
+    const int key = SQLFreeList.Key();
+    ReopenList(key);
+    // A designer that stands open for it goes on writing into it.
+    if (TFreeForm* designer = ExistingWindow<TFreeForm>())
+      designer->NewReportSaved(SQLFreeList, key);
+  }
   ShowButtons();
 }
 
