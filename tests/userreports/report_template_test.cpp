@@ -167,6 +167,36 @@ TEST_F(ReportTemplates, NestedGroupsTotalTheirOwnRowsAndTheOutermostStartsEachPa
                   "MEN kopā 25 no 3, gadā 29", "GADS kopā 29 no 4, gadā 29", "visi 63"));
 }
 
+TEST_F(ReportTemplates, PageReadsThePageWhereverItsBandPrints) {
+  // Two units of 50 rows each, each unit on pages of its own: 46 rows of 6 mm fill a page.
+  Rows rows;
+  for (int i = 1; i <= 100; ++i) {
+    rows.push_back(Row::Of({{"NODALA", i <= 50 ? "A" : "B"}, {"NR", i}}));
+  }
+  ReportTemplate layout;
+  layout.Band(BandKind::Detail) = BandOf(BandKind::Detail, {Shown(0, "NR & ' lapā ' & PAGE")});
+  layout.Band(BandKind::Detail)
+      .elements.push_back({.kind = ElementKind::PageNumber, .x = 160, .width = 20});
+  layout.groups.push_back(
+      {.field = "NODALA",
+       .new_page = true,
+       .header = BandOf(BandKind::GroupHeader, {Shown(0, "NODALA & ' sākas ' & PAGE")}),
+       .footer =
+           BandOf(BandKind::GroupFooter, {Shown(0, "NODALA & ' beidzas ' & PAGE", "PAGE > 1")})});
+  layout.Band(BandKind::Summary) = BandOf(BandKind::Summary, {Shown(0, "'beigas ' & PAGE")});
+  const Printed printed = Print(layout, rows);
+  printed.Snapshot("template_page_in_every_band", 2);
+  ASSERT_EQ(printed.PageCount(), 4);
+  // A band that has no room left moves on, and is then made for the page it lands on.
+  EXPECT_THAT(printed.Lines(1).mid(0, 2), ElementsAre("A sākas 1", "1 lapā 1 | Lapa 1"));
+  EXPECT_EQ(printed.Lines(2).first(),
+            QString::number(printed.Lines(1).size()) + " lapā 2 | Lapa 2");
+  EXPECT_THAT(printed.Lines(2).last(2), ElementsAre("50 lapā 2 | Lapa 2", "A beidzas 2"));
+  EXPECT_THAT(printed.Lines(3).mid(0, 2), ElementsAre("B sākas 3", "51 lapā 3 | Lapa 3"));
+  EXPECT_THAT(printed.Lines(4).last(3),
+              ElementsAre("100 lapā 4 | Lapa 4", "B beidzas 4", "beigas 4"));
+}
+
 TEST_F(ReportTemplates, FieldsComputeAndConditionsChooseWhatPrintsButNotWhatIsSummed) {
   ReportTemplate layout;
   layout.Band(BandKind::Detail) = BandOf(BandKind::Detail, {FieldAt(0, "VARDS"),
