@@ -75,10 +75,27 @@ TEST_F(ReportTemplates, ATemplateOfTheFirstVersionOpensPrintsAndIsWrittenAsBefor
 }
 
 TEST_F(ReportTemplates, ANewerOrDamagedDocumentIsRefusedAndNewPartsAreKept) {
+  // Figures no designer writes: a band a kilometre high would print a million empty pages, and
+  // thousands of nested groups would overflow the printing's stack.
+  const auto with_detail = [](const char* band) {
+    return QByteArray(R"({"meldrux_template":2,"bands":[{"kind":"detail",)") + band + "}]}";
+  };
+  QByteArray nested = R"({"meldrux_template":2,"bands":[)";
+  for (int level = 0; level < 101; ++level) {
+    nested += R"({"kind":"group_header","field":"VARDS","elements":[]},)";
+  }
+  nested.back() = ']';
+  nested += '}';
   struct {
-    const char* bytes;
+    QByteArray bytes;
     const char* message;
   } cases[] = {
+      {with_detail(R"("height":1e6,"elements":[])"), "Atskaites šablons ir bojāts."},
+      {with_detail(R"("elements":[{"kind":"label","align":"left","y":-10}])"),
+       "Atskaites šablons ir bojāts."},
+      {with_detail(R"("elements":[{"kind":"label","align":"left","size":1e9}])"),
+       "Atskaites šablons ir bojāts."},
+      {nested, "Atskaites šablons ir bojāts."},
       {R"({"meldrux_template":3,"bands":[]})",
        "Atskaites šablons ir izveidots jaunākā programmas versijā."},
       {"{nav", "Atskaites šablons ir bojāts."},
@@ -89,7 +106,7 @@ TEST_F(ReportTemplates, ANewerOrDamagedDocumentIsRefusedAndNewPartsAreKept) {
        "Atskaites šablons ir bojāts."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.bytes.left(120).toStdString());
     try {
       ReportTemplate::FromBytes(c.bytes);
       ADD_FAILURE() << "read";
