@@ -304,6 +304,8 @@ TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
   } cases[] = {
       {"UPDATE N_KADRI SET VUDU = 0", "Vaicājumam ir tikai jānolasa dati (SELECT)."},
       {"EXECUTE PROCEDURE GRANT_REPORTS_USER", "Vaicājumam ir tikai jānolasa dati (SELECT)."},
+      {"SELECT GEN_ID(N_KADRI_GEN, 1000) FROM RDB$DATABASE", "nav tiesību"},
+      {"SELECT * FROM N_USERS", "nav tiesību"},
       {"SELECT NAV_TADA FROM N_ISI", "NAV_TADA"},
       {"SELECT SUMMA FROM A_PPM WHERE ISKADRI = :NAV", ":NAV"},
   };
@@ -317,6 +319,14 @@ TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
     EXPECT_THAT(refusal.toStdString(), HasSubstr(c.message));
   }
   EXPECT_EQ(Db().SelectValue("SELECT MIN(VUDU) FROM N_KADRI").toDouble(), 800);
+
+  // A parameter is bound, so quotes and SQL in the row's field are only its text.
+  layout.blocks = {{.name = "TAS_PATS",
+                    .sql = "SELECT COUNT(*) AS N FROM N_KADRI WHERE VARDS = :VARDS",
+                    .detail = BandOf(BandKind::Block, {Shown(0, "'atrasti ' & N")})}};
+  layout.Band(BandKind::Detail) = {};
+  const Rows hostile = {Row::Of({{"VARDS", "x' OR '1' = '1"}}), Row::Of({{"VARDS", "Anna"}})};
+  EXPECT_THAT(Print(layout, hostile).Lines(), ElementsAre("atrasti 0", "atrasti 1"));
 }
 
 // Through the result window: the grouped template's preview, and a block that writes, which is
