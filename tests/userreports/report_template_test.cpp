@@ -463,11 +463,15 @@ TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {
     const char* how;
     std::optional<Answer> answer;  // None when it is not asked.
     bool changed, visible, accepted;
+    // Typed into the expression's field, which still has the focus when Esc is pressed.
+    const char* typed = nullptr;
   } cases[] = {
       {"unchanged", std::nullopt, false, false, false},
       {"kept open", Answer::Cancel, true, true, false},
       {"discarded", Answer::No, true, false, false},
       {"saved", Answer::Yes, true, false, true},
+      {"typed the same", std::nullopt, false, false, false, "VUDU * 12"},
+      {"typed and saved", Answer::Yes, false, false, true, "VUDU * 13"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -475,10 +479,17 @@ TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {
     bool accepted = false;
     QObject::connect(designer.get(), &QDialog::accepted, [&] { accepted = true; });
     if (c.changed) Click(*designer, "AddGroupButton");
+    if (c.typed) {
+      designer->Choose(BandKind::Detail, 0);
+      Type(*designer, "ElementTextEdit", c.typed);
+    }
     if (c.answer) user.Expect("Vai saglabāt izmaiņas?", *c.answer);
     Press(*designer, Qt::Key_Escape);
     EXPECT_EQ(designer->isVisible(), c.visible);
     EXPECT_EQ(accepted, c.accepted);
+    if (c.typed) {
+      EXPECT_EQ(designer->Layout().Band(BandKind::Detail).elements[0].text, c.typed);
+    }
   }
 }
 
