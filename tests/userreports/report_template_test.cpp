@@ -320,6 +320,15 @@ TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
   }
   EXPECT_EQ(Db().SelectValue("SELECT MIN(VUDU) FROM N_KADRI").toDouble(), 800);
 
+  // A colon in a comment or a text is no parameter, so the company is read once for the title.
+  layout.blocks = {{.name = "FIRMA",
+                    .sql = "SELECT COUNT(*) AS N FROM N_ISI -- :ISN\nWHERE NOS <> ':VARDS'",
+                    .place = BlockPlace::Title,
+                    .detail = BandOf(BandKind::Block, {Shown(0, "'firmas ' & N")})}};
+  const qint64 statements = FreeData().Reports().StatementCount();
+  EXPECT_EQ(Print(layout, rows).Lines().first(), "firmas 1");
+  EXPECT_EQ(FreeData().Reports().StatementCount() - statements, 1);
+
   // A parameter is bound, so quotes and SQL in the row's field are only its text.
   layout.blocks = {{.name = "TAS_PATS",
                     .sql = "SELECT COUNT(*) AS N FROM N_KADRI WHERE VARDS = :VARDS",

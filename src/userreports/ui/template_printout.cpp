@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/db/sql_text.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
@@ -54,30 +55,11 @@ bool SameKey(const QVariant& a, const QVariant& b) {
   return a == b || a.toString() == b.toString();
 }
 
-// The names of a block's parameters, outside its quoted texts.
+// The names of a block's parameters, as the statement will bind them.
 QStringList ParameterNames(const QString& sql) {
   QStringList names;
-  QChar quote;
-  for (qsizetype i = 0; i < sql.size(); ++i) {
-    const QChar c = sql[i];
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      continue;
-    }
-    if (c == u'\'' || c == u'"') {
-      quote = c;
-    } else if (c == u':' && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))) {
-      qsizetype end = i + 1;
-      while (end < sql.size() &&
-             (sql[end].isLetterOrNumber() || sql[end] == u'_' || sql[end] == u'$')) {
-        ++end;
-      }
-      if (end > i + 1 && !sql[i + 1].isDigit()) {
-        const QString name = sql.mid(i + 1, end - i - 1).toUpper();
-        if (!names.contains(name)) names << name;
-      }
-      i = end - 1;
-    }
+  for (const QString& name : ToPositional(sql).names) {
+    if (!names.contains(name, Qt::CaseInsensitive)) names << name.toUpper();
   }
   return names;
 }
