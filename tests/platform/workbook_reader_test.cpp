@@ -239,6 +239,77 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
   }
 }
 
+// Writes a binary workbook from its records up, as no spreadsheet program saves it.
+constexpr char kHostileBinary[] = R"py(
+import struct, sys
+path, mode = sys.argv[1], sys.argv[2]
+def record(kind, data): return struct.pack('<HH', kind, len(data)) + data
+def number(row, column, value): return record(0x0203, struct.pack('<HHHd', row, column, 15, value))
+def workbook(cells, shared=b''):
+    begin = lambda kind: record(0x0809, struct.pack('<HHHHII', 0x0600, kind, 0, 0, 0, 0))
+    sheet = lambda at: record(0x0085, struct.pack('<IBBBB', at, 0, 0, 5, 0) + b'Lapa1')
+    end = record(0x000A, b'')
+    book = begin(0x0005) + shared + sheet(0) + end
+    return begin(0x0005) + shared + sheet(len(book)) + end + begin(0x0010) + cells + end
+def entry(name, kind, start, size):
+    name = name.encode('utf-16-le') + b'\0\0'
+    return (name.ljust(64, b'\0') + struct.pack('<HBB3I', len(name), kind, 1, *[0xFFFFFFFF] * 3)
+            + bytes(36) + struct.pack('<II', start, size) + bytes(4))
+def document(stream, shift=9, entries=b''):
+    # The stream's sectors, the directory's, then the table's; no small streams.
+    size = 1 << shift
+    pad = lambda data: data + bytes(-len(data) % size)
+    data = pad(stream)
+    directory = pad(entry('Root Entry', 5, 0xFFFFFFFE, 0) + entry('Workbook', 2, 0, len(stream))
+                    + entries)
+    n, d, per, t = len(data) // size, len(directory) // size, size // 4, 1
+    while n + d + t > t * per: t += 1
+    chain = lambda first, count: [first + i + 1 for i in range(count - 1)] + [0xFFFFFFFE]
+    table = chain(0, n) + chain(n, d) + [0xFFFFFFFD] * t
+    table += [0xFFFFFFFF] * (t * per - len(table))
+    header = (b'\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' + bytes(16)
+              + struct.pack('<5H', 0x3E, 3 if shift == 9 else 4, 0xFFFE, shift, 6) + bytes(6)
+              + struct.pack('<9I', 0, t, n, 0, 0, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
+              + struct.pack('<109I', *([n + d + i for i in range(t)] + [0xFFFFFFFF] * (109 - t))))
+    return bytearray(pad(header) + data + directory + struct.pack('<%dI' % len(table), *table))
+cells = number(1, 0, 1.5) + number(2, 1, 2)
+if mode == 'table':
+    # A sector that goes on the table's list names sector 0 in every entry, and itself as the next.
+    data = document(workbook(cells))
+    at = len(data) // 512 - 1
+    data += struct.pack('<128I', *([0] * 127 + [at])) + bytes(512 * 2000)
+    struct.pack_into('<II', data, 0x44, at, 2000)
+open(path, 'wb').write(data)
+)py";
+
+// Whatever the sectors of a binary workbook claim, reading it takes no more memory and time than
+// what the file holds.
+TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim) {
+  struct {
+    const char* mode;
+    const char* why;  // Empty when the workbook is read.
+  } cases[] = {
+      {"table", "tas ir bojāts"},
+  };
+  PrivateFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const QString path = folder.File(QString("%1.xls").arg(c.mode));
+    OutputOf("/usr/bin/python3", {"-c", kHostileBinary, path, c.mode});
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = ErrorOf([&] {
+      EXPECT_EQ(Lines(ReadFirstSheet(path)), (QStringList{"", "1.5", "|2"}));
+    });
+    if (*c.why == 0) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_EQ(error, QString("Failu %1 nevar nolasīt: %2.").arg(path, c.why));
+    }
+    EXPECT_LT(timer.elapsed(), 2000);
+  }
+}
+
 // A binary workbook numbers its columns in two bytes, but has 256 of them.
 TEST(WorkbookReaderErrors, RefusesACellBeyondTheColumnsOfABinaryWorkbook) {
   PrivateFolder folder;

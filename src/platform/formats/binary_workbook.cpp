@@ -147,6 +147,9 @@ class CompoundDocument {
       }
       more = file_.At<quint32>(SectorOffset(more) + 4 * (per_sector - 1));
     }
+    // Each sector of the table is one of the file's: a header or a chain that names more, or the
+    // same ones again, would have the table fill memory many times the file's size.
+    if (qsizetype(table_sectors.size()) > most) throw Broken(file_.Path(), "tas ir bojāts");
     for (const quint32 sector : table_sectors) {
       for (int i = 0; i < per_sector; ++i)
         table_.push_back(file_.At<quint32>(SectorOffset(sector) + 4 * i));
