@@ -279,6 +279,10 @@ if mode == 'table':
     at = len(data) // 512 - 1
     data += struct.pack('<128I', *([0] * 127 + [at])) + bytes(512 * 2000)
     struct.pack_into('<II', data, 0x44, at, 2000)
+if mode == 'roots':
+    # Every further entry calls itself the root, with the workbook's half a megabyte as its own.
+    stream = workbook(cells + b''.join(number(row, 2, row) for row in range(3, 30000)))
+    data = document(stream, entries=entry('Root Entry', 5, 0, len(stream)) * 16000)
 open(path, 'wb').write(data)
 )py";
 
@@ -290,6 +294,7 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
     const char* why;  // Empty when the workbook is read.
   } cases[] = {
       {"table", "tas ir bojāts"},
+      {"roots", ""},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {
@@ -299,7 +304,7 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
     QElapsedTimer timer;
     timer.start();
     const QString error = ErrorOf([&] {
-      EXPECT_EQ(Lines(ReadFirstSheet(path)), (QStringList{"", "1.5", "|2"}));
+      EXPECT_EQ(Lines(ReadFirstSheet(path)).mid(0, 3), (QStringList{"", "1.5", "|2"}));
     });
     if (*c.why == 0) {
       EXPECT_EQ(error, "");

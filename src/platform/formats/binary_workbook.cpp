@@ -167,7 +167,9 @@ class CompoundDocument {
       const QString name = QString::fromUtf16(
           reinterpret_cast<const char16_t*>(directory.constData() + at), name_bytes / 2 - 1);
       const Place place{entries.At<quint32>(at + 0x74), entries.At<quint32>(at + 0x78)};
-      if (type == kRootEntry) {
+      // The first entry is the root, and holds the small streams; one further on that calls
+      // itself so would have its chain read again for every such entry.
+      if (type == kRootEntry && at == 0) {
         mini_stream_content_ =
             Chain(file_, table_, sector_size_, place.start, place.size, kHeaderSize);
       } else if (type == kStreamEntry) {
