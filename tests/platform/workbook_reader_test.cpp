@@ -273,6 +273,7 @@ def document(stream, shift=9, entries=b''):
               + struct.pack('<109I', *([n + d + i for i in range(t)] + [0xFFFFFFFF] * (109 - t))))
     return bytearray(pad(header) + data + directory + struct.pack('<%dI' % len(table), *table))
 cells = number(1, 0, 1.5) + number(2, 1, 2)
+if mode == 'large-sectors': data = document(workbook(cells), shift=12)
 if mode == 'table':
     # A sector that goes on the table's list names sector 0 in every entry, and itself as the next.
     data = document(workbook(cells))
@@ -293,6 +294,7 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
     const char* mode;
     const char* why;  // Empty when the workbook is read.
   } cases[] = {
+      {"large-sectors", ""},
       {"table", "tas ir bojāts"},
       {"roots", ""},
   };
@@ -307,7 +309,7 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
       EXPECT_EQ(Lines(ReadFirstSheet(path)).mid(0, 3), (QStringList{"", "1.5", "|2"}));
     });
     if (*c.why == 0) {
-      EXPECT_EQ(error, "");
+      EXPECT_EQ(error, QString());
     } else {
       EXPECT_EQ(error, QString("Failu %1 nevar nolasīt: %2.").arg(path, c.why));
     }

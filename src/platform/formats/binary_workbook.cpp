@@ -83,10 +83,17 @@ class Bytes {
 class CompoundDocument {
  public:
   CompoundDocument(const QByteArray& content, const QString& path) : file_(content, path) {
-    sector_size_ = 1 << file_.At<quint16>(0x1E);
-    mini_sector_size_ = 1 << file_.At<quint16>(0x20);
+    // Sizes of 512 and 4096 bytes are written; the shifts are checked before they are made.
+    const quint16 sector_shift = file_.At<quint16>(0x1E);
+    const quint16 mini_shift = file_.At<quint16>(0x20);
+    if (sector_shift < 7 || sector_shift > 12 || mini_shift > sector_shift) {
+      throw Broken(path, "tas ir bojāts");
+    }
+    sector_size_ = 1 << sector_shift;
+    mini_sector_size_ = 1 << mini_shift;
+    // The header fills the first sector, however large the sectors are.
+    first_sector_ = std::max(kHeaderSize, sector_size_);
     mini_cutoff_ = file_.At<quint32>(0x38);
-    if (sector_size_ < 128 || sector_size_ > 4096) throw Broken(path, "tas ir bojāts");
     ReadAllocationTable();
     ReadDirectory();
   }
@@ -98,7 +105,7 @@ class CompoundDocument {
     const auto [start, size] = entry->second;
     if (size < mini_cutoff_)
       return Chain(mini_stream_, mini_table_, mini_sector_size_, start, size);
-    return Chain(file_, table_, sector_size_, start, size, kHeaderSize);
+    return Chain(file_, table_, sector_size_, start, size, first_sector_);
   }
 
  private:
@@ -108,7 +115,7 @@ class CompoundDocument {
   };
 
   qsizetype SectorOffset(quint32 sector) const {
-    return kHeaderSize + qsizetype(sector) * sector_size_;
+    return first_sector_ + qsizetype(sector) * sector_size_;
   }
 
   // The sectors of a chain, joined and cut to the stream's size; the whole chain for a size of -1.
@@ -158,7 +165,7 @@ class CompoundDocument {
 
   void ReadDirectory() {
     const QByteArray directory =
-        Chain(file_, table_, sector_size_, file_.At<quint32>(0x30), -1, kHeaderSize);
+        Chain(file_, table_, sector_size_, file_.At<quint32>(0x30), -1, first_sector_);
     const Bytes entries(directory, file_.Path());
     for (qsizetype at = 0; at + kDirectoryEntrySize <= directory.size();
          at += kDirectoryEntrySize) {
@@ -171,7 +178,7 @@ class CompoundDocument {
       // itself so would have its chain read again for every such entry.
       if (type == kRootEntry && at == 0) {
         mini_stream_content_ =
-            Chain(file_, table_, sector_size_, place.start, place.size, kHeaderSize);
+            Chain(file_, table_, sector_size_, place.start, place.size, first_sector_);
       } else if (type == kStreamEntry) {
         streams_.emplace(name.toLower(), place);
       }
@@ -179,7 +186,7 @@ class CompoundDocument {
     // The small streams live in the mini stream, chained by their own table.
     const QByteArray mini_table =
         Chain(file_, table_, sector_size_, file_.At<quint32>(0x3C),
-              qsizetype(file_.At<quint32>(0x40)) * sector_size_, kHeaderSize);
+              qsizetype(file_.At<quint32>(0x40)) * sector_size_, first_sector_);
     for (qsizetype at = 0; at + 4 <= mini_table.size(); at += 4) {
       mini_table_.push_back(qFromLittleEndian<quint32>(mini_table.constData() + at));
     }
@@ -187,6 +194,7 @@ class CompoundDocument {
 
   Bytes file_;
   int sector_size_ = 512;
+  int first_sector_ = kHeaderSize;
   int mini_sector_size_ = 64;
   quint32 mini_cutoff_ = 4096;
   std::vector<quint32> table_;
