@@ -179,6 +179,8 @@ if mode == 'declared': parts[sheet] = rows(first)
 if mode == 'column': parts[sheet] = rows(first + '<row r="2"><c r="ZZZZZZ2"><v>1</v></c></row>')
 if mode == 'row': parts[sheet] = rows(first + '<row r="2000000000"><c r="A2000000000"><v>1</v></c></row>')
 if mode == 'cell': parts[sheet] = rows(first + '<row><c r="A1048577"><v>1</v></c></row>')
+if mode == 'index': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="s"><v>4294967296</v></c></row>')
+if mode == 'beyond': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="s"><v>1</v></c></row>')
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -214,6 +216,8 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"column", "šūna ZZZZZZ2 ir ārpus lapas, kurā var būt 16384 kolonnas un 1048576 rindas"},
       {"row", "rinda 2000000000 ir ārpus lapas"},
       {"cell", "šūna A1048577 ir ārpus lapas"},
+      {"index", "tas ir bojāts"},
+      {"beyond", "tas ir bojāts"},
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
   };
@@ -284,6 +288,11 @@ if mode == 'roots':
     # Every further entry calls itself the root, with the workbook's half a megabyte as its own.
     stream = workbook(cells + b''.join(number(row, 2, row) for row in range(3, 30000)))
     data = document(stream, entries=entry('Root Entry', 5, 0, len(stream)) * 16000)
+if mode == 'strings':
+    # The table holds one text; the second cell names another.
+    shared = record(0x00FC, struct.pack('<IIHB', 2, 1, 5, 0) + b'Vards')
+    texts = [record(0x00FD, struct.pack('<HHHI', row, 0, 15, row - 1)) for row in (1, 2)]
+    data = document(workbook(b''.join(texts), shared))
 open(path, 'wb').write(data)
 )py";
 
@@ -297,6 +306,7 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
       {"large-sectors", ""},
       {"table", "tas ir bojāts"},
       {"roots", ""},
+      {"strings", "tas ir bojāts"},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {

@@ -476,8 +476,10 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
     const auto style = [&] { return int(data.At<quint16>(4)); };
     switch (record.type) {
       case kLabelSst: {
+        // An index the table has not is no text, and would be read as none.
         const quint32 index = data.At<quint32>(6);
-        out.Text(row(), column(), index < strings.size() ? strings[index] : QString());
+        if (index >= strings.size()) throw Broken(path, "tas ir bojāts");
+        out.Text(row(), column(), strings[index]);
         break;
       }
       case kLabel:

@@ -368,8 +368,13 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
         // A text formula may give an empty text; any other leaves its value out only unsaved.
         cell = {.kind = SheetCell::Kind::NoResult};
       } else if (type == "s") {
-        const int index = value.toInt();
-        if (!value.isEmpty() && index >= 0 && index < int(strings.size())) {
+        if (!value.isEmpty()) {
+          // An index the table has not is no text, and would be read as another's or as none.
+          bool ok = false;
+          const qsizetype index = value.toLongLong(&ok);
+          if (!ok || index < 0 || index >= qsizetype(strings.size())) {
+            throw Unreadable(path, "tas ir bojāts");
+          }
           cell = {.kind = SheetCell::Kind::Text, .text = strings[index]};
         }
       } else if (type == "inlineStr") {
