@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <span>
 
 namespace meldrux {
 namespace {
@@ -181,6 +182,16 @@ if mode == 'row': parts[sheet] = rows(first + '<row r="2000000000"><c r="A200000
 if mode == 'cell': parts[sheet] = rows(first + '<row><c r="A1048577"><v>1</v></c></row>')
 if mode == 'index': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="s"><v>4294967296</v></c></row>')
 if mode == 'beyond': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="s"><v>1</v></c></row>')
+if mode == 'reversed':
+    def name(column):
+        letters = ''
+        while column: column, rest = divmod(column - 1, 26); letters = chr(65 + rest) + letters
+        return letters
+    def backwards(row):
+        return ''.join('<c r="%s%d"><v>%d</v></c>' % (name(c + 1), row, c) for c in range(16383, -1, -1))
+    parts[sheet] = rows(first + '<row r="2"><c r="C2"><v>3</v></c><c r="A2"><v>1</v></c>'
+                        '<c r="C2"><v>4</v></c><c r="B2"><v>2</v></c></row>'
+                        + ''.join('<row r="%d">%s</row>' % (r, backwards(r)) for r in range(3, 43)))
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -239,6 +250,28 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
     }
     if (c.at_once) {
       EXPECT_LT(timer.elapsed(), 1000);
+    }
+  }
+}
+
+// Programs write a row's cells from left to right. A file that writes them the other way round is
+// read as soon, with its cells in the order of their columns, and of two in one place the later.
+TEST(WorkbookReaderErrors, ReadsTheCellsOfARowInAnyOrderAsSoon) {
+  PrivateFolder folder;
+  const QString path = folder.File("reversed.xlsx");
+  WriteWorkbook(path, WorkbookKind::Xlsx, {{"a"}});
+  OutputOf("/usr/bin/python3", {"-c", kHostile, path, "reversed"});
+  QElapsedTimer timer;
+  timer.start();
+  const SheetRows sheet = ReadFirstSheet(path);
+  EXPECT_LT(timer.elapsed(), 6000);
+  ASSERT_EQ(sheet.rows.size(), 42u);
+  EXPECT_EQ(Lines(sheet).mid(0, 2), (QStringList{"1", "1|2|4"}));
+  for (const auto& cells : std::span(sheet.rows).subspan(2)) {
+    ASSERT_EQ(cells.size(), 16'384u);
+    for (int column : {0, 1, 8'000, 16'383}) {
+      EXPECT_EQ(cells[column].column, column);
+      EXPECT_EQ(cells[column].number, column);
     }
   }
 }

@@ -434,16 +434,27 @@ void PlaceCell(SheetRows& sheet, int row, SheetCell cell) {
   sheet.width = std::max(sheet.width, cell.column + 1);
   if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
   auto& cells = sheet.rows[row];
-  // Programs write a row's cells from left to right; another order costs a search.
-  if (cells.empty() || cells.back().column < cell.column) {
-    cells.push_back(std::move(cell));
-    return;
-  }
-  const auto place = std::ranges::lower_bound(cells, cell.column, {}, &SheetCell::column);
-  if (place->column == cell.column) {
-    *place = std::move(cell);
+  if (!cells.empty() && cells.back().column == cell.column) {
+    cells.back() = std::move(cell);
   } else {
-    cells.insert(place, std::move(cell));
+    cells.push_back(std::move(cell));
+  }
+}
+
+void OrderCells(SheetRows& sheet) {
+  const auto before = [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; };
+  for (auto& cells : sheet.rows) {
+    // Programs write a row's cells from left to right, and so most rows are in order already.
+    if (std::ranges::adjacent_find(cells, std::not_fn(before)) == cells.end()) continue;
+    std::ranges::stable_sort(cells, before);
+    // Of two cells in one place, the one written later stands.
+    auto kept = cells.begin();
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+      if (std::next(cell) != cells.end() && std::next(cell)->column == cell->column) continue;
+      if (kept != cell) *kept = std::move(*cell);
+      ++kept;
+    }
+    cells.erase(kept, cells.end());
   }
 }
 
@@ -477,9 +488,16 @@ SheetRows ReadFirstSheet(const QString& path) {
     throw workbook::Unreadable(path, file.errorString());
   }
   const QByteArray content = file.readAll();
-  if (workbook::IsCompoundDocument(content)) return workbook::ReadBinaryWorkbook(content, path);
-  if (content.startsWith("PK")) return workbook::ReadOpenXmlWorkbook(content, path);
-  throw workbook::Unreadable(path, "tā nav darba burtnīca");
+  SheetRows sheet;
+  if (workbook::IsCompoundDocument(content)) {
+    sheet = workbook::ReadBinaryWorkbook(content, path);
+  } else if (content.startsWith("PK")) {
+    sheet = workbook::ReadOpenXmlWorkbook(content, path);
+  } else {
+    throw workbook::Unreadable(path, "tā nav darba burtnīca");
+  }
+  workbook::OrderCells(sheet);
+  return sheet;
 }
 
 }  // namespace meldrux
