@@ -192,6 +192,7 @@ if mode == 'reversed':
     parts[sheet] = rows(first + '<row r="2"><c r="C2"><v>3</v></c><c r="A2"><v>1</v></c>'
                         '<c r="C2"><v>4</v></c><c r="B2"><v>2</v></c></row>'
                         + ''.join('<row r="%d">%s</row>' % (r, backwards(r)) for r in range(3, 43)))
+if mode == 'deep': parts[sheet] = rows(first + '<x>' * 255 + '</x>' * 255)
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -229,6 +230,7 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"cell", "šūna A1048577 ir ārpus lapas"},
       {"index", "tas ir bojāts"},
       {"beyond", "tas ir bojāts"},
+      {"deep", "daļā xl/worksheets/sheet1.xml elementi ir cits citā vairāk nekā 256 līmeņos"},
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
   };

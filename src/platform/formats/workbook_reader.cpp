@@ -85,6 +85,55 @@ class PartStream : public QIODevice {
   QString refusal_;
 };
 
+// The XML of one part, read token by token as from QXmlStreamReader. The reader keeps a record of
+// every element open around the token; a part that opens more of them within each other than any
+// workbook does is refused before that record fills memory.
+class XmlPart {
+ public:
+  XmlPart(QIODevice* device, const QString& path, const QString& name)
+      : reader_(device), path_(path), name_(name) {}
+
+  QXmlStreamReader::TokenType readNext() {
+    const QXmlStreamReader::TokenType token = reader_.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth_ > kXmlDepth) {
+      throw Unreadable(path_, QString("tās daļā %1 elementi ir cits citā vairāk nekā %2 līmeņos")
+                                  .arg(name_)
+                                  .arg(kXmlDepth));
+    }
+    if (token == QXmlStreamReader::EndElement) --depth_;
+    return token;
+  }
+  // Reads on to the end of the element just begun.
+  void skipCurrentElement() {
+    for (int open = 1; open > 0 && !atEnd();) {
+      const QXmlStreamReader::TokenType token = readNext();
+      if (token == QXmlStreamReader::StartElement) ++open;
+      if (token == QXmlStreamReader::EndElement) --open;
+    }
+  }
+  // The text of the element just begun, which holds no other; reads on to its end.
+  QString readElementText() {
+    QString text = reader_.readElementText();
+    if (reader_.isEndElement()) --depth_;
+    return text;
+  }
+
+  bool atEnd() const { return reader_.atEnd(); }
+  bool hasError() const { return reader_.hasError(); }
+  bool isStartElement() const { return reader_.isStartElement(); }
+  bool isEndElement() const { return reader_.isEndElement(); }
+  bool isCharacters() const { return reader_.isCharacters(); }
+  QStringView name() const { return reader_.name(); }
+  QStringView text() const { return reader_.text(); }
+  QXmlStreamAttributes attributes() const { return reader_.attributes(); }
+
+ private:
+  QXmlStreamReader reader_;
+  const QString& path_;
+  const QString& name_;
+  int depth_ = 0;
+};
+
 // The Office Open XML workbook: a ZIP archive of XML parts.
 class Package {
  public:
@@ -105,7 +154,7 @@ class Package {
   Package& operator=(const Package&) = delete;
 
   // Passes the part of that name to `read`, which reads it to its end; false when there is none.
-  bool Read(const QString& name, const std::function<void(QXmlStreamReader&)>& read) const {
+  bool Read(const QString& name, const std::function<void(XmlPart&)>& read) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     const QByteArray entry = name.toUtf8();
@@ -123,7 +172,7 @@ class Package {
     zip_file_t* file = zip_fopen(archive_, entry.constData(), 0);
     if (!file) throw Unreadable(path_, "tas ir bojāts");
     PartStream stream(file, name, unpacked, packed);
-    QXmlStreamReader reader(&stream);
+    XmlPart reader(&stream, path_, name);
     try {
       read(reader);
     } catch (const Error&) {
@@ -135,7 +184,7 @@ class Package {
     if (reader.hasError()) throw Unreadable(path_, "tas ir bojāts");
     return true;
   }
-  void Required(const QString& name, const std::function<void(QXmlStreamReader&)>& read) const {
+  void Required(const QString& name, const std::function<void(XmlPart&)>& read) const {
     if (!Read(name, read)) throw Unreadable(path_, "tā nav darba burtnīca");
   }
   const QString& Path() const { return path_; }
@@ -164,7 +213,7 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
   const QString folder = part.section(u'/', 0, -2);
   const QString rels =
       (folder.isEmpty() ? "" : folder + "/") + "_rels/" + part.section(u'/', -1) + ".rels";
-  package.Read(rels, [&](QXmlStreamReader& reader) {
+  package.Read(rels, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship") {
         continue;
@@ -180,7 +229,7 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
 }
 
 // The text of an element and all within it, leaving out the phonetic guides.
-QString TextWithin(QXmlStreamReader& reader) {
+QString TextWithin(XmlPart& reader) {
   QString text;
   int depth = 1;
   bool in_text = false;
@@ -208,7 +257,7 @@ Error TooManyStrings(const QString& path) {
 
 std::vector<QString> SharedStrings(const Package& package, const QString& part) {
   std::vector<QString> strings;
-  package.Read(part, [&](QXmlStreamReader& reader) {
+  package.Read(part, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
       if (reader.name() == u"sst") {
@@ -229,7 +278,7 @@ std::vector<QString> SharedStrings(const Package& package, const QString& part) 
 std::vector<bool> DateStyles(const Package& package, const QString& part) {
   std::vector<bool> dates;
   std::map<int, QString> codes;
-  package.Read(part, [&](QXmlStreamReader& reader) {
+  package.Read(part, [&](XmlPart& reader) {
     bool in_cell_styles = false;
     while (!reader.atEnd()) {
       reader.readNext();
@@ -290,7 +339,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   SheetRows sheet;
   QString sheet_part;
   bool from_1904 = false;
-  package.Required(book_part, [&](QXmlStreamReader& reader) {
+  package.Required(book_part, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
       const auto attributes = reader.attributes();
@@ -319,7 +368,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   const auto outside = [&](const QString& cell) {
     return Unreadable(path, OutsideTheGrid(cell, kXlsxColumns, kXlsxRows));
   };
-  package.Required(sheet_part, [&](QXmlStreamReader& reader) {
+  package.Required(sheet_part, [&](XmlPart& reader) {
     int row = -1;
     int column = -1;
     while (!reader.atEnd()) {

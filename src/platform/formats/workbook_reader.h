@@ -51,6 +51,8 @@ constexpr qint64 kPackingRatio = 100;
 constexpr qint64 kRatioFromBytes = 1LL << 20;
 // The different texts of a workbook.
 constexpr qint64 kSharedStrings = 1'000'000;
+// The elements within each other in a part of an .xlsx package. A sheet has some ten.
+constexpr int kXmlDepth = 256;
 // The grids of the two formats.
 constexpr int kXlsxColumns = 16'384;
 constexpr int kXlsxRows = 1'048'576;
