@@ -193,6 +193,8 @@ if mode == 'reversed':
                         '<c r="C2"><v>4</v></c><c r="B2"><v>2</v></c></row>'
                         + ''.join('<row r="%d">%s</row>' % (r, backwards(r)) for r in range(3, 43)))
 if mode == 'deep': parts[sheet] = rows(first + '<x>' * 255 + '</x>' * 255)
+if mode == 'attributes':
+    parts[sheet] = rows(first + '<row r="2"><c r="A2" %s><v>1</v></c></row>' % ' '.join('a%d="="' % i for i in range(101)))
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -231,6 +233,7 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"index", "tas ir bojāts"},
       {"beyond", "tas ir bojāts"},
       {"deep", "daļā xl/worksheets/sheet1.xml elementi ir cits citā vairāk nekā 256 līmeņos"},
+      {"attributes", "daļā xl/worksheets/sheet1.xml kādam elementam ir vairāk nekā 100 atribūtu"},
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
   };

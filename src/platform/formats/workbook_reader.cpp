@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "platform/formats/binary_workbook.h"
 #include "platform/host/error.h"
@@ -72,16 +73,46 @@ class PartStream : public QIODevice {
       refusal_ = why;
       return 0;
     }
+    if (TooManyAttributes(data, read)) {
+      refusal_ = QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
+                     .arg(name_)
+                     .arg(kXmlAttributes);
+      return 0;
+    }
     return read;
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
+  // Counts the attributes of each tag as its bytes pass, before the XML reader takes them: it
+  // compares each attribute of a tag with all those before it, so that a tag of a hundred thousand
+  // of them, a megabyte, takes minutes.
+  bool TooManyAttributes(const char* data, qint64 size) {
+    for (const char c : std::string_view(data, size_t(size))) {
+      if (quote_ != 0) {
+        if (c == quote_) quote_ = 0;
+      } else if (!in_tag_) {
+        in_tag_ = c == '<';
+        attributes_ = 0;
+      } else if (c == '>') {
+        in_tag_ = false;
+      } else if (c == '"' || c == '\'') {
+        quote_ = c;
+      } else if (c == '=' && ++attributes_ > kXmlAttributes) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   zip_file_t* file_;
   const QString name_;
   const qint64 declared_;
   const qint64 packed_;
   qint64 unpacked_ = 0;
+  bool in_tag_ = false;
+  char quote_ = 0;
+  int attributes_ = 0;
   QString refusal_;
 };
 

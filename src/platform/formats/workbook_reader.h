@@ -53,6 +53,8 @@ constexpr qint64 kRatioFromBytes = 1LL << 20;
 constexpr qint64 kSharedStrings = 1'000'000;
 // The elements within each other in a part of an .xlsx package. A sheet has some ten.
 constexpr int kXmlDepth = 256;
+// The attributes of one element of such a part. An element of a sheet has some ten.
+constexpr int kXmlAttributes = 100;
 // The grids of the two formats.
 constexpr int kXlsxColumns = 16'384;
 constexpr int kXlsxRows = 1'048'576;
