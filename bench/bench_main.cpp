@@ -53,6 +53,7 @@
 #include "userreports/definition.h"
 #include "userreports/free_data.h"
 #include "userreports/report_run.h"
+#include "userreports/ui/template_printout.h"
 
 namespace meldrux {
 namespace {
@@ -84,7 +85,7 @@ constexpr char kUsage[] =
     "meldrux_bench import-booklets FILE | import-sick-leaves FILE [OPTIONS]\n"
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
     "meldrux_bench vacation-reserve FILE\n"
-    "meldrux_bench user-report FILE\n"
+    "meldrux_bench user-report FILE | user-report-template FILE\n"
     "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-payments FILE WORKBOOK\n"
@@ -106,7 +107,10 @@ constexpr char kUsage[] =
     "    calculations are laid out for the first vacation, or sheet A, of the open month, the\n"
     "    average earnings for that vacation's employee, and the reserve of the month before for\n"
     "    every employee, with its spreadsheet. The\n"
-    "    user report lists every employee's pay in every closed month into its grid's rows. With\n"
+    "    user report lists every employee's pay in every closed month into its grid's rows; with\n"
+    "    -template 5,000 of its rows are printed through a template grouped by month and\n"
+    "    employee, with a data block of three pay lines under each row (the report's own run is\n"
+    "    not timed). With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -290,6 +294,50 @@ bool RunUserReport() {
   DataSet grid_rows(*result.columns);
   grid_rows.Load(result.rows);
   return grid_rows.Count() > 0;
+}
+
+// 5,000 rows of that report, grouped by month and employee, each with three of his pay lines of
+// the month read by a data block as the reports user, laid out on pages. The report also selects
+// the keys of the employee and of the month, through which the block finds his lines: the
+// time-sheet number has no index, and looking an employee up by it costs a read of every employee.
+Rows user_report_rows;
+
+void RunUserReportForTemplate() {
+  const Result result =
+      RunReport({.definition = WriteDefinition({.select = {10, 91, 92, 93, 81, 103},
+                                                .order = {{81, "ASC"}, {10, "ASC"}},
+                                                .sum = {{103, "SUM"}}})});
+  user_report_rows.assign(result.rows.begin(),
+                          result.rows.begin() + std::min<size_t>(result.rows.size(), 5000));
+}
+
+bool PrintUserReportThroughTemplate() {
+  const auto field = [](double x, const QString& expression) {
+    return TemplateElement{
+        .kind = ElementKind::Expression, .x = x, .width = 40, .text = expression};
+  };
+  const auto band = [](BandKind kind, std::vector<TemplateElement> elements) {
+    return TemplateBand{.kind = kind, .height = 5, .elements = std::move(elements)};
+  };
+  ReportTemplate layout;
+  layout.Band(BandKind::Title) = band(BandKind::Title, {field(0, "'Algas pa mēnešiem'")});
+  layout.Band(BandKind::Detail) =
+      band(BandKind::Detail, {field(0, "TAB_NR"), field(20, "UZVARDS"), field(100, "SUMMA")});
+  layout.Band(BandKind::Summary) = band(BandKind::Summary, {field(100, "SUM(SUMMA)")});
+  layout.groups = {
+      {.field = "MEN_S",
+       .header = band(BandKind::GroupHeader, {field(0, "FORMAT(MEN_S, 'MM.yyyy')")}),
+       .footer = band(BandKind::GroupFooter, {field(0, "'Mēnesī'"), field(100, "SUM(SUMMA)")})},
+      {.field = "TAB_NR",
+       .footer = band(BandKind::GroupFooter, {field(100, "SUM(SUMMA) & ' (' & COUNT() & ')'")})}};
+  layout.blocks = {{.name = "RINDAS",
+                    .sql = "SELECT FIRST 3 P.SUMMA FROM A_ARC A JOIN A_ARCPPM P ON P.ISARC = A.ISN "
+                           "WHERE A.ISKADRI = :ISKADRI AND A.ISARCPRM = :ISARCPRM",
+                    .place = BlockPlace::Detail,
+                    .detail = band(BandKind::Block, {field(110, "SUMMA")}),
+                    .footer = band(BandKind::BlockFooter, {field(110, "SUM(SUMMA)")})}};
+  Printout printout = TemplatePrintout(layout, user_report_rows, "Algas");
+  return user_report_rows.size() == 5000 && printout.pages().size() > 1;
 }
 
 bool ReadBankList() { return !ReadPayees(SalariesOfMonthBefore()).empty(); }
@@ -826,6 +874,13 @@ int Run(const QStringList& arguments) {
     DataUnitXE().ClosetDatabaseXE();
     if (!connected) return EXIT_FAILURE;
     return Measure(path, RunUserReport, user);
+  }
+  if (command == "user-report-template") {
+    OpenCompany(path);
+    const bool connected = CheckFreeData();
+    DataUnitXE().ClosetDatabaseXE();
+    if (!connected) return EXIT_FAILURE;
+    return Measure(path, PrintUserReportThroughTemplate, user, RunUserReportForTemplate);
   }
   return kWrongUse;
 }  // namespace

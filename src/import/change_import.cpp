@@ -81,8 +81,8 @@ Params KindValues(const Change& change, QDate from, QDate to) {
   return values;
 }
 
-// A change that starts in another month than the open one is stored as the sheet gives it: no
-// time sheet of the open month holds its days.
+// A change that starts in a closed month is stored as the sheet gives it: that month's time sheets
+// and pay are done.
 void InsertAsItStands(const Change& change, int employee, QDate from, QDate to) {
   Params event = KindValues(change, from, to);
   event.insert(event.end(),
@@ -109,10 +109,11 @@ void EnterVacationDays(EventRow& vacation, QDate to) {
   }
 }
 
-// A change of the open month is saved as its form saves it, so that it is paid just as if it had
-// been entered there: its days marked in the time sheets, the time sheets it overwrites kept on it,
-// the vacations that a sick leave falls into cut, and the employee set back to be calculated. The
-// description is the form's. Throws a FieldError when the form would refuse it.
+// A change of the open month or a later one is saved as its form saves it, so that it is paid just
+// as if it had been entered there: its days marked in the time sheets, the time sheets it
+// overwrites kept on it, the vacations that a sick leave falls into cut, and the employee set back
+// to be calculated. The description is the form's. Throws a FieldError when the form would refuse
+// it.
 void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
   EventRow event;
   event.Start(change.kind, employee);
@@ -154,7 +155,7 @@ void ImportChanges() {
       bool written = false;
       try {
         written = run.Write([&] {
-          if (MonthStart(from) == OpenMonth()) {
+          if (MonthStart(from) >= OpenMonth()) {
             SaveAsEntered(change, key, from, to);
           } else {
             InsertAsItStands(change, key, from, to);

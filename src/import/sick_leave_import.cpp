@@ -4,6 +4,7 @@
 #include "core/months.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
+#include "import/row_lock.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
 #include "platform/formats/text_file.h"
@@ -55,6 +56,9 @@ class CertificateReader {
   void Write() {
     const Certificate& c = certificate_;
     if (c.employee == 0 || c.status == "Anulēta") return;
+    // Before the sheet is looked for: two imports of one file at once must not both find it
+    // missing and each enter it.
+    HoldEmployee(c.employee);
     if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
                          {{"number", c.number}})
             .toInt() != 0) {

@@ -10,6 +10,7 @@
 #include "core/event_kind.h"
 #include "core/worktime/employee_work_time.h"
 #include "core/worktime/rebuild_timesheets.h"
+#include "import/row_lock.h"
 #include "platform/db/database.h"
 #include "platform/formats/dbase.h"
 #include "platform/formats/latvian.h"
@@ -102,6 +103,9 @@ void TimeSheetWriter::Write(int employee, const TimeSheet& sheet, const SheetHou
          {"archive", archive_month_}});
     return;
   }
+  // Before his sheet is taken out: two imports of one file at once must not both find none and
+  // each enter one.
+  HoldEmployee(employee);
   Db().Execute("DELETE FROM a_izm WHERE iskadri = :employee AND isim = :kind AND datums = :month",
                {{"employee", employee}, {"kind", EventKind::TimeSheet}, {"month", month_.from}});
   EmployeeWorkTime work_time(calendar_, employee);

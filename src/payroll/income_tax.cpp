@@ -126,7 +126,8 @@ double TaxOfMonth(TDarb& darb, const TaxBase& base) {
   if (PaysHigherRate(darb)) {
     const double relieved = darb.ContributionOn(darb.lines.Insured(0)) + darb.AppliedReliefs();
     const double tax =
-        RoundTo(HigherRateTax(darb, gross - darb.lines.Rent(0)), 2) - month.lower_rate * relieved;
+        RoundTo(HigherRateTax(darb, gross - darb.lines.Rent(0), base.in_lower_band), 2) -
+        month.lower_rate * relieved;
     return month.prop_min ? tax : RoundTo(tax, 2);
   }
   const double with_ahead = gross + base.in_lower_band;
@@ -212,13 +213,14 @@ bool PaysHigherRate(const TDarb& darb) {
          (!darb.has_tax_card || darb.events.IsTaxRate23Applied(darb.month.men_s));
 }
 
-double HigherRateTax(const TDarb& darb, double pay) {
+double HigherRateTax(const TDarb& darb, double pay, double already_in_band) {
   const CalculationMonth& month = darb.month;
   const bool by_bands = month.men_s >= kUpperBandReform && month.threshold > 0 &&
                         !darb.events.IsTaxRate23Applied(month.men_s);
   if (!by_bands) return month.higher_rate * pay;
-  return month.lower_rate * std::min(pay, month.threshold) +
-         month.higher_rate * std::max(pay - month.threshold, 0.0);
+  const double lower_band_left = std::max(month.threshold - already_in_band, 0.0);
+  return month.lower_rate * std::min(pay, lower_band_left) +
+         month.higher_rate * std::max(pay - lower_band_left, 0.0);
 }
 
 void WithholdIncomeTax(TDarb& darb, int men, double tax) {

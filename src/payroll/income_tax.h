@@ -19,8 +19,9 @@ bool PaysHigherRate(const TDarb& darb);
 // The tax, before contributions and reliefs come off at the lower rate, of one who pays the higher
 // rate on `pay`. Since the upper band's reform the pay of one without a tax card bears the lower
 // rate up to the threshold, and the higher only above it; the higher rate chosen by the employee
-// still takes all his pay.
-double HigherRateTax(const TDarb& darb, double pay);
+// still takes all his pay. `already_in_band` is pay of the same month taxed before, ahead of it,
+// which has used up that much of the lower band.
+double HigherRateTax(const TDarb& darb, double pay, double already_in_band = 0);
 
 void WithholdIncomeTax(TDarb& darb, int men, double tax);
 void WithholdRentTax(TDarb& darb, int men, double tax);

@@ -152,6 +152,7 @@ QStringList BuildReportSql(const QString& definition, const Catalogue& catalogue
     shown.push_back({table, field});
     items << shown.back().Qualified();
   }
+  if (items.isEmpty()) throw Error("Atskaitē nav neviena lauka.");
 
   Where where;
   for (const Selected& column : shown) BuildJoinConditions(*column.table, tables, catalogue, where);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/host/progress.h"
 
 namespace meldrux {
 
@@ -13,11 +14,37 @@ struct ReportSource {
   QString definition;
 };
 
+// A report's rows are held in memory, in the result window and its workbook: past this many, the
+// report asks to be narrowed rather than fill the memory.
+inline constexpr int kMostReportRows = 300000;
+
 // The statement the report runs: its own SQL, or the one its definition makes.
 QString ReportStatement(const ReportSource& report);
 
-// Runs the report as the reports user, who may only read, and rolls back after the rows are read.
-// A statement that does not only read is refused before it runs.
+// Every SELECT that the user wrote, or made in the designer, or put in a template's data block,
+// runs through a ReportReading: as the reports user, who may only read, in one transaction that is
+// rolled back when the reading ends. While it lives, the progress window offers "Pārtraukt".
+class ReportReading {
+ public:
+  ReportReading();
+  ~ReportReading();
+  ReportReading(const ReportReading&) = delete;
+  ReportReading& operator=(const ReportReading&) = delete;
+
+  // A statement that does not only read is refused before it runs, and so is an empty one.
+  // "Pārtraukt" stops it in the database and the command without a word (Abort), and more than
+  // kMostReportRows rows stop it with a message. The windows answer meanwhile.
+  Result Select(const QString& sql, const Params& params = {}) const;
+
+ private:
+  StopOffer stop_;
+  ProgressScope shown_;
+};
+
+// One statement in a reading of its own.
+Result RunReportSelect(const QString& sql, const Params& params = {});
+
+// The report's statement, run by RunReportSelect.
 Result RunReport(const ReportSource& report);
 
 }  // namespace meldrux

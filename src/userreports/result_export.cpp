@@ -12,6 +12,22 @@ void WriteTitles(Workbook& book, const QStringList& titles) {
   for (int column = 0; column < titles.size(); ++column) book.Set(0, column, titles[column]);
 }
 
+// Amounts and dates keep their type, so that the workbook can sum and sort them; a text stays a
+// text, however much it looks like a number: a personal code, an account.
+QVariant CellValue(const Row& row, int column) {
+  const QVariant value = row.Values().value(column);
+  if (!value.isValid() || column >= row.Layout().Count()) return value;
+  switch (row.Layout()[column].type) {
+    case ColumnType::Integer:
+    case ColumnType::Number:
+      return value.toDouble();
+    case ColumnType::Date:
+      return value.toDate();
+    default:
+      return ValueText(value).left(kLongestCell);
+  }
+}
+
 }  // namespace
 
 Workbook ResultWorkbook(const QStringList& titles, const Rows& rows) {
@@ -27,7 +43,7 @@ Workbook ResultWorkbook(const QStringList& titles, const Rows& rows) {
     }
     ++row_in_sheet;
     for (int column = 0; column < titles.size(); ++column) {
-      book.Set(row_in_sheet, column, ValueText(rows[i].Values().value(column)).left(kLongestCell));
+      book.Set(row_in_sheet, column, CellValue(rows[i], column));
     }
   }
   return book;

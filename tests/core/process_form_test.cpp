@@ -1,5 +1,7 @@
 #include "core/ui/process_form.h"
 
+#include <QPushButton>
+
 #include "platform/host/settings.h"
 #include "support/test.h"
 
@@ -29,6 +31,32 @@ TEST_F(ProcessForm, KeepsTheNewestLinesOfWhatWasSaidWhileItShowed) {
   EXPECT_EQ(form.height(), height);
   EXPECT_EQ(lines.item(0)->text(), "Darbinieks 101");
   EXPECT_EQ(lines.currentItem()->text(), "Darbinieks 201");
+}
+
+// While an operation offers its stop, the window alone takes input, and grows by the button.
+TEST_F(ProcessForm, OffersTheStopOfAnOperationAndThenIsAsBefore) {
+  TProcessForm& form = *CheckProcessForm(nullptr);
+  form.Show();
+  QCoreApplication::processEvents();
+  const QRect before = form.geometry();
+  const int list_height = Find<QListWidget>(form, "MsgListBox").height();
+  form.hide();
+  int stops = 0;
+  {
+    const StopOffer stop([&] { ++stops; });
+    const ProgressScope operation;
+    EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Find<QListWidget>(form, "MsgListBox").height(), list_height);
+    Click(form, "StopButton");
+    Press(form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());  // The operation ends, and hides it.
+  }
+  EXPECT_EQ(stops, 2);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
+  EXPECT_EQ(form.geometry(), before);
+  EXPECT_FALSE(Find<QPushButton>(form, "StopButton").isVisibleTo(&form));
 }
 
 TEST_F(ProcessForm, ADoubleClickEnlargesItAndAnotherPutsItBack) {

@@ -4,6 +4,7 @@
 #include "import/import_fixture.h"
 #include "import/money_imports.h"
 #include "payroll/calculation_run.h"
+#include "payroll/closing.h"
 #include "platform/formats/latvian.h"
 
 namespace meldrux {
@@ -161,6 +162,35 @@ TEST_F(ImportTest, AVacationOfTheOpenMonthIsPaidAsTheSameOneEnteredInItsForm) {
   // 800.37 for the 11 of the month's 21 working days that are no vacation.
   EXPECT_TRUE(PayLines(anna).contains("01 419,24")) << PayLines(anna).toStdString();
   EXPECT_EQ(PayLines(anna), PayLines(dace));
+}
+
+// Absences of the next month are saved as their forms save them too: once the open month closes,
+// their days are out of the next month's salary. Stored as the sheet gave them, a trip, study
+// leave and a donor day were paid on top of the whole month's salary.
+TEST_F(ImportTest, AbsencesOfTheNextMonthArePaidAsEnteredInTheirForms) {
+  const int anna = Hire({.salary = 800.37});
+  Choose({std::vector<QVariant>(42, "virsraksts"),
+          Changes(RowOf("N_KADRI", anna).Int("TAB_NR"), {{18, QDate(2024, 4, 15)},
+                                                         {19, QDate(2024, 4, 16)},
+                                                         {22, QDate(2024, 4, 8)},
+                                                         {23, QDate(2024, 4, 10)},
+                                                         {26, QDate(2024, 4, 17)},
+                                                         {27, QDate(2024, 4, 17)}})});
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportChanges();
+  user.Expect("aprēķinu?", Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  user.Expect("Noslēgt", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  ASSERT_TRUE(NoslVudu());
+  ASSERT_EQ(OpenMonth(), QDate(2024, 4, 1));
+
+  const QStringList days = SheetDays(anna);
+  EXPECT_EQ(days.mid(7, 10).join(u' '), "KM KM KM 8 8 BR BR MA MA DD")
+      << days.join(u' ').toStdString();
+  ASSERT_TRUE(AprVudu(anna));
+  // 800.37 for the 16 of April's 22 working days that the six days away leave: 582.09.
+  EXPECT_TRUE(PayLines(anna).contains("01 582,09")) << PayLines(anna).toStdString();
 }
 
 class PaymentImport : public ImportTest, public testing::WithParamInterface<WorkbookKind> {

@@ -3,12 +3,14 @@
 #include <QProcess>
 
 #include "core/data_module.h"
+#include "import/sick_leave_import.h"
+#include "import/time_sheet_import.h"
 #include "platform/db/database.h"
 #include "support/bench_program.h"
-#include "support/test.h"
+#include "support/payroll_fixture.h"
 
-// Two programs that import one file of the state's tax booklets into one database at the same
-// time: each relief goes in once, whether the second waits for the first to end or is refused.
+// Two programs that import one file into one database at the same time: each row goes in once,
+// whether the second waits for the first to end or is refused.
 
 namespace meldrux {
 namespace {
@@ -63,6 +65,68 @@ TEST_F(TwoImports, OfOneBookletFileAtOnceEnterEachReliefOnce) {
   }
   EXPECT_GE(succeeded, 1);
   EXPECT_EQ(Reliefs(database), once);
+}
+
+// The second run reads the file while the first, on a connection of its own, has written what it
+// read and not yet committed it.
+class ImportsAtOnce : public PayrollTest {
+ protected:
+  // The error that refused the second run; empty when it went through.
+  QString SecondRunRefused(const std::function<void()>& import) const {
+    Database first_program;
+    first_program.Connect(PayrollAddress(database_path));
+    QString refusal;
+    {
+      UnitOfWork first(first_program);
+      {
+        const Seam<Database> as_first(first_program);
+        import();
+      }
+      try {
+        import();
+      } catch (const DbError& error) {
+        EXPECT_EQ(error.Cause(), DbError::Kind::Conflict);
+        refusal = error.Message();
+      }
+      first.Commit();
+    }
+    first_program.Commit();
+    return refusal;
+  }
+
+  int anna = Hire({.personal_code = "010180-12345"});
+};
+
+// A sheet of a closed month marks no time sheet, and one of the open month makes her the time
+// sheet she had none of, so that nothing else kept the two runs apart: each entered the sheet.
+TEST_F(ImportsAtOnce, OfOneSickLeaveFileEnterEachSheetOnce) {
+  for (const char* month : {"2024-02", "2024-03"}) {
+    SCOPED_TRACE(month);
+    const QByteArray file = QString(
+                                "<Certificates>\n<CertificateData>\n"
+                                " <PersonID>01018012345</PersonID>\n"
+                                " <RegistrationNumber>A-%1</RegistrationNumber>\n"
+                                " <CertificateType>A</CertificateType>\n"
+                                " <StartDate>%1-12</StartDate>\n <EndDate>%1-14</EndDate>\n"
+                                "</CertificateData>\n</Certificates>\n")
+                                .arg(month)
+                                .toUtf8();
+    EXPECT_EQ(SecondRunRefused([&] { ImportSickLeaveCertificates(file); }),
+              "Šo ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.");
+    EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", QString("A-") + month}}), 1);
+  }
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
+}
+
+// She had no time sheet of the month: the second run found none to take out, and each entered its
+// own.
+TEST_F(ImportsAtOnce, OfOneTimeSheetFileEnterOneSheetOfTheMonth) {
+  const QByteArray file = QString("Tabeles nr;1;2;3\r\n%1;8;BR;BR\r\n")
+                              .arg(RowOf("N_KADRI", anna).Int("TAB_NR"))
+                              .toUtf8();
+  EXPECT_EQ(SecondRunRefused([&] { ImportCsvTimeSheets(file, OpenMonth()); }),
+            "Šo ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
 }
 
 }  // namespace

@@ -336,5 +336,35 @@ TEST_F(NewDatabaseTaxes, TaxPayAboveTheMonthsBandAtTheUpperRate) {
   }
 }
 
+TEST_F(NewDatabaseTaxes, PayBookedAheadUsesUpTheMonthsLowerBand) {
+  // February paid 5000 of vacation money for March and withheld its tax then: 25.5 % of 5000 less
+  // 525 of contributions, 1141.13. March's salary of 5000 brings the month to 10000, so 1225 of it
+  // bears 33 %, with a booklet or without; neither has a minimum here.
+  struct {
+    bool booklet;
+    double tax;
+  } cases[] = {
+      // 25.5 % of 8775 - 1050, 1969.88, less 1141.13, and 33 % of 1225, 404.25.
+      {true, 1233.00},
+      // 25.5 % of the 3775 left of the band and 33 % of 1225, 1366.88, less 25.5 % of 525.
+      {false, 1233.01},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.booklet ? "with a booklet" : "without");
+    const int employee = Hire({.salary = 5000, .booklet = c.booklet});
+    AddClosedMonth(employee, QDate(2026, 2, 1),
+                   {{.code = "04", .amount = 5000, .month_offset = 1},
+                    {.code = "SN", .amount = 525, .month_offset = 1},
+                    {.code = "IN", .amount = 1141.13, .month_offset = 1}});
+    ASSERT_TRUE(AprVudu(employee));
+    EXPECT_DOUBLE_EQ(Db().SelectValue(R"(
+                         SELECT SUM(l.SUMMA) FROM A_PPM l JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+                         WHERE l.ISKADRI = :k AND s.SIFRS = 'IN')",
+                                      {{"k", employee}})
+                         .toDouble(),
+                     c.tax);
+  }
+}
+
 }  // namespace
 }  // namespace meldrux

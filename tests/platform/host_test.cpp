@@ -1,5 +1,6 @@
 #include "platform/host/settings.h"
 #include "platform/widgets/window.h"
+#include "support/full_disk.h"
 #include "support/test.h"
 
 namespace meldrux {
@@ -56,6 +57,37 @@ TEST_F(Host, AFailureReachesTheErrorDialogAndAnAbortDoesNot) {
   user.Expect("Negaidīta kļūda");
   EXPECT_FALSE(Guarded([] { (void)std::vector<int>().at(1); }));
   EXPECT_FALSE(Guarded([] { throw Abort(); }));
+}
+
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
+using HostChild = Test;
+
+TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
+  const QString disk = FullDisk();
+  if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QString path = disk + "/postings.xlsx";
+  WriteWholeFile(path, "February's postings");
+  // The disk takes what part of the file it has room for, and only then is full: a file larger
+  // than what is written at once, and one that is written at once.
+  const struct {
+    qint64 room;
+    qsizetype size;
+  } cases[] = {{1 << 18, 1 << 20}, {1 << 12, 10'000}};
+  for (const auto& [room, size] : cases) {
+    SCOPED_TRACE(size);
+    FillDisk(disk);
+    const QString filler = disk + "/filler";
+    ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - room));
+    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, QByteArray(size, 'y')); }),
+              QString("Neizdevās saglabāt failu %1: diskā nav vietas.").arg(path));
+    EXPECT_EQ(ReadWholeFile(path), "February's postings");
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList({"filler", "postings.xlsx"}));
+  }
+}
+
+TEST_F(Host, AFileThatTheDiskHasNoRoomForIsToldSoAndLeavesTheOldOne) {
+  if (!CanMountADisk()) GTEST_SKIP() << "only the administrator can make a filesystem to fill";
+  RunOnAFullDisk(folder.Path(), 4, "HostChild.AFileLargerThanTheRoomLeft");
 }
 
 }  // namespace

@@ -244,6 +244,22 @@ TEST_F(PayCalculation, TheAverageEarningsShowTheMonthsTheirWindowMovedPast) {
   EXPECT_TRUE(printed.Has("VIDĒJĀ IZPEĻŅA DIENĀ: | 50"));
 }
 
+TEST_F(PayCalculation, TheAverageEarningsWithNoMonthThatCountsFallBackOnTheMinimumWage) {
+  // Only vacation money in the eight months before April: the window moves back past them all.
+  SetRates({{"VID_DD_SK", 21}, {"MIN_VUDU", 780}});
+  const int kalns = Hire({.name = "Jānis", .surname = "Kalns"});
+  for (int back = 1; back <= 8; ++back) {
+    AddClosedMonth(kalns, AddMonths(April(1), -back), {{"04", 500}});
+  }
+  const Printed printed = ReadPreview([&] { VidVuduPrintout_Load(nullptr, kalns, April(1)); });
+  printed.Snapshot("average_earnings_none_counted");
+  EXPECT_TRUE(printed.Has("01.03.2024 | 0 | 0 | 0,00 | 21"));
+  EXPECT_TRUE(printed.Has("01.08.2023 | 0 | 0 | 0,00 | 23"));
+  // 21 usual days of 8 hours, and the minimum wage over them: 780 / 21 / 8.
+  EXPECT_EQ(printed.LineWith("KOPĀ:"), "KOPĀ: | 21 | 168 | 780,00");
+  EXPECT_TRUE(printed.Has("VIDĒJĀ IZPEĻŅA STUNDĀ: | 4,64"));
+}
+
 TEST_F(PayCalculation, TheReserveValuesTheUnusedDaysAtTheCalculationsAverage) {
   SetRates({{"SN_UZN", 23.59}, {"P_SN_UZN", 20}, {"I_SN_UZN", 21}});
   ChangeRow("N_KADRI", anna, {{"VAC_DAYS_END", 10.5}});

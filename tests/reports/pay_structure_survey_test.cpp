@@ -177,15 +177,14 @@ TEST_F(PayStructureSurveyTest, TheDialogMakesTheChosenOutput) {
 
 TEST_F(PayStructureSurveyTest, TheA4SheetsPagesHoldTheSameEmployeesRowForRow) {
   // Two hundred employees, each paid 1000 plus his number a month; every fifth has a profession
-  // that takes two lines. No name of a position is long enough to wrap in its column, so this one
-  // has a line break in it, as a classifier read from a workbook may.
+  // whose name takes two lines in its column.
   CloneEmployee(Employed(), 199);
   Db().Execute(R"(
       UPDATE a_arcppm SET summa = 1000 + (SELECT n_kadri.tab_nr FROM a_arc
                                           JOIN n_kadri ON n_kadri.isn = a_arc.iskadri
                                           WHERE a_arc.isn = a_arcppm.isarc)
       WHERE issifrs = (SELECT isn FROM n_sifrs WHERE sifrs = '01'))");
-  const QString long_name = "Vecākais grāmatvedis\n(darba samaksa)";
+  const QString long_name = "Darba samaksas un personāla uzskaites grāmatvedis";
   const int long_named = PositionNamed(long_name);
   ChangeRow("N_AMATS", long_named, {{"AMATS_KODS", "133001"}});
   Db().Execute("UPDATE n_kadri SET isamats = :position WHERE MOD(tab_nr, 5) = 0",

@@ -284,6 +284,29 @@ TEST_F(WorkTimeReports, RuleCheckerKeepsANightOpenUntilTheMorning) {
   }
 }
 
+TEST_F(WorkTimeReports, RuleCheckerClosesAUnitAtMidnight) {
+  struct {
+    const char* who;
+    int to;
+    size_t warnings;  // Of working outside the opening time, one on each working day.
+  } cases[] = {{"until midnight", 24, 0}, {"an hour past it", 1, 22}};
+  OpenTheShop(16, 24);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const int employee = HireInTheShop(16, c.to, 0, c.who);
+    const std::vector<WorkTimeWarning> warnings = CheckWorkingTime(April(1), {});
+    ASSERT_EQ(warnings.size(), c.warnings);
+    for (const WorkTimeWarning& warning : warnings) {
+      EXPECT_EQ(warning.kind, WorkTimeWarning::Kind::OutsideOpening);
+    }
+    if (!warnings.empty()) {
+      EXPECT_EQ(warnings[0].text,
+                "01.04.2024 ir pārsniegts filiāles darba laiks (Pilns darba laiks: 16:00-24:00)");
+    }
+    ChangeRow("N_KADRI", employee, {{"DAT_LIDZ", QDate(2024, 3, 31)}});
+  }
+}
+
 TEST_F(WorkTimeReports, RuleCheckerCountsTheDaysAwayOnce) {
   // Sick from 25 March to 5 April: 5 days of April away, so the limit is 25 / 7 x 8 + 176, 204.57.
   struct {

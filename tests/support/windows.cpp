@@ -199,6 +199,8 @@ ModalWatcher::~ModalWatcher() {
 
 bool ModalWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show || event->spontaneous()) return false;
+  // The progress window is modal while it offers to stop an operation, which then closes it.
+  if (watched->objectName() == "ProcessForm") return false;
   if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal()) {
     // From the window's own event loop, once it runs.
     QTimer::singleShot(0, this, [window = QPointer<QWidget>(dialog)] { Attend(window); });

@@ -1,8 +1,11 @@
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/lookups.h"
 #include "core/rights.h"
+#include "core/ui/process_form.h"
 #include "platform/formats/workbook.h"
 #include "platform/printing/preview_window.h"
 #include "support/readers.h"
@@ -18,6 +21,8 @@
 
 namespace meldrux {
 namespace {
+
+using testing::HasSubstr;
 
 using ReportWindows = ReportCompany;
 
@@ -89,25 +94,69 @@ TEST_F(ReportWindows, OneWhoMayOnlyLookStoresNothing) {
   EXPECT_TRUE(stored.IsNull("DIZAINER_FAILS"));
 }
 
-TEST_F(ReportWindows, TheDesignerSavesIntoTheReportItWasOpenedFor) {
+// The designer's text waits in the list's row with the report's other changes: "Saglabāt" stores
+// them together, and "Atcelt" drops them together.
+TEST_F(ReportWindows, TheDesignerWritesIntoTheListsRowOfTheReportItWasOpenedFor) {
   const QString shown = WriteDefinition({.select = {21}});
   const int a = AddReport("A", {.definition = shown});
   const int b = AddReport("B", {.definition = shown});
   TFreeList* list = CheckFreeList(nullptr);
   list->Show();
-  ASSERT_TRUE(list->SQLFreeList.LocateKey(a));
-  Click(*list, "SpeedButton1");
+  DataSet& rows = list->SQLFreeList;
   TFreeForm* designer = CheckFreeForm(list);
-  ASSERT_EQ(designer->SelectedListView->topLevelItemCount(), 1);
-  designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
-  Click(*designer, "OrderDescSpeedButton");
+  const auto sort_descending = [&] {
+    Click(*list, "SpeedButton1");
+    ASSERT_EQ(designer->SelectedListView->topLevelItemCount(), 1);
+    designer->SelectedListView->setCurrentItem(designer->SelectedListView->topLevelItem(0));
+    Click(*designer, "OrderDescSpeedButton");
+  };
+
+  ASSERT_TRUE(rows.LocateKey(a));
+  Type(*list, "NOSAUKUMS", "A jaunais");
+  sort_descending();
+  Click(*designer, "SaveSpeedButton");
+  EXPECT_FALSE(designer->isVisible());
+  EXPECT_THAT(rows.Text("BRIVAS_FORMAS_FAILS").toStdString(), HasSubstr("21        ,DESC"));
+  EXPECT_EQ(DefinitionOf(a), shown);
+  Click(*list, "FreeList_AtceltSB");
+  EXPECT_EQ(rows.Text("NOSAUKUMS"), "A");
+  EXPECT_EQ(rows.Text("BRIVAS_FORMAS_FAILS"), shown);
+  EXPECT_EQ(DefinitionOf(a), shown);
+  EXPECT_EQ(FreeData().FreeDatabase.SelectValue("SELECT NOSAUKUMS FROM N_FREE_LIST WHERE ISN = :a",
+                                                {{"a", a}}),
+            "A");
+
+  // The list moved to another report meanwhile: it goes back to the designer's own.
+  sort_descending();
   const auto& pages = Find<QTabWidget>(*designer, "PagesPageControl");
   EXPECT_EQ(pages.tabText(pages.currentIndex()), "Kārtošana");
   Snapshot(*designer);
-  ASSERT_TRUE(list->SQLFreeList.LocateKey(b));
+  ASSERT_TRUE(rows.LocateKey(b));
   Click(*designer, "SaveSpeedButton");
-  EXPECT_THAT(DefinitionOf(a).toStdString(), testing::HasSubstr("21        ,DESC"));
+  EXPECT_EQ(rows.Key(), a);
+  Click(*list, "FreeList_SaglabatSB");
+  EXPECT_THAT(DefinitionOf(a).toStdString(), HasSubstr("21        ,DESC"));
   EXPECT_EQ(DefinitionOf(b), shown);
+}
+
+TEST_F(ReportWindows, TheListShowsTheBeginningOfAReportsSql) {
+  const QString sql =
+      "SELECT N_STRV.STRV_NOS, SUM(N_KADRI.VUDU) FROM N_STRV JOIN N_KADRI ON N_KADRI.ISSTRV = "
+      "N_STRV.ISN GROUP BY 1";
+  AddReport("Ar SQL", {.kind = ReportKind::Sql, .sql = sql});
+  AddReport("No veidotāja", SalariesByUnit());
+  TFreeList* list = CheckFreeList(nullptr);
+  list->Show();
+  Snapshot(*list, "FreeListWithSql");
+  EXPECT_EQ(GridTexts(*list, "DBGrid1"),
+            QStringList({"Ar SQL|" + sql.left(50) + "|", "No veidotāja|Brīvās formas atskaite|"}));
+  // A text being edited shows as it is typed.
+  WhenShown("FreeListSQL", [&](QWidget& editor) {
+    Find<QPlainTextEdit>(editor, "Memo1").setPlainText("SELECT 1 FROM RDB$DATABASE");
+    Click(editor, "SpeedButton1");
+  });
+  Click(*list, "SpeedButton1");
+  EXPECT_EQ(GridTexts(*list, "DBGrid1").value(0), "Ar SQL|SELECT 1 FROM RDB$DATABASE|");
 }
 
 TEST_F(ReportWindows, ARunShowsItsRowsAndPrintsThemThroughTheWizardsTemplate) {
@@ -188,7 +237,7 @@ TEST_F(ReportWindows, TheResultIsSavedAsAWholeWorkbookUnderItsTitles) {
   };
   WhenShown("BrowseForm", [&](QWidget& browse) {
     EXPECT_EQ(save(browse),
-              QStringList({"Sheet1", "'STRV_NOS'|'VUDU'", "'Birojs'|'2200'", "'Cehs'|'800'"}));
+              QStringList({"Sheet1", "'STRV_NOS'|'VUDU'", "'Birojs'|2200", "'Cehs'|800"}));
     WhenShown("LauksForm", [&](QWidget& column) {
       Type(column, "CaptionEdit", "Nodaļa");
       Snapshot(column);
@@ -200,6 +249,106 @@ TEST_F(ReportWindows, TheResultIsSavedAsAWholeWorkbookUnderItsTitles) {
     EXPECT_FALSE(browse.isVisible());
   });
   Click(list, "RunSpeedButton");
+}
+
+// Amounts sum and dates sort in the workbook; a code made of digits stays the text it is.
+TEST_F(ReportWindows, TheWorkbookKeepsAmountsAndDatesAndTextsOfTheirType) {
+  Db().Execute("UPDATE N_KADRI SET PER_KODS = '05029512345' WHERE VUDU = 800");
+  Db().Commit();
+  const QString path = folder.File("free.xlsx");
+  TFreeList& list = ListOn(AddReport(
+      "Ints", {.kind = ReportKind::Sql,
+               .sql = "SELECT PER_KODS, DAT_NO, VUDU / 32 + 1.25 AS DALA, TAB_NR, '2200' AS "
+                      "TEKSTS FROM N_KADRI WHERE VUDU = 800"}));
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    user.WillChoose(path);
+    user.Expect("XLS izveidots!");
+    Click(browse, "SaveBitBtn");
+    const QString tab_nr = GridTexts(browse, "BrowseDBGrid").value(0).section(u'|', 3, 3);
+    EXPECT_EQ(WorkbookLines(path),
+              QStringList({"Sheet1", "'PER_KODS'|'DAT_NO'|'DALA'|'TAB_NR'|'TEKSTS'",
+                           "'05029512345'|2024-02-05|26.25|" + tab_nr + "|'2200'"}));
+  });
+  Click(list, "RunSpeedButton");
+}
+
+// The last column does not stretch over a width that the user has set.
+TEST_F(ReportWindows, ALastColumnKeepsTheWidthSetForIt) {
+  TFreeList& list = ListOn(AddReport("Algas", SalariesByUnit()));
+  WhenShown("BrowseForm", [&](QWidget& browse) {
+    WhenShown("LauksForm", [&](QWidget& column) {
+      Type(column, "WidthEdit", "60");
+      Press(column, Qt::Key_Return);
+    });
+    ClickTitle(browse, "BrowseDBGrid", "VUDU");
+    browse.resize(browse.width() + 200, browse.height());
+    QCoreApplication::processEvents();
+    auto& grid = Find<DbGrid>(browse, "BrowseDBGrid");
+    EXPECT_EQ(grid.columnWidth(grid.ColumnOf("VUDU")), 60);
+    Snapshot(browse, "BrowseFormNarrowColumn");
+  });
+  Click(list, "RunSpeedButton");
+}
+
+// Reports that would run for minutes, stopped from the progress window: the program answers
+// meanwhile, the statement stops in the database, and the result of the run before stays.
+TEST_F(ReportWindows, PartrauktStopsAReportThatWouldNotEnd) {
+  CheckProcessForm(nullptr);
+  TFreeList& list = ListOn(AddReport("Algas", SalariesByUnit()));
+  WhenShown("BrowseForm", [](QWidget&) {});  // Closed at once; its rows stay.
+  Click(list, "RunSpeedButton");
+  DataSet& result = CheckBrowseForm(&list)->BrowseClientDataSet();
+  ASSERT_EQ(result.Count(), 2);
+
+  const struct {
+    const char* what;
+    const char* select;
+    bool by_key;  // Esc, which asks for the stop as the button does.
+  } reports[] = {
+      {"counting in the database", "SELECT COUNT(*)", false},
+      {"rows coming in", "SELECT A.RDB$FIELD_NAME, B.RDB$FIELD_NAME, C.RDB$TYPE_NAME", true},
+  };
+  for (const auto& [what, select, by_key] : reports) {
+    SCOPED_TRACE(what);
+    TFreeList& endless = ListOn(AddReport(
+        what, {.kind = ReportKind::Sql,
+               .sql = QString(select) + " FROM RDB$FIELDS A CROSS JOIN RDB$RELATION_FIELDS B "
+                                        "CROSS JOIN RDB$TYPES C"}));
+    QElapsedTimer since_pressed;
+    bool window_answered = false;
+    QTimer::singleShot(100, [&] { window_answered = true; });
+    QTimer::singleShot(300, [&] {
+      QWidget* progress = ShownWindow("ProcessForm");
+      ASSERT_NE(progress, nullptr);
+      EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+      Snapshot(*progress, "ProcessFormStop");
+      since_pressed.start();
+      if (by_key) {
+        Press(*progress, Qt::Key_Escape);
+      } else {
+        Click(*progress, "StopButton");
+      }
+    });
+    const qsizetype messages = user.seen.size();
+    Click(endless, "RunSpeedButton");
+    ASSERT_TRUE(since_pressed.isValid());
+    EXPECT_LT(since_pressed.elapsed(), 1000);
+    EXPECT_TRUE(window_answered);
+    EXPECT_EQ(user.seen.size(), messages);  // Stopped as asked, without a word.
+    EXPECT_EQ(ShownWindow("ProcessForm"), nullptr);
+    EXPECT_EQ(CheckProcessForm(nullptr)->windowModality(), Qt::NonModal);
+    EXPECT_EQ(result.Count(), 2);
+  }
+
+  // Too many rows stop the run too, and the connection serves the next report.
+  TFreeList& huge =
+      ListOn(AddReport("Milzīga", {.kind = ReportKind::Sql,
+                                   .sql = "SELECT A.RDB$FIELD_NAME FROM RDB$FIELDS A CROSS JOIN "
+                                          "RDB$RELATION_FIELDS B CROSS JOIN RDB$TYPES C"}));
+  user.Expect("Atskaitē ir vairāk nekā 300");
+  Click(huge, "RunSpeedButton");
+  EXPECT_EQ(result.Count(), 2);
+  EXPECT_EQ(Run(SalariesByUnit()), QStringList({"Birojs|2200", "Cehs|800"}));
 }
 
 TEST_F(ReportWindows, AResultSavedIntoAFolderThatIsNotThereLeavesNoFileAndNoSuccess) {

@@ -116,6 +116,10 @@ TEST_F(UserReports, ConditionValuesBecomeCheckedLiteralsOfTheirType) {
     wrong.where = where;
     ExpectRefused({.definition = WriteDefinition(wrong)}, message);
   }
+  // Nothing to ask the database.
+  ExpectRefused({.kind = ReportKind::Sql, .sql = " \n "}, "Vaicājums ir tukšs.");
+  ExpectRefused({.definition = WriteDefinition({.order = {{21, "ASC"}}})},
+                "Atskaitē nav neviena lauka.");
 }
 
 TEST_F(UserReports, PlainSqlOnlyReadsAndMovesNoGenerator) {
@@ -135,10 +139,10 @@ TEST_F(UserReports, AWorkbookTakes64999RowsASheetUnderTheTitles) {
   ASSERT_EQ(lines.size(), 2 + 65000 + 2);
   EXPECT_EQ(lines[0], "Sheet1");
   EXPECT_EQ(lines[1], "'Nodaļa'|'VUDU'");
-  EXPECT_EQ(lines[2], "'Birojs'|'2200'");
+  EXPECT_EQ(lines[2], "'Birojs'|2200");
   EXPECT_EQ(lines[65001], "Sheet2");
   EXPECT_EQ(lines[65002], "'Nodaļa'|'VUDU'");
-  EXPECT_EQ(lines[65003], "'Cehs'|'800'");
+  EXPECT_EQ(lines[65003], "'Cehs'|800");
 }
 
 TEST_F(UserReports, ADefinitionReadsBackAsItWasWritten) {

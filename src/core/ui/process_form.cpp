@@ -1,7 +1,10 @@
 #include "core/ui/process_form.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScreen>
+
+#include "platform/widgets/commands.h"
 
 namespace meldrux {
 namespace {
@@ -24,7 +27,14 @@ TProcessForm::TProcessForm(QWidget* owner) : Window(owner, "ProcessForm", kTitle
   MsgListBox->viewport()->installEventFilter(this);
   ProgressBar->setFixedHeight(kBarHeight);
   ProgressBar->hide();
-  SetContent(this, VBox({Grow(MsgListBox), ProgressBar}));
+  QPushButton* stop =
+      Button({.name = "StopButton", .text = "Pārtraukt", .icon = "process-stop", .run = [this] {
+                if (stop_) stop_();
+              }});
+  StopPanel = Panel(HBox({Stretch(), stop}));
+  StopPanel->layout()->setContentsMargins(4, 4, 4, 4);
+  StopPanel->hide();
+  SetContent(this, VBox({Grow(MsgListBox), ProgressBar, StopPanel}));
   layout()->setContentsMargins({});
   layout()->setSpacing(0);
   resize(CharactersWide(this, 52), fontMetrics().height() * 10);
@@ -37,7 +47,36 @@ TProcessForm::~TProcessForm() {
 
 void TProcessForm::SetShown(bool shown) {
   setVisible(shown);
-  if (shown) Paint(/*at_once=*/true);
+  if (!shown) return;
+  if (stop_) {
+    activateWindow();
+    StopPanel->findChild<QPushButton*>("StopButton")->setFocus();
+  }
+  Paint(/*at_once=*/true);
+}
+
+// The operation waits with every event handled, so while the stop is offered this window is modal
+// for the whole program: the stop is all that the user can do meanwhile. The window grows by the
+// button, so the list keeps its height.
+void TProcessForm::OfferStop(std::function<void()> stop) {
+  const bool offered = static_cast<bool>(stop);
+  stop_ = std::move(stop);
+  if (StopPanel->isHidden() != offered) return;
+  const bool shown = isVisible();
+  if (shown) hide();
+  setWindowModality(offered ? Qt::ApplicationModal : Qt::NonModal);
+  StopPanel->setVisible(offered);
+  const int height = StopPanel->sizeHint().height();
+  setGeometry(geometry().adjusted(0, offered ? -height : height, 0, 0));
+  if (shown) SetShown(true);
+}
+
+// Closing the window while it offers the stop asks for the stop: the operation must not go on
+// behind windows that take input again.
+bool TProcessForm::CanClose() {
+  if (!stop_) return true;
+  stop_();
+  return false;
 }
 
 void TProcessForm::AddLine(const QString& text) {

@@ -20,8 +20,10 @@ class TProcessForm : public Window, public ProgressSink {
   void AddLine(const QString& text) override;
   void StartCounting(int maximum) override;
   void Advance(int step) override;
+  void OfferStop(std::function<void()> stop) override;
 
  protected:
+  bool CanClose() override;
   void OnHide() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -32,6 +34,8 @@ class TProcessForm : public Window, public ProgressSink {
 
   QListWidget* MsgListBox = Named<QListWidget>("MsgListBox");
   QProgressBar* ProgressBar = Named<QProgressBar>("ProgressBar");
+  QWidget* StopPanel;
+  std::function<void()> stop_;
   std::optional<QRect> normal_place_;  // Set while the window is large.
   QElapsedTimer since_painted_;
   Seam<ProgressSink> installed_{*this};

@@ -113,7 +113,16 @@ class Average {
     const Totals own = is_newcomer ? EventMonth(event_month, /*with_payments=*/true) : Totals{};
     const Totals scanned = Scan(months, window, own);
     if (scanned.amount != 0) return Divide(scanned, month_ < kHourlyRulesChanged);
-    return Divide(is_newcomer ? own : EventMonth(event_month, /*with_payments=*/false), false);
+    AverageEarnings average =
+        Divide(is_newcomer ? own : EventMonth(event_month, /*with_payments=*/false), false);
+    // The months looked at earned nothing that counts: they are shown after what stands in for
+    // them, uncounted.
+    for (auto month = scanned.months.begin() + std::ssize(own.months);
+         month != scanned.months.end(); ++month) {
+      average.months.push_back(*month);
+      average.months.back().counted = false;
+    }
+    return average;
   }
 
   // The month as a printout shows it.

@@ -1,7 +1,11 @@
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QRegularExpression>
+#include <condition_variable>
+#include <thread>
 
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -18,6 +22,8 @@ constexpr int kPageSize = 8192;
 constexpr unsigned char kLockTimeoutSeconds = 3;
 // Texts with a selection's keys in them never come again, so the cache must not grow for ever.
 constexpr size_t kMostPreparedStatements = 500;
+// How long the windows may stand still while a long read is awaited without handling events.
+constexpr int kUnnoticedWaitMs = 50;
 
 constexpr unsigned char kTransactionOptions[] = {isc_tpb_version3,
                                                  isc_tpb_write,
@@ -95,6 +101,70 @@ struct Database::Connection {
   Handle<Firebird::IAttachment> attachment;
   Handle<Firebird::ITransaction> transaction;
   std::unordered_map<QString, Statement> statements;
+};
+
+// The thread of a connection's long reads, kept for the next one: the reads come one at a time,
+// and starting a thread for each would cost more than a small statement.
+class Database::Reader {
+ public:
+  Reader() : thread_([this] { Serve(); }) {}
+  ~Reader() {
+    {
+      const std::scoped_lock lock(mutex_);
+      ending_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  // Returns when the job is done. A wait that could be seen is spent handling the events; when
+  // the program leaves that loop as it ends, `abandon` is asked to end the job.
+  void Run(std::function<void()> job, const std::function<void()>& abandon) {
+    QEventLoop waiting;
+    std::unique_lock lock(mutex_);
+    job_ = std::move(job);
+    done_ = false;
+    loop_ = &waiting;
+    wake_.notify_all();
+    const auto is_done = [this] { return done_; };
+    if (!finished_.wait_for(lock, std::chrono::milliseconds(kUnnoticedWaitMs), is_done) &&
+        QCoreApplication::instance()) {
+      lock.unlock();
+      waiting.exec();
+      lock.lock();
+      if (!done_) {
+        lock.unlock();
+        abandon();
+        lock.lock();
+      }
+    }
+    finished_.wait(lock, is_done);
+    loop_ = nullptr;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return ending_ || job_; });
+      if (ending_) return;
+      const std::function<void()> job = std::exchange(job_, {});
+      lock.unlock();
+      job();
+      lock.lock();
+      done_ = true;
+      if (loop_) QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
+      finished_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::function<void()> job_;
+  bool done_ = true;
+  bool ending_ = false;
+  QEventLoop* loop_ = nullptr;
+  std::thread thread_;  // Last, so that it starts when the rest is made.
 };
 
 Database::Database(TransactionKind kind) : kind_(kind) {}
@@ -178,19 +248,73 @@ Result Database::Run(const QString& sql, const Params& params, const QString& un
 Result Database::RunSelect(const QString& sql, const Params& params) {
   Connection& connection = Connected();
   ++statement_count_;
-  return Translated(sql, [&] {
-    static const QRegularExpression kPlainSelect(
-        R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    // The words first, so that a statement that writes is told so and not what it may not touch.
-    const auto refuse = [&] {
-      return DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
-    };
-    if (!kPlainSelect.match(sql).hasMatch()) throw refuse();
-    Statement& statement = connection.Prepared(sql);
-    if (!statement.IsSelect()) throw refuse();
-    return statement.Run(connection.Transaction(), params, {});
-  });
+  return Translated(sql, [&] { return ReadSelect(connection, sql, params, {}); });
+}
+
+Result Database::RunSelect(const QString& sql, const Params& params, const LongRead& read) {
+  Connection& connection = Connected();
+  ++statement_count_;
+  // Refused, or prepared, before the thread starts: a statement that writes never runs aside.
+  Translated(sql, [&] { ReadSelect(connection, sql, params, {.most_rows = -1}); });
+
+  std::optional<Result> result;
+  std::exception_ptr failure;
+  {
+    const std::scoped_lock running(reading_);
+    read_on_ = connection.attachment.get();
+    stop_reading_ = false;
+  }
+  // The reading thread only reads: what a failure means, and a lost connection, are dealt with
+  // here, where Cancel cannot meet a connection being let go.
+  if (!reader_) reader_ = std::make_unique<Reader>();
+  reader_->Run(
+      [&] {
+        try {
+          result =
+              ReadSelect(connection, sql, params, {.most_rows = read.most_rows}, &stop_reading_);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      [this] { Cancel(); });
+  {
+    const std::scoped_lock running(reading_);
+    read_on_ = nullptr;
+  }
+  if (failure) Translated(sql, [&] { std::rethrow_exception(failure); });
+  return std::move(*result);
+}
+
+void Database::Cancel() {
+  const std::scoped_lock running(reading_);
+  if (!read_on_) return;
+  // The engine stops a statement that it is working on; between its calls the reading thread
+  // stops by itself.
+  stop_reading_ = true;
+  try {
+    read_on_->cancelOperation(engine::Status(), fb_cancel_raise);
+  } catch (const Firebird::FbException&) {
+    // It had just ended, and there was nothing left to stop.
+  }
+}
+
+// A plain SELECT, refused before it runs when it is anything else. With `most_rows` -1 it is only
+// prepared.
+Result Database::ReadSelect(Connection& connection, const QString& sql, const Params& params,
+                            const ReadLimit& limit, const std::atomic<bool>* stopped) {
+  static const QRegularExpression kPlainSelect(
+      R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)",
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  // The words first, so that a statement that writes is told so and not what it may not touch.
+  const auto refuse = [&] {
+    return DbError(DbError::Kind::Other, "Vaicājumam ir tikai jānolasa dati (SELECT).", sql);
+  };
+  if (!kPlainSelect.match(sql).hasMatch()) throw refuse();
+  Statement& statement = connection.Prepared(sql);
+  if (!statement.IsSelect()) throw refuse();
+  if (limit.most_rows < 0) return {};
+  return statement.Run(connection.Transaction(), params, {},
+                       {.most_rows = limit.most_rows, .stopped = stopped});
 }
 
 Rows Database::Select(const QString& sql, const Params& params) { return Run(sql, params).rows; }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/db/db_error.h"
 #include "platform/db/record.h"
+
+namespace Firebird {
+class IAttachment;
+}
 
 namespace meldrux {
 
@@ -31,6 +37,12 @@ struct Result {
   std::shared_ptr<const Columns> columns;
   Rows rows;
   int affected = 0;
+};
+
+// How a read that may take long, or never end, goes on. It runs in a thread of its own while the
+// calling thread keeps handling its events, so the windows answer and one of them can Cancel it.
+struct LongRead {
+  int most_rows = 0;  // One row more ends the read with a DbError TooManyRows; 0 sets no limit.
 };
 
 // One connection with one current transaction, which starts by itself and sees what others have
@@ -64,6 +76,10 @@ class Database {
   Result Run(const QString& sql, const Params& params, const QString& unread_blobs_of = {});
   // Refuses, before it runs, a statement that is not a plain SELECT.
   Result RunSelect(const QString& sql, const Params& params = {});
+  Result RunSelect(const QString& sql, const Params& params, const LongRead& read);
+  // Stops the long read that is going on, in the engine: it ends with a DbError Cancelled. For the
+  // events handled while it is awaited; does nothing when none is.
+  void Cancel();
 
   // Adds a row and returns the key `ISN` that the database gave it.
   int Insert(const QString& table, const Params& values);
@@ -88,12 +104,18 @@ class Database {
  private:
   friend class UnitOfWork;
   struct Connection;
+  class Reader;
   using Undos = std::vector<std::function<void()>>;
 
   void Open(const DbAddress& address, bool create);
   Connection& Connected();
   template <class Action>
   auto Translated(const QString& sql, Action action);
+  struct ReadLimit {
+    int most_rows = 0;
+  };
+  Result ReadSelect(Connection& connection, const QString& sql, const Params& params,
+                    const ReadLimit& limit, const std::atomic<bool>* stopped = nullptr);
   void EndTransaction(bool commit);
   void BeginUnit();
   void CommitUnit();
@@ -105,6 +127,11 @@ class Database {
   std::unique_ptr<Connection> connection_;
   std::vector<Undos> units_;
   qint64 statement_count_ = 0;
+  // The attachment that a long read runs on, while it runs; Cancel may come from another thread.
+  std::unique_ptr<Reader> reader_;  // Made at the first long read.
+  std::mutex reading_;
+  Firebird::IAttachment* read_on_ = nullptr;
+  std::atomic<bool> stop_reading_ = false;
 };
 
 // The folder of the locks that every program opening the database file by itself must share, made

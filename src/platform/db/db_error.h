@@ -18,6 +18,8 @@ class DbError : public Error {
     DoesNotFit,  // Too long, too large, or a character that the database cannot hold.
     Conflict,    // Another user holds the row.
     ConnectionLost,
+    Cancelled,    // Stopped by Database::Cancel.
+    TooManyRows,  // A long read gave more rows than it was allowed.
   };
 
   DbError(Kind kind, QString message, QString details)

@@ -215,6 +215,7 @@ std::pair<DbError::Kind, QString> Explain(const Report& report, const QString& s
   }
   // The user the program connects as may not do it: a report that reaches past what it may read.
   if (report.Has({isc_no_priv})) return {Other, "Datu bāze to neatļauj: nav tiesību."};
+  if (report.Has({isc_cancelled})) return {Cancelled, "Darbība ir pārtraukta."};
   return {Other, "Datu bāzes kļūda:\n" + server_text};
 }
 
@@ -233,8 +234,14 @@ void LeaveEndSignalsToTheProgram() {
 }
 
 Firebird::ThrowStatusWrapper* Status() {
-  static Firebird::ThrowStatusWrapper status(Master().getStatus());
-  return &status;
+  // One for each thread: a long read goes on in a thread of its own while the program works on.
+  struct Own {
+    Firebird::IStatus* status = Master().getStatus();
+    Firebird::ThrowStatusWrapper wrapper{status};
+    ~Own() { status->dispose(); }
+  };
+  thread_local Own own;
+  return &own.wrapper;
 }
 
 DbError Translate(const Firebird::FbException& failure, const QString& sql) {

@@ -143,7 +143,7 @@ Statement::Statement(Firebird::IAttachment& attachment, Firebird::ITransaction& 
 }
 
 Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
-                      const QString& unread_blobs_of) {
+                      const QString& unread_blobs_of, const RowCounting& counting) {
   Bind(transaction, params);
   Result result{.columns = columns_};
   if (has_cursor_) {
@@ -151,6 +151,14 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
         statement_->openCursor(Status(), &transaction, input_->metadata.get(),
                                input_->buffer.data(), output_->metadata.get(), 0));
     while (cursor->fetchNext(Status(), output_->buffer.data()) == Firebird::IStatus::RESULT_OK) {
+      // Between the engine's own calls, where it cannot see that it was cancelled.
+      if (counting.stopped && counting.stopped->load()) {
+        throw DbError(DbError::Kind::Cancelled, "Darbība ir pārtraukta.", sql_);
+      }
+      if (counting.most_rows > 0 && std::ssize(result.rows) == counting.most_rows) {
+        throw DbError(DbError::Kind::TooManyRows,
+                      QString("Vaicājums dod vairāk nekā %1 rindu.").arg(counting.most_rows), sql_);
+      }
       result.rows.push_back(ReadRow(transaction, unread_blobs_of));
     }
     engine::Finish(cursor, &Firebird::IResultSet::close);

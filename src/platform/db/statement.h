@@ -1,9 +1,18 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 
 namespace meldrux {
+
+// Of a read that may be long: one row past `most_rows` (unless it is 0) stops it with a DbError
+// TooManyRows, and `stopped` being set, from another thread, with a DbError Cancelled.
+struct RowCounting {
+  int most_rows = 0;
+  const std::atomic<bool>* stopped = nullptr;
+};
 
 // A prepared statement. Database keeps one for each text it has run and is the way to use them.
 class Statement {
@@ -14,7 +23,7 @@ class Statement {
   // Runs it and reads all that it returns. The blobs of `unread_blobs_of`, a table, are left
   // unread.
   Result Run(Firebird::ITransaction& transaction, const Params& params,
-             const QString& unread_blobs_of);
+             const QString& unread_blobs_of, const RowCounting& counting = {});
   // Reads rows and nothing else: not a procedure, a block or a change.
   bool IsSelect() const { return is_select_; }
 

@@ -13,15 +13,24 @@ namespace meldrux {
 
 WholeFile::WholeFile(const QString& path) : file_(path) {
   RefuseSymbolicLink(path);
-  if (!file_.open(QIODevice::WriteOnly)) Fail(file_.errorString());
+  // Unbuffered, so that each write reaches the disk and tells what the disk said of it.
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail(file_.errorString());
   // Opening resolves a link, so one put there meanwhile would be written through.
   RefuseSymbolicLink(path);
 }
 
 void WholeFile::Write(const QByteArray& content) {
-  // What the buffer holds is written only by the flush, and a failure there would otherwise be
-  // found by no one: the commit would then put an empty file in the old one's place.
-  if (file_.write(content) == content.size() && file_.flush()) return;
+  // A disk that has room for part of the content takes that part and says nothing: only writing
+  // the rest finds that it is full.
+  qint64 written = 0;
+  while (written < content.size()) {
+    const qint64 step = file_.write(content.constData() + written, content.size() - written);
+    if (step <= 0) break;
+    written += step;
+  }
+  // Should a buffer hold any of it, only the flush writes that, and a failure there would otherwise
+  // be found by no one: the commit would then put an empty file in the old one's place.
+  if (written == content.size() && file_.flush()) return;
   // Of the failures a write has, only a full disk is told as one of resources.
   Fail(file_.error() == QFileDevice::ResourceError ? "diskā nav vietas." : file_.errorString());
 }

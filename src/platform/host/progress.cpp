@@ -19,6 +19,14 @@ ProgressScope::~ProgressScope() {
   if (--open_scopes == 0 && Sink()) Sink()->SetShown(false);
 }
 
+StopOffer::StopOffer(std::function<void()> stop) {
+  if (Sink()) Sink()->OfferStop(std::move(stop));
+}
+
+StopOffer::~StopOffer() {
+  if (Sink()) Sink()->OfferStop({});
+}
+
 bool IsOperationRunning() { return open_scopes > 0; }
 
 void msg(const QString& text) {

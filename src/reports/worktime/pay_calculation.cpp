@@ -261,7 +261,7 @@ std::vector<AverageListing> ListAverageEarnings(const std::vector<int>& employee
                            .earnings = EarningsOf(average, kind, month),
                            .daily = average.daily};
     const EarningsTable& table = listing.earnings;
-    if (table.months.empty()) {
+    if (table.NoneCounted()) {
       // Nothing earned to go by: the minimum wage over the usual working days.
       listing.days = table.usual_days;
       listing.hours = table.usual_days * kUsualDayHours;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "core/period.h"
@@ -40,6 +41,8 @@ struct EarningsTable {
   double Counted(const AverageMonth& month) const;
   // Of the months that count; those the window moved past are only shown.
   double CountedTotal() const;
+  // None of the months shown counts: the usual month stands in their place.
+  bool NoneCounted() const { return std::ranges::none_of(months, &AverageMonth::counted); }
   template <class T>
   double Total(T AverageMonth::*part) const {
     double total = 0;

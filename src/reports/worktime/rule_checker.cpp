@@ -29,10 +29,9 @@ struct Interval {
     if (interval.to < interval.from) interval.to += kMinutesInDay;
     return interval;
   }
-  // The hour it ends at, counted on from the day's midnight like `to`.
-  int EndHour(const DayWorkTime& time) const {
-    return to >= kMinutesInDay ? time.end_hour + 24 : time.end_hour;
-  }
+  // The whole hour it ends in, counted on from the day's midnight like `to`: 24 at midnight, 30 at
+  // 06:00 of the next morning.
+  int EndHour() const { return to / 60; }
 };
 
 // What is known of a unit's working day while its employees are checked.
@@ -162,7 +161,7 @@ class Checker {
       const Interval open = Interval::Of(time, time.start_minutes, time.end_minutes);
       if (open.to > open.from) state.uncovered.push_back(open);
       state.early_mark = time.start_hour;
-      state.late_mark = open.EndHour(time);
+      state.late_mark = open.EndHour();
     }
   }
 
@@ -192,7 +191,7 @@ class Checker {
         Interval::Of(worked, std::max(worked.start_minutes, 0), std::max(worked.end_minutes, 0));
     state.Cover(interval);
     if (worked.start_hour > 0 && worked.start_hour < state.early_mark) state.early_mark = -1;
-    if (state.late_mark > 0 && interval.EndHour(worked) > state.late_mark) state.late_mark = -1;
+    if (state.late_mark > 0 && interval.EndHour() > state.late_mark) state.late_mark = -1;
   }
 
   void CheckEmployee(Employee& employee, std::vector<WorkTimeWarning>& warnings) {

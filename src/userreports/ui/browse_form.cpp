@@ -96,6 +96,8 @@ void TBrowseForm::EditColumn(const QString& field) {
   dialog.SetShowTotal(TotalFields.contains(field));
   if (!dialog.ShowModal()) return;
   grid_->SetTitle(field, dialog.GetColumnCaption());
+  // The widths are the user's now: the last column no longer fills the window.
+  grid_->horizontalHeader()->setStretchLastSection(false);
   grid_->setColumnWidth(index, dialog.GetColumnWidth());
   TotalFields.removeAll(field);
   if (dialog.GetShowTotal()) TotalFields << field;

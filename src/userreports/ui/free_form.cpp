@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QSplitter>
 
-#include "core/rights.h"
+#include "platform/db/data_set.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
 #include "platform/widgets/list_items.h"
@@ -264,25 +264,24 @@ ReportDefinition TFreeForm::Definition() const {
   return definition;
 }
 
-// Into the report that the designer was opened for, whichever the list now shows.
+// Into the row of the report that the designer was opened for, which the list goes back to if it
+// has moved meanwhile. The list's "Saglabāt" stores the text with the row's other changes, and its
+// "Atcelt" drops them all.
 void TFreeForm::Save() {
   const QString text = WriteDefinition(Definition());
-  if (list_ && report_key_ == 0) {
-    // A new report is not in the database yet: its row in the list takes the text.
-    if (!list_->IsInserting()) throw Error("Atskaite, kurai tika atvērts veidotājs, vairs nav.");
-    list_->Set("BRIVAS_FORMAS_FAILS", text);
-    hide();
-    return;
+  const auto gone = [] { return Error("Atskaite, kurai tika atvērts veidotājs, vairs nav."); };
+  if (!list_) throw gone();
+  DataSet& list = *list_;
+  // A new report has no key until it is saved: only the row being added can be it.
+  const bool is_current = report_key_ == 0
+                              ? list.IsInserting()
+                              : !list.IsInserting() && !list.IsEmpty() && list.Key() == report_key_;
+  if (!is_current && (report_key_ == 0 || !list.LocateKey(report_key_))) throw gone();
+  if (!list.IsEditing()) {
+    if (!list.Permits(DataSet::Change::Edit)) throw Error("Jums nav tiesību labot atskaites.");
+    list.Edit();
   }
-  if (!HasRight(Right::UserReports, Access::Write)) {
-    throw Error("Jums nav tiesību labot atskaites.");
-  }
-  Database& free = FreeData().FreeDatabase;
-  if (!free.Update("N_FREE_LIST", report_key_, {{"BRIVAS_FORMAS_FAILS", text}})) {
-    throw Error("Atskaite, kurai tika atvērts veidotājs, vairs nav.");
-  }
-  free.Commit();
-  if (list_ && !list_->IsEmpty() && list_->Key() == report_key_) list_->RefreshRow();
+  list.Set("BRIVAS_FORMAS_FAILS", text);
   hide();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/confirmations.h"
 #include "core/rights.h"
+#include "core/ui/process_form.h"
 #include "platform/host/prompts.h"
 #include "platform/widgets/layout.h"
 #include "userreports/free_data.h"
@@ -14,6 +15,7 @@ namespace meldrux {
 namespace {
 
 constexpr int kShownSql = 50;
+constexpr char kSqlBeginning[] = "SQL_SAKUMS";
 constexpr char kAscending[] = " ascending";
 constexpr char kDescending[] = " descending";
 
@@ -31,8 +33,11 @@ TFreeList::TFreeList(QWidget* owner)
   SQLFreeList.before_delete.Add(ConfirmDelete);
   SQLFreeList.AddCalculated(
       {.name = "VIEW_SQL_VAICAJUMS", .type = ColumnType::Text}, [](const Record& row) {
-        return QVariant(row.Int("TIPS") == 1 ? row.Text("SQL_VAICAJUMS").left(kShownSql)
-                                             : QString("Brīvās formas atskaite"));
+        if (row.Int("TIPS") != 1) return QVariant(QString("Brīvās formas atskaite"));
+        // The list reads the beginning of each text, and the whole only of the row in work.
+        const QVariant sql = row.Value("SQL_VAICAJUMS");
+        const bool is_read = sql.metaType() != QMetaType::fromType<UnreadBlob>();
+        return QVariant((is_read ? ValueText(sql) : row.Text(kSqlBeginning)).left(kShownSql));
       });
 
   const auto button = [this](const QString& name, const QString& icon, const QString& hint,
@@ -104,8 +109,10 @@ void TFreeList::ReopenList(int isn) {
                       ? kAscending
                       : kDescending;
   const QString column = SortField.isEmpty() ? QString("NOSAUKUMS") : SortField;
-  SQLFreeList.SetSql(QString(" SELECT * FROM N_FREE_LIST  ORDER BY %1 %2")
-                         .arg(column, SortDirection == kAscending ? "ASC" : "DESC"));
+  SQLFreeList.SetSql(QString(" SELECT L.*, CAST(SUBSTRING(L.SQL_VAICAJUMS FROM 1 FOR %1) AS "
+                             "VARCHAR(%1)) AS %2 FROM N_FREE_LIST L ORDER BY L.%3 %4")
+                         .arg(kShownSql)
+                         .arg(kSqlBeginning, column, SortDirection == kAscending ? "ASC" : "DESC"));
   try {
     SQLFreeList.Reopen(isn);
   } catch (...) {
@@ -209,6 +216,8 @@ void TFreeList::Run() {
   if (report.kind == ReportKind::Designer && report.definition.isEmpty()) {
     return ShowError("Nav ko veidot...");
   }
+  CheckProcessForm(this);
+  // A run that is stopped, or fails, leaves the result window with the rows it had.
   const Result result = RunReport(report);
   TBrowseForm* browse = CheckBrowseForm(this);
   browse->Fill(result, SQLFreeList);

@@ -76,6 +76,9 @@ Box SectionA(const PayStructureSurvey& survey) {
 // The A3 sheet heads its groups of columns with the form's own captions.
 constexpr std::array kColumnGroups = {"Personas dati|", "2014.gads (1.janvāris–31.decembris)|",
                                       "2014.gada oktobris|"};
+// The A4 form gives the profession a narrow column of its own, where a long name takes two lines
+// and leaves the room for the other columns' captions.
+constexpr double kA4ProfessionWidth = 42;
 
 // Columns of section B from `first` to `last`, as the paper writes them.
 void DeclareColumns(Staff& table, int first, int last, bool line_numbers, bool grouped) {
@@ -93,7 +96,10 @@ void DeclareColumns(Staff& table, int first, int last, bool line_numbers, bool g
   }
   if (in(4)) table.Column(caption(4, "Izglītība"), &Employee::education).Centre();
   if (in(5)) table.Column(caption(5, "Profesijas kods"), &Employee::profession_code);
-  if (in(6)) table.Column(caption(6, "Profesija"), &Employee::profession);
+  if (in(6)) {
+    auto profession = table.Column(caption(6, "Profesija"), &Employee::profession);
+    if (!grouped) profession.Width(kA4ProfessionWidth);
+  }
   if (in(7)) {
     table
         .Column(caption(7, "Darba laiks"),

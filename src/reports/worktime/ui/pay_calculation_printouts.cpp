@@ -64,7 +64,7 @@ Box EmployeeLines(const AbsenceHeader& header) {
 void AddEarnings(Printout& printout, const EarningsTable& earnings) {
   using Span = print::Table<AverageMonth>::Span;
   const KindCaptions captions = CaptionsOf(earnings.kind);
-  const bool none = earnings.months.empty();
+  const bool none = earnings.NoneCounted();
   const int usual =
       earnings.kind == AverageKind::Hourly ? earnings.usual_days * 8 : earnings.usual_days;
   const auto amount = [](double AverageMonth::*part) {
@@ -195,7 +195,7 @@ Printout AverageEarningsPrintout(const std::vector<AverageListing>& listings) {
   for (const AverageListing& listing : listings) {
     printout.Add(Text(listing.name).Bold().Fill(print::kLightGrey));
     using Span = print::Table<AverageMonth>::Span;
-    const bool none = listing.earnings.months.empty();
+    const bool none = listing.earnings.NoneCounted();
     const auto shown = [](const QString& text) {
       return [box = Box(text).Right()](Span) { return box; };
     };
