@@ -161,7 +161,7 @@ TEST(WorkbookReaderErrors, SaysWhatIsWrongWithAFileThatIsNoWorkbook) {
 
 // Rewrites a workbook that openpyxl saved into one that no spreadsheet program saves.
 constexpr char kHostile[] = R"py(
-import re, sys, zipfile
+import random, re, sys, zipfile
 path, mode = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(path) as packed:
     parts = {name: packed.read(name) for name in packed.namelist()}
@@ -195,6 +195,12 @@ if mode == 'reversed':
 if mode == 'deep': parts[sheet] = rows(first + '<x>' * 255 + '</x>' * 255)
 if mode == 'attributes':
     parts[sheet] = rows(first + '<row r="2"><c r="A2" %s><v>1</v></c></row>' % ' '.join('a%d="="' % i for i in range(101)))
+if mode == 'formats':
+    # One long format of the workbook's own, and thousands of cell styles that show it.
+    code = ''.join(random.choices('abcefghijklmnopqrstuvwxz', k=500000))
+    parts['xl/styles.xml'] = ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                              '<numFmts><numFmt numFmtId="200" formatCode="%s"/></numFmts><cellXfs>%s'
+                              '</cellXfs></styleSheet>' % (code, '<xf numFmtId="200"/>' * 10000)).encode()
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -281,9 +287,21 @@ TEST(WorkbookReaderErrors, ReadsTheCellsOfARowInAnyOrderAsSoon) {
   }
 }
 
+// Whether a style shows a date its format says, and thousands of styles may show one long format.
+TEST(WorkbookReaderErrors, ReadsAFormatThatManyStylesShowAsSoon) {
+  PrivateFolder folder;
+  const QString path = folder.File("formats.xlsx");
+  WriteWorkbook(path, WorkbookKind::Xlsx, {{"a"}});
+  OutputOf("/usr/bin/python3", {"-c", kHostile, path, "formats"});
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(Lines(ReadFirstSheet(path)), QStringList{"'a'"});
+  EXPECT_LT(timer.elapsed(), 2000);
+}
+
 // Writes a binary workbook from its records up, as no spreadsheet program saves it.
 constexpr char kHostileBinary[] = R"py(
-import struct, sys
+import random, struct, sys
 path, mode = sys.argv[1], sys.argv[2]
 def record(kind, data): return struct.pack('<HH', kind, len(data)) + data
 def number(row, column, value): return record(0x0203, struct.pack('<HHHd', row, column, 15, value))
@@ -326,6 +344,11 @@ if mode == 'roots':
     # Every further entry calls itself the root, with the workbook's half a megabyte as its own.
     stream = workbook(cells + b''.join(number(row, 2, row) for row in range(3, 30000)))
     data = document(stream, entries=entry('Root Entry', 5, 0, len(stream)) * 16000)
+if mode == 'formats':
+    code = bytes(random.choices(b'abcefghijklmnopqrstuvwxz', k=60000))
+    own = record(0x041E, struct.pack('<HHB', 200, len(code), 0) + code)
+    styles = record(0x00E0, struct.pack('<HH', 0, 200) + bytes(16)) * 60000
+    data = document(workbook(cells, own + styles))
 if mode == 'strings':
     # The table holds one text; the second cell names another.
     shared = record(0x00FC, struct.pack('<IIHB', 2, 1, 5, 0) + b'Vards')
@@ -341,10 +364,9 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
     const char* mode;
     const char* why;  // Empty when the workbook is read.
   } cases[] = {
-      {"large-sectors", ""},
-      {"table", "tas ir bojāts"},
-      {"roots", ""},
-      {"strings", "tas ir bojāts"},
+      {"large-sectors", ""}, {"table", "tas ir bojāts"},
+      {"roots", ""},         {"strings", "tas ir bojāts"},
+      {"formats", ""},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {

@@ -557,7 +557,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   }
 
   bool from_1904 = false;
-  std::map<int, QString> formats;
+  std::map<int, bool> own_formats;  // Whether each shows a date.
   std::vector<int> style_formats;
   std::vector<QString> strings;
   std::optional<std::pair<quint32, QString>> first_sheet;
@@ -567,9 +567,12 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
       case kDateMode:
         from_1904 = data.At<quint16>(0) == 1;
         break;
-      case kFormat:
-        formats[data.At<quint16>(0)] = UnicodeString(data, 2);
+      case kFormat: {
+        // Each looked at once: thousands of styles may show one.
+        const int id = data.At<quint16>(0);
+        own_formats[id] = IsDateFormat(id, UnicodeString(data, 2));
         break;
+      }
       case kXf:
         style_formats.push_back(data.At<quint16>(2));
         break;
@@ -589,9 +592,8 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
 
   std::vector<bool> date_styles;
   for (const int format : style_formats) {
-    const auto custom = formats.find(format);
-    date_styles.push_back(
-        IsDateFormat(format, custom == formats.end() ? QString() : custom->second));
+    const auto own = own_formats.find(format);
+    date_styles.push_back(own == own_formats.end() ? IsDateFormat(format, QString()) : own->second);
   }
   SheetBuilder builder(date_styles, from_1904, path);
   builder.sheet.name = first_sheet->second;

@@ -308,7 +308,8 @@ std::vector<QString> SharedStrings(const Package& package, const QString& part) 
 // Whether each cell style shows its number as a date.
 std::vector<bool> DateStyles(const Package& package, const QString& part) {
   std::vector<bool> dates;
-  std::map<int, QString> codes;
+  // Of the workbook's own formats, each looked at once: thousands of styles may show one.
+  std::map<int, bool> own_formats;
   package.Read(part, [&](XmlPart& reader) {
     bool in_cell_styles = false;
     while (!reader.atEnd()) {
@@ -316,13 +317,14 @@ std::vector<bool> DateStyles(const Package& package, const QString& part) {
       if (reader.isStartElement()) {
         const auto attributes = reader.attributes();
         if (reader.name() == u"numFmt") {
-          codes[attributes.value("numFmtId").toInt()] = attributes.value("formatCode").toString();
+          const int id = attributes.value("numFmtId").toInt();
+          own_formats[id] = IsDateFormat(id, attributes.value("formatCode").toString());
         } else if (reader.name() == u"cellXfs") {
           in_cell_styles = true;
         } else if (reader.name() == u"xf" && in_cell_styles) {
           const int id = attributes.value("numFmtId").toInt();
-          const auto code = codes.find(id);
-          dates.push_back(IsDateFormat(id, code == codes.end() ? QString() : code->second));
+          const auto own = own_formats.find(id);
+          dates.push_back(own == own_formats.end() ? IsDateFormat(id, QString()) : own->second);
         }
       } else if (reader.isEndElement() && reader.name() == u"cellXfs") {
         in_cell_styles = false;
