@@ -201,6 +201,7 @@ if mode == 'formats':
     parts['xl/styles.xml'] = ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
                               '<numFmts><numFmt numFmtId="200" formatCode="%s"/></numFmts><cellXfs>%s'
                               '</cellXfs></styleSheet>' % (code, '<xf numFmtId="200"/>' * 10000)).encode()
+if mode == 'not-a-number': parts[sheet] = rows(first + '<row r="2"><c r="A2"><v>nan</v></c></row>')
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -240,6 +241,7 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"beyond", "tas ir bojāts"},
       {"deep", "daļā xl/worksheets/sheet1.xml elementi ir cits citā vairāk nekā 256 līmeņos"},
       {"attributes", "daļā xl/worksheets/sheet1.xml kādam elementam ir vairāk nekā 100 atribūtu"},
+      {"not-a-number", "tas ir bojāts"},
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
   };
@@ -349,6 +351,11 @@ if mode == 'formats':
     own = record(0x041E, struct.pack('<HHB', 200, len(code), 0) + code)
     styles = record(0x00E0, struct.pack('<HH', 0, 200) + bytes(16)) * 60000
     data = document(workbook(cells, own + styles))
+if mode == 'infinite': data = document(workbook(cells + number(3, 0, float('inf'))))
+if mode == 'far-date':
+    # A number of the built-in date format, too large for any date.
+    dated = record(0x00E0, struct.pack('<HH', 0, 14) + bytes(16))
+    data = document(workbook(cells + record(0x0203, struct.pack('<HHHd', 3, 0, 0, 1e300)), dated))
 if mode == 'strings':
     # The table holds one text; the second cell names another.
     shared = record(0x00FC, struct.pack('<IIHB', 2, 1, 5, 0) + b'Vards')
@@ -366,7 +373,8 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
   } cases[] = {
       {"large-sectors", ""}, {"table", "tas ir bojāts"},
       {"roots", ""},         {"strings", "tas ir bojāts"},
-      {"formats", ""},
+      {"formats", ""},       {"infinite", "tas ir bojāts"},
+      {"far-date", ""},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {
@@ -376,7 +384,12 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
     QElapsedTimer timer;
     timer.start();
     const QString error = ErrorOf([&] {
-      EXPECT_EQ(Lines(ReadFirstSheet(path)).mid(0, 3), (QStringList{"", "1.5", "|2"}));
+      const QStringList lines = Lines(ReadFirstSheet(path));
+      EXPECT_EQ(lines.mid(0, 3), (QStringList{"", "1.5", "|2"}));
+      // A number too large for a date stays a number, as a spreadsheet program shows it.
+      if (c.mode == std::string_view("far-date")) {
+        EXPECT_EQ(lines.value(3), QString("1e+300"));
+      }
     });
     if (*c.why == 0) {
       EXPECT_EQ(error, QString());
@@ -408,6 +421,8 @@ TEST(WorkbookReaderErrors, CountsDaysAsTheSpreadsheetProgramsDo) {
   EXPECT_EQ(DateOfSerial(61), QDate(1900, 3, 1));
   EXPECT_EQ(DateOfSerial(59), QDate(1900, 2, 28));
   EXPECT_EQ(DateOfSerial(1), QDate(1900, 1, 1));
+  EXPECT_FALSE(DateOfSerial(1e300).isValid());
+  EXPECT_FALSE(DateOfSerial(std::nan("")).isValid());
 }
 
 }  // namespace

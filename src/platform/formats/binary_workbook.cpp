@@ -1,6 +1,7 @@
 #include "platform/formats/binary_workbook.h"
 
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -348,6 +349,8 @@ class SheetBuilder {
     PlaceCell(sheet, row, std::move(cell));
   }
   void Number(int row, int column, int style, double value) {
+    // A spreadsheet program saves an error, not a number that is none or infinite.
+    if (!std::isfinite(value)) throw Broken(path_, "tas ir bojāts");
     const bool is_date = style >= 0 && style < int(date_styles_.size()) && date_styles_[style];
     Put(row, column, NumberCell(value, is_date, from_1904_));
   }

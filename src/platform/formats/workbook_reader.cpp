@@ -473,7 +473,8 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       } else if (!value.isEmpty()) {
         bool ok = false;
         const double number = value.toDouble(&ok);
-        if (!ok) throw Unreadable(path, "tas ir bojāts");
+        // A spreadsheet program saves an error, not "nan" or "inf".
+        if (!ok || !std::isfinite(number)) throw Unreadable(path, "tas ir bojāts");
         const bool is_date = (type.isEmpty() || type == "n") && style >= 0 &&
                              style < int(date_styles.size()) && date_styles[style];
         cell = NumberCell(number, is_date, from_1904);
@@ -509,7 +510,10 @@ SheetCell NumberCell(double value, bool is_date, bool from_1904) {
   // The 1904 system counts from 1 January 1904, which is day 1462 of the other.
   constexpr double kDaysFrom1900To1904 = 1462;
   const double serial = from_1904 ? value + kDaysFrom1900To1904 : value;
-  return {.kind = SheetCell::Kind::Date, .number = serial, .date = DateOfSerial(serial)};
+  const QDate date = DateOfSerial(serial);
+  // The spreadsheet program shows no date for it either, but the number in hashes.
+  if (!date.isValid()) return {.kind = SheetCell::Kind::Number, .number = value};
+  return {.kind = SheetCell::Kind::Date, .number = serial, .date = date};
 }
 
 void PlaceCell(SheetRows& sheet, int row, SheetCell cell) {
@@ -558,6 +562,9 @@ QString OutsideTheGrid(const QString& cell, int columns, int rows) {
 }  // namespace workbook
 
 QDate DateOfSerial(double serial) {
+  // The days a spreadsheet program shows as dates, from 0.1.1900 to 31.12.9999; NaN is none.
+  constexpr double kDaysTo10000 = 2'958'466;
+  if (!(serial >= 0 && serial < kDaysTo10000)) return {};
   // Day 60 is 29 February 1900, a day that never was; the days before it come one later.
   constexpr int kFalseLeapDay = 60;
   const auto day = static_cast<qint64>(std::floor(serial));

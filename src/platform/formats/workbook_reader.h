@@ -67,7 +67,7 @@ constexpr int kXlsRows = 65'536;
 SheetRows ReadFirstSheet(const QString& path);
 
 // Both kinds of workbook count days from the same day; a date's day in the 1904 system is moved to
-// it.
+// it. No date for a day before the first or after 31.12.9999.
 QDate DateOfSerial(double serial);
 
 }  // namespace meldrux
