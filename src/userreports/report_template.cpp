@@ -53,15 +53,29 @@ QJsonObject ToJson(const TemplateElement& element) {
   return json;
 }
 
+// Places and sizes in millimetres, and a letter's size in points. The designer keeps them well
+// within a sheet of A3; a figure beyond this one, or below naught, was not written by it and would
+// fill the printout with pages of nothing.
+constexpr double kLargestFigure = 1000;
+// Groups nest one in another, each on a field of the rows; no report has use for more levels than
+// this, and many thousands would exhaust the printing's stack.
+constexpr size_t kMostGroups = 100;
+
+double Figure(const QJsonValue& value, double absent) {
+  const double figure = value.toDouble(absent);
+  if (!(figure >= 0 && figure <= kLargestFigure)) Damaged(QString::number(figure));
+  return figure;
+}
+
 TemplateElement ElementFrom(const QJsonObject& json) {
   return {.kind = Parsed<ElementKind>(kElementWords, json["kind"]),
-          .x = json["x"].toDouble(),
-          .y = json["y"].toDouble(),
-          .width = json["width"].toDouble(30),
-          .height = json["height"].toDouble(6),
+          .x = Figure(json["x"], 0),
+          .y = Figure(json["y"], 0),
+          .width = Figure(json["width"], 30),
+          .height = Figure(json["height"], 6),
           .text = json["text"].toString(),
           .field = json["field"].toString(),
-          .size = json["size"].toDouble(10),
+          .size = Figure(json["size"], 10),
           .bold = json["bold"].toBool(),
           .align = Parsed<ElementAlign>(kAlignWords, json["align"]),
           .format = json["format"].toString(),
@@ -79,7 +93,7 @@ QJsonObject ToJson(const TemplateBand& band, QJsonObject json = {}) {
 }
 
 void Read(const QJsonValue& json, TemplateBand& band) {
-  band.height = json["height"].toDouble(8);
+  band.height = Figure(json["height"], 8);
   band.condition = json["condition"].toString();
   for (const QJsonValue& element : json["elements"].toArray()) {
     if (!element.isObject()) Damaged("element");
@@ -217,6 +231,7 @@ ReportTemplate ReportTemplate::FromBytes(const QByteArray& bytes) {
         band = &layout.page_header.emplace(TemplateBand{.kind = kind});
         break;
       case BandKind::GroupHeader:
+        if (layout.groups.size() == kMostGroups) Damaged("group_header");
         band = &layout.groups
                     .emplace_back(TemplateGroup{.field = value["field"].toString(),
                                                 .new_page = value["new_page"].toBool()})

@@ -75,10 +75,27 @@ TEST_F(ReportTemplates, ATemplateOfTheFirstVersionOpensPrintsAndIsWrittenAsBefor
 }
 
 TEST_F(ReportTemplates, ANewerOrDamagedDocumentIsRefusedAndNewPartsAreKept) {
+  // Figures no designer writes: a band a kilometre high would print a million empty pages, and
+  // thousands of nested groups would overflow the printing's stack.
+  const auto with_detail = [](const char* band) {
+    return QByteArray(R"({"meldrux_template":2,"bands":[{"kind":"detail",)") + band + "}]}";
+  };
+  QByteArray nested = R"({"meldrux_template":2,"bands":[)";
+  for (int level = 0; level < 101; ++level) {
+    nested += R"({"kind":"group_header","field":"VARDS","elements":[]},)";
+  }
+  nested.back() = ']';
+  nested += '}';
   struct {
-    const char* bytes;
+    QByteArray bytes;
     const char* message;
   } cases[] = {
+      {with_detail(R"("height":1e6,"elements":[])"), "Atskaites šablons ir bojāts."},
+      {with_detail(R"("elements":[{"kind":"label","align":"left","y":-10}])"),
+       "Atskaites šablons ir bojāts."},
+      {with_detail(R"("elements":[{"kind":"label","align":"left","size":1e9}])"),
+       "Atskaites šablons ir bojāts."},
+      {nested, "Atskaites šablons ir bojāts."},
       {R"({"meldrux_template":3,"bands":[]})",
        "Atskaites šablons ir izveidots jaunākā programmas versijā."},
       {"{nav", "Atskaites šablons ir bojāts."},
@@ -89,7 +106,7 @@ TEST_F(ReportTemplates, ANewerOrDamagedDocumentIsRefusedAndNewPartsAreKept) {
        "Atskaites šablons ir bojāts."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.bytes.left(120).toStdString());
     try {
       ReportTemplate::FromBytes(c.bytes);
       ADD_FAILURE() << "read";
@@ -165,6 +182,36 @@ TEST_F(ReportTemplates, NestedGroupsTotalTheirOwnRowsAndTheOutermostStartsEachPa
                   "MEN kopā 4 no 1, gadā 29", "MEN 02", "VARDS Anna", "1", "16",
                   "VARDS kopā 17 no 2, gadā 29", "VARDS Ints", "8", "VARDS kopā 8 no 1, gadā 29",
                   "MEN kopā 25 no 3, gadā 29", "GADS kopā 29 no 4, gadā 29", "visi 63"));
+}
+
+TEST_F(ReportTemplates, PageReadsThePageWhereverItsBandPrints) {
+  // Two units of 50 rows each, each unit on pages of its own: 46 rows of 6 mm fill a page.
+  Rows rows;
+  for (int i = 1; i <= 100; ++i) {
+    rows.push_back(Row::Of({{"NODALA", i <= 50 ? "A" : "B"}, {"NR", i}}));
+  }
+  ReportTemplate layout;
+  layout.Band(BandKind::Detail) = BandOf(BandKind::Detail, {Shown(0, "NR & ' lapā ' & PAGE")});
+  layout.Band(BandKind::Detail)
+      .elements.push_back({.kind = ElementKind::PageNumber, .x = 160, .width = 20});
+  layout.groups.push_back(
+      {.field = "NODALA",
+       .new_page = true,
+       .header = BandOf(BandKind::GroupHeader, {Shown(0, "NODALA & ' sākas ' & PAGE")}),
+       .footer =
+           BandOf(BandKind::GroupFooter, {Shown(0, "NODALA & ' beidzas ' & PAGE", "PAGE > 1")})});
+  layout.Band(BandKind::Summary) = BandOf(BandKind::Summary, {Shown(0, "'beigas ' & PAGE")});
+  const Printed printed = Print(layout, rows);
+  printed.Snapshot("template_page_in_every_band", 2);
+  ASSERT_EQ(printed.PageCount(), 4);
+  // A band that has no room left moves on, and is then made for the page it lands on.
+  EXPECT_THAT(printed.Lines(1).mid(0, 2), ElementsAre("A sākas 1", "1 lapā 1 | Lapa 1"));
+  EXPECT_EQ(printed.Lines(2).first(),
+            QString::number(printed.Lines(1).size()) + " lapā 2 | Lapa 2");
+  EXPECT_THAT(printed.Lines(2).last(2), ElementsAre("50 lapā 2 | Lapa 2", "A beidzas 2"));
+  EXPECT_THAT(printed.Lines(3).mid(0, 2), ElementsAre("B sākas 3", "51 lapā 3 | Lapa 3"));
+  EXPECT_THAT(printed.Lines(4).last(3),
+              ElementsAre("100 lapā 4 | Lapa 4", "B beidzas 4", "beigas 4"));
 }
 
 TEST_F(ReportTemplates, FieldsComputeAndConditionsChooseWhatPrintsButNotWhatIsSummed) {
@@ -257,6 +304,8 @@ TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
   } cases[] = {
       {"UPDATE N_KADRI SET VUDU = 0", "Vaicājumam ir tikai jānolasa dati (SELECT)."},
       {"EXECUTE PROCEDURE GRANT_REPORTS_USER", "Vaicājumam ir tikai jānolasa dati (SELECT)."},
+      {"SELECT GEN_ID(N_KADRI_GEN, 1000) FROM RDB$DATABASE", "nav tiesību"},
+      {"SELECT * FROM N_USERS", "nav tiesību"},
       {"SELECT NAV_TADA FROM N_ISI", "NAV_TADA"},
       {"SELECT SUMMA FROM A_PPM WHERE ISKADRI = :NAV", ":NAV"},
   };
@@ -270,6 +319,23 @@ TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
     EXPECT_THAT(refusal.toStdString(), HasSubstr(c.message));
   }
   EXPECT_EQ(Db().SelectValue("SELECT MIN(VUDU) FROM N_KADRI").toDouble(), 800);
+
+  // A colon in a comment or a text is no parameter, so the company is read once for the title.
+  layout.blocks = {{.name = "FIRMA",
+                    .sql = "SELECT COUNT(*) AS N FROM N_ISI -- :ISN\nWHERE NOS <> ':VARDS'",
+                    .place = BlockPlace::Title,
+                    .detail = BandOf(BandKind::Block, {Shown(0, "'firmas ' & N")})}};
+  const qint64 statements = FreeData().Reports().StatementCount();
+  EXPECT_EQ(Print(layout, rows).Lines().first(), "firmas 1");
+  EXPECT_EQ(FreeData().Reports().StatementCount() - statements, 1);
+
+  // A parameter is bound, so quotes and SQL in the row's field are only its text.
+  layout.blocks = {{.name = "TAS_PATS",
+                    .sql = "SELECT COUNT(*) AS N FROM N_KADRI WHERE VARDS = :VARDS",
+                    .detail = BandOf(BandKind::Block, {Shown(0, "'atrasti ' & N")})}};
+  layout.Band(BandKind::Detail) = {};
+  const Rows hostile = {Row::Of({{"VARDS", "x' OR '1' = '1"}}), Row::Of({{"VARDS", "Anna"}})};
+  EXPECT_THAT(Print(layout, hostile).Lines(), ElementsAre("atrasti 0", "atrasti 1"));
 }
 
 // Through the result window: the grouped template's preview, and a block that writes, which is
@@ -406,11 +472,15 @@ TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {
     const char* how;
     std::optional<Answer> answer;  // None when it is not asked.
     bool changed, visible, accepted;
+    // Typed into the expression's field, which still has the focus when Esc is pressed.
+    const char* typed = nullptr;
   } cases[] = {
       {"unchanged", std::nullopt, false, false, false},
       {"kept open", Answer::Cancel, true, true, false},
       {"discarded", Answer::No, true, false, false},
       {"saved", Answer::Yes, true, false, true},
+      {"typed the same", std::nullopt, false, false, false, "VUDU * 12"},
+      {"typed and saved", Answer::Yes, false, false, true, "VUDU * 13"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -418,10 +488,17 @@ TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {
     bool accepted = false;
     QObject::connect(designer.get(), &QDialog::accepted, [&] { accepted = true; });
     if (c.changed) Click(*designer, "AddGroupButton");
+    if (c.typed) {
+      designer->Choose(BandKind::Detail, 0);
+      Type(*designer, "ElementTextEdit", c.typed);
+    }
     if (c.answer) user.Expect("Vai saglabāt izmaiņas?", *c.answer);
     Press(*designer, Qt::Key_Escape);
     EXPECT_EQ(designer->isVisible(), c.visible);
     EXPECT_EQ(accepted, c.accepted);
+    if (c.typed) {
+      EXPECT_EQ(designer->Layout().Band(BandKind::Detail).elements[0].text, c.typed);
+    }
   }
 }
 

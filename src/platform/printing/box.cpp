@@ -82,6 +82,20 @@ Box Picture(const QImage& image, double width, double height) {
   return box.Width(size.width()).Height(size.height());
 }
 
+Box OnPage(PageBox make) {
+  Box box;
+  box.per_page_ = std::make_shared<const PageBox>(std::move(make));
+  return box;
+}
+
+Box Box::ForPage(int page_number) const {
+  Q_ASSERT(per_page_);
+  Box made = (*per_page_)(page_number);
+  Q_ASSERT(!made.is_per_page());
+  if (made.style().shape.width == 0) made.style().shape.width = style_.shape.width;
+  return made;
+}
+
 Box Gap(double length) {
   Box gap(Box::Kind::Gap, {});
   gap.style().shape.height = length;

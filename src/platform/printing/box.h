@@ -4,11 +4,17 @@
 #include <QImage>
 #include <QVariant>
 #include <concepts>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/printing/style.h"
 
 namespace meldrux::print {
+
+class Box;
+// A band made for the page it lands on, so that it can show that page's number.
+using PageBox = std::function<Box(int page_number)>;
 
 // Anything that is printed: a text, a number, a date, a picture, or an arrangement of other boxes.
 // Texts, numbers and dates convert to a box by themselves, and an empty Box() is a spacer:
@@ -43,17 +49,23 @@ class Box : public Styled<Box> {
   // A QString, double, QDate or QImage, or nothing.
   const QVariant& value() const { return value_; }
   bool is_number() const { return value_.typeId() == QMetaType::Double; }
+  // Made by OnPage: a whole band, which the printout makes once it knows the page.
+  bool is_per_page() const { return per_page_ != nullptr; }
+  // What such a band is on the page; with the width given to it, where it sets none itself.
+  Box ForPage(int page_number) const;
   const std::vector<Box>& children() const { return children_; }
   const Style& style() const { return style_; }
   Style& style() { return style_; }
 
  private:
   friend Box Picture(const QImage& image, double width, double height);
+  friend Box OnPage(PageBox make);
 
   Kind kind_ = Kind::Value;
   QVariant value_;
   std::vector<Box> children_;
   Style style_;
+  std::shared_ptr<const PageBox> per_page_;
 };
 
 // A "\n" starts a new line.
@@ -62,6 +74,11 @@ Box Number(double number, const QString& mask = {});
 Box Date(QDate date);
 // Scaled to fit width x height without distortion. A null image takes no room.
 Box Picture(const QImage& image, double width, double height);
+
+// A band that is made on the page where it is printed, as the page's header and footer are, and
+// made again for the next page when it moves there. It stands for a whole band: one given to
+// Printout::Add, or a band of a table's row or group, never a part of an arrangement.
+Box OnPage(PageBox make);
 
 // Empty room, downwards or across.
 Box Gap(double length);

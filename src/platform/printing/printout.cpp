@@ -93,23 +93,24 @@ Printout::~Printout() = default;
 void Printout::Add(const Box& band) { Add(band, look_); }
 
 void Printout::Add(const Box& box, const print::Look& outer) {
-  Band band = Lay(box, outer, Role::Body);
-  if (band.height <= 0) return;
+  Laid laid = Lay(box, outer, Role::Body);
+  const double height = laid.band.height;
+  if (height <= 0) return;
   if (!page_open_) StartPage();
-  const bool breaks = box.style().shape.may_break || band.height > bottom_ - top_;
-  if (box.kind() == Box::Kind::Down && breaks && y_ + band.height > bottom_) {
+  const bool breaks = box.style().shape.may_break || height > bottom_ - top_;
+  if (box.kind() == Box::Kind::Down && breaks && y_ + height > bottom_) {
     for (const Box& child : box.children()) Add(child, box.style().look.Within(outer));
   } else if (box.kind() == Box::Kind::Gap) {
-    y_ = std::min(y_ + band.height, bottom_);
+    y_ = std::min(y_ + height, bottom_);
   } else {
-    Put(std::move(band));
+    Put(std::move(laid));
   }
 }
 
 void Printout::Add(const print::TablePlan& table) {
   const print::Look look = table.style().look.Within(look_);
   print::TableLayout layout(table, look, width(), *typesetter_);
-  std::vector<Band> together;
+  std::vector<Laid> together;
   layout.ForEachBand([&](const Box& box, const print::TableLayout::Placement& placement) {
     if (placement.new_page) NewPage();
     together.push_back(Lay(box, look, placement.role));
@@ -124,7 +125,7 @@ void Printout::Add(const print::TablePlan& table) {
 void Printout::AddRichText(const QTextDocument& document) {
   const print::Typeface standard{setup_.font, setup_.size};
   for (Band& line : LayProse(document, standard, body_.left(), width(), typesetter_->metrics())) {
-    Put(std::move(line));
+    Put({.band = std::move(line)});
   }
 }
 
@@ -143,32 +144,45 @@ const print::Pages& Printout::pages() {
   return pages_;
 }
 
-Band Printout::Lay(const Box& box, const print::Look& outer, Role role) {
-  Band band = typesetter_->Lay(box, outer, body_.left(), width());
-  band.role = role;
-  return band;
+// A band made OnPage is laid for the page that is open, or else for the one that comes next.
+Printout::Laid Printout::Lay(const Box& box, const print::Look& outer, Role role) {
+  Laid laid{.look = outer};
+  if (box.is_per_page()) {
+    laid.per_page = box;
+    laid.page = page_open_ ? page_number_ : page_number_ + 1;
+  }
+  laid.band =
+      typesetter_->Lay(laid.per_page ? box.ForPage(laid.page) : box, outer, body_.left(), width());
+  laid.band.role = role;
+  return laid;
 }
 
-void Printout::AddTogether(std::vector<Band> bands) {
+void Printout::AddTogether(std::vector<Laid> bands) {
   if (bands.empty()) return;
   double height = 0;
-  for (const Band& band : bands) {
-    height += band.height;
-    if (band.role == Role::ColumnHeader) column_header_.reset();
+  for (const Laid& laid : bands) {
+    height += laid.band.height;
+    if (laid.band.role == Role::ColumnHeader) column_header_.reset();
   }
   MakeRoom(height);
-  for (Band& band : bands) {
+  for (Laid& laid : bands) {
     std::optional<Band> header;
-    if (band.role == Role::ColumnHeader) header = band;
-    Put(std::move(band));
+    if (laid.band.role == Role::ColumnHeader) header = laid.band;
+    Put(std::move(laid));
     if (!header) continue;
     header->role = Role::RepeatedColumnHeader;
     column_header_ = std::move(header);
   }
 }
 
-void Printout::Put(Band band) {
-  MakeRoom(band.height);
+void Printout::Put(Laid laid) {
+  MakeRoom(laid.band.height);
+  // Moved on to another page than it was made for, it is made again for that one.
+  if (laid.per_page && laid.page != page_number_) {
+    laid = Lay(*laid.per_page, laid.look, laid.band.role);
+    MakeRoom(laid.band.height);
+  }
+  Band& band = laid.band;
   while (y_ + band.height > bottom_ + kSlack) {
     // Even headers that leave no room on a page must not keep a band from ever ending.
     constexpr double kLeastCut = 20;
@@ -202,11 +216,11 @@ void Printout::StartPage() {
   bottom_ = body_.bottom();
   page_has_footer_ = page_footer_ != nullptr;
   if (page_footer_) {
-    Band footer = Lay(page_footer_(page_number_), look_, Role::PageFooter);
+    Band footer = Lay(page_footer_(page_number_), look_, Role::PageFooter).band;
     footer.top = bottom_ -= footer.height;
     pages_.back().bands.push_back(std::move(footer));
   }
-  if (page_header_) PutWhole(Lay(page_header_(page_number_), look_, Role::PageHeader));
+  if (page_header_) PutWhole(Lay(page_header_(page_number_), look_, Role::PageHeader).band);
   if (column_header_) PutWhole(*column_header_);
   top_ = y_;
 }

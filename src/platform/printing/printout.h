@@ -37,7 +37,7 @@ struct Setup {
 //   printout.Add(print::Down({print::Gap(8), "Paraksts: ____________"}));
 class Printout {
  public:
-  using PageBand = std::function<print::Box(int page_number)>;
+  using PageBand = print::PageBox;
 
   explicit Printout(print::Setup setup);
   Printout(Printout&&) noexcept;
@@ -48,7 +48,8 @@ class Printout {
   void SetPageHeader(PageBand header) { page_header_ = std::move(header); }
   void SetPageFooter(PageBand footer) { page_footer_ = std::move(footer); }
 
-  // The band stays in one piece, unless it MayBreak or is higher than a page.
+  // The band stays in one piece, unless it MayBreak or is higher than a page. One made OnPage is
+  // made for the page it lands on.
   void Add(const print::Box& band);
   void Add(const print::TablePlan& table);
   // Flows over as many pages as it needs.
@@ -66,10 +67,18 @@ class Printout {
   const print::Pages& pages();
 
  private:
+  // A band as it was laid, and for a band made OnPage what makes it again on another page.
+  struct Laid {
+    print::Band band;
+    std::optional<print::Box> per_page;
+    print::Look look;
+    int page = 0;
+  };
+
   void Add(const print::Box& box, const print::Look& outer);
-  print::Band Lay(const print::Box& box, const print::Look& outer, print::Role role);
-  void AddTogether(std::vector<print::Band> bands);
-  void Put(print::Band band);
+  Laid Lay(const print::Box& box, const print::Look& outer, print::Role role);
+  void AddTogether(std::vector<Laid> bands);
+  void Put(Laid laid);
   void PutWhole(print::Band band);
   void MakeRoom(double height);
   void StartPage();

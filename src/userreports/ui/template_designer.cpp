@@ -641,6 +641,9 @@ void TemplateDesigner::Save() {
 }
 
 void TemplateDesigner::done(int result) {
+  // What is typed into a field is taken when the field is left; Esc and the close box leave it
+  // only once the window is gone, so it is left first, and the changes it makes are asked about.
+  if (QWidget* typing = focusWidget(); typing && isVisible()) typing->clearFocus();
   if (result == Rejected && isVisible() && layout_ != opened_) {
     const Answer answer = AskYesNoCancel("Vai saglabāt izmaiņas?");
     if (answer == Answer::Cancel) return;

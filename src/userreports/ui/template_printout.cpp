@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/db/sql_text.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
@@ -54,30 +55,11 @@ bool SameKey(const QVariant& a, const QVariant& b) {
   return a == b || a.toString() == b.toString();
 }
 
-// The names of a block's parameters, outside its quoted texts.
+// The names of a block's parameters, as the statement will bind them.
 QStringList ParameterNames(const QString& sql) {
   QStringList names;
-  QChar quote;
-  for (qsizetype i = 0; i < sql.size(); ++i) {
-    const QChar c = sql[i];
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      continue;
-    }
-    if (c == u'\'' || c == u'"') {
-      quote = c;
-    } else if (c == u':' && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))) {
-      qsizetype end = i + 1;
-      while (end < sql.size() &&
-             (sql[end].isLetterOrNumber() || sql[end] == u'_' || sql[end] == u'$')) {
-        ++end;
-      }
-      if (end > i + 1 && !sql[i + 1].isDigit()) {
-        const QString name = sql.mid(i + 1, end - i - 1).toUpper();
-        if (!names.contains(name)) names << name;
-      }
-      i = end - 1;
-    }
+  for (const QString& name : ToPositional(sql).names) {
+    if (!names.contains(name, Qt::CaseInsensitive)) names << name.toUpper();
   }
   return names;
 }
@@ -146,6 +128,15 @@ class TemplatePrinting {
   class Scope;
 
   print::Box BandBox(const TemplateBand& band, const Place& place);
+  // The band as the printout makes it on the page where it prints, so that PAGE and the page's
+  // number read that page wherever the band stands.
+  print::Box OnItsPage(const TemplateBand& band, const Place& place) {
+    return print::OnPage([this, &band, place](int page) {
+      Place on_page = place;
+      on_page.page = page;
+      return BandBox(band, on_page);
+    });
+  }
   // A block's header, rows and footer, each a band of its own; none when its header is empty and
   // it has no rows.
   std::vector<print::Box> BlockBands(const TemplateBlock& block, const Place& around);
@@ -338,7 +329,7 @@ std::vector<print::Box> TemplatePrinting::BlockBands(const TemplateBlock& block,
   place.block_rows = BlockRows(block, around.row);
   std::vector<print::Box> bands;
   const auto add = [&](const TemplateBand& band) {
-    if (!band.elements.empty()) bands.push_back(BandBox(band, place));
+    if (!band.elements.empty()) bands.push_back(OnItsPage(band, place));
   };
   add(block.header);
   for (const Row& row : place.block_rows) {
@@ -366,7 +357,9 @@ Printout TemplatePrinting::Print(const QString& title) {
       place.page = page;
       std::vector<print::Box> bands;
       if (layout_.page_header) bands.push_back(BandBox(*layout_.page_header, place));
-      std::ranges::move(PlacedBlocks(BlockPlace::PageHeader, place), std::back_inserter(bands));
+      for (const print::Box& band : PlacedBlocks(BlockPlace::PageHeader, place)) {
+        bands.push_back(band.ForPage(page));
+      }
       if (page > 1 && !header.elements.empty()) bands.push_back(BandBox(header, place));
       return bands.empty() ? print::Box() : print::Down(std::move(bands));
     });
@@ -379,10 +372,10 @@ Printout TemplatePrinting::Print(const QString& title) {
     });
   }
   if (!layout_.Band(BandKind::Title).elements.empty()) {
-    printout.Add(BandBox(layout_.Band(BandKind::Title), whole));
+    printout.Add(OnItsPage(layout_.Band(BandKind::Title), whole));
   }
   for (const print::Box& band : PlacedBlocks(BlockPlace::Title, whole)) printout.Add(band);
-  if (!header.elements.empty()) printout.Add(BandBox(header, whole));
+  if (!header.elements.empty()) printout.Add(OnItsPage(header, whole));
 
   print::Table<Row>& table = *table_;
   table.Captions().Hide();
@@ -400,12 +393,14 @@ Printout TemplatePrinting::Print(const QString& title) {
         table.GroupBy([field = group.field](const Row& row) { return FieldOf(row, field); });
     options.OnNewPage(group.new_page);
     if (!group.header.elements.empty()) {
-      options.Header(
-          [this, &group, place_of](RowSpan rows) { return BandBox(group.header, place_of(rows)); });
+      options.Header([this, &group, place_of](RowSpan rows) {
+        return OnItsPage(group.header, place_of(rows));
+      });
     }
     if (!group.footer.elements.empty()) {
-      options.Footer(
-          [this, &group, place_of](RowSpan rows) { return BandBox(group.footer, place_of(rows)); });
+      options.Footer([this, &group, place_of](RowSpan rows) {
+        return OnItsPage(group.footer, place_of(rows));
+      });
     }
   }
   const TemplateBand& detail = layout_.Band(BandKind::Detail);
@@ -419,13 +414,13 @@ Printout TemplatePrinting::Print(const QString& title) {
       rows = rows.subspan(range.begin, range.end - range.begin);
     }
     const Place place{.row = &row, .index = index, .rows = rows};
-    if (!detail.elements.empty()) printed.below.push_back(BandBox(detail, place));
+    if (!detail.elements.empty()) printed.below.push_back(OnItsPage(detail, place));
     std::ranges::move(PlacedBlocks(BlockPlace::Detail, place), std::back_inserter(printed.below));
   });
   printout.Add(table);
   for (const print::Box& band : PlacedBlocks(BlockPlace::Summary, whole)) printout.Add(band);
   if (!layout_.Band(BandKind::Summary).elements.empty()) {
-    printout.Add(BandBox(layout_.Band(BandKind::Summary), whole));
+    printout.Add(OnItsPage(layout_.Band(BandKind::Summary), whole));
   }
   printout.pages();
   // The pages are laid out; nothing may call back into this printing once it is gone.
