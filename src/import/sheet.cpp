@@ -122,8 +122,11 @@ QDate SheetRecord::Date(int position) const {
   switch (cell.kind) {
     case SheetCell::Kind::Date:
       return cell.date;
-    case SheetCell::Kind::Number:
-      return DateOfSerial(cell.number);
+    case SheetCell::Kind::Number: {
+      const QDate date = DateOfSerial(cell.number);
+      if (!date.isValid()) Refuse(position, "nav datums");
+      return date;
+    }
     case SheetCell::Kind::Text: {
       if (cell.text.isEmpty()) return DayZero();
       const QDate date = ParseDate(cell.text);

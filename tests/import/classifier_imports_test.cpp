@@ -138,6 +138,15 @@ TEST_F(EmployeeImport, StoresEmptySwitchesAsOffAndEmptyKeysAsNone) {
   EXPECT_EQ(AuditNotes("N_KADRI").value(1), "Darbinieku imports no .XLS faila: Nosaukums: Kalniņa");
 }
 
+// A number after the last day that a spreadsheet program shows as a date is no hiring date.
+TEST_F(EmployeeImport, StopsAtAHiringDateAfterTheLastDay) {
+  Choose(Sheet({{{0, 301}, {28, 45'000}}, {{0, 302}, {11, 78}, {28, 3'000'000}}}));
+  EXPECT_THAT(ErrorOf(ImportEmployees).toStdString(),
+              HasSubstr("Lapas 3. rindā, kolonnā AC: \"3000000\" nav datums."));
+  EXPECT_EQ(RowOf("N_KADRI", 301).Date("DAT_NO"), QDate(2023, 3, 15));
+  EXPECT_EQ(CountRows("N_KADRI WHERE ISN = 302"), 0);
+}
+
 TEST_F(EmployeeImport, TellsOfAnEmployeeThatTheDatabaseRefusesAndGoesOn) {
   Choose(Sheet({{{0, 301}, {1, "Bez struktūrvienības"}, {3, QVariant()}},
                 {{0, 302}, {1, "Ozols"}, {11, 78}, {19, "T"}, {28, "01.04.2023"}}}),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <span>
 
 namespace meldrux {
 namespace {
@@ -160,7 +161,7 @@ TEST(WorkbookReaderErrors, SaysWhatIsWrongWithAFileThatIsNoWorkbook) {
 
 // Rewrites a workbook that openpyxl saved into one that no spreadsheet program saves.
 constexpr char kHostile[] = R"py(
-import re, sys, zipfile
+import random, re, sys, zipfile
 path, mode = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(path) as packed:
     parts = {name: packed.read(name) for name in packed.namelist()}
@@ -179,6 +180,28 @@ if mode == 'declared': parts[sheet] = rows(first)
 if mode == 'column': parts[sheet] = rows(first + '<row r="2"><c r="ZZZZZZ2"><v>1</v></c></row>')
 if mode == 'row': parts[sheet] = rows(first + '<row r="2000000000"><c r="A2000000000"><v>1</v></c></row>')
 if mode == 'cell': parts[sheet] = rows(first + '<row><c r="A1048577"><v>1</v></c></row>')
+if mode == 'index': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="s"><v>4294967296</v></c></row>')
+if mode == 'beyond': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="s"><v>1</v></c></row>')
+if mode == 'reversed':
+    def name(column):
+        letters = ''
+        while column: column, rest = divmod(column - 1, 26); letters = chr(65 + rest) + letters
+        return letters
+    def backwards(row):
+        return ''.join('<c r="%s%d"><v>%d</v></c>' % (name(c + 1), row, c) for c in range(16383, -1, -1))
+    parts[sheet] = rows(first + '<row r="2"><c r="C2"><v>3</v></c><c r="A2"><v>1</v></c>'
+                        '<c r="C2"><v>4</v></c><c r="B2"><v>2</v></c></row>'
+                        + ''.join('<row r="%d">%s</row>' % (r, backwards(r)) for r in range(3, 43)))
+if mode == 'deep': parts[sheet] = rows(first + '<x>' * 255 + '</x>' * 255)
+if mode == 'attributes':
+    parts[sheet] = rows(first + '<row r="2"><c r="A2" %s><v>1</v></c></row>' % ' '.join('a%d="="' % i for i in range(101)))
+if mode == 'formats':
+    # One long format of the workbook's own, and thousands of cell styles that show it.
+    code = ''.join(random.choices('abcefghijklmnopqrstuvwxz', k=500000))
+    parts['xl/styles.xml'] = ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                              '<numFmts><numFmt numFmtId="200" formatCode="%s"/></numFmts><cellXfs>%s'
+                              '</cellXfs></styleSheet>' % (code, '<xf numFmtId="200"/>' * 10000)).encode()
+if mode == 'not-a-number': parts[sheet] = rows(first + '<row r="2"><c r="A2"><v>nan</v></c></row>')
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
@@ -214,6 +237,11 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"column", "šūna ZZZZZZ2 ir ārpus lapas, kurā var būt 16384 kolonnas un 1048576 rindas"},
       {"row", "rinda 2000000000 ir ārpus lapas"},
       {"cell", "šūna A1048577 ir ārpus lapas"},
+      {"index", "tas ir bojāts"},
+      {"beyond", "tas ir bojāts"},
+      {"deep", "daļā xl/worksheets/sheet1.xml elementi ir cits citā vairāk nekā 256 līmeņos"},
+      {"attributes", "daļā xl/worksheets/sheet1.xml kādam elementam ir vairāk nekā 100 atribūtu"},
+      {"not-a-number", "tas ir bojāts"},
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
   };
@@ -239,6 +267,139 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
   }
 }
 
+// Programs write a row's cells from left to right. A file that writes them the other way round is
+// read as soon, with its cells in the order of their columns, and of two in one place the later.
+TEST(WorkbookReaderErrors, ReadsTheCellsOfARowInAnyOrderAsSoon) {
+  PrivateFolder folder;
+  const QString path = folder.File("reversed.xlsx");
+  WriteWorkbook(path, WorkbookKind::Xlsx, {{"a"}});
+  OutputOf("/usr/bin/python3", {"-c", kHostile, path, "reversed"});
+  QElapsedTimer timer;
+  timer.start();
+  const SheetRows sheet = ReadFirstSheet(path);
+  EXPECT_LT(timer.elapsed(), 6000);
+  ASSERT_EQ(sheet.rows.size(), 42u);
+  EXPECT_EQ(Lines(sheet).mid(0, 2), (QStringList{"1", "1|2|4"}));
+  for (const auto& cells : std::span(sheet.rows).subspan(2)) {
+    ASSERT_EQ(cells.size(), 16'384u);
+    for (int column : {0, 1, 8'000, 16'383}) {
+      EXPECT_EQ(cells[column].column, column);
+      EXPECT_EQ(cells[column].number, column);
+    }
+  }
+}
+
+// Whether a style shows a date its format says, and thousands of styles may show one long format.
+TEST(WorkbookReaderErrors, ReadsAFormatThatManyStylesShowAsSoon) {
+  PrivateFolder folder;
+  const QString path = folder.File("formats.xlsx");
+  WriteWorkbook(path, WorkbookKind::Xlsx, {{"a"}});
+  OutputOf("/usr/bin/python3", {"-c", kHostile, path, "formats"});
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(Lines(ReadFirstSheet(path)), QStringList{"'a'"});
+  EXPECT_LT(timer.elapsed(), 2000);
+}
+
+// Writes a binary workbook from its records up, as no spreadsheet program saves it.
+constexpr char kHostileBinary[] = R"py(
+import random, struct, sys
+path, mode = sys.argv[1], sys.argv[2]
+def record(kind, data): return struct.pack('<HH', kind, len(data)) + data
+def number(row, column, value): return record(0x0203, struct.pack('<HHHd', row, column, 15, value))
+def workbook(cells, shared=b''):
+    begin = lambda kind: record(0x0809, struct.pack('<HHHHII', 0x0600, kind, 0, 0, 0, 0))
+    sheet = lambda at: record(0x0085, struct.pack('<IBBBB', at, 0, 0, 5, 0) + b'Lapa1')
+    end = record(0x000A, b'')
+    book = begin(0x0005) + shared + sheet(0) + end
+    return begin(0x0005) + shared + sheet(len(book)) + end + begin(0x0010) + cells + end
+def entry(name, kind, start, size):
+    name = name.encode('utf-16-le') + b'\0\0'
+    return (name.ljust(64, b'\0') + struct.pack('<HBB3I', len(name), kind, 1, *[0xFFFFFFFF] * 3)
+            + bytes(36) + struct.pack('<II', start, size) + bytes(4))
+def document(stream, shift=9, entries=b''):
+    # The stream's sectors, the directory's, then the table's; no small streams.
+    size = 1 << shift
+    pad = lambda data: data + bytes(-len(data) % size)
+    data = pad(stream)
+    directory = pad(entry('Root Entry', 5, 0xFFFFFFFE, 0) + entry('Workbook', 2, 0, len(stream))
+                    + entries)
+    n, d, per, t = len(data) // size, len(directory) // size, size // 4, 1
+    while n + d + t > t * per: t += 1
+    chain = lambda first, count: [first + i + 1 for i in range(count - 1)] + [0xFFFFFFFE]
+    table = chain(0, n) + chain(n, d) + [0xFFFFFFFD] * t
+    table += [0xFFFFFFFF] * (t * per - len(table))
+    header = (b'\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' + bytes(16)
+              + struct.pack('<5H', 0x3E, 3 if shift == 9 else 4, 0xFFFE, shift, 6) + bytes(6)
+              + struct.pack('<9I', 0, t, n, 0, 0, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
+              + struct.pack('<109I', *([n + d + i for i in range(t)] + [0xFFFFFFFF] * (109 - t))))
+    return bytearray(pad(header) + data + directory + struct.pack('<%dI' % len(table), *table))
+cells = number(1, 0, 1.5) + number(2, 1, 2)
+if mode == 'large-sectors': data = document(workbook(cells), shift=12)
+if mode == 'table':
+    # A sector that goes on the table's list names sector 0 in every entry, and itself as the next.
+    data = document(workbook(cells))
+    at = len(data) // 512 - 1
+    data += struct.pack('<128I', *([0] * 127 + [at])) + bytes(512 * 2000)
+    struct.pack_into('<II', data, 0x44, at, 2000)
+if mode == 'roots':
+    # Every further entry calls itself the root, with the workbook's half a megabyte as its own.
+    stream = workbook(cells + b''.join(number(row, 2, row) for row in range(3, 30000)))
+    data = document(stream, entries=entry('Root Entry', 5, 0, len(stream)) * 16000)
+if mode == 'formats':
+    code = bytes(random.choices(b'abcefghijklmnopqrstuvwxz', k=60000))
+    own = record(0x041E, struct.pack('<HHB', 200, len(code), 0) + code)
+    styles = record(0x00E0, struct.pack('<HH', 0, 200) + bytes(16)) * 60000
+    data = document(workbook(cells, own + styles))
+if mode == 'infinite': data = document(workbook(cells + number(3, 0, float('inf'))))
+if mode == 'far-date':
+    # A number of the built-in date format, too large for any date.
+    dated = record(0x00E0, struct.pack('<HH', 0, 14) + bytes(16))
+    data = document(workbook(cells + record(0x0203, struct.pack('<HHHd', 3, 0, 0, 1e300)), dated))
+if mode == 'strings':
+    # The table holds one text; the second cell names another.
+    shared = record(0x00FC, struct.pack('<IIHB', 2, 1, 5, 0) + b'Vards')
+    texts = [record(0x00FD, struct.pack('<HHHI', row, 0, 15, row - 1)) for row in (1, 2)]
+    data = document(workbook(b''.join(texts), shared))
+open(path, 'wb').write(data)
+)py";
+
+// Whatever the sectors of a binary workbook claim, reading it takes no more memory and time than
+// what the file holds.
+TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim) {
+  struct {
+    const char* mode;
+    const char* why;  // Empty when the workbook is read.
+  } cases[] = {
+      {"large-sectors", ""}, {"table", "tas ir bojāts"},
+      {"roots", ""},         {"strings", "tas ir bojāts"},
+      {"formats", ""},       {"infinite", "tas ir bojāts"},
+      {"far-date", ""},
+  };
+  PrivateFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const QString path = folder.File(QString("%1.xls").arg(c.mode));
+    OutputOf("/usr/bin/python3", {"-c", kHostileBinary, path, c.mode});
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = ErrorOf([&] {
+      const QStringList lines = Lines(ReadFirstSheet(path));
+      EXPECT_EQ(lines.mid(0, 3), (QStringList{"", "1.5", "|2"}));
+      // A number too large for a date stays a number, as a spreadsheet program shows it.
+      if (c.mode == std::string_view("far-date")) {
+        EXPECT_EQ(lines.value(3), QString("1e+300"));
+      }
+    });
+    if (*c.why == 0) {
+      EXPECT_EQ(error, QString());
+    } else {
+      EXPECT_EQ(error, QString("Failu %1 nevar nolasīt: %2.").arg(path, c.why));
+    }
+    EXPECT_LT(timer.elapsed(), 2000);
+  }
+}
+
 // A binary workbook numbers its columns in two bytes, but has 256 of them.
 TEST(WorkbookReaderErrors, RefusesACellBeyondTheColumnsOfABinaryWorkbook) {
   PrivateFolder folder;
@@ -260,6 +421,8 @@ TEST(WorkbookReaderErrors, CountsDaysAsTheSpreadsheetProgramsDo) {
   EXPECT_EQ(DateOfSerial(61), QDate(1900, 3, 1));
   EXPECT_EQ(DateOfSerial(59), QDate(1900, 2, 28));
   EXPECT_EQ(DateOfSerial(1), QDate(1900, 1, 1));
+  EXPECT_FALSE(DateOfSerial(1e300).isValid());
+  EXPECT_FALSE(DateOfSerial(std::nan("")).isValid());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/formats/binary_workbook.h"
 
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -83,10 +84,17 @@ class Bytes {
 class CompoundDocument {
  public:
   CompoundDocument(const QByteArray& content, const QString& path) : file_(content, path) {
-    sector_size_ = 1 << file_.At<quint16>(0x1E);
-    mini_sector_size_ = 1 << file_.At<quint16>(0x20);
+    // Sizes of 512 and 4096 bytes are written; the shifts are checked before they are made.
+    const quint16 sector_shift = file_.At<quint16>(0x1E);
+    const quint16 mini_shift = file_.At<quint16>(0x20);
+    if (sector_shift < 7 || sector_shift > 12 || mini_shift > sector_shift) {
+      throw Broken(path, "tas ir bojāts");
+    }
+    sector_size_ = 1 << sector_shift;
+    mini_sector_size_ = 1 << mini_shift;
+    // The header fills the first sector, however large the sectors are.
+    first_sector_ = std::max(kHeaderSize, sector_size_);
     mini_cutoff_ = file_.At<quint32>(0x38);
-    if (sector_size_ < 128 || sector_size_ > 4096) throw Broken(path, "tas ir bojāts");
     ReadAllocationTable();
     ReadDirectory();
   }
@@ -98,7 +106,7 @@ class CompoundDocument {
     const auto [start, size] = entry->second;
     if (size < mini_cutoff_)
       return Chain(mini_stream_, mini_table_, mini_sector_size_, start, size);
-    return Chain(file_, table_, sector_size_, start, size, kHeaderSize);
+    return Chain(file_, table_, sector_size_, start, size, first_sector_);
   }
 
  private:
@@ -108,7 +116,7 @@ class CompoundDocument {
   };
 
   qsizetype SectorOffset(quint32 sector) const {
-    return kHeaderSize + qsizetype(sector) * sector_size_;
+    return first_sector_ + qsizetype(sector) * sector_size_;
   }
 
   // The sectors of a chain, joined and cut to the stream's size; the whole chain for a size of -1.
@@ -147,6 +155,9 @@ class CompoundDocument {
       }
       more = file_.At<quint32>(SectorOffset(more) + 4 * (per_sector - 1));
     }
+    // Each sector of the table is one of the file's: a header or a chain that names more, or the
+    // same ones again, would have the table fill memory many times the file's size.
+    if (qsizetype(table_sectors.size()) > most) throw Broken(file_.Path(), "tas ir bojāts");
     for (const quint32 sector : table_sectors) {
       for (int i = 0; i < per_sector; ++i)
         table_.push_back(file_.At<quint32>(SectorOffset(sector) + 4 * i));
@@ -155,7 +166,7 @@ class CompoundDocument {
 
   void ReadDirectory() {
     const QByteArray directory =
-        Chain(file_, table_, sector_size_, file_.At<quint32>(0x30), -1, kHeaderSize);
+        Chain(file_, table_, sector_size_, file_.At<quint32>(0x30), -1, first_sector_);
     const Bytes entries(directory, file_.Path());
     for (qsizetype at = 0; at + kDirectoryEntrySize <= directory.size();
          at += kDirectoryEntrySize) {
@@ -164,9 +175,11 @@ class CompoundDocument {
       const QString name = QString::fromUtf16(
           reinterpret_cast<const char16_t*>(directory.constData() + at), name_bytes / 2 - 1);
       const Place place{entries.At<quint32>(at + 0x74), entries.At<quint32>(at + 0x78)};
-      if (type == kRootEntry) {
+      // The first entry is the root, and holds the small streams; one further on that calls
+      // itself so would have its chain read again for every such entry.
+      if (type == kRootEntry && at == 0) {
         mini_stream_content_ =
-            Chain(file_, table_, sector_size_, place.start, place.size, kHeaderSize);
+            Chain(file_, table_, sector_size_, place.start, place.size, first_sector_);
       } else if (type == kStreamEntry) {
         streams_.emplace(name.toLower(), place);
       }
@@ -174,7 +187,7 @@ class CompoundDocument {
     // The small streams live in the mini stream, chained by their own table.
     const QByteArray mini_table =
         Chain(file_, table_, sector_size_, file_.At<quint32>(0x3C),
-              qsizetype(file_.At<quint32>(0x40)) * sector_size_, kHeaderSize);
+              qsizetype(file_.At<quint32>(0x40)) * sector_size_, first_sector_);
     for (qsizetype at = 0; at + 4 <= mini_table.size(); at += 4) {
       mini_table_.push_back(qFromLittleEndian<quint32>(mini_table.constData() + at));
     }
@@ -182,6 +195,7 @@ class CompoundDocument {
 
   Bytes file_;
   int sector_size_ = 512;
+  int first_sector_ = kHeaderSize;
   int mini_sector_size_ = 64;
   quint32 mini_cutoff_ = 4096;
   std::vector<quint32> table_;
@@ -335,6 +349,8 @@ class SheetBuilder {
     PlaceCell(sheet, row, std::move(cell));
   }
   void Number(int row, int column, int style, double value) {
+    // A spreadsheet program saves an error, not a number that is none or infinite.
+    if (!std::isfinite(value)) throw Broken(path_, "tas ir bojāts");
     const bool is_date = style >= 0 && style < int(date_styles_.size()) && date_styles_[style];
     Put(row, column, NumberCell(value, is_date, from_1904_));
   }
@@ -463,8 +479,10 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
     const auto style = [&] { return int(data.At<quint16>(4)); };
     switch (record.type) {
       case kLabelSst: {
+        // An index the table has not is no text, and would be read as none.
         const quint32 index = data.At<quint32>(6);
-        out.Text(row(), column(), index < strings.size() ? strings[index] : QString());
+        if (index >= strings.size()) throw Broken(path, "tas ir bojāts");
+        out.Text(row(), column(), strings[index]);
         break;
       }
       case kLabel:
@@ -542,7 +560,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   }
 
   bool from_1904 = false;
-  std::map<int, QString> formats;
+  std::map<int, bool> own_formats;  // Whether each shows a date.
   std::vector<int> style_formats;
   std::vector<QString> strings;
   std::optional<std::pair<quint32, QString>> first_sheet;
@@ -552,9 +570,12 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
       case kDateMode:
         from_1904 = data.At<quint16>(0) == 1;
         break;
-      case kFormat:
-        formats[data.At<quint16>(0)] = UnicodeString(data, 2);
+      case kFormat: {
+        // Each looked at once: thousands of styles may show one.
+        const int id = data.At<quint16>(0);
+        own_formats[id] = IsDateFormat(id, UnicodeString(data, 2));
         break;
+      }
       case kXf:
         style_formats.push_back(data.At<quint16>(2));
         break;
@@ -574,9 +595,8 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
 
   std::vector<bool> date_styles;
   for (const int format : style_formats) {
-    const auto custom = formats.find(format);
-    date_styles.push_back(
-        IsDateFormat(format, custom == formats.end() ? QString() : custom->second));
+    const auto own = own_formats.find(format);
+    date_styles.push_back(own == own_formats.end() ? IsDateFormat(format, QString()) : own->second);
   }
   SheetBuilder builder(date_styles, from_1904, path);
   builder.sheet.name = first_sheet->second;

@@ -18,8 +18,13 @@ bool IsDateFormat(int format_id, const QString& code);
 // A cell of a number with this format: a date when the format shows one.
 SheetCell NumberCell(double value, bool is_date, bool from_1904);
 
-// Puts the cell into its row (from 0) in the order of the columns, in place of one that was there.
+// Puts the cell into its row (from 0), in place of the one just before it in that place.
 void PlaceCell(SheetRows& sheet, int row, SheetCell cell);
+
+// Puts each row's cells in the order of their columns, the later of two in one place standing,
+// once all are placed: a row put in order cell by cell would take time in the square of its cells
+// when a file writes them from right to left.
+void OrderCells(SheetRows& sheet);
 
 // "B7", for the row and the column from 0.
 QString CellName(int row, int column);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "platform/formats/binary_workbook.h"
 #include "platform/host/error.h"
@@ -72,17 +73,96 @@ class PartStream : public QIODevice {
       refusal_ = why;
       return 0;
     }
+    if (TooManyAttributes(data, read)) {
+      refusal_ = QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
+                     .arg(name_)
+                     .arg(kXmlAttributes);
+      return 0;
+    }
     return read;
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
+  // Counts the attributes of each tag as its bytes pass, before the XML reader takes them: it
+  // compares each attribute of a tag with all those before it, so that a tag of a hundred thousand
+  // of them, a megabyte, takes minutes.
+  bool TooManyAttributes(const char* data, qint64 size) {
+    for (const char c : std::string_view(data, size_t(size))) {
+      if (quote_ != 0) {
+        if (c == quote_) quote_ = 0;
+      } else if (!in_tag_) {
+        in_tag_ = c == '<';
+        attributes_ = 0;
+      } else if (c == '>') {
+        in_tag_ = false;
+      } else if (c == '"' || c == '\'') {
+        quote_ = c;
+      } else if (c == '=' && ++attributes_ > kXmlAttributes) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   zip_file_t* file_;
   const QString name_;
   const qint64 declared_;
   const qint64 packed_;
   qint64 unpacked_ = 0;
+  bool in_tag_ = false;
+  char quote_ = 0;
+  int attributes_ = 0;
   QString refusal_;
+};
+
+// The XML of one part, read token by token as from QXmlStreamReader. The reader keeps a record of
+// every element open around the token; a part that opens more of them within each other than any
+// workbook does is refused before that record fills memory.
+class XmlPart {
+ public:
+  XmlPart(QIODevice* device, const QString& path, const QString& name)
+      : reader_(device), path_(path), name_(name) {}
+
+  QXmlStreamReader::TokenType readNext() {
+    const QXmlStreamReader::TokenType token = reader_.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth_ > kXmlDepth) {
+      throw Unreadable(path_, QString("tās daļā %1 elementi ir cits citā vairāk nekā %2 līmeņos")
+                                  .arg(name_)
+                                  .arg(kXmlDepth));
+    }
+    if (token == QXmlStreamReader::EndElement) --depth_;
+    return token;
+  }
+  // Reads on to the end of the element just begun.
+  void skipCurrentElement() {
+    for (int open = 1; open > 0 && !atEnd();) {
+      const QXmlStreamReader::TokenType token = readNext();
+      if (token == QXmlStreamReader::StartElement) ++open;
+      if (token == QXmlStreamReader::EndElement) --open;
+    }
+  }
+  // The text of the element just begun, which holds no other; reads on to its end.
+  QString readElementText() {
+    QString text = reader_.readElementText();
+    if (reader_.isEndElement()) --depth_;
+    return text;
+  }
+
+  bool atEnd() const { return reader_.atEnd(); }
+  bool hasError() const { return reader_.hasError(); }
+  bool isStartElement() const { return reader_.isStartElement(); }
+  bool isEndElement() const { return reader_.isEndElement(); }
+  bool isCharacters() const { return reader_.isCharacters(); }
+  QStringView name() const { return reader_.name(); }
+  QStringView text() const { return reader_.text(); }
+  QXmlStreamAttributes attributes() const { return reader_.attributes(); }
+
+ private:
+  QXmlStreamReader reader_;
+  const QString& path_;
+  const QString& name_;
+  int depth_ = 0;
 };
 
 // The Office Open XML workbook: a ZIP archive of XML parts.
@@ -105,7 +185,7 @@ class Package {
   Package& operator=(const Package&) = delete;
 
   // Passes the part of that name to `read`, which reads it to its end; false when there is none.
-  bool Read(const QString& name, const std::function<void(QXmlStreamReader&)>& read) const {
+  bool Read(const QString& name, const std::function<void(XmlPart&)>& read) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     const QByteArray entry = name.toUtf8();
@@ -123,7 +203,7 @@ class Package {
     zip_file_t* file = zip_fopen(archive_, entry.constData(), 0);
     if (!file) throw Unreadable(path_, "tas ir bojāts");
     PartStream stream(file, name, unpacked, packed);
-    QXmlStreamReader reader(&stream);
+    XmlPart reader(&stream, path_, name);
     try {
       read(reader);
     } catch (const Error&) {
@@ -135,7 +215,7 @@ class Package {
     if (reader.hasError()) throw Unreadable(path_, "tas ir bojāts");
     return true;
   }
-  void Required(const QString& name, const std::function<void(QXmlStreamReader&)>& read) const {
+  void Required(const QString& name, const std::function<void(XmlPart&)>& read) const {
     if (!Read(name, read)) throw Unreadable(path_, "tā nav darba burtnīca");
   }
   const QString& Path() const { return path_; }
@@ -164,7 +244,7 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
   const QString folder = part.section(u'/', 0, -2);
   const QString rels =
       (folder.isEmpty() ? "" : folder + "/") + "_rels/" + part.section(u'/', -1) + ".rels";
-  package.Read(rels, [&](QXmlStreamReader& reader) {
+  package.Read(rels, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship") {
         continue;
@@ -180,7 +260,7 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
 }
 
 // The text of an element and all within it, leaving out the phonetic guides.
-QString TextWithin(QXmlStreamReader& reader) {
+QString TextWithin(XmlPart& reader) {
   QString text;
   int depth = 1;
   bool in_text = false;
@@ -208,7 +288,7 @@ Error TooManyStrings(const QString& path) {
 
 std::vector<QString> SharedStrings(const Package& package, const QString& part) {
   std::vector<QString> strings;
-  package.Read(part, [&](QXmlStreamReader& reader) {
+  package.Read(part, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
       if (reader.name() == u"sst") {
@@ -228,21 +308,23 @@ std::vector<QString> SharedStrings(const Package& package, const QString& part) 
 // Whether each cell style shows its number as a date.
 std::vector<bool> DateStyles(const Package& package, const QString& part) {
   std::vector<bool> dates;
-  std::map<int, QString> codes;
-  package.Read(part, [&](QXmlStreamReader& reader) {
+  // Of the workbook's own formats, each looked at once: thousands of styles may show one.
+  std::map<int, bool> own_formats;
+  package.Read(part, [&](XmlPart& reader) {
     bool in_cell_styles = false;
     while (!reader.atEnd()) {
       reader.readNext();
       if (reader.isStartElement()) {
         const auto attributes = reader.attributes();
         if (reader.name() == u"numFmt") {
-          codes[attributes.value("numFmtId").toInt()] = attributes.value("formatCode").toString();
+          const int id = attributes.value("numFmtId").toInt();
+          own_formats[id] = IsDateFormat(id, attributes.value("formatCode").toString());
         } else if (reader.name() == u"cellXfs") {
           in_cell_styles = true;
         } else if (reader.name() == u"xf" && in_cell_styles) {
           const int id = attributes.value("numFmtId").toInt();
-          const auto code = codes.find(id);
-          dates.push_back(IsDateFormat(id, code == codes.end() ? QString() : code->second));
+          const auto own = own_formats.find(id);
+          dates.push_back(own == own_formats.end() ? IsDateFormat(id, QString()) : own->second);
         }
       } else if (reader.isEndElement() && reader.name() == u"cellXfs") {
         in_cell_styles = false;
@@ -290,7 +372,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   SheetRows sheet;
   QString sheet_part;
   bool from_1904 = false;
-  package.Required(book_part, [&](QXmlStreamReader& reader) {
+  package.Required(book_part, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
       const auto attributes = reader.attributes();
@@ -319,7 +401,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   const auto outside = [&](const QString& cell) {
     return Unreadable(path, OutsideTheGrid(cell, kXlsxColumns, kXlsxRows));
   };
-  package.Required(sheet_part, [&](QXmlStreamReader& reader) {
+  package.Required(sheet_part, [&](XmlPart& reader) {
     int row = -1;
     int column = -1;
     while (!reader.atEnd()) {
@@ -368,8 +450,13 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
         // A text formula may give an empty text; any other leaves its value out only unsaved.
         cell = {.kind = SheetCell::Kind::NoResult};
       } else if (type == "s") {
-        const int index = value.toInt();
-        if (!value.isEmpty() && index >= 0 && index < int(strings.size())) {
+        if (!value.isEmpty()) {
+          // An index the table has not is no text, and would be read as another's or as none.
+          bool ok = false;
+          const qsizetype index = value.toLongLong(&ok);
+          if (!ok || index < 0 || index >= qsizetype(strings.size())) {
+            throw Unreadable(path, "tas ir bojāts");
+          }
           cell = {.kind = SheetCell::Kind::Text, .text = strings[index]};
         }
       } else if (type == "inlineStr") {
@@ -386,7 +473,8 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       } else if (!value.isEmpty()) {
         bool ok = false;
         const double number = value.toDouble(&ok);
-        if (!ok) throw Unreadable(path, "tas ir bojāts");
+        // A spreadsheet program saves an error, not "nan" or "inf".
+        if (!ok || !std::isfinite(number)) throw Unreadable(path, "tas ir bojāts");
         const bool is_date = (type.isEmpty() || type == "n") && style >= 0 &&
                              style < int(date_styles.size()) && date_styles[style];
         cell = NumberCell(number, is_date, from_1904);
@@ -422,23 +510,37 @@ SheetCell NumberCell(double value, bool is_date, bool from_1904) {
   // The 1904 system counts from 1 January 1904, which is day 1462 of the other.
   constexpr double kDaysFrom1900To1904 = 1462;
   const double serial = from_1904 ? value + kDaysFrom1900To1904 : value;
-  return {.kind = SheetCell::Kind::Date, .number = serial, .date = DateOfSerial(serial)};
+  const QDate date = DateOfSerial(serial);
+  // The spreadsheet program shows no date for it either, but the number in hashes.
+  if (!date.isValid()) return {.kind = SheetCell::Kind::Number, .number = value};
+  return {.kind = SheetCell::Kind::Date, .number = serial, .date = date};
 }
 
 void PlaceCell(SheetRows& sheet, int row, SheetCell cell) {
   sheet.width = std::max(sheet.width, cell.column + 1);
   if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
   auto& cells = sheet.rows[row];
-  // Programs write a row's cells from left to right; another order costs a search.
-  if (cells.empty() || cells.back().column < cell.column) {
-    cells.push_back(std::move(cell));
-    return;
-  }
-  const auto place = std::ranges::lower_bound(cells, cell.column, {}, &SheetCell::column);
-  if (place->column == cell.column) {
-    *place = std::move(cell);
+  if (!cells.empty() && cells.back().column == cell.column) {
+    cells.back() = std::move(cell);
   } else {
-    cells.insert(place, std::move(cell));
+    cells.push_back(std::move(cell));
+  }
+}
+
+void OrderCells(SheetRows& sheet) {
+  const auto before = [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; };
+  for (auto& cells : sheet.rows) {
+    // Programs write a row's cells from left to right, and so most rows are in order already.
+    if (std::ranges::adjacent_find(cells, std::not_fn(before)) == cells.end()) continue;
+    std::ranges::stable_sort(cells, before);
+    // Of two cells in one place, the one written later stands.
+    auto kept = cells.begin();
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+      if (std::next(cell) != cells.end() && std::next(cell)->column == cell->column) continue;
+      if (kept != cell) *kept = std::move(*cell);
+      ++kept;
+    }
+    cells.erase(kept, cells.end());
   }
 }
 
@@ -460,6 +562,9 @@ QString OutsideTheGrid(const QString& cell, int columns, int rows) {
 }  // namespace workbook
 
 QDate DateOfSerial(double serial) {
+  // The days a spreadsheet program shows as dates, from 0.1.1900 to 31.12.9999; NaN is none.
+  constexpr double kDaysTo10000 = 2'958'466;
+  if (!(serial >= 0 && serial < kDaysTo10000)) return {};
   // Day 60 is 29 February 1900, a day that never was; the days before it come one later.
   constexpr int kFalseLeapDay = 60;
   const auto day = static_cast<qint64>(std::floor(serial));
@@ -472,9 +577,16 @@ SheetRows ReadFirstSheet(const QString& path) {
     throw workbook::Unreadable(path, file.errorString());
   }
   const QByteArray content = file.readAll();
-  if (workbook::IsCompoundDocument(content)) return workbook::ReadBinaryWorkbook(content, path);
-  if (content.startsWith("PK")) return workbook::ReadOpenXmlWorkbook(content, path);
-  throw workbook::Unreadable(path, "tā nav darba burtnīca");
+  SheetRows sheet;
+  if (workbook::IsCompoundDocument(content)) {
+    sheet = workbook::ReadBinaryWorkbook(content, path);
+  } else if (content.startsWith("PK")) {
+    sheet = workbook::ReadOpenXmlWorkbook(content, path);
+  } else {
+    throw workbook::Unreadable(path, "tā nav darba burtnīca");
+  }
+  workbook::OrderCells(sheet);
+  return sheet;
 }
 
 }  // namespace meldrux

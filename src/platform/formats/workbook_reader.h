@@ -51,6 +51,10 @@ constexpr qint64 kPackingRatio = 100;
 constexpr qint64 kRatioFromBytes = 1LL << 20;
 // The different texts of a workbook.
 constexpr qint64 kSharedStrings = 1'000'000;
+// The elements within each other in a part of an .xlsx package. A sheet has some ten.
+constexpr int kXmlDepth = 256;
+// The attributes of one element of such a part. An element of a sheet has some ten.
+constexpr int kXmlAttributes = 100;
 // The grids of the two formats.
 constexpr int kXlsxColumns = 16'384;
 constexpr int kXlsxRows = 1'048'576;
@@ -63,7 +67,7 @@ constexpr int kXlsRows = 65'536;
 SheetRows ReadFirstSheet(const QString& path);
 
 // Both kinds of workbook count days from the same day; a date's day in the 1904 system is moved to
-// it.
+// it. No date for a day before the first or after 31.12.9999.
 QDate DateOfSerial(double serial);
 
 }  // namespace meldrux
