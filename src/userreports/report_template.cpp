@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/formats/latvian.h"
@@ -124,6 +125,20 @@ std::optional<QString> ExpressionFault(const QString& text) {
   if (error.message.isEmpty()) return std::nullopt;
   // The message ends with the place where it is wrong.
   return QString("Izteiksmē \"%1\" ir kļūda: %2.").arg(text, error.message);
+}
+
+std::optional<QString> BlockNameFault(const ReportTemplate& layout, const TemplateBlock& block,
+                                      const QString& name) {
+  const bool taken = std::ranges::any_of(layout.blocks, [&](const TemplateBlock& other) {
+    return &other != &block && other.name == name;
+  });
+  if (taken) return QString("Datu bloks \"%1\" jau ir.").arg(name);
+  // Its fields are written "NAME.FIELD" in expressions, so the name is a word of its own.
+  static const QRegularExpression kWord("^[A-Z_][A-Z0-9_]*$");
+  if (!kWord.match(name).hasMatch()) {
+    return "Bloka nosaukumā var būt tikai latīņu burti, cipari un \"_\", un tas nesākas ar ciparu.";
+  }
+  return std::nullopt;
 }
 
 QString ValueShown(const QVariant& value, const QString& format) {

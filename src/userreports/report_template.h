@@ -144,6 +144,9 @@ QString ElementText(const TemplateElement& element, const Row* row, std::span<co
                     int page_number, QDate today);
 // What is wrong with an expression or a condition, and at which character; none when it parses.
 std::optional<QString> ExpressionFault(const QString& text);
+// Why `block` of the template cannot be named `name` (in capitals); none when it can.
+std::optional<QString> BlockNameFault(const ReportTemplate& layout, const TemplateBlock& block,
+                                      const QString& name);
 
 // A value as a field shows it, through its number mask when it is a number.
 QString ValueShown(const QVariant& value, const QString& format);

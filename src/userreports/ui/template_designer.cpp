@@ -7,7 +7,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -612,15 +611,10 @@ void TemplateDesigner::TakeBandProperties() {
              slot.kind == BandKind::BlockFooter) {
     TemplateBlock& block = layout_.blocks[slot.index];
     const QString name = block_name_->text().trimmed().toUpper();
-    // Its fields are written "NAME.FIELD" in expressions, so the name is a word of its own.
-    static const QRegularExpression kWord("^[A-Z_][A-Z0-9_]*$");
-    const bool taken = std::ranges::any_of(layout_.blocks, [&](const TemplateBlock& other) {
-      return &other != &block && other.name == name;
-    });
-    if (name != block.name && (!kWord.match(name).hasMatch() || taken)) {
-      ShowError(taken ? QString("Datu bloks \"%1\" jau ir.").arg(name)
-                      : "Bloka nosaukumā var būt tikai latīņu burti, cipari un \"_\", un tas "
-                        "nesākas ar ciparu.");
+    const std::optional<QString> fault =
+        name == block.name ? std::nullopt : BlockNameFault(layout_, block, name);
+    if (fault) {
+      ShowError(*fault);
       block_name_->setText(block.name);
       return;
     }
