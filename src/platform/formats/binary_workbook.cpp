@@ -44,10 +44,6 @@ enum Record : quint16 {
 constexpr quint16 kBiff8 = 0x0600;
 constexpr quint8 kWorksheet = 0;
 
-Error Broken(const QString& path, const QString& what) {
-  return Error(QString("Failu %1 nevar nolasīt: %2.").arg(path, what));
-}
-
 class Bytes {
  public:
   Bytes(const QByteArray& content, const QString& path) : content_(content), path_(path) {}
@@ -55,7 +51,7 @@ class Bytes {
   template <class T>
   T At(qsizetype offset) const {
     if (offset < 0 || offset + qsizetype(sizeof(T)) > content_.size()) {
-      throw Broken(path_, "tas ir bojāts");
+      throw Unreadable(path_, "tas ir bojāts");
     }
     T value;
     // The optimiser follows an empty QByteArray to its one shared byte and takes every read for a
@@ -69,7 +65,7 @@ class Bytes {
   }
   QByteArray Slice(qsizetype offset, qsizetype size) const {
     if (offset < 0 || size < 0 || offset + size > content_.size()) {
-      throw Broken(path_, "tas ir bojāts");
+      throw Unreadable(path_, "tas ir bojāts");
     }
     return content_.mid(offset, size);
   }
@@ -88,7 +84,7 @@ class CompoundDocument {
     const quint16 sector_shift = file_.At<quint16>(0x1E);
     const quint16 mini_shift = file_.At<quint16>(0x20);
     if (sector_shift < 7 || sector_shift > 12 || mini_shift > sector_shift) {
-      throw Broken(path, "tas ir bojāts");
+      throw Unreadable(path, "tas ir bojāts");
     }
     sector_size_ = 1 << sector_shift;
     mini_sector_size_ = 1 << mini_shift;
@@ -125,15 +121,15 @@ class CompoundDocument {
     if (size == 0) return {};
     QByteArray stream;
     for (quint32 sector = start; sector != kEndOfChain && (size < 0 || stream.size() < size);) {
-      if (sector >= table.size()) throw Broken(from.Path(), "tas ir bojāts");
+      if (sector >= table.size()) throw Unreadable(from.Path(), "tas ir bojāts");
       stream += from.Slice(
           base + qsizetype(sector) * sector_size,
           std::min<qsizetype>(sector_size, from.Size() - base - qsizetype(sector) * sector_size));
       sector = table[sector];
-      if (stream.size() > from.Size()) throw Broken(from.Path(), "tas ir bojāts");
+      if (stream.size() > from.Size()) throw Unreadable(from.Path(), "tas ir bojāts");
     }
     if (size < 0) return stream;
-    if (stream.size() < size) throw Broken(from.Path(), "tas ir bojāts");
+    if (stream.size() < size) throw Unreadable(from.Path(), "tas ir bojāts");
     return stream.left(size);
   }
 
@@ -157,7 +153,7 @@ class CompoundDocument {
     }
     // Each sector of the table is one of the file's: a header or a chain that names more, or the
     // same ones again, would have the table fill memory many times the file's size.
-    if (qsizetype(table_sectors.size()) > most) throw Broken(file_.Path(), "tas ir bojāts");
+    if (qsizetype(table_sectors.size()) > most) throw Unreadable(file_.Path(), "tas ir bojāts");
     for (const quint32 sector : table_sectors) {
       for (int i = 0; i < per_sector; ++i)
         table_.push_back(file_.At<quint32>(SectorOffset(sector) + 4 * i));
@@ -258,12 +254,12 @@ class Segments {
       if (at_ >= parts_.at(part_).size()) {
         ++part_;
         at_ = 0;
-        if (part_ >= parts_.size()) throw Broken(path_, "tas ir bojāts");
+        if (part_ >= parts_.size()) throw Unreadable(path_, "tas ir bojāts");
         wide = (Byte() & 1) != 0;
       }
       const int width = wide ? 2 : 1;
       const int here = std::min<qsizetype>(count, (parts_[part_].size() - at_) / width);
-      if (here == 0) throw Broken(path_, "tas ir bojāts");
+      if (here == 0) throw Unreadable(path_, "tas ir bojāts");
       text += Characters(parts_[part_].constData() + at_, here, wide);
       at_ += qsizetype(here) * width;
       count -= here;
@@ -280,7 +276,7 @@ class Segments {
   }
   char Byte() {
     SkipEmpty();
-    if (part_ >= parts_.size()) throw Broken(path_, "tas ir bojāts");
+    if (part_ >= parts_.size()) throw Unreadable(path_, "tas ir bojāts");
     return parts_[part_][at_++];
   }
 
@@ -309,7 +305,7 @@ std::vector<QString> SharedStrings(const std::vector<BiffRecord>& records, size_
   const quint32 count = Bytes(records[sst].data, path).At<quint32>(4);
   // The count the table claims is refused before its texts are read.
   if (count > workbook_limits::kSharedStrings) {
-    throw Broken(
+    throw Unreadable(
         path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(workbook_limits::kSharedStrings));
   }
   Segments in(std::move(parts), path);
@@ -350,7 +346,7 @@ class SheetBuilder {
   }
   void Number(int row, int column, int style, double value) {
     // A spreadsheet program saves an error, not a number that is none or infinite.
-    if (!std::isfinite(value)) throw Broken(path_, "tas ir bojāts");
+    if (!std::isfinite(value)) throw Unreadable(path_, "tas ir bojāts");
     const bool is_date = style >= 0 && style < int(date_styles_.size()) && date_styles_[style];
     Put(row, column, NumberCell(value, is_date, from_1904_));
   }
@@ -373,8 +369,9 @@ class SheetBuilder {
   // The rows are numbered in two bytes, and so always within the grid; the columns are not.
   void Reach(int row, int column) const {
     if (column >= workbook_limits::kXlsColumns) {
-      throw Broken(path_, OutsideTheGrid("šūna " + CellName(row, column),
-                                         workbook_limits::kXlsColumns, workbook_limits::kXlsRows));
+      throw Unreadable(path_,
+                       OutsideTheGrid("šūna " + CellName(row, column), workbook_limits::kXlsColumns,
+                                      workbook_limits::kXlsRows));
     }
   }
 
@@ -481,7 +478,7 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
       case kLabelSst: {
         // An index the table has not is no text, and would be read as none.
         const quint32 index = data.At<quint32>(6);
-        if (index >= strings.size()) throw Broken(path, "tas ir bojāts");
+        if (index >= strings.size()) throw Unreadable(path, "tas ir bojāts");
         out.Text(row(), column(), strings[index]);
         break;
       }
@@ -551,12 +548,12 @@ bool IsCompoundDocument(const QByteArray& content) {
 SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   const CompoundDocument document(content, path);
   const std::optional<QByteArray> stream = document.Stream("Workbook");
-  if (!stream) throw Broken(path, "tajā nav darba burtnīcas vai tā ir pārāk veca formāta");
+  if (!stream) throw Unreadable(path, "tajā nav darba burtnīcas vai tā ir pārāk veca formāta");
 
   const std::vector<BiffRecord> globals = Records(*stream, 0, path);
   if (globals.empty() || globals[0].type != kBof || globals[0].data.size() < 2 ||
       qFromLittleEndian<quint16>(globals[0].data.constData()) != kBiff8) {
-    throw Broken(path, "darba burtnīca ir pārāk veca formāta");
+    throw Unreadable(path, "darba burtnīca ir pārāk veca formāta");
   }
 
   bool from_1904 = false;
@@ -591,7 +588,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
         break;
     }
   }
-  if (!first_sheet) throw Broken(path, "darba burtnīcā nav nevienas lapas");
+  if (!first_sheet) throw Unreadable(path, "darba burtnīcā nav nevienas lapas");
 
   std::vector<bool> date_styles;
   for (const int format : style_formats) {

@@ -9,6 +9,10 @@ Error::Error(QString message, QString details)
       details_(std::move(details)),
       what_((details_.isEmpty() ? message_ : message_ + '\n' + details_).toUtf8()) {}
 
+Error Unreadable(const QString& path, const QString& why) {
+  return Error(QString("Failu %1 nevar nolasīt: %2.").arg(path, why));
+}
+
 QString MessageOf(const std::exception& error) {
   if (const auto* known = dynamic_cast<const Error*>(&error)) return known->Message();
   return "Negaidīta kļūda: " + QString::fromUtf8(error.what());

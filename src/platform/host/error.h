@@ -23,6 +23,9 @@ class Error : public std::exception {
   QByteArray what_;
 };
 
+// A file that came in and cannot be read, and why: "Failu … nevar nolasīt: tas ir bojāts."
+Error Unreadable(const QString& path, const QString& why);
+
 // Stops a command without a word: the user said no, or has already been told why.
 struct Abort {};
 

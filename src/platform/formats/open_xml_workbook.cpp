@@ -1,0 +1,491 @@
+#include "platform/formats/open_xml_workbook.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string_view>
+
+#include "platform/host/error.h"
+
+namespace meldrux::workbook {
+namespace {
+
+using namespace workbook_limits;
+
+// Why a part of that size, so packed, is none that a spreadsheet program writes; empty when it may
+// be.
+QString PartTooLarge(const QString& name, qint64 unpacked, qint64 packed) {
+  if (unpacked > kPartBytes) {
+    return QString("tās daļa %1 atpakota ir lielāka par %2 MB").arg(name).arg(kPartBytes >> 20);
+  }
+  if (unpacked > kRatioFromBytes && unpacked > packed * kPackingRatio) {
+    return QString("tās daļa %1 atpakota ir vairāk nekā %2 reizes lielāka nekā saspiesta")
+        .arg(name)
+        .arg(kPackingRatio);
+  }
+  return {};
+}
+
+// Unpacks one part of the package as the XML reader asks for it, so that no part is ever held
+// whole, and stops at the limits and at the size the package gives the part.
+class PartStream : public QIODevice {
+ public:
+  PartStream(zip_file_t* file, const QString& name, qint64 declared, qint64 packed)
+      : file_(file), name_(name), declared_(declared), packed_(packed) {
+    open(QIODevice::ReadOnly);
+  }
+  ~PartStream() override { zip_fclose(file_); }
+  PartStream(const PartStream&) = delete;
+  PartStream& operator=(const PartStream&) = delete;
+
+  bool isSequential() const override { return true; }
+  // Why the part was not read to its end, when it was not.
+  const QString& Refusal() const { return refusal_; }
+
+ protected:
+  qint64 readData(char* data, qint64 size) override {
+    if (!refusal_.isEmpty()) return 0;
+    const zip_int64_t read = zip_fread(file_, data, zip_uint64_t(size));
+    if (read < 0) {
+      refusal_ = "tas ir bojāts";
+      return 0;
+    }
+    unpacked_ += read;
+    // A part that holds more than the package says of it was made to be let through.
+    if (unpacked_ > declared_) {
+      refusal_ = "tas ir bojāts";
+      return 0;
+    }
+    if (const QString why = PartTooLarge(name_, unpacked_, packed_); !why.isEmpty()) {
+      refusal_ = why;
+      return 0;
+    }
+    if (TooManyAttributes(data, read)) {
+      refusal_ = QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
+                     .arg(name_)
+                     .arg(kXmlAttributes);
+      return 0;
+    }
+    return read;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  // Counts the attributes of each tag as its bytes pass, before the XML reader takes them: it
+  // compares each attribute of a tag with all those before it, so that a tag of a hundred thousand
+  // of them, a megabyte, takes minutes.
+  bool TooManyAttributes(const char* data, qint64 size) {
+    for (const char c : std::string_view(data, size_t(size))) {
+      if (quote_ != 0) {
+        if (c == quote_) quote_ = 0;
+      } else if (!in_tag_) {
+        in_tag_ = c == '<';
+        attributes_ = 0;
+      } else if (c == '>') {
+        in_tag_ = false;
+      } else if (c == '"' || c == '\'') {
+        quote_ = c;
+      } else if (c == '=' && ++attributes_ > kXmlAttributes) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  zip_file_t* file_;
+  const QString name_;
+  const qint64 declared_;
+  const qint64 packed_;
+  qint64 unpacked_ = 0;
+  bool in_tag_ = false;
+  char quote_ = 0;
+  int attributes_ = 0;
+  QString refusal_;
+};
+
+// The XML of one part, read token by token as from QXmlStreamReader. The reader keeps a record of
+// every element open around the token; a part that opens more of them within each other than any
+// workbook does is refused before that record fills memory.
+class XmlPart {
+ public:
+  XmlPart(QIODevice* device, const QString& path, const QString& name)
+      : reader_(device), path_(path), name_(name) {}
+
+  QXmlStreamReader::TokenType readNext() {
+    const QXmlStreamReader::TokenType token = reader_.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth_ > kXmlDepth) {
+      throw Unreadable(path_, QString("tās daļā %1 elementi ir cits citā vairāk nekā %2 līmeņos")
+                                  .arg(name_)
+                                  .arg(kXmlDepth));
+    }
+    if (token == QXmlStreamReader::EndElement) --depth_;
+    return token;
+  }
+  // Reads on to the end of the element just begun.
+  void skipCurrentElement() {
+    for (int open = 1; open > 0 && !atEnd();) {
+      const QXmlStreamReader::TokenType token = readNext();
+      if (token == QXmlStreamReader::StartElement) ++open;
+      if (token == QXmlStreamReader::EndElement) --open;
+    }
+  }
+  // The text of the element just begun, which holds no other; reads on to its end.
+  QString readElementText() {
+    QString text = reader_.readElementText();
+    if (reader_.isEndElement()) --depth_;
+    return text;
+  }
+
+  bool atEnd() const { return reader_.atEnd(); }
+  bool hasError() const { return reader_.hasError(); }
+  bool isStartElement() const { return reader_.isStartElement(); }
+  bool isEndElement() const { return reader_.isEndElement(); }
+  bool isCharacters() const { return reader_.isCharacters(); }
+  QStringView name() const { return reader_.name(); }
+  QStringView text() const { return reader_.text(); }
+  QXmlStreamAttributes attributes() const { return reader_.attributes(); }
+
+ private:
+  QXmlStreamReader reader_;
+  const QString& path_;
+  const QString& name_;
+  int depth_ = 0;
+};
+
+// The Office Open XML workbook: a ZIP archive of XML parts.
+class Package {
+ public:
+  Package(const QByteArray& content, const QString& path) : path_(path) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(content.constData(), content.size(), 0, &error);
+    if (source) archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive_) {
+      if (source) zip_source_free(source);
+      zip_error_fini(&error);
+      throw Unreadable(path, "tā nav darba burtnīca");
+    }
+    zip_error_fini(&error);
+  }
+  ~Package() { zip_discard(archive_); }
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  // Passes the part of that name to `read`, which reads it to its end; false when there is none.
+  bool Read(const QString& name, const std::function<void(XmlPart&)>& read) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const QByteArray entry = name.toUtf8();
+    if (zip_stat(archive_, entry.constData(), 0, &stat) != 0) return false;
+    if ((stat.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) !=
+        (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) {
+      throw Unreadable(path_, "tas ir bojāts");
+    }
+    // What the package says of the part is refused before any of it is unpacked.
+    const auto unpacked = qint64(std::min<zip_uint64_t>(stat.size, kPartBytes + 1));
+    const auto packed = qint64(std::min<zip_uint64_t>(stat.comp_size, kPartBytes));
+    if (const QString why = PartTooLarge(name, unpacked, packed); !why.isEmpty()) {
+      throw Unreadable(path_, why);
+    }
+    zip_file_t* file = zip_fopen(archive_, entry.constData(), 0);
+    if (!file) throw Unreadable(path_, "tas ir bojāts");
+    PartStream stream(file, name, unpacked, packed);
+    XmlPart reader(&stream, path_, name);
+    try {
+      read(reader);
+    } catch (const Error&) {
+      // A part cut short by a refusal may look broken in other ways first.
+      if (!stream.Refusal().isEmpty()) throw Unreadable(path_, stream.Refusal());
+      throw;
+    }
+    if (!stream.Refusal().isEmpty()) throw Unreadable(path_, stream.Refusal());
+    if (reader.hasError()) throw Unreadable(path_, "tas ir bojāts");
+    return true;
+  }
+  void Required(const QString& name, const std::function<void(XmlPart&)>& read) const {
+    if (!Read(name, read)) throw Unreadable(path_, "tā nav darba burtnīca");
+  }
+  const QString& Path() const { return path_; }
+
+ private:
+  const QString& path_;
+  zip_t* archive_ = nullptr;
+};
+
+// "xl/worksheets/../x.xml" -> "xl/x.xml"; a target that starts at the root drops its slash.
+QString Resolve(const QString& folder, const QString& target) {
+  QStringList parts;
+  for (const QString& part :
+       (target.startsWith(u'/') ? target.mid(1) : folder + target).split(u'/')) {
+    if (part == "..") {
+      if (!parts.isEmpty()) parts.removeLast();
+    } else if (!part.isEmpty() && part != ".") {
+      parts << part;
+    }
+  }
+  return parts.join(u'/');
+}
+
+std::map<QString, QString> Relationships(const Package& package, const QString& part) {
+  std::map<QString, QString> targets;
+  const QString folder = part.section(u'/', 0, -2);
+  const QString rels =
+      (folder.isEmpty() ? "" : folder + "/") + "_rels/" + part.section(u'/', -1) + ".rels";
+  package.Read(rels, [&](XmlPart& reader) {
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship") {
+        continue;
+      }
+      const auto attributes = reader.attributes();
+      const QString target =
+          Resolve(folder.isEmpty() ? "" : folder + "/", attributes.value("Target").toString());
+      targets[attributes.value("Id").toString()] = target;
+      targets["type:" + attributes.value("Type").toString().section(u'/', -1)] = target;
+    }
+  });
+  return targets;
+}
+
+// The text of an element and all within it, leaving out the phonetic guides.
+QString TextWithin(XmlPart& reader) {
+  QString text;
+  int depth = 1;
+  bool in_text = false;
+  int phonetic = 0;
+  while (depth > 0 && !reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement()) {
+      ++depth;
+      if (reader.name() == u"rPh") ++phonetic;
+      in_text = reader.name() == u"t";
+    } else if (reader.isEndElement()) {
+      --depth;
+      if (reader.name() == u"rPh") --phonetic;
+      in_text = false;
+    } else if (reader.isCharacters() && in_text && phonetic == 0) {
+      text += reader.text();
+    }
+  }
+  return text;
+}
+
+Error TooManyStrings(const QString& path) {
+  return Unreadable(path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(kSharedStrings));
+}
+
+std::vector<QString> SharedStrings(const Package& package, const QString& part) {
+  std::vector<QString> strings;
+  package.Read(part, [&](XmlPart& reader) {
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+      if (reader.name() == u"sst") {
+        // The count the table claims is refused before its texts are read.
+        if (reader.attributes().value("uniqueCount").toLongLong() > kSharedStrings) {
+          throw TooManyStrings(package.Path());
+        }
+      } else if (reader.name() == u"si") {
+        if (qint64(strings.size()) == kSharedStrings) throw TooManyStrings(package.Path());
+        strings.push_back(TextWithin(reader));
+      }
+    }
+  });
+  return strings;
+}
+
+// Whether each cell style shows its number as a date.
+std::vector<bool> DateStyles(const Package& package, const QString& part) {
+  std::vector<bool> dates;
+  // Of the workbook's own formats, each looked at once: thousands of styles may show one.
+  std::map<int, bool> own_formats;
+  package.Read(part, [&](XmlPart& reader) {
+    bool in_cell_styles = false;
+    while (!reader.atEnd()) {
+      reader.readNext();
+      if (reader.isStartElement()) {
+        const auto attributes = reader.attributes();
+        if (reader.name() == u"numFmt") {
+          const int id = attributes.value("numFmtId").toInt();
+          own_formats[id] = IsDateFormat(id, attributes.value("formatCode").toString());
+        } else if (reader.name() == u"cellXfs") {
+          in_cell_styles = true;
+        } else if (reader.name() == u"xf" && in_cell_styles) {
+          const int id = attributes.value("numFmtId").toInt();
+          const auto own = own_formats.find(id);
+          dates.push_back(own == own_formats.end() ? IsDateFormat(id, QString()) : own->second);
+        }
+      } else if (reader.isEndElement() && reader.name() == u"cellXfs") {
+        in_cell_styles = false;
+      }
+    }
+  });
+  return dates;
+}
+
+// "BC12" -> column 54 from 0; -1 when the reference has no letters, and kXlsxColumns when it
+// names a column beyond the grid.
+int ColumnOf(QStringView reference) {
+  int column = 0;
+  int letters = 0;
+  for (const QChar c : reference) {
+    if (c < u'A' || (c > u'Z' && c < u'a') || c > u'z') break;
+    column = std::min(column * 26 + (c.toUpper().unicode() - 'A' + 1), kXlsxColumns + 1);
+    ++letters;
+  }
+  return letters == 0 ? -1 : column - 1;
+}
+
+// From 0; -1 when the reference has no row, and kXlsxRows when it names a row beyond the grid.
+int RowOf(QStringView reference) {
+  qsizetype digits = 0;
+  while (digits < reference.size() && !reference[digits].isDigit()) ++digits;
+  const QStringView number = reference.mid(digits);
+  bool ok = false;
+  const qint64 row = number.toLongLong(&ok);
+  if (!ok) {
+    const bool only_digits =
+        !number.isEmpty() && std::ranges::all_of(number, [](QChar c) { return c.isDigit(); });
+    return only_digits ? kXlsxRows : -1;
+  }
+  return int(std::clamp<qint64>(row, 0, kXlsxRows + 1)) - 1;
+}
+
+}  // namespace
+
+bool IsOpenXmlPackage(const QByteArray& content) { return content.startsWith("PK"); }
+
+SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
+  const Package package(content, path);
+  const auto root = Relationships(package, "");
+  const QString book_part = root.contains("type:officeDocument") ? root.at("type:officeDocument")
+                                                                 : QString("xl/workbook.xml");
+  const auto book_links = Relationships(package, book_part);
+
+  SheetRows sheet;
+  QString sheet_part;
+  bool from_1904 = false;
+  package.Required(book_part, [&](XmlPart& reader) {
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+      const auto attributes = reader.attributes();
+      if (reader.name() == u"workbookPr") {
+        const auto flag = attributes.value("date1904");
+        from_1904 = flag == u"1" || flag == u"true";
+      } else if (reader.name() == u"sheet" && sheet_part.isEmpty()) {
+        for (const auto& attribute : attributes) {
+          if (attribute.name() == u"id" && book_links.contains(attribute.value().toString())) {
+            sheet_part = book_links.at(attribute.value().toString());
+            sheet.name = attributes.value("name").toString();
+          }
+        }
+      }
+    }
+  });
+  if (sheet_part.isEmpty()) throw Unreadable(path, "darba burtnīcā nav nevienas lapas");
+
+  const auto strings = book_links.contains("type:sharedStrings")
+                           ? SharedStrings(package, book_links.at("type:sharedStrings"))
+                           : std::vector<QString>();
+  const auto date_styles = book_links.contains("type:styles")
+                               ? DateStyles(package, book_links.at("type:styles"))
+                               : std::vector<bool>();
+
+  const auto outside = [&](const QString& cell) {
+    return Unreadable(path, OutsideTheGrid(cell, kXlsxColumns, kXlsxRows));
+  };
+  package.Required(sheet_part, [&](XmlPart& reader) {
+    int row = -1;
+    int column = -1;
+    while (!reader.atEnd()) {
+      if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+      if (reader.name() == u"row") {
+        const auto given = reader.attributes().value("r");
+        const int number = given.isEmpty() ? row + 1 : RowOf(given);
+        if (number >= kXlsxRows) throw outside(QString("rinda %1").arg(given));
+        row = number >= 0 ? number : row + 1;
+        column = -1;
+        continue;
+      }
+      if (reader.name() != u"c") continue;
+
+      const auto attributes = reader.attributes();
+      const QString reference = attributes.value("r").toString();
+      column = reference.isEmpty() ? column + 1 : ColumnOf(reference);
+      if (!reference.isEmpty() && RowOf(reference) >= 0) row = RowOf(reference);
+      if (column >= kXlsxColumns || row >= kXlsxRows) {
+        throw outside("šūna " + (reference.isEmpty() ? CellName(row, column) : reference));
+      }
+      if (row < 0 || column < 0) throw Unreadable(path, "tas ir bojāts");
+      const QString type = attributes.value("t").toString();
+      const int style = attributes.value("s").toInt();
+
+      QString value;
+      bool formula = false;
+      std::optional<QString> inline_text;
+      while (!reader.atEnd() &&
+             !(reader.readNext() == QXmlStreamReader::EndElement && reader.name() == u"c")) {
+        if (!reader.isStartElement()) continue;
+        if (reader.name() == u"v") {
+          value = reader.readElementText();
+        } else if (reader.name() == u"is") {
+          inline_text = TextWithin(reader);
+        } else {
+          formula = formula || reader.name() == u"f";
+          reader.skipCurrentElement();
+        }
+      }
+
+      SheetCell cell;
+      if (type == "e") {
+        cell = {.kind = SheetCell::Kind::Error, .text = value};
+      } else if (formula && value.isEmpty() && type != "str" && type != "inlineStr") {
+        // A text formula may give an empty text; any other leaves its value out only unsaved.
+        cell = {.kind = SheetCell::Kind::NoResult};
+      } else if (type == "s") {
+        if (!value.isEmpty()) {
+          // An index the table has not is no text, and would be read as another's or as none.
+          bool ok = false;
+          const qsizetype index = value.toLongLong(&ok);
+          if (!ok || index < 0 || index >= qsizetype(strings.size())) {
+            throw Unreadable(path, "tas ir bojāts");
+          }
+          cell = {.kind = SheetCell::Kind::Text, .text = strings[index]};
+        }
+      } else if (type == "inlineStr") {
+        cell = {.kind = SheetCell::Kind::Text, .text = inline_text.value_or(QString())};
+      } else if (type == "str") {
+        cell = {.kind = SheetCell::Kind::Text, .text = value};
+      } else if (type == "d") {
+        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+        if (date.isValid()) {
+          cell = {.kind = SheetCell::Kind::Date,
+                  .number = double(QDate(1899, 12, 30).daysTo(date)),
+                  .date = date};
+        }
+      } else if (!value.isEmpty()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        // A spreadsheet program saves an error, not "nan" or "inf".
+        if (!ok || !std::isfinite(number)) throw Unreadable(path, "tas ir bojāts");
+        const bool is_date = (type.isEmpty() || type == "n") && style >= 0 &&
+                             style < int(date_styles.size()) && date_styles[style];
+        cell = NumberCell(number, is_date, from_1904);
+      }
+
+      // An empty cell, only formatted, counts in the width alone.
+      sheet.width = std::max(sheet.width, column + 1);
+      if (cell.kind == SheetCell::Kind::Empty) continue;
+      cell.column = column;
+      PlaceCell(sheet, row, std::move(cell));
+    }
+  });
+  return sheet;
+}
+
+}  // namespace meldrux::workbook

@@ -1,0 +1,90 @@
+#include "platform/formats/sheet_cells.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace meldrux {
+namespace workbook {
+
+bool IsDateFormat(int format_id, const QString& code) {
+  // The built-in formats of dates and times.
+  if ((format_id >= 14 && format_id <= 22) || (format_id >= 27 && format_id <= 36) ||
+      (format_id >= 45 && format_id <= 47) || (format_id >= 50 && format_id <= 58)) {
+    return true;
+  }
+  if (code.isEmpty()) return false;
+  // Quoted texts, escaped characters and bracketed colours or conditions say nothing of dates.
+  static const QRegularExpression kNoise(R"("[^"]*"|\\.|\[[^\]]*\]|_.|\*.)");
+  const QString plain = QString(code.section(u';', 0, 0)).remove(kNoise).toLower();
+  return plain.contains(u'd') || plain.contains(u'y');
+}
+
+SheetCell NumberCell(double value, bool is_date, bool from_1904) {
+  if (!is_date) return {.kind = SheetCell::Kind::Number, .number = value};
+  // The 1904 system counts from 1 January 1904, which is day 1462 of the other.
+  constexpr double kDaysFrom1900To1904 = 1462;
+  const double serial = from_1904 ? value + kDaysFrom1900To1904 : value;
+  const QDate date = DateOfSerial(serial);
+  // The spreadsheet program shows no date for it either, but the number in hashes.
+  if (!date.isValid()) return {.kind = SheetCell::Kind::Number, .number = value};
+  return {.kind = SheetCell::Kind::Date, .number = serial, .date = date};
+}
+
+void PlaceCell(SheetRows& sheet, int row, SheetCell cell) {
+  sheet.width = std::max(sheet.width, cell.column + 1);
+  if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
+  auto& cells = sheet.rows[row];
+  if (!cells.empty() && cells.back().column == cell.column) {
+    cells.back() = std::move(cell);
+  } else {
+    cells.push_back(std::move(cell));
+  }
+}
+
+void OrderCells(SheetRows& sheet) {
+  const auto before = [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; };
+  for (auto& cells : sheet.rows) {
+    // Programs write a row's cells from left to right, and so most rows are in order already.
+    if (std::ranges::adjacent_find(cells, std::not_fn(before)) == cells.end()) continue;
+    std::ranges::stable_sort(cells, before);
+    // Of two cells in one place, the one written later stands.
+    auto kept = cells.begin();
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
+      if (std::next(cell) != cells.end() && std::next(cell)->column == cell->column) continue;
+      if (kept != cell) *kept = std::move(*cell);
+      ++kept;
+    }
+    cells.erase(kept, cells.end());
+  }
+}
+
+QString CellName(int row, int column) {
+  QString letters;
+  for (int rest = column + 1; rest > 0; rest = (rest - 1) / 26) {
+    letters.prepend(QChar(u'A' + (rest - 1) % 26));
+  }
+  return letters + QString::number(row + 1);
+}
+
+QString OutsideTheGrid(const QString& cell, int columns, int rows) {
+  return QString("%1 ir ārpus lapas, kurā var būt %2 kolonnas un %3 rindas")
+      .arg(cell)
+      .arg(columns)
+      .arg(rows);
+}
+
+}  // namespace workbook
+
+QDate DateOfSerial(double serial) {
+  // The days a spreadsheet program shows as dates, from 0.1.1900 to 31.12.9999; NaN is none.
+  constexpr double kDaysTo10000 = 2'958'466;
+  if (!(serial >= 0 && serial < kDaysTo10000)) return {};
+  // Day 60 is 29 February 1900, a day that never was; the days before it come one later.
+  constexpr int kFalseLeapDay = 60;
+  const auto day = static_cast<qint64>(std::floor(serial));
+  return QDate(1899, 12, 30).addDays(day < kFalseLeapDay ? day + 1 : day);
+}
+
+}  // namespace meldrux
