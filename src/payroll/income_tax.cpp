@@ -124,10 +124,10 @@ double TaxOfMonth(TDarb& darb, const TaxBase& base) {
 
   const double taxable = LessAuthorsExpenses(darb, RoundTo(base.taxable, month.in_zimes));
   if (PaysHigherRate(darb)) {
+    const double pay = gross - darb.lines.Rent(0);
     const double relieved = darb.ContributionOn(darb.lines.Insured(0)) + darb.AppliedReliefs();
-    const double tax =
-        RoundTo(HigherRateTax(darb, gross - darb.lines.Rent(0), base.in_lower_band), 2) -
-        month.lower_rate * relieved;
+    if (!PaysHigherRateOnAllPay(darb)) return TaxByBands(month, pay, relieved, base.in_lower_band);
+    const double tax = RoundTo(month.higher_rate * pay, 2) - month.lower_rate * relieved;
     return month.prop_min ? tax : RoundTo(tax, 2);
   }
   const double with_ahead = gross + base.in_lower_band;
@@ -160,11 +160,12 @@ double TaxWithPayCarriedHere(TDarb& darb, const TSummList& carried) {
   const double taxable = LessAuthorsExpenses(darb, base);
   const double gross = darb.lines.Taxable(0);
   if (PaysHigherRate(darb)) {
-    const double pay = gross - darb.lines.Rent(0) + carried_pay;
+    const double pay = RoundTo(gross - darb.lines.Rent(0) + carried_pay, month.in_zimes);
     const double carried_insured =
         carried.Sum(0, [](const TSumma& line) { return line.code->ien_nod && line.code->soc_nod; });
-    return RoundTo(HigherRateTax(darb, RoundTo(pay, month.in_zimes)), 2) -
-           month.lower_rate * darb.ContributionOn(darb.lines.Insured(0) + carried_insured);
+    const double relieved = darb.ContributionOn(darb.lines.Insured(0) + carried_insured);
+    if (!PaysHigherRateOnAllPay(darb)) return TaxByBands(month, pay, relieved);
+    return RoundTo(month.higher_rate * pay, 2) - month.lower_rate * relieved;
   }
   return month.ReachesHigherBand(gross) ? ProgressiveTax(month, gross, gross - taxable)
                                         : LowerRateTax(month, taxable, month.in_zimes);
@@ -213,14 +214,19 @@ bool PaysHigherRate(const TDarb& darb) {
          (!darb.has_tax_card || darb.events.IsTaxRate23Applied(darb.month.men_s));
 }
 
-double HigherRateTax(const TDarb& darb, double pay, double already_in_band) {
+bool PaysHigherRateOnAllPay(const TDarb& darb) {
   const CalculationMonth& month = darb.month;
-  const bool by_bands = month.men_s >= kUpperBandReform && month.threshold > 0 &&
-                        !darb.events.IsTaxRate23Applied(month.men_s);
-  if (!by_bands) return month.higher_rate * pay;
-  const double lower_band_left = std::max(month.threshold - already_in_band, 0.0);
-  return month.lower_rate * std::min(pay, lower_band_left) +
-         month.higher_rate * std::max(pay - lower_band_left, 0.0);
+  return month.men_s < kUpperBandReform || month.threshold <= 0 ||
+         darb.events.IsTaxRate23Applied(month.men_s);
+}
+
+double TaxByBands(const CalculationMonth& month, double pay, double relieved,
+                  double already_in_band) {
+  const double gross = already_in_band + pay;
+  if (month.ReachesHigherBand(gross)) {
+    return ProgressiveTax(month, gross, already_in_band + relieved);
+  }
+  return RoundTo(month.lower_rate * (pay - relieved), 2);
 }
 
 void WithholdIncomeTax(TDarb& darb, int men, double tax) {

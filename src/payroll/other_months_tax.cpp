@@ -116,10 +116,10 @@ double TaxOfLaterMonth(TDarb& darb, int men, double pay) {
   if (RoundTo(taxable, 6) <= 0) return 0;
 
   if (PaysHigherRate(darb)) {
-    const double minimum = relieved ? darb.next_month_min_part : 0;
-    return RoundTo(HigherRateTax(darb, RoundTo(pay, month.in_zimes)) -
-                       month.lower_rate * (contribution + minimum),
-                   2);
+    const double base = RoundTo(pay, month.in_zimes);
+    const double free = contribution + (relieved ? darb.next_month_min_part : 0);
+    if (!PaysHigherRateOnAllPay(darb)) return TaxByBands(month, base, free);
+    return RoundTo(month.higher_rate * base - month.lower_rate * free, 2);
   }
   return month.ReachesHigherBand(pay) ? ProgressiveTax(month, pay, pay - taxable)
                                       : LowerRateTax(month, taxable, month.in_zimes);

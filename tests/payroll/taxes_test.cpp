@@ -304,20 +304,28 @@ class NewDatabaseTaxes : public PayrollTest {
 
 TEST_F(NewDatabaseTaxes, TaxPayAboveTheMonthsBandAtTheUpperRate) {
   // 10.5 % of contributions and, with a booklet, a minimum of 550 come off the lower band: 25.5 %
-  // of 8775 - (salary - base), and 33 % of what the salary has above 8775. Without a booklet
-  // there is no minimum, and the pay up to 8775 still bears 25.5 %, not 33 %.
+  // of 8775 - (salary - base), and 33 % of what the salary has above 8775, each rounded. Without a
+  // booklet there is no minimum, and the pay up to 8775 still bears 25.5 %, not 33 %. Pay that
+  // February booked for March untaxed is taxed with March's own, by the same bands.
   struct {
     double salary;
     bool booklet;
+    double booked_in_february;
     double tax;
   } cases[] = {
-      {2000, true, 316.20},     // 25.5 % of 1240.
-      {10000, true, 2233.88},   // 25.5 % of 7175, 1829.63, and 33 % of 1225, 404.25.
-      {1000, false, 228.23},    // 25.5 % of 1000 less 25.5 % of 105: 255.00 - 26.775.
-      {10000, false, 2374.13},  // 2237.625 + 404.25 = 2641.88, less 25.5 % of 1050, 267.75.
+      {2000, true, 0, 316.20},       // 25.5 % of 1240.
+      {10000, true, 0, 2233.88},     // 25.5 % of 7175, 1829.63, and 33 % of 1225, 404.25.
+      {1000, false, 0, 228.23},      // 25.5 % of 1000 - 105, 228.225.
+      {10000, false, 0, 2374.13},    // 25.5 % of 8775 - 1050, 1969.88, and 404.25.
+      {9000, false, 0, 2070.90},     // 25.5 % of 8775 - 945, 1996.65, and 33 % of 225, 74.25.
+      {8775, false, 0, 2002.67},     // 25.5 % of 8775 - 921.38, 2002.6731, and nothing above.
+      {5000, false, 4000, 2070.90},  // 9000 in all, as above.
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.salary << (c.booklet ? " with" : " without"));
+    SCOPED_TRACE(testing::Message() << c.salary << (c.booklet ? " with" : " without") << " and "
+                                    << c.booked_in_february);
+    const bool own_month = c.booked_in_february > 0;
+    SetRates({{"SN_PARR", own_month ? 0 : 1}, {"IN_PARR", own_month ? 0 : 1}});
     const int employee = Hire({.salary = c.salary, .booklet = c.booklet});
     if (c.booklet) {
       AddEvent(employee, EventKind::Relief,
@@ -325,6 +333,10 @@ TEST_F(NewDatabaseTaxes, TaxPayAboveTheMonthsBandAtTheUpperRate) {
                 {"DAT_B", QDate(2026, 12, 31)},
                 {"YESNO4", "T"},
                 {"NEAPL_MIN", 550}});
+    }
+    if (own_month) {
+      AddClosedMonth(employee, QDate(2026, 2, 1),
+                     {{.code = "04", .amount = c.booked_in_february, .month_offset = 1}});
     }
     ASSERT_TRUE(AprVudu(employee));
     EXPECT_DOUBLE_EQ(Db().SelectValue(R"(
@@ -346,8 +358,8 @@ TEST_F(NewDatabaseTaxes, PayBookedAheadUsesUpTheMonthsLowerBand) {
   } cases[] = {
       // 25.5 % of 8775 - 1050, 1969.88, less 1141.13, and 33 % of 1225, 404.25.
       {true, 1233.00},
-      // 25.5 % of the 3775 left of the band and 33 % of 1225, 1366.88, less 25.5 % of 525.
-      {false, 1233.01},
+      // 25.5 % of the 3775 left of the band less 525, 828.75, and 33 % of 1225, 404.25.
+      {false, 1233.00},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.booklet ? "with a booklet" : "without");
