@@ -101,6 +101,11 @@ void CompleteVacation(EventRow& vacation) {
   } else if (kind == VacationKind::ChildCare) {
     RequireEventPeriod(vacation);
     vacation.Set("TXT2", vacation.Stored().Value("TXT2"));
+  } else if (kind == VacationKind::Compensation && vacation.Double("KODS") <= 0) {
+    // The unused days come from the month's calculation; a compensation without them pays nothing.
+    throw FieldError("KODS",
+                     "Nav ievadīts kompensējamo dienu skaits! Vispirms aprēķiniet mēnesi vai "
+                     "ievadiet dienas.");
   }
   vacation.Set("KODS1", kind);
   DefaultPayoutMonth(vacation);

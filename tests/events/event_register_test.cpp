@@ -332,6 +332,27 @@ TEST_F(EventRegister, CompensationTakesTheUnusedDaysOnlyWhenChosen) {
   EXPECT_THAT(Events(EventKind::TimeSheet), IsEmpty());
 }
 
+TEST_F(EventRegister, ACompensationOfNoDaysIsRefusedUntilItHasThem) {
+  // Before the month is calculated the card has no unused days to propose.
+  Add(Vacation, "IzmAtvalinajumsForm", [&](QWidget& form) {
+    Choose(form, "VeidsCB", "Kompensācija par neizmantoto atvaļinājumu");
+    Check(form, "JauDBCheckBox");
+    user.Expect(
+        "Nav ievadīts kompensējamo dienu skaits! Vispirms aprēķiniet mēnesi vai ievadiet dienas.");
+    Save(form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.focusWidget()->objectName(), "PapildDienasDBE");
+    EXPECT_EQ(TextOf(form, "VeidsCB"), "Kompensācija par neizmantoto atvaļinājumu");
+    EXPECT_TRUE(Find<QCheckBox>(form, "JauDBCheckBox").isChecked());
+    EXPECT_EQ(CountRows("A_IZM"), 0);
+    Type(form, "PapildDienasDBE", "15");
+  });
+  const Rows saved = Events(Vacation);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].Double("KODS"), 15);
+  EXPECT_TRUE(saved[0].Flag("YESNO"));
+}
+
 TEST_F(EventRegister, DocumentFollowsTheSavedEventAndItsFailureDoesNotUndoIt) {
   const int kind = AddRow("A_DOK_VEIDS", {{"NOSAUKUMS", "Rīkojumi"}, {"CH_ATVAL", 1}});
   AddRow("N_PAVELE", {{"PAV_VEIDS", kind},

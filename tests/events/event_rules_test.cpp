@@ -105,6 +105,9 @@ TEST_F(EventRules, RefuseWhatCannotBePaidAndWriteNothing) {
       {Payment, {{"KODS2", 3}, {"KODS3", 0}}, "Nav norādīts gabaldarba veids!"},
       {Vacation, {}, "Nav ievadīts dienu skaits!"},
       {Vacation, {{"TXT2", 5}, {"KODS", 2}}, "nepietiek darba dienu"},
+      {Vacation,
+       {{"KODS1", VacationKind::Compensation}},
+       "Nav ievadīts kompensējamo dienu skaits!"},
       {BusinessTrip, {{"TXT2", "0"}}, "Nav ievadīts dienu skaits!"},
       {Posting, {{"DAT_S", June(10)}}, "Šajā periodā jau ir nosūtīšana"},
       {Posting, {{"DAT_S", July(1)}}, "Beigu datumam jābūt lielākam"},
@@ -195,7 +198,7 @@ TEST_F(EventRules, CutsEveryVacationThatItMayTouch) {
     anna = Hire();
     TakeVacation(June(3), 7);
     TakeVacation(June(10), 5, VacationKind::Study);
-    const int compensation = Enter(Vacation, {{"KODS1", VacationKind::Compensation}});
+    const int compensation = Enter(Vacation, {{"KODS1", VacationKind::Compensation}, {"KODS", 3}});
     EnterPeriod(c.cutter, c.days.from, c.days.to);
     EXPECT_EQ(EventPeriod(RowOf("A_IZM", compensation)), WholeMonth(June(1)));
     EXPECT_EQ(Vacations().mid(1), c.left);
