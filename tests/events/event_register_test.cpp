@@ -345,6 +345,7 @@ TEST_F(EventRegister, ACompensationOfNoDaysIsRefusedUntilItHasThem) {
     EXPECT_EQ(TextOf(form, "VeidsCB"), "Kompensācija par neizmantoto atvaļinājumu");
     EXPECT_TRUE(Find<QCheckBox>(form, "JauDBCheckBox").isChecked());
     EXPECT_EQ(CountRows("A_IZM"), 0);
+    Snapshot(form, "IzmAtvalinajumsForm-compensation");
     Type(form, "PapildDienasDBE", "15");
   });
   const Rows saved = Events(Vacation);
