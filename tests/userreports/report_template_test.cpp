@@ -132,6 +132,42 @@ TEST_F(ReportTemplates, ANewerOrDamagedDocumentIsRefusedAndNewPartsAreKept) {
   EXPECT_THAT(conditioned.ToBytes().toStdString(), HasSubstr(R"("meldrux_template":2)"));
 }
 
+TEST_F(ReportTemplates, OnlyAWholeNumberFromOneUpIsAVersion) {
+  constexpr char kDamaged[] = "Atskaites šablons ir bojāts.";
+  constexpr char kNewer[] = "Atskaites šablons ir izveidots jaunākā programmas versijā.";
+  struct {
+    const char* version;
+    const char* message;  // None when the document reads.
+    const char* details = nullptr;
+  } cases[] = {
+      {"1", nullptr},
+      {"2", nullptr},
+      {"2.0", nullptr},
+      {R"("9")", kDamaged, R"("9")"},
+      {"3.5", kDamaged, "3.5"},
+      {"null", kDamaged, "null"},
+      {"-5", kDamaged, "-5"},
+      {"0", kDamaged, "0"},
+      {"true", kDamaged, "true"},
+      {"3", kNewer, "3"},
+      {"999999999999", kNewer, "999999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const QByteArray bytes = QByteArray(R"({"meldrux_template":)") + c.version +
+                             R"(,"bands":[{"kind":"detail","height":6,"elements":[]}]})";
+    try {
+      const ReportTemplate layout = ReportTemplate::FromBytes(bytes);
+      EXPECT_EQ(c.message, nullptr) << "read";
+      EXPECT_EQ(layout.Band(BandKind::Detail).height, 6);
+    } catch (const Error& error) {
+      ASSERT_NE(c.message, nullptr) << error.Message().toStdString();
+      EXPECT_EQ(error.Message(), c.message);
+      EXPECT_EQ(error.Details(), c.details);
+    }
+  }
+}
+
 // The wizard's own template, grouped by unit, whatever the report's order.
 TEST_F(ReportTemplates, EachUnitsEmployeesAreFollowedByTheirTotalAndTheWholeOneEndsThem) {
   const ReportTemplate layout =
