@@ -220,6 +220,36 @@ TEST_F(ReportTemplates, NestedGroupsTotalTheirOwnRowsAndTheOutermostStartsEachPa
                   "MEN kopā 25 no 3, gadā 29", "GADS kopā 29 no 4, gadā 29", "visi 63"));
 }
 
+TEST_F(ReportTemplates, EachMonthOnANewPageStartsOneAndTakesItsYearsHeaderAlong) {
+  const auto row = [](const char* year, const char* month, const char* name, double sum) {
+    return Row::Of({{"GADS", year}, {"MEN", month}, {"VARDS", name}, {"SUMMA", sum}});
+  };
+  const Rows rows = {row("2022", "11", "Anna", 1), row("2022", "12", "Anna", 2),
+                     row("2022", "12", "Ints", 4), row("2023", "01", "Anna", 8),
+                     row("2023", "02", "Ints", 16)};
+  ReportTemplate layout;
+  layout.Band(BandKind::Title) = BandOf(BandKind::Title, {Label(0, "Algas")});
+  layout.Band(BandKind::Detail) = BandOf(BandKind::Detail, {Shown(0, "SUMMA")});
+  for (const char* field : {"GADS", "MEN", "VARDS"}) {
+    layout.groups.push_back(
+        {.field = field,
+         .new_page = QString(field) == "MEN",
+         .header = BandOf(BandKind::GroupHeader, {Shown(0, QString("'%1 ' & %1").arg(field))})});
+  }
+  layout.groups[0].footer = BandOf(BandKind::GroupFooter, {Shown(0, "'gadā ' & SUM(SUMMA)")});
+  const Printed printed = Print(layout, rows);
+  for (int page = 1; page <= printed.PageCount(); ++page) {
+    printed.Snapshot(QString("template_month_on_new_pages_%1").arg(page), page);
+  }
+  ASSERT_EQ(printed.PageCount(), 4);
+  // The first month stays under the title; the first of a year brings the year's header along.
+  EXPECT_THAT(printed.Lines(1), ElementsAre("Algas", "GADS 2022", "MEN 11", "VARDS Anna", "1"));
+  EXPECT_THAT(printed.Lines(2),
+              ElementsAre("MEN 12", "VARDS Anna", "2", "VARDS Ints", "4", "gadā 7"));
+  EXPECT_THAT(printed.Lines(3), ElementsAre("GADS 2023", "MEN 01", "VARDS Anna", "8"));
+  EXPECT_THAT(printed.Lines(4), ElementsAre("MEN 02", "VARDS Ints", "16", "gadā 24"));
+}
+
 TEST_F(ReportTemplates, PageReadsThePageWhereverItsBandPrints) {
   // Two units of 50 rows each, each unit on pages of its own: 46 rows of 6 mm fill a page.
   Rows rows;
