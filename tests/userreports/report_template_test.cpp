@@ -361,6 +361,17 @@ TEST_F(ReportTemplates, BlocksReadTheCompanyOnceForEveryPageAndEachEmployeesPayL
                           "alga 800", "alga 10", "kopā 810, 2"));
 }
 
+TEST_F(ReportTemplates, ABlockUnderEachRowSumsForThatRowThoughItsRowsAreShared) {
+  Rows rows;
+  for (const double salary : {700, 800, 900, 1000}) rows.push_back(Row::Of({{"VUDU", salary}}));
+  ReportTemplate layout;
+  layout.blocks = {{.name = "VIENS",
+                    .sql = "SELECT 1 AS ONE FROM RDB$DATABASE",
+                    .place = BlockPlace::Detail,
+                    .footer = BandOf(BandKind::BlockFooter, {Shown(0, "SUM(ONE * VUDU)")})}};
+  EXPECT_THAT(Print(layout, rows).Lines(), ElementsAre("700", "800", "900", "1000"));
+}
+
 TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
   ReportTemplate layout;
   layout.Band(BandKind::Detail) = BandOf(BandKind::Detail, {FieldAt(0, "VARDS")});
