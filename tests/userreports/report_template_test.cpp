@@ -544,6 +544,16 @@ TEST_F(TemplateDesignerWindow, AnExpressionThatDoesNotParseIsToldWhereAndNotTake
   EXPECT_EQ(designer->Chosen()->condition, "VUDU > 1000");
 }
 
+TEST_F(TemplateDesignerWindow, ANewBlocksSqlRunsAsItStands) {
+  SetCompany();
+  const auto designer = Open();
+  Click(*designer, "AddBlockButton");
+  designer->AddElement(ElementKind::Expression);
+  Leave(*designer, "ElementTextEdit", "NOS");
+  const Printed printed = ReadPreview([&] { Click(*designer, "PreviewTemplateButton"); });
+  EXPECT_EQ(printed.Lines().first(), Db().SelectValue("SELECT NOS FROM N_ISI").toString());
+}
+
 TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {
   struct {
     const char* how;

@@ -406,7 +406,7 @@ void TemplateDesigner::AddBand(BandKind kind) {
     };
     while (taken(QString("BLOKS%1").arg(number))) ++number;
     layout_.blocks.push_back({.name = QString("BLOKS%1").arg(number),
-                              .sql = "SELECT NOSAUK FROM N_ISI",
+                              .sql = "SELECT NOS FROM N_ISI",
                               .place = BlockPlace::Title});
     added.index = static_cast<int>(layout_.blocks.size()) - 1;
   }
