@@ -1,8 +1,11 @@
 #include <QBuffer>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "core/amount_in_words.h"
 #include "platform/formats/latvian.h"
@@ -552,6 +555,34 @@ TEST_F(TemplateDesignerWindow, ANewBlocksSqlRunsAsItStands) {
   Leave(*designer, "ElementTextEdit", "NOS");
   const Printed printed = ReadPreview([&] { Click(*designer, "PreviewTemplateButton"); });
   EXPECT_EQ(printed.Lines().first(), Db().SelectValue("SELECT NOS FROM N_ISI").toString());
+}
+
+TEST_F(TemplateDesignerWindow, ClosesCleanlyAfterAnElementWasChosenByTheMouse) {
+  for (const QString how : {"Esc", "CloseTemplateButton", "SaveTemplateButton"}) {
+    SCOPED_TRACE(how.toStdString());
+    auto designer = Open();
+    const QGraphicsItem* element = nullptr;
+    for (const QGraphicsItem* item : designer->Scene().items()) {
+      if (item->flags() & QGraphicsItem::ItemIsSelectable) element = item;
+    }
+    ASSERT_NE(element, nullptr);
+    auto& canvas = Find<QGraphicsView>(*designer, "TemplateCanvas");
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {},
+                      canvas.mapFromScene(element->sceneBoundingRect().center()));
+    ASSERT_NE(designer->Chosen(), nullptr);
+    EXPECT_EQ(designer->Chosen()->text, "VUDU * 12");
+    EXPECT_EQ(designer->Scene().selectedItems().size(), 1);
+    bool accepted = false;
+    QObject::connect(designer.get(), &QDialog::accepted, [&] { accepted = true; });
+    if (how == "Esc") {
+      Press(*designer, Qt::Key_Escape);
+    } else {
+      Click(*designer, how);
+    }
+    EXPECT_FALSE(designer->isVisible());
+    EXPECT_EQ(accepted, how == "SaveTemplateButton");
+    designer.reset();
+  }
 }
 
 TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {

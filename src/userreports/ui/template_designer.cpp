@@ -329,7 +329,11 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
   ShowChosen();
 }
 
-TemplateDesigner::~TemplateDesigner() = default;
+TemplateDesigner::~TemplateDesigner() {
+  // The scene is destroyed after the band list that its handler reads: as it removes its items it
+  // reports the selection gone, which must no longer reach this window.
+  QObject::disconnect(&scene_, nullptr, this, nullptr);
+}
 
 TemplateElement* TemplateDesigner::Chosen() {
   if (!chosen_) return nullptr;
