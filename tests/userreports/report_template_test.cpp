@@ -554,7 +554,8 @@ TEST_F(TemplateDesignerWindow, ANewBlocksSqlRunsAsItStands) {
   designer->AddElement(ElementKind::Expression);
   Leave(*designer, "ElementTextEdit", "NOS");
   const Printed printed = ReadPreview([&] { Click(*designer, "PreviewTemplateButton"); });
-  EXPECT_EQ(printed.Lines().first(), Db().SelectValue("SELECT NOS FROM N_ISI").toString());
+  EXPECT_THAT(printed.Lines().mid(0, 1),
+              ElementsAre(Db().SelectValue("SELECT NOS FROM N_ISI").toString()));
 }
 
 TEST_F(TemplateDesignerWindow, ClosesCleanlyAfterAnElementWasChosenByTheMouse) {
@@ -572,6 +573,7 @@ TEST_F(TemplateDesignerWindow, ClosesCleanlyAfterAnElementWasChosenByTheMouse) {
     ASSERT_NE(designer->Chosen(), nullptr);
     EXPECT_EQ(designer->Chosen()->text, "VUDU * 12");
     EXPECT_EQ(designer->Scene().selectedItems().size(), 1);
+    if (how == "Esc") Snapshot(*designer, "TemplateDesignerWithAnElementChosen");
     bool accepted = false;
     QObject::connect(designer.get(), &QDialog::accepted, [&] { accepted = true; });
     if (how == "Esc") {
