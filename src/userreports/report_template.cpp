@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/formats/latvian.h"
 #include "platform/host/error.h"
@@ -29,6 +30,12 @@ const QStringList kPlaceWords = {"page_header", "title", "detail", "summary"};
 
 [[noreturn]] void Damaged(const QString& details) {
   throw Error("Atskaites šablons ir bojāts.", details);
+}
+
+// A value of the document as its text has it.
+QString AsWritten(const QJsonValue& value) {
+  const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+  return QString::fromUtf8(text.mid(1, text.size() - 2));
 }
 
 template <class Enum>
@@ -232,9 +239,14 @@ ReportTemplate ReportTemplate::FromBytes(const QByteArray& bytes) {
   if (!document.isObject() || !document.object().contains("meldrux_template")) {
     Damaged(failure.errorString());
   }
-  if (document["meldrux_template"].toInt(kPlainVersion) > kFormatVersion) {
-    throw Error("Atskaites šablons ir izveidots jaunākā programmas versijā.",
-                QString::number(document["meldrux_template"].toInt()));
+  // A version is a whole number from 1 up; anything else was not written by a program.
+  const QJsonValue version = document["meldrux_template"];
+  const double number = version.toDouble(0);
+  if (!version.isDouble() || number < kPlainVersion || number != std::floor(number)) {
+    Damaged(AsWritten(version));
+  }
+  if (number > kFormatVersion) {
+    throw Error("Atskaites šablons ir izveidots jaunākā programmas versijā.", AsWritten(version));
   }
   ReportTemplate layout;
   layout.landscape = document["landscape"].toBool();

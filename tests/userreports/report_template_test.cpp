@@ -1,8 +1,11 @@
 #include <QBuffer>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "core/amount_in_words.h"
 #include "platform/formats/latvian.h"
@@ -132,6 +135,42 @@ TEST_F(ReportTemplates, ANewerOrDamagedDocumentIsRefusedAndNewPartsAreKept) {
   EXPECT_THAT(conditioned.ToBytes().toStdString(), HasSubstr(R"("meldrux_template":2)"));
 }
 
+TEST_F(ReportTemplates, OnlyAWholeNumberFromOneUpIsAVersion) {
+  constexpr char kDamaged[] = "Atskaites šablons ir bojāts.";
+  constexpr char kNewer[] = "Atskaites šablons ir izveidots jaunākā programmas versijā.";
+  struct {
+    const char* version;
+    const char* message;  // None when the document reads.
+    const char* details = nullptr;
+  } cases[] = {
+      {"1", nullptr},
+      {"2", nullptr},
+      {"2.0", nullptr},
+      {R"("9")", kDamaged, R"("9")"},
+      {"3.5", kDamaged, "3.5"},
+      {"null", kDamaged, "null"},
+      {"-5", kDamaged, "-5"},
+      {"0", kDamaged, "0"},
+      {"true", kDamaged, "true"},
+      {"3", kNewer, "3"},
+      {"999999999999", kNewer, "999999999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const QByteArray bytes = QByteArray(R"({"meldrux_template":)") + c.version +
+                             R"(,"bands":[{"kind":"detail","height":6,"elements":[]}]})";
+    try {
+      const ReportTemplate layout = ReportTemplate::FromBytes(bytes);
+      EXPECT_EQ(c.message, nullptr) << "read";
+      EXPECT_EQ(layout.Band(BandKind::Detail).height, 6);
+    } catch (const Error& error) {
+      ASSERT_NE(c.message, nullptr) << error.Message().toStdString();
+      EXPECT_EQ(error.Message(), c.message);
+      EXPECT_EQ(error.Details(), c.details);
+    }
+  }
+}
+
 // The wizard's own template, grouped by unit, whatever the report's order.
 TEST_F(ReportTemplates, EachUnitsEmployeesAreFollowedByTheirTotalAndTheWholeOneEndsThem) {
   const ReportTemplate layout =
@@ -182,6 +221,36 @@ TEST_F(ReportTemplates, NestedGroupsTotalTheirOwnRowsAndTheOutermostStartsEachPa
                   "MEN kopā 4 no 1, gadā 29", "MEN 02", "VARDS Anna", "1", "16",
                   "VARDS kopā 17 no 2, gadā 29", "VARDS Ints", "8", "VARDS kopā 8 no 1, gadā 29",
                   "MEN kopā 25 no 3, gadā 29", "GADS kopā 29 no 4, gadā 29", "visi 63"));
+}
+
+TEST_F(ReportTemplates, EachMonthOnANewPageStartsOneAndTakesItsYearsHeaderAlong) {
+  const auto row = [](const char* year, const char* month, const char* name, double sum) {
+    return Row::Of({{"GADS", year}, {"MEN", month}, {"VARDS", name}, {"SUMMA", sum}});
+  };
+  const Rows rows = {row("2022", "11", "Anna", 1), row("2022", "12", "Anna", 2),
+                     row("2022", "12", "Ints", 4), row("2023", "01", "Anna", 8),
+                     row("2023", "02", "Ints", 16)};
+  ReportTemplate layout;
+  layout.Band(BandKind::Title) = BandOf(BandKind::Title, {Label(0, "Algas")});
+  layout.Band(BandKind::Detail) = BandOf(BandKind::Detail, {Shown(0, "SUMMA")});
+  for (const char* field : {"GADS", "MEN", "VARDS"}) {
+    layout.groups.push_back(
+        {.field = field,
+         .new_page = QString(field) == "MEN",
+         .header = BandOf(BandKind::GroupHeader, {Shown(0, QString("'%1 ' & %1").arg(field))})});
+  }
+  layout.groups[0].footer = BandOf(BandKind::GroupFooter, {Shown(0, "'gadā ' & SUM(SUMMA)")});
+  const Printed printed = Print(layout, rows);
+  for (int page = 1; page <= printed.PageCount(); ++page) {
+    printed.Snapshot(QString("template_month_on_new_pages_%1").arg(page), page);
+  }
+  ASSERT_EQ(printed.PageCount(), 4);
+  // The first month stays under the title; the first of a year brings the year's header along.
+  EXPECT_THAT(printed.Lines(1), ElementsAre("Algas", "GADS 2022", "MEN 11", "VARDS Anna", "1"));
+  EXPECT_THAT(printed.Lines(2),
+              ElementsAre("MEN 12", "VARDS Anna", "2", "VARDS Ints", "4", "gadā 7"));
+  EXPECT_THAT(printed.Lines(3), ElementsAre("GADS 2023", "MEN 01", "VARDS Anna", "8"));
+  EXPECT_THAT(printed.Lines(4), ElementsAre("MEN 02", "VARDS Ints", "16", "gadā 24"));
 }
 
 TEST_F(ReportTemplates, PageReadsThePageWhereverItsBandPrints) {
@@ -293,6 +362,17 @@ TEST_F(ReportTemplates, BlocksReadTheCompanyOnceForEveryPageAndEachEmployeesPayL
               ElementsAre("Lapa 1", company_line,
                           "Ints (" + Db().SelectValue("SELECT NOS FROM N_ISI").toString() + ")",
                           "alga 800", "alga 10", "kopā 810, 2"));
+}
+
+TEST_F(ReportTemplates, ABlockUnderEachRowSumsForThatRowThoughItsRowsAreShared) {
+  Rows rows;
+  for (const double salary : {700, 800, 900, 1000}) rows.push_back(Row::Of({{"VUDU", salary}}));
+  ReportTemplate layout;
+  layout.blocks = {{.name = "VIENS",
+                    .sql = "SELECT 1 AS ONE FROM RDB$DATABASE",
+                    .place = BlockPlace::Detail,
+                    .footer = BandOf(BandKind::BlockFooter, {Shown(0, "SUM(ONE * VUDU)")})}};
+  EXPECT_THAT(Print(layout, rows).Lines(), ElementsAre("700", "800", "900", "1000"));
 }
 
 TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {
@@ -465,6 +545,46 @@ TEST_F(TemplateDesignerWindow, AnExpressionThatDoesNotParseIsToldWhereAndNotTake
   EXPECT_EQ(designer->Chosen()->condition, "");
   Leave(*designer, "ElementConditionEdit", "VUDU > 1000");
   EXPECT_EQ(designer->Chosen()->condition, "VUDU > 1000");
+}
+
+TEST_F(TemplateDesignerWindow, ANewBlocksSqlRunsAsItStands) {
+  SetCompany();
+  const auto designer = Open();
+  Click(*designer, "AddBlockButton");
+  designer->AddElement(ElementKind::Expression);
+  Leave(*designer, "ElementTextEdit", "NOS");
+  const Printed printed = ReadPreview([&] { Click(*designer, "PreviewTemplateButton"); });
+  EXPECT_THAT(printed.Lines().mid(0, 1),
+              ElementsAre(Db().SelectValue("SELECT NOS FROM N_ISI").toString()));
+}
+
+TEST_F(TemplateDesignerWindow, ClosesCleanlyAfterAnElementWasChosenByTheMouse) {
+  for (const QString how : {"Esc", "CloseTemplateButton", "SaveTemplateButton"}) {
+    SCOPED_TRACE(how.toStdString());
+    auto designer = Open();
+    const QGraphicsItem* element = nullptr;
+    for (const QGraphicsItem* item : designer->Scene().items()) {
+      if (item->flags() & QGraphicsItem::ItemIsSelectable) element = item;
+    }
+    ASSERT_NE(element, nullptr);
+    auto& canvas = Find<QGraphicsView>(*designer, "TemplateCanvas");
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {},
+                      canvas.mapFromScene(element->sceneBoundingRect().center()));
+    ASSERT_NE(designer->Chosen(), nullptr);
+    EXPECT_EQ(designer->Chosen()->text, "VUDU * 12");
+    EXPECT_EQ(designer->Scene().selectedItems().size(), 1);
+    if (how == "Esc") Snapshot(*designer, "TemplateDesignerWithAnElementChosen");
+    bool accepted = false;
+    QObject::connect(designer.get(), &QDialog::accepted, [&] { accepted = true; });
+    if (how == "Esc") {
+      Press(*designer, Qt::Key_Escape);
+    } else {
+      Click(*designer, how);
+    }
+    EXPECT_FALSE(designer->isVisible());
+    EXPECT_EQ(accepted, how == "SaveTemplateButton");
+    designer.reset();
+  }
 }
 
 TEST_F(TemplateDesignerWindow, ClosingAChangedTemplateAsksWhetherToSaveIt) {

@@ -260,7 +260,7 @@ TEST(TemplateExpression, RefusesWhatDoesNotParse) {
 }
 
 // A page of a large report prints its rows through the same few expressions.
-TEST(TemplateExpression, EvaluatesFiveThousandRowsAtOnce) {
+TEST(TemplateExpression, EvaluatesFiveThousandRowsInItsStride) {
   const std::vector<Expression> expressions = {
       Parsed("NAME & ' ' & SURNAME"),          Parsed("FORMAT(SALARY * 1.1, '#,##0.00')"),
       Parsed("IF(SALARY > 1000, 'virs', '')"), Parsed("ROUND(SALARY * RATE, 2)"),

@@ -82,16 +82,19 @@ void TableLayout::AddGroups(size_t level, Range rows) {
 
 void TableLayout::AddGroup(size_t level, Range rows) {
   const TablePlan::GroupPlan& group = plan_.groups_[level];
+  // A group that starts a page takes the headers it follows at once along with it, so the break
+  // comes before them; where they open the table, it stays under what precedes the table.
+  size_t break_at = entries_.size();
+  while (break_at > 0 && entries_[break_at - 1].placement.keep_with_next) --break_at;
   const size_t first_entry = entries_.size();
-  const bool follows_headers = entries_.empty() || entries_.back().placement.keep_with_next;
   if (group.restarts_numbers) row_number_ = 0;
   if (group.header) AddFree(group.header(rows), true);
   if (group.captions) AddCaptions();
   AddGroups(level + 1, rows);
   if (group.totals.label) AddTotals(group.totals, rows);
   if (group.footer) AddFree(group.footer(rows), false);
-  if (group.new_page && !follows_headers && first_entry < entries_.size()) {
-    entries_[first_entry].placement.new_page = true;
+  if (group.new_page && break_at > 0 && first_entry < entries_.size()) {
+    entries_[break_at].placement.new_page = true;
   }
 }
 

@@ -329,7 +329,11 @@ TemplateDesigner::TemplateDesigner(QWidget* owner, const QString& title, ReportT
   ShowChosen();
 }
 
-TemplateDesigner::~TemplateDesigner() = default;
+TemplateDesigner::~TemplateDesigner() {
+  // The scene is destroyed after the band list that its handler reads: as it removes its items it
+  // reports the selection gone, which must no longer reach this window.
+  QObject::disconnect(&scene_, nullptr, this, nullptr);
+}
 
 TemplateElement* TemplateDesigner::Chosen() {
   if (!chosen_) return nullptr;
@@ -406,7 +410,7 @@ void TemplateDesigner::AddBand(BandKind kind) {
     };
     while (taken(QString("BLOKS%1").arg(number))) ++number;
     layout_.blocks.push_back({.name = QString("BLOKS%1").arg(number),
-                              .sql = "SELECT NOSAUK FROM N_ISI",
+                              .sql = "SELECT NOS FROM N_ISI",
                               .place = BlockPlace::Title});
     added.index = static_cast<int>(layout_.blocks.size()) - 1;
   }

@@ -161,7 +161,7 @@ class TemplatePrinting {
   std::vector<QStringList> parameters_;
   std::map<QString, Expression> expressions_;
   std::map<std::pair<const TemplateBlock*, QString>, Rows> block_rows_;
-  std::map<std::tuple<const void*, const Row*, size_t>, QVariant> totals_;
+  std::map<std::tuple<const void*, const Row*, size_t, const Row*>, QVariant> totals_;
   // Opened by the first block that is read: a template without blocks leaves the reports user be.
   std::optional<ReportReading> reading_;
 };
@@ -235,8 +235,11 @@ QVariant TemplatePrinting::Total(const Place& place, const AggregateUse& use) {
   const TemplateBlock* block = nullptr;
   const RowSpan rows = LevelRows(place, use.level, &block);
   if (use.kind == AggregateKind::Count) return static_cast<double>(rows.size());
-  const auto key = std::tuple(static_cast<const void*>(use.argument.get()),
-                              rows.empty() ? nullptr : rows.data(), rows.size());
+  // A block's rows are read once for every report row with the same parameters, one without
+  // parameters once for all; what is summed over them may still read the report's row.
+  const auto key =
+      std::tuple(static_cast<const void*>(use.argument.get()), rows.empty() ? nullptr : rows.data(),
+                 rows.size(), block ? place.row : nullptr);
   if (auto found = totals_.find(key); found != totals_.end()) return found->second;
   double sum = 0;
   for (const Row& row : rows) {
