@@ -402,9 +402,9 @@ bool WriteBenchWorkbook(const QString& kind, const QString& path) {
                  },
                  "</sst>"));
   } else if (kind == "xls-unknown" || kind == "xls-empty") {
-    // Four million records of a kind that no reader knows, after a row of one cell.
+    // Four million records of a kind that no reader knows, after a heading and a row of one cell.
     const QByteArray unknown = BiffRecord(0x0FFF, kind == "xls-empty" ? "" : "x");
-    QByteArray cells = BiffNumber(0, 0, 1);
+    QByteArray cells = BiffNumber(0, 0, 1) + BiffNumber(1, 0, 1);
     cells.reserve(cells.size() + 4'000'000 * unknown.size());
     for (int i = 0; i < 4'000'000; ++i) cells += unknown;
     WriteCompoundDocument(path, BiffStream(cells));
