@@ -3,12 +3,15 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QtEndian>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "platform/formats/workbook.h"
 #include "platform/host/error.h"
+#include "platform/host/files.h"
 
 namespace meldrux {
 namespace {
@@ -156,6 +159,105 @@ QByteArray Cell(const QByteArray& reference, qint64 value) {
   return "<c r=\"" + reference + "\"><v>" + QByteArray::number(value) + "</v></c>";
 }
 
+// The head of a part with a document type definition before its root element.
+QByteArray WithDefinition(const QByteArray& root, const QByteArray& declarations) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?><!DOCTYPE )" + root + " [" + declarations + "]>";
+}
+
+// An entity of 4,000 letters, used 300,000 times in one text.
+QByteArray EntityText() {
+  QByteArray uses;
+  for (int i = 0; i < 300'000; ++i) uses += "&e;";
+  return "<t>" + uses + "</t>";
+}
+QByteArray EntityDeclaration() { return "<!ENTITY e \"" + QByteArray(4'000, 'x') + "\">"; }
+
+// Letters that pack some forty times: a run of one letter and a few drawn at random.
+class Letters {
+ public:
+  QByteArray Next(qsizetype size) {
+    QByteArray letters(size, 'a');
+    for (qsizetype at = 0; at < size; at += 250) {
+      for (qsizetype i = at; i < std::min(size, at + 5); ++i)
+        letters[i] = char('a' + random_() % 26);
+    }
+    return letters;
+  }
+
+ private:
+  std::mt19937 random_{36};
+};
+
+template <class T>
+QByteArray Little(T value) {
+  QByteArray bytes(sizeof value, 0);
+  qToLittleEndian(value, bytes.data());
+  return bytes;
+}
+
+QByteArray BiffRecord(quint16 type, const QByteArray& data) {
+  return Little(type) + Little(quint16(data.size())) + data;
+}
+
+QByteArray BiffNumber(quint16 row, quint16 column, double value) {
+  return BiffRecord(0x0203, Little(row) + Little(column) + Little(quint16(15)) + Little(value));
+}
+
+// The workbook stream of one sheet that holds these records.
+QByteArray BiffStream(const QByteArray& cells) {
+  const auto begin = [](quint16 kind) {
+    return BiffRecord(0x0809, Little(quint16(0x0600)) + Little(kind) + QByteArray(12, 0));
+  };
+  const auto sheet = [](quint32 at) {
+    return BiffRecord(0x0085, Little(at) + QByteArray::fromHex("00000500") + "Lapa1");
+  };
+  const QByteArray end = BiffRecord(0x000A, {});
+  const qsizetype globals = (begin(5) + sheet(0) + end).size();
+  return begin(5) + sheet(quint32(globals)) + end + begin(0x10) + cells + end;
+}
+
+// A compound document of sectors of 4 KB that holds the stream as "Workbook", and nothing else.
+void WriteCompoundDocument(const QString& path, const QByteArray& stream) {
+  constexpr qsizetype kSector = 4096;
+  constexpr quint32 kEnd = 0xFFFFFFFE;
+  const auto padded = [](QByteArray data) {
+    data.append(QByteArray((kSector - data.size() % kSector) % kSector, 0));
+    return data;
+  };
+  const auto entry = [](const QString& name, quint8 kind, quint32 start, quint32 size) {
+    QByteArray utf16(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    utf16 += QByteArray(2, 0);
+    const auto length = quint16(utf16.size());
+    utf16.resize(64, 0);
+    return utf16 + Little(length) + char(kind) + char(1) + QByteArray(12, char(0xFF)) +
+           QByteArray(36, 0) + Little(start) + Little(size) + QByteArray(4, 0);
+  };
+  const QByteArray data = padded(stream);
+  const QByteArray directory =
+      padded(entry("Root Entry", 5, kEnd, 0) + entry("Workbook", 2, 0, quint32(stream.size())));
+  const qsizetype sectors = data.size() / kSector;
+  const qsizetype per_sector = kSector / 4;
+  qsizetype table_sectors = 1;
+  while (sectors + 1 + table_sectors > table_sectors * per_sector) ++table_sectors;
+  if (table_sectors > 109) throw Error("Neizdevās izveidot " + path);
+  QByteArray table;
+  for (qsizetype i = 0; i < sectors; ++i) table += Little(quint32(i + 1 < sectors ? i + 1 : kEnd));
+  table += Little(kEnd);  // The directory's one sector.
+  for (qsizetype i = 0; i < table_sectors; ++i) table += Little(quint32(0xFFFFFFFD));
+  while (table.size() < table_sectors * kSector) table += Little(quint32(0xFFFFFFFF));
+  QByteArray header = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, 0) +
+                      Little(quint16(0x3E)) + Little(quint16(4)) + Little(quint16(0xFFFE)) +
+                      Little(quint16(12)) + Little(quint16(6)) + QByteArray(6, 0);
+  for (const quint32 value : {quint32(0), quint32(table_sectors), quint32(sectors), quint32(0),
+                              quint32(4096), kEnd, quint32(0), kEnd, quint32(0)}) {
+    header += Little(value);
+  }
+  for (qsizetype i = 0; i < 109; ++i) {
+    header += Little(quint32(i < table_sectors ? sectors + 1 + i : 0xFFFFFFFF));
+  }
+  WriteWholeFile(path, padded(header) + data + directory + table);
+}
+
 void WriteRealSheet(const QString& path) {
   constexpr int kRows = 10'000;
   constexpr int kColumns = 58;
@@ -171,7 +273,9 @@ void WriteRealSheet(const QString& path) {
 }  // namespace
 
 QStringList BenchWorkbookKinds() {
-  return {"real", "bomb", "strings", "far-column", "far-row", "right-column"};
+  return {"real",         "bomb",     "strings",         "far-column", "far-row",
+          "right-column", "entities", "inline-entities", "defaults",   "empty-cells",
+          "long-text",    "texts",    "xls-unknown",     "xls-empty",  "xls-rewritten"};
 }
 
 bool WriteBenchWorkbook(const QString& kind, const QString& path) {
@@ -224,6 +328,91 @@ bool WriteBenchWorkbook(const QString& kind, const QString& path) {
                     return rows;
                   },
                   kSheetTail));
+  } else if (kind == "entities") {
+    WritePackage(path,
+                 Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
+                      kSheetTail),
+                 Once(WithDefinition("sst", EntityDeclaration()) +
+                      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                      "<si>" +
+                      EntityText() + "</si></sst>"));
+  } else if (kind == "inline-entities") {
+    WritePackage(path, Once(WithDefinition("worksheet", EntityDeclaration()) +
+                            QByteArray(kSheetHead).mid(QByteArray(kSheetHead).indexOf("?>") + 2) +
+                            R"(<row r="1"><c r="A1" t="inlineStr"><is>)" + EntityText() +
+                            "</is></c></row>" + kSheetTail));
+  } else if (kind == "defaults") {
+    // Attributes given by default to an element that the sheet never uses.
+    QByteArray attributes = "<!ATTLIST unused";
+    for (int i = 0; i < 200'000; ++i) attributes += " a" + QByteArray::number(i) + " CDATA \"1\"";
+    attributes += ">";
+    QByteArray rows;
+    for (int row = 1; row <= 20'000; ++row) {
+      rows += "<row>";
+      for (int column = 0; column < 5; ++column)
+        rows += "<c><v>" + QByteArray::number(row) + "</v></c>";
+      rows += "</row>";
+    }
+    WritePackage(path, Once(WithDefinition("worksheet", attributes) +
+                            QByteArray(kSheetHead).mid(QByteArray(kSheetHead).indexOf("?>") + 2) +
+                            rows + kSheetTail));
+  } else if (kind == "empty-cells") {
+    // 17 million cells without references in rows of a thousand, a value in every 25th.
+    constexpr qint64 kRows = 17'000;
+    WritePackage(path, Repeated(
+                           kSheetHead, kRows,
+                           [random = std::make_shared<std::mt19937>(36)](qint64) {
+                             QByteArray row = "<row>";
+                             for (int cell = 0; cell < 1'000; ++cell) {
+                               row += cell % 25 == 0
+                                          ? "<c><v>" + QByteArray::number((*random)()) + "</v></c>"
+                                          : QByteArray("<c/>");
+                             }
+                             return row + "</row>";
+                           },
+                           kSheetTail));
+  } else if (kind == "long-text") {
+    constexpr qint64 kPieces = 247;
+    WritePackage(
+        path,
+        Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
+             kSheetTail),
+        Repeated(R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                 R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                 "<si><t>",
+                 kPieces,
+                 [letters = std::make_shared<Letters>()](qint64) { return letters->Next(1 << 20); },
+                 "</t></si></sst>"));
+  } else if (kind == "texts") {
+    constexpr qint64 kTexts = 990'000;
+    constexpr qint64 kAPiece = 1'000;
+    WritePackage(
+        path,
+        Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
+             kSheetTail),
+        Repeated(R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                 R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)",
+                 kTexts / kAPiece,
+                 [letters = std::make_shared<Letters>()](qint64) {
+                   QByteArray texts;
+                   for (qint64 i = 0; i < kAPiece; ++i) {
+                     texts += "<si><t>" + letters->Next(236) + "</t></si>";
+                   }
+                   return texts;
+                 },
+                 "</sst>"));
+  } else if (kind == "xls-unknown" || kind == "xls-empty") {
+    // Four million records of a kind that no reader knows, after a heading and a row of one cell.
+    const QByteArray unknown = BiffRecord(0x0FFF, kind == "xls-empty" ? "" : "x");
+    QByteArray cells = BiffNumber(0, 0, 1) + BiffNumber(1, 0, 1);
+    cells.reserve(cells.size() + 4'000'000 * unknown.size());
+    for (int i = 0; i < 4'000'000; ++i) cells += unknown;
+    WriteCompoundDocument(path, BiffStream(cells));
+  } else if (kind == "xls-rewritten") {
+    // Two cells of one row, written in turn 1.2 million times.
+    QByteArray cells = BiffNumber(0, 0, 1);
+    for (int i = 0; i < 1'200'000; ++i) cells += BiffNumber(1, quint16(i % 2), i);
+    WriteCompoundDocument(path, BiffStream(cells));
   } else {
     return false;
   }

@@ -15,6 +15,17 @@ namespace meldrux {
 // "far-column": a cell named ZZZZZZ2.
 // "far-row": a cell in row 2,000,000,000.
 // "right-column": 200,000 rows with one value each, in the last column, XFD.
+// "entities": a text of shared strings that uses an entity of 4,000 letters 300,000 times.
+// "inline-entities": the same in a text of a cell's own.
+// "defaults": 200,000 attributes that a sheet of 20,000 rows of five cells gives by default to an
+//   element it never uses.
+// "empty-cells": 17 million cells without references, a value in every 25th.
+// "long-text": one shared text of 247 MB.
+// "texts": 990,000 shared texts of 236 letters.
+// "xls-unknown", "xls-empty": a binary workbook of four million records of a kind that no reader
+//   knows, of one byte each, or empty.
+// "xls-rewritten": a binary workbook whose two cells of one row are written in turn 1.2 million
+//   times.
 QStringList BenchWorkbookKinds();
 
 // Writes the workbook of that kind; false for a kind there is none of.

@@ -204,6 +204,26 @@ if mode == 'formats':
 if mode == 'not-a-number': parts[sheet] = rows(first + '<row r="2"><c r="A2"><v>nan</v></c></row>')
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
+def letters(count):
+    # Letters that pack some forty times, as text of a sheet does.
+    blocks = (''.join(random.choices('bcdefgh', k=5)) + 'a' * 245 for _ in range(count // 250))
+    return ''.join(blocks) + 'a' * (count % 250)
+def table(texts):
+    return ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">%s</sst>'
+            % ''.join('<si>%s</si>' % text for text in texts)).encode()
+if mode == 'definition':
+    parts['xl/sharedStrings.xml'] = (
+        '<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY e "%s">]>' % ('x' * 4000)).encode() + table(['<t>&e;&e;</t>'])
+if mode == 'long-shared': parts['xl/sharedStrings.xml'] = table(['<t>a</t>', '<t>%s</t>' % letters(32768)])
+if mode == 'long-inline':
+    # A text of two runs, each short enough.
+    parts[sheet] = rows(first + '<row r="2"><c r="A2" t="inlineStr"><is><r><t>%s</t></r><r><t>%s</t></r></is></c></row>'
+                        % (letters(20000), letters(20000)))
+if mode == 'text-run': parts[sheet] = rows(first + '<row r="2"><c r="A2" t="str"><v>%s</v></c></row>' % letters(2 << 20))
+if mode == 'characters': parts['xl/sharedStrings.xml'] = table('<t>%s</t>' % letters(30000) for _ in range(700))
+if mode == 'cells':
+    random_cells = ''.join('<c><v>%d</v></c>' % random.randrange(10 ** 9) if i % 10 == 0 else '<c/>' for i in range(1000))
+    parts[sheet] = rows(first + ('<row>%s</row>' % random_cells) * 1500)
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as packed:
     for name, content in parts.items(): packed.writestr(name, content)
 def claim(size):
@@ -244,6 +264,12 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"not-a-number", "tas ir bojāts"},
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
+      {"definition", "daļā xl/sharedStrings.xml ir dokumenta tipa definīcija (DTD)"},
+      {"long-shared", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
+      {"long-inline", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
+      {"text-run", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
+      {"characters", "tā tekstos kopā ir vairāk nekā 20000000 rakstzīmju", false},
+      {"cells", "tā lapā ir vairāk nekā 1500000 šūnu", false},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {
@@ -356,6 +382,22 @@ if mode == 'far-date':
     # A number of the built-in date format, too large for any date.
     dated = record(0x00E0, struct.pack('<HH', 0, 14) + bytes(16))
     data = document(workbook(cells + record(0x0203, struct.pack('<HHHd', 3, 0, 0, 1e300)), dated))
+if mode == 'rewritten':
+    # Each cell written again after another, in a row of its own and in one row.
+    again = number(1, 0, 7) + number(2, 1, 7) + number(3, 1, 6) + number(3, 0, 5)
+    in_order = number(4, 0, 9) + number(4, 1, 9) + number(4, 0, 3) + number(4, 1, 4)
+    data = document(workbook(again + cells + number(3, 1, 2) + number(3, 0, 1) + in_order))
+if mode == 'long-text':
+    # A shared text of 32,768 letters, going on in continuation records as the format has it.
+    letters = b'a' * 32768
+    head = struct.pack('<IIHB', 1, 1, len(letters), 0) + letters[:8000]
+    shared = record(0x00FC, head) + b''.join(
+        record(0x003C, b'\0' + letters[at:at + 8000]) for at in range(8000, len(letters), 8000))
+    data = document(workbook(cells + record(0x00FD, struct.pack('<HHHI', 3, 0, 15, 0)), shared))
+if mode == 'blanks':
+    # Rows of 256 empty cells each, one record a row, as many as a sheet of the limit and one more.
+    blank = lambda row: record(0x00BE, struct.pack('<HH', row, 0) + struct.pack('<H', 15) * 256 + struct.pack('<H', 255))
+    data = document(workbook(cells + b''.join(blank(row) for row in range(3, 3 + 1500000 // 256 + 1))))
 if mode == 'strings':
     # The table holds one text; the second cell names another.
     shared = record(0x00FC, struct.pack('<IIHB', 2, 1, 5, 0) + b'Vards')
@@ -371,10 +413,16 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
     const char* mode;
     const char* why;  // Empty when the workbook is read.
   } cases[] = {
-      {"large-sectors", ""}, {"table", "tas ir bojāts"},
-      {"roots", ""},         {"strings", "tas ir bojāts"},
-      {"formats", ""},       {"infinite", "tas ir bojāts"},
+      {"large-sectors", ""},
+      {"table", "tas ir bojāts"},
+      {"roots", ""},
+      {"strings", "tas ir bojāts"},
+      {"formats", ""},
+      {"infinite", "tas ir bojāts"},
       {"far-date", ""},
+      {"rewritten", ""},
+      {"long-text", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
+      {"blanks", "tā lapā ir vairāk nekā 1500000 šūnu"},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {
@@ -389,6 +437,10 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
       // A number too large for a date stays a number, as a spreadsheet program shows it.
       if (c.mode == std::string_view("far-date")) {
         EXPECT_EQ(lines.value(3), QString("1e+300"));
+      }
+      // Of a cell written again, the later stands, whatever was written between.
+      if (c.mode == std::string_view("rewritten")) {
+        EXPECT_EQ(lines.mid(3), (QStringList{"1|2", "3|4"}));
       }
     });
     if (*c.why == 0) {

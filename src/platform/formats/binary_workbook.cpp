@@ -44,9 +44,10 @@ enum Record : quint16 {
 constexpr quint16 kBiff8 = 0x0600;
 constexpr quint8 kWorksheet = 0;
 
+// Bytes read where they lie, each read within their bounds.
 class Bytes {
  public:
-  Bytes(const QByteArray& content, const QString& path) : content_(content), path_(path) {}
+  Bytes(QByteArrayView content, const QString& path) : content_(content), path_(path) {}
 
   template <class T>
   T At(qsizetype offset) const {
@@ -63,17 +64,17 @@ class Bytes {
 #pragma GCC diagnostic pop
     return qFromLittleEndian(value);
   }
-  QByteArray Slice(qsizetype offset, qsizetype size) const {
+  QByteArrayView Slice(qsizetype offset, qsizetype size) const {
     if (offset < 0 || size < 0 || offset + size > content_.size()) {
       throw Unreadable(path_, "tas ir bojāts");
     }
-    return content_.mid(offset, size);
+    return content_.sliced(offset, size);
   }
   qsizetype Size() const { return content_.size(); }
   const QString& Path() const { return path_; }
 
  private:
-  const QByteArray& content_;
+  QByteArrayView content_;
   const QString& path_;
 };
 
@@ -95,13 +96,20 @@ class CompoundDocument {
     ReadDirectory();
   }
 
-  // The stream of that name, or none.
+  // The stream of that name, or none. One larger than a part of a workbook may be is refused
+  // before it is read.
   std::optional<QByteArray> Stream(const QString& name) const {
     const auto entry = streams_.find(name.toLower());
     if (entry == streams_.end()) return std::nullopt;
     const auto [start, size] = entry->second;
-    if (size < mini_cutoff_)
-      return Chain(mini_stream_, mini_table_, mini_sector_size_, start, size);
+    if (size > workbook_limits::kPartBytes) {
+      throw Unreadable(file_.Path(), QString("tā daļa %1 ir lielāka par %2 MB")
+                                         .arg(name)
+                                         .arg(workbook_limits::kPartBytes >> 20));
+    }
+    if (size < mini_cutoff_) {
+      return Chain(Bytes(mini_stream_, file_.Path()), mini_table_, mini_sector_size_, start, size);
+    }
     return Chain(file_, table_, sector_size_, start, size, first_sector_);
   }
 
@@ -119,7 +127,10 @@ class CompoundDocument {
   static QByteArray Chain(const Bytes& from, const std::vector<quint32>& table, int sector_size,
                           quint32 start, qsizetype size, qsizetype base = 0) {
     if (size == 0) return {};
+    // No chain holds more than the file.
+    if (size > from.Size()) throw Unreadable(from.Path(), "tas ir bojāts");
     QByteArray stream;
+    if (size > 0) stream.reserve(size);
     for (quint32 sector = start; sector != kEndOfChain && (size < 0 || stream.size() < size);) {
       if (sector >= table.size()) throw Unreadable(from.Path(), "tas ir bojāts");
       stream += from.Slice(
@@ -174,8 +185,7 @@ class CompoundDocument {
       // The first entry is the root, and holds the small streams; one further on that calls
       // itself so would have its chain read again for every such entry.
       if (type == kRootEntry && at == 0) {
-        mini_stream_content_ =
-            Chain(file_, table_, sector_size_, place.start, place.size, first_sector_);
+        mini_stream_ = Chain(file_, table_, sector_size_, place.start, place.size, first_sector_);
       } else if (type == kStreamEntry) {
         streams_.emplace(name.toLower(), place);
       }
@@ -196,30 +206,42 @@ class CompoundDocument {
   quint32 mini_cutoff_ = 4096;
   std::vector<quint32> table_;
   std::vector<quint32> mini_table_;
-  QByteArray mini_stream_content_;
-  Bytes mini_stream_{mini_stream_content_, file_.Path()};
+  QByteArray mini_stream_;
   std::map<QString, Place> streams_;
 };
 
-// The records' data, each with its type; the continuation records stay apart, as their borders
-// matter in the shared strings.
+// A record of the workbook stream, read where it lies in the stream.
 struct BiffRecord {
   quint16 type;
-  QByteArray data;
+  QByteArrayView data;
 };
 
-std::vector<BiffRecord> Records(const QByteArray& stream, qsizetype from, const QString& path) {
-  std::vector<BiffRecord> records;
-  const Bytes bytes(stream, path);
-  for (qsizetype at = from; at + 4 <= stream.size();) {
-    const quint16 type = bytes.At<quint16>(at);
-    const quint16 size = bytes.At<quint16>(at + 2);
-    records.push_back({type, bytes.Slice(at + 4, size)});
-    at += 4 + size;
-    if (type == kEof) break;
+// The records of the stream one after another, from an offset to the end of its substream.
+class Records {
+ public:
+  Records(const QByteArray& stream, qsizetype from, const QString& path)
+      : bytes_(stream, path), at_(from) {}
+
+  // The next record, or none after the substream's end.
+  std::optional<BiffRecord> Next() {
+    if (ended_ || at_ + 4 > bytes_.Size()) return std::nullopt;
+    const BiffRecord record{bytes_.At<quint16>(at_),
+                            bytes_.Slice(at_ + 4, bytes_.At<quint16>(at_ + 2))};
+    at_ += 4 + record.data.size();
+    ended_ = record.type == kEof;
+    return record;
   }
-  return records;
-}
+  // The type of the record that Next would give, or none.
+  std::optional<quint16> NextType() const {
+    if (ended_ || at_ + 4 > bytes_.Size()) return std::nullopt;
+    return bytes_.At<quint16>(at_);
+  }
+
+ private:
+  Bytes bytes_;
+  qsizetype at_;
+  bool ended_ = false;
+};
 
 QString Characters(const char* data, int count, bool wide) {
   if (wide) return QString::fromUtf16(reinterpret_cast<const char16_t*>(data), count);
@@ -229,7 +251,7 @@ QString Characters(const char* data, int count, bool wide) {
 // Reads across a record and the continuation records after it, as the shared strings need.
 class Segments {
  public:
-  Segments(std::vector<QByteArray> parts, const QString& path)
+  Segments(std::vector<QByteArrayView> parts, const QString& path)
       : parts_(std::move(parts)), path_(path) {}
 
   bool AtEnd() {
@@ -280,7 +302,7 @@ class Segments {
     return parts_[part_][at_++];
   }
 
-  std::vector<QByteArray> parts_;
+  std::vector<QByteArrayView> parts_;
   const QString& path_;
   size_t part_ = 0;
   qsizetype at_ = 0;
@@ -291,22 +313,24 @@ QString UnicodeString(const Bytes& data, qsizetype at, bool short_length = false
   const int count = short_length ? data.At<quint8>(at) : data.At<quint16>(at);
   at += short_length ? 1 : 2;
   const bool wide = (data.At<quint8>(at) & 1) != 0;
-  return Characters(data.Slice(at + 1, qsizetype(count) * (wide ? 2 : 1)).constData(), count, wide);
+  return Characters(data.Slice(at + 1, qsizetype(count) * (wide ? 2 : 1)).data(), count, wide);
 }
 
-std::vector<QString> SharedStrings(const std::vector<BiffRecord>& records, size_t sst,
+// The table of shared strings, from its record and the continuation records after it.
+std::vector<QString> SharedStrings(const BiffRecord& sst, Records& records, SheetReading& reading,
                                    const QString& path) {
-  std::vector<QByteArray> parts{records[sst].data.mid(8)};
-  qsizetype bytes = parts.front().size();
-  for (size_t next = sst + 1; next < records.size() && records[next].type == kContinue; ++next) {
-    parts.push_back(records[next].data);
-    bytes += parts.back().size();
-  }
-  const quint32 count = Bytes(records[sst].data, path).At<quint32>(4);
+  const Bytes head(sst.data, path);
+  const quint32 count = head.At<quint32>(4);
   // The count the table claims is refused before its texts are read.
   if (count > workbook_limits::kSharedStrings) {
     throw Unreadable(
         path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(workbook_limits::kSharedStrings));
+  }
+  std::vector<QByteArrayView> parts{head.Slice(8, sst.data.size() - 8)};
+  qsizetype bytes = parts.front().size();
+  while (records.NextType() == kContinue) {
+    parts.push_back(records.Next()->data);
+    bytes += parts.back().size();
   }
   Segments in(std::move(parts), path);
   std::vector<QString> strings;
@@ -317,7 +341,9 @@ std::vector<QString> SharedStrings(const std::vector<BiffRecord>& records, size_
     const quint8 flags = in.Read<quint8>();
     const quint16 runs = (flags & 0x08) ? in.Read<quint16>() : 0;
     const quint32 extended = (flags & 0x04) ? in.Read<quint32>() : 0;
+    reading.CheckTextLength(length);
     strings.push_back(in.Text(length, (flags & 1) != 0));
+    reading.KeepText(strings.back());
     in.Skip(qsizetype(runs) * 4 + extended);
   }
   return strings;
@@ -336,13 +362,14 @@ double RkValue(quint32 rk) {
 
 class SheetBuilder {
  public:
-  SheetBuilder(const std::vector<bool>& date_styles, bool from_1904, const QString& path)
-      : date_styles_(date_styles), from_1904_(from_1904), path_(path) {}
+  SheetBuilder(SheetReading& reading, const std::vector<bool>& date_styles, bool from_1904,
+               const QString& path)
+      : reading_(reading), date_styles_(date_styles), from_1904_(from_1904), path_(path) {}
 
   void Put(int row, int column, SheetCell cell) {
     Reach(row, column);
     cell.column = column;
-    PlaceCell(sheet, row, std::move(cell));
+    reading_.PlaceCell(row, std::move(cell));
   }
   void Number(int row, int column, int style, double value) {
     // A spreadsheet program saves an error, not a number that is none or infinite.
@@ -350,7 +377,13 @@ class SheetBuilder {
     const bool is_date = style >= 0 && style < int(date_styles_.size()) && date_styles_[style];
     Put(row, column, NumberCell(value, is_date, from_1904_));
   }
+  // A text of the table of shared strings, counted there.
+  void SharedText(int row, int column, const QString& text) {
+    Put(row, column, {.kind = SheetCell::Kind::Text, .text = text});
+  }
+  // A text of the cell's own.
   void Text(int row, int column, const QString& text) {
+    reading_.KeepText(text);
     Put(row, column, {.kind = SheetCell::Kind::Text, .text = text});
   }
   void Error(int row, int column, quint8 code) {
@@ -358,12 +391,7 @@ class SheetBuilder {
   }
   void NoResult(int row, int column) { Put(row, column, {.kind = SheetCell::Kind::NoResult}); }
   // An empty cell, that counts in the sheet's width only.
-  void Blank(int row, int column) {
-    Reach(row, column);
-    sheet.width = std::max(sheet.width, column + 1);
-  }
-
-  SheetRows sheet;
+  void Blank(int row, int column) { Put(row, column, {}); }
 
  private:
   // The rows are numbered in two bytes, and so always within the grid; the columns are not.
@@ -397,6 +425,7 @@ class SheetBuilder {
     }
   }
 
+  SheetReading& reading_;
   const std::vector<bool>& date_styles_;
   bool from_1904_;
   const QString& path_;
@@ -405,7 +434,7 @@ class SheetBuilder {
 // Whether the formula's last step can only give a number, a truth value or an error: then an empty
 // text saved as its result is no result at all, but what a program that does not work formulas out
 // leaves in its place. A formula that ends in a reference, a name or a function may give any value.
-bool GivesNoText(const QByteArray& tokens) {
+bool GivesNoText(QByteArrayView tokens) {
   enum class Gives { Anything, NoText, Text } gives = Gives::Anything;
   for (qsizetype at = 0; at < tokens.size();) {
     const auto token = quint8(tokens[at++]);
@@ -463,13 +492,15 @@ bool IsCellRecord(quint16 type) {
   }
 }
 
-void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString>& strings,
-               SheetBuilder& out, const QString& path) {
-  std::optional<std::pair<int, int>> formula_string;  // The cell whose text the next STRING is.
-  for (const BiffRecord& record : records) {
+void ReadCells(Records& records, const std::vector<QString>& strings, SheetBuilder& out,
+               const QString& path) {
+  // The cell whose text the next STRING record is, row and column; none when the row is -1.
+  std::pair<int, int> formula_string{-1, 0};
+  while (const std::optional<BiffRecord> next = records.Next()) {
+    const BiffRecord& record = *next;
     const Bytes data(record.data, path);
     // A formula's text comes in the next STRING record, after any records of shared formulas.
-    if (IsCellRecord(record.type)) formula_string.reset();
+    if (IsCellRecord(record.type)) formula_string.first = -1;
     if (record.type == kEof) break;
     const auto row = [&] { return int(data.At<quint16>(0)); };
     const auto column = [&] { return int(data.At<quint16>(2)); };
@@ -479,7 +510,7 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
         // An index the table has not is no text, and would be read as none.
         const quint32 index = data.At<quint32>(6);
         if (index >= strings.size()) throw Unreadable(path, "tas ir bojāts");
-        out.Text(row(), column(), strings[index]);
+        out.SharedText(row(), column(), strings[index]);
         break;
       }
       case kLabel:
@@ -503,7 +534,7 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
         out.Blank(row(), column());
         break;
       case kMulBlank:
-        out.Blank(row(), column() + (record.data.size() - 6) / 2 - 1);
+        for (int i = 0; i < (record.data.size() - 6) / 2; ++i) out.Blank(row(), column() + i);
         break;
       case kBoolErr:
         if (data.At<quint8>(7) == 0)
@@ -529,9 +560,9 @@ void ReadCells(const std::vector<BiffRecord>& records, const std::vector<QString
         }
         break;
       case kString:
-        if (formula_string)
-          out.Text(formula_string->first, formula_string->second, UnicodeString(data, 0));
-        formula_string.reset();
+        if (formula_string.first >= 0)
+          out.Text(formula_string.first, formula_string.second, UnicodeString(data, 0));
+        formula_string.first = -1;
         break;
       default:
         break;
@@ -550,20 +581,22 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   const std::optional<QByteArray> stream = document.Stream("Workbook");
   if (!stream) throw Unreadable(path, "tajā nav darba burtnīcas vai tā ir pārāk veca formāta");
 
-  const std::vector<BiffRecord> globals = Records(*stream, 0, path);
-  if (globals.empty() || globals[0].type != kBof || globals[0].data.size() < 2 ||
-      qFromLittleEndian<quint16>(globals[0].data.constData()) != kBiff8) {
+  Records globals(*stream, 0, path);
+  const std::optional<BiffRecord> bof = globals.Next();
+  if (!bof || bof->type != kBof || bof->data.size() < 2 ||
+      qFromLittleEndian<quint16>(bof->data.data()) != kBiff8) {
     throw Unreadable(path, "darba burtnīca ir pārāk veca formāta");
   }
 
+  SheetReading reading(path);
   bool from_1904 = false;
   std::map<int, bool> own_formats;  // Whether each shows a date.
   std::vector<int> style_formats;
   std::vector<QString> strings;
   std::optional<std::pair<quint32, QString>> first_sheet;
-  for (size_t i = 0; i < globals.size(); ++i) {
-    const Bytes data(globals[i].data, path);
-    switch (globals[i].type) {
+  while (const std::optional<BiffRecord> record = globals.Next()) {
+    const Bytes data(record->data, path);
+    switch (record->type) {
       case kDateMode:
         from_1904 = data.At<quint16>(0) == 1;
         break;
@@ -577,7 +610,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
         style_formats.push_back(data.At<quint16>(2));
         break;
       case kSst:
-        strings = SharedStrings(globals, i, path);
+        strings = SharedStrings(*record, globals, reading, path);
         break;
       case kBoundSheet:
         if (!first_sheet && data.At<quint8>(5) == kWorksheet) {
@@ -595,10 +628,11 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
     const auto own = own_formats.find(format);
     date_styles.push_back(own == own_formats.end() ? IsDateFormat(format, QString()) : own->second);
   }
-  SheetBuilder builder(date_styles, from_1904, path);
-  builder.sheet.name = first_sheet->second;
-  ReadCells(Records(*stream, first_sheet->first, path), strings, builder, path);
-  return std::move(builder.sheet);
+  SheetBuilder builder(reading, date_styles, from_1904, path);
+  reading.sheet.name = first_sheet->second;
+  Records cells(*stream, first_sheet->first, path);
+  ReadCells(cells, strings, builder, path);
+  return reading.Finish();
 }
 
 }  // namespace meldrux::workbook

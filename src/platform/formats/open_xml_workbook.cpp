@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/host/error.h"
@@ -67,10 +69,8 @@ class PartStream : public QIODevice {
       refusal_ = why;
       return 0;
     }
-    if (TooManyAttributes(data, read)) {
-      refusal_ = QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
-                     .arg(name_)
-                     .arg(kXmlAttributes);
+    if (const QString why = Follow(std::string_view(data, size_t(read))); !why.isEmpty()) {
+      refusal_ = why;
       return 0;
     }
     return read;
@@ -78,25 +78,91 @@ class PartStream : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  // Counts the attributes of each tag as its bytes pass, before the XML reader takes them: it
+  enum class Markup { None, Open, Declaration, Tag, Quoted, Comment, CData, Instruction };
+
+  // Follows the markup of the part as its bytes pass, before the XML reader takes them; why they
+  // may not pass, or empty. The reader holds a text or a tag whole before it gives any of it, and
   // compares each attribute of a tag with all those before it, so that a tag of a hundred thousand
-  // of them, a megabyte, takes minutes.
-  bool TooManyAttributes(const char* data, qint64 size) {
-    for (const char c : std::string_view(data, size_t(size))) {
-      if (quote_ != 0) {
-        if (c == quote_) quote_ = 0;
-      } else if (!in_tag_) {
-        in_tag_ = c == '<';
-        attributes_ = 0;
-      } else if (c == '>') {
-        in_tag_ = false;
-      } else if (c == '"' || c == '\'') {
-        quote_ = c;
-      } else if (c == '=' && ++attributes_ > kXmlAttributes) {
-        return true;
+  // of them, a megabyte, takes minutes; and it expands the entities that a document type
+  // definition declares, and adds the attributes that it gives by default, before any limit of
+  // ours sees them. No spreadsheet program writes such a definition.
+  QString Follow(std::string_view bytes) {
+    for (const char c : bytes) {
+      const bool closes = c == '>';
+      switch (markup_) {
+        case Markup::None:
+          if (c == '<') Enter(Markup::Open);
+          break;
+        case Markup::Open:
+          if (c == '!') {
+            Enter(Markup::Declaration);
+            declaration_.clear();
+          } else if (c == '?') {
+            markup_ = Markup::Instruction;
+          } else {
+            markup_ = Markup::Tag;
+            attributes_ = 0;
+            if (closes) markup_ = Markup::None;
+          }
+          break;
+        case Markup::Declaration:
+          declaration_ += c;
+          if (declaration_ == "DOCTYPE") {
+            return QString("tā daļā %1 ir dokumenta tipa definīcija (DTD)").arg(name_);
+          }
+          if (declaration_ == "--") {
+            markup_ = Markup::Comment;
+          } else if (declaration_ == "[CDATA[") {
+            Enter(Markup::CData);
+          } else if (!std::string_view("DOCTYPE").starts_with(declaration_) &&
+                     !std::string_view("[CDATA[").starts_with(declaration_) &&
+                     declaration_ != "-") {
+            // No declaration that a part may hold; the XML reader finds it broken.
+            markup_ = closes ? Markup::None : Markup::Tag;
+          }
+          break;
+        case Markup::Tag:
+          if (closes) {
+            Enter(Markup::None);
+          } else if (c == '"' || c == '\'') {
+            quote_ = c;
+            markup_ = Markup::Quoted;
+          } else if (c == '=' && ++attributes_ > kXmlAttributes) {
+            return QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
+                .arg(name_)
+                .arg(kXmlAttributes);
+          }
+          break;
+        case Markup::Quoted:
+          if (c == quote_) markup_ = Markup::Tag;
+          break;
+        case Markup::Comment:
+          if (closes && After("--")) Enter(Markup::None);
+          break;
+        case Markup::CData:
+          if (closes && After("]]")) Enter(Markup::None);
+          break;
+        case Markup::Instruction:
+          if (closes && last_[1] == '?') Enter(Markup::None);
+          break;
+      }
+      last_ = {last_[1], c};
+      if (++run_ > kXmlRunBytes) {
+        // A text of a workbook holds at most some 32 thousand characters, fewer than a megabyte.
+        if (markup_ == Markup::None || markup_ == Markup::CData) return TextTooLong();
+        return QString("tā daļā %1 kāds elements ir garāks par %2 MB")
+            .arg(name_)
+            .arg(kXmlRunBytes >> 20);
       }
     }
-    return false;
+    return {};
+  }
+  // Whether the two bytes before this one are those.
+  bool After(std::string_view two) const { return last_[0] == two[0] && last_[1] == two[1]; }
+  // A new run of text, or of markup, begins.
+  void Enter(Markup markup) {
+    markup_ = markup;
+    run_ = 0;
   }
 
   zip_file_t* file_;
@@ -104,7 +170,10 @@ class PartStream : public QIODevice {
   const qint64 declared_;
   const qint64 packed_;
   qint64 unpacked_ = 0;
-  bool in_tag_ = false;
+  Markup markup_ = Markup::None;
+  qint64 run_ = 0;
+  std::string declaration_;
+  std::array<char, 2> last_{};
   char quote_ = 0;
   int attributes_ = 0;
   QString refusal_;
@@ -253,8 +322,9 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
   return targets;
 }
 
-// The text of an element and all within it, leaving out the phonetic guides.
-QString TextWithin(XmlPart& reader) {
+// The text of an element and all within it, leaving out the phonetic guides; refused as soon as it
+// is longer than a text may be.
+QString TextWithin(XmlPart& reader, const SheetReading& reading) {
   QString text;
   int depth = 1;
   bool in_text = false;
@@ -271,6 +341,7 @@ QString TextWithin(XmlPart& reader) {
       in_text = false;
     } else if (reader.isCharacters() && in_text && phonetic == 0) {
       text += reader.text();
+      reading.CheckTextLength(text.size());
     }
   }
   return text;
@@ -280,7 +351,8 @@ Error TooManyStrings(const QString& path) {
   return Unreadable(path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(kSharedStrings));
 }
 
-std::vector<QString> SharedStrings(const Package& package, const QString& part) {
+std::vector<QString> SharedStrings(const Package& package, const QString& part,
+                                   SheetReading& reading) {
   std::vector<QString> strings;
   package.Read(part, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
@@ -292,7 +364,8 @@ std::vector<QString> SharedStrings(const Package& package, const QString& part) 
         }
       } else if (reader.name() == u"si") {
         if (qint64(strings.size()) == kSharedStrings) throw TooManyStrings(package.Path());
-        strings.push_back(TextWithin(reader));
+        strings.push_back(TextWithin(reader, reading));
+        reading.KeepText(strings.back());
       }
     }
   });
@@ -367,7 +440,8 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
                                                                  : QString("xl/workbook.xml");
   const auto book_links = Relationships(package, book_part);
 
-  SheetRows sheet;
+  SheetReading reading(path);
+  SheetRows& sheet = reading.sheet;
   QString sheet_part;
   bool from_1904 = false;
   package.Required(book_part, [&](XmlPart& reader) {
@@ -390,7 +464,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   if (sheet_part.isEmpty()) throw Unreadable(path, "darba burtnīcā nav nevienas lapas");
 
   const auto strings = book_links.contains("type:sharedStrings")
-                           ? SharedStrings(package, book_links.at("type:sharedStrings"))
+                           ? SharedStrings(package, book_links.at("type:sharedStrings"), reading)
                            : std::vector<QString>();
   const auto date_styles = book_links.contains("type:styles")
                                ? DateStyles(package, book_links.at("type:styles"))
@@ -434,7 +508,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
         if (reader.name() == u"v") {
           value = reader.readElementText();
         } else if (reader.name() == u"is") {
-          inline_text = TextWithin(reader);
+          inline_text = TextWithin(reader, reading);
         } else {
           formula = formula || reader.name() == u"f";
           reader.skipCurrentElement();
@@ -443,6 +517,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
 
       SheetCell cell;
       if (type == "e") {
+        reading.KeepText(value);
         cell = {.kind = SheetCell::Kind::Error, .text = value};
       } else if (formula && value.isEmpty() && type != "str" && type != "inlineStr") {
         // A text formula may give an empty text; any other leaves its value out only unsaved.
@@ -459,7 +534,9 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
         }
       } else if (type == "inlineStr") {
         cell = {.kind = SheetCell::Kind::Text, .text = inline_text.value_or(QString())};
+        reading.KeepText(cell.text);
       } else if (type == "str") {
+        reading.KeepText(value);
         cell = {.kind = SheetCell::Kind::Text, .text = value};
       } else if (type == "d") {
         const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
@@ -479,13 +556,11 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       }
 
       // An empty cell, only formatted, counts in the width alone.
-      sheet.width = std::max(sheet.width, column + 1);
-      if (cell.kind == SheetCell::Kind::Empty) continue;
       cell.column = column;
-      PlaceCell(sheet, row, std::move(cell));
+      reading.PlaceCell(row, std::move(cell));
     }
   });
-  return sheet;
+  return reading.Finish();
 }
 
 }  // namespace meldrux::workbook

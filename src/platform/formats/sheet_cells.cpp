@@ -3,10 +3,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace meldrux {
 namespace workbook {
+namespace {
+
+bool ColumnBefore(const SheetCell& a, const SheetCell& b) { return a.column < b.column; }
+
+}  // namespace
 
 bool IsDateFormat(int format_id, const QString& code) {
   // The built-in formats of dates and times.
@@ -32,23 +36,60 @@ SheetCell NumberCell(double value, bool is_date, bool from_1904) {
   return {.kind = SheetCell::Kind::Date, .number = serial, .date = date};
 }
 
-void PlaceCell(SheetRows& sheet, int row, SheetCell cell) {
+void SheetReading::PlaceCell(int row, SheetCell cell) {
+  // Every cell that the sheet writes is read, whether it stays or not.
+  if (++cells_ > workbook_limits::kSheetCells) {
+    throw Unreadable(path_,
+                     QString("tā lapā ir vairāk nekā %1 šūnu").arg(workbook_limits::kSheetCells));
+  }
   sheet.width = std::max(sheet.width, cell.column + 1);
-  if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
+  if (cell.kind == SheetCell::Kind::Empty) return;
+  if (int(sheet.rows.size()) <= row) {
+    sheet.rows.resize(row + 1);
+    unordered_.resize(row + 1);
+  }
   auto& cells = sheet.rows[row];
-  if (!cells.empty() && cells.back().column == cell.column) {
-    cells.back() = std::move(cell);
-  } else {
+  if (cells.empty() || cells.back().column < cell.column) {
     cells.push_back(std::move(cell));
+    return;
+  }
+  // A cell written again takes the place of the earlier one; a row still in order finds it at
+  // once. A row written from right to left is put in order at the end, not cell by cell, which
+  // would take time in the square of its cells; until then the later of two cells stands.
+  if (!unordered_[row]) {
+    const auto place = std::ranges::lower_bound(cells, cell, ColumnBefore);
+    if (place->column == cell.column) {
+      *place = std::move(cell);
+      return;
+    }
+    unordered_[row] = true;
+  }
+  cells.push_back(std::move(cell));
+}
+
+QString TextTooLong() {
+  return QString("kāds tā teksts ir garāks par %1 rakstzīmēm")
+      .arg(workbook_limits::kTextCharacters);
+}
+
+void SheetReading::CheckTextLength(qsizetype length) const {
+  if (length > workbook_limits::kTextCharacters) throw Unreadable(path_, TextTooLong());
+}
+
+void SheetReading::KeepText(const QString& text) {
+  CheckTextLength(text.size());
+  characters_ += text.size();
+  if (characters_ > workbook_limits::kWorkbookCharacters) {
+    throw Unreadable(path_, QString("tā tekstos kopā ir vairāk nekā %1 rakstzīmju")
+                                .arg(workbook_limits::kWorkbookCharacters));
   }
 }
 
-void OrderCells(SheetRows& sheet) {
-  const auto before = [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; };
-  for (auto& cells : sheet.rows) {
-    // Programs write a row's cells from left to right, and so most rows are in order already.
-    if (std::ranges::adjacent_find(cells, std::not_fn(before)) == cells.end()) continue;
-    std::ranges::stable_sort(cells, before);
+SheetRows SheetReading::Finish() {
+  for (size_t row = 0; row < sheet.rows.size(); ++row) {
+    if (!unordered_[row]) continue;
+    auto& cells = sheet.rows[row];
+    std::ranges::stable_sort(cells, ColumnBefore);
     // Of two cells in one place, the one written later stands.
     auto kept = cells.begin();
     for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
@@ -58,6 +99,7 @@ void OrderCells(SheetRows& sheet) {
     }
     cells.erase(kept, cells.end());
   }
+  return std::move(sheet);
 }
 
 QString CellName(int row, int column) {

@@ -57,6 +57,16 @@ constexpr qint64 kSharedStrings = 1'000'000;
 constexpr int kXmlDepth = 256;
 // The attributes of one element of such a part. An element of a sheet has some ten.
 constexpr int kXmlAttributes = 100;
+// A text of a cell: the format's own length.
+constexpr qsizetype kTextCharacters = 32'767;
+// The characters of all the texts a workbook keeps, its table of shared strings and the cells'
+// own texts together.
+constexpr qint64 kWorkbookCharacters = 20'000'000;
+// The cells a sheet writes, empty ones and those written again included.
+constexpr qint64 kSheetCells = 1'500'000;
+// A run of text, or a piece of markup, within a part of an .xlsx package: the XML reader holds
+// each whole before it gives any of it.
+constexpr qint64 kXmlRunBytes = 1LL << 20;
 // The grids of the two formats.
 constexpr int kXlsxColumns = 16'384;
 constexpr int kXlsxRows = 1'048'576;
@@ -76,13 +86,38 @@ bool IsDateFormat(int format_id, const QString& code);
 // A cell of a number with this format: a date when the format shows one.
 SheetCell NumberCell(double value, bool is_date, bool from_1904);
 
-// Puts the cell into its row (from 0), in place of the one just before it in that place.
-void PlaceCell(SheetRows& sheet, int row, SheetCell cell);
+// A sheet as a reader of either format fills it, cell by cell and text by text; it refuses, with
+// the file's name, a sheet of more cells or a workbook of more text than a workbook may hold.
+class SheetReading {
+ public:
+  explicit SheetReading(const QString& path) : path_(path) {}
 
-// Puts each row's cells in the order of their columns, the later of two in one place standing,
-// once all are placed: a row put in order cell by cell would take time in the square of its cells
-// when a file writes them from right to left.
-void OrderCells(SheetRows& sheet);
+  // Puts the cell into its row (from 0), in place of one written there before. An empty cell
+  // counts in the width alone.
+  void PlaceCell(int row, SheetCell cell);
+
+  // Refuses a text, as it grows, once it is longer than any text of a workbook can be.
+  void CheckTextLength(qsizetype length) const;
+  // A text the workbook keeps, in its table of shared strings or in a cell of its own: refused
+  // when it is too long, or when it brings the workbook's texts beyond their total.
+  void KeepText(const QString& text);
+
+  // The cells of each row in the order of their columns, once all are placed.
+  SheetRows Finish();
+
+  SheetRows sheet;
+
+ private:
+  const QString& path_;
+  qint64 cells_ = 0;
+  qint64 characters_ = 0;
+  // Rows to which a cell came left of the last, and not in a place written before: they are put
+  // in order once the sheet is read.
+  std::vector<bool> unordered_;
+};
+
+// Why a text is refused as too long.
+QString TextTooLong();
 
 // "B7", for the row and the column from 0.
 QString CellName(int row, int column);

@@ -13,16 +13,9 @@ SheetRows ReadFirstSheet(const QString& path) {
     throw Unreadable(path, file.errorString());
   }
   const QByteArray content = file.readAll();
-  SheetRows sheet;
-  if (workbook::IsCompoundDocument(content)) {
-    sheet = workbook::ReadBinaryWorkbook(content, path);
-  } else if (workbook::IsOpenXmlPackage(content)) {
-    sheet = workbook::ReadOpenXmlWorkbook(content, path);
-  } else {
-    throw Unreadable(path, "tā nav darba burtnīca");
-  }
-  workbook::OrderCells(sheet);
-  return sheet;
+  if (workbook::IsCompoundDocument(content)) return workbook::ReadBinaryWorkbook(content, path);
+  if (workbook::IsOpenXmlPackage(content)) return workbook::ReadOpenXmlWorkbook(content, path);
+  throw Unreadable(path, "tā nav darba burtnīca");
 }
 
 }  // namespace meldrux
