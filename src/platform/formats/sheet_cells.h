@@ -108,7 +108,7 @@ class SheetReading {
   SheetRows sheet;
 
  private:
-  const QString& path_;
+  const QString path_;
   qint64 cells_ = 0;
   qint64 characters_ = 0;
   // Rows to which a cell came left of the last, and not in a place written before: they are put
