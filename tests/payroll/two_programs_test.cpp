@@ -165,6 +165,105 @@ TEST_F(TwoPrograms, OnAFileWithTwoNamesAreBothRefused) {
   EXPECT_EQ(LinesOf(database).join('\n'), before);
 }
 
+// The half of the test below that it runs as a program of its own: it opens the file, making it
+// when it is not there, commits its rows one at a time, says how many the file then holds, and
+// keeps it open until its input ends.
+using TwoProgramsChild = Test;
+
+void Say(const QString& text) {
+  std::printf("%s\n", qPrintable(text));
+  std::fflush(stdout);
+}
+
+TEST_F(TwoProgramsChild, CommitsRows) {
+  const QString database = qEnvironmentVariable("MELDRUX_TEST_DATABASE");
+  if (database.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const int first = qEnvironmentVariableIntValue("MELDRUX_TEST_FIRST_ROW");
+  const int rows = qEnvironmentVariableIntValue("MELDRUX_TEST_ROWS");
+  Database file;
+  try {
+    if (QFileInfo::exists(database)) {
+      file.Connect({.path = database});
+    } else {
+      file.Create({.path = database, .forced_writes = false});
+      file.ExecuteScript("CREATE TABLE COMMITTED (N INTEGER NOT NULL PRIMARY KEY)");
+    }
+    for (int row = first; row < first + rows; ++row) {
+      file.Execute("INSERT INTO COMMITTED (N) VALUES (:n)", {{"n", row}});
+      file.Commit();
+      if (row == first) Say("committing");
+    }
+    Say(QString("committed %1, the file holds %2")
+            .arg(rows)
+            .arg(file.SelectValue("SELECT COUNT(*) FROM COMMITTED").toInt()));
+    while (std::getchar() != EOF) {
+    }
+  } catch (const Error& error) {
+    Say(error.Message());
+    ADD_FAILURE();
+  }
+}
+
+class Committer {
+ public:
+  Committer(const QString& database, int first_row, int rows) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("FIREBIRD_LOCK");
+    environment.insert("MELDRUX_TEST_DATABASE", database);
+    environment.insert("MELDRUX_TEST_FIRST_ROW", QString::number(first_row));
+    environment.insert("MELDRUX_TEST_ROWS", QString::number(rows));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=TwoProgramsChild.CommitsRows"});
+    EXPECT_TRUE(process_.waitForStarted());
+  }
+
+  void WaitFor(const QString& text) {
+    while (!said_.contains(text) && process_.waitForReadyRead(60'000)) {
+      said_ += QString::fromUtf8(process_.readAll());
+    }
+  }
+
+  QString Finish() {
+    process_.closeWriteChannel();
+    EXPECT_TRUE(process_.state() == QProcess::NotRunning || process_.waitForFinished(120'000));
+    return said_ + QString::fromUtf8(process_.readAll());
+  }
+
+ private:
+  QProcess process_;
+  QString said_;
+};
+
+// A file moved to another folder while a program has it open keeps that program's locks behind in
+// the old folder: a second program opening it at its new place is refused before it connects, and
+// the first commits every row. One reaching the file by a link from another folder meanwhile shares
+// the first's locks, as before.
+TEST_F(TwoPrograms, AFileMovedWhileOpenIsRefusedAtItsNewPlace) {
+  for (const char* name : {"first", "second", "linked"}) QDir().mkdir(folder.File(name));
+  const QString database = folder.File("first/pay.fdb");
+  const QString moved = folder.File("second/pay.fdb");
+  const QString link = folder.File("linked/pay.fdb");
+  Committer one(database, 1, 12'000);
+  one.WaitFor("committing");
+  ASSERT_TRUE(QFile::link(database, link));
+  EXPECT_THAT(Committer(link, 100'001, 100).Finish().toStdString(),
+              testing::HasSubstr("committed 100, "));
+
+  ASSERT_TRUE(QFile::rename(database, moved));
+  EXPECT_THAT(Committer(moved, 200'001, 6'000).Finish().toStdString(),
+              testing::HasSubstr(QString("Datu bāzi %1 jau ir atvērusi cita programma no citas "
+                                         "mapes; aizveriet to un mēģiniet vēlreiz.")
+                                     .arg(moved)
+                                     .toStdString()));
+  EXPECT_THAT(one.Finish().toStdString(),
+              testing::HasSubstr("committed 12000, the file holds 12100"));
+  EXPECT_THAT(Committer(moved, 0, 0).Finish().toStdString(),
+              testing::HasSubstr("the file holds 12100"));
+  EXPECT_EQ(CheckedPages(moved), "");
+}
+
 TEST_F(TwoPrograms, OfTwoUsersWhoMayBothWriteTheFileShareItsLocks) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can run programs as two users";
   const QString shared = folder.File("shared");
