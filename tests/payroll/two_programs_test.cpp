@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "core/lookups.h"
 #include "support/payroll_fixture.h"
@@ -30,7 +31,9 @@ class Program {
     for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK"}) environment.remove(name);
     // The test's own screen lies in a folder that another user may not enter.
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    // Its temporary files too, for another user may not enter the folders of this test's own.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR", "TMPDIR"}) {
       environment.insert(name, home);
     }
     process_.setProcessEnvironment(environment);
@@ -91,9 +94,12 @@ QStringList LinesOf(const QString& database) {
 
 class TwoPrograms : public Test {
  protected:
+  // Where the programs have their homes.
+  QString Home(const QString& name) const { return QDir(homes_).filePath(name); }
+
   // March 2024 open, after a closed February, in a folder that `group` may write.
   void MakeCompany(const QString& at, std::optional<uid_t> owner = {}) {
-    Program maker(folder.File("maker"),
+    Program maker(Home("maker"),
                   {"create", at, "--month", "2024-03", "--employees", QString::number(kEmployees),
                    "--closed", "1"},
                   owner);
@@ -108,11 +114,11 @@ class TwoPrograms : public Test {
     // Beside it: this program takes the locks of one folder only.
     const QString by_itself = QFileInfo(database).dir().filePath("alone.fdb");
     QFile::copy(database, by_itself);
-    Program alone(folder.File("alone"), {"calculate", by_itself}, first);
+    Program alone(Home("alone"), {"calculate", by_itself}, first);
     ASSERT_EQ(alone.Finish().first, 0);
 
-    Program one(folder.File("one"), {"calculate", database}, first);
-    Program other(folder.File("other"), {"calculate", database}, second);
+    Program one(Home("one"), {"calculate", database}, first);
+    Program other(Home("other"), {"calculate", database}, second);
     const auto [one_status, one_said] = one.Finish();
     const auto [other_status, other_said] = other.Finish();
     for (const QString& said : {one_said, other_said}) {
@@ -123,6 +129,8 @@ class TwoPrograms : public Test {
     EXPECT_EQ(CheckedPages(database), "");
     EXPECT_EQ(LinesOf(database), LinesOf(by_itself));
   }
+
+  QString homes_ = folder.Path();
 };
 
 TEST_F(TwoPrograms, WithHomesOfTheirOwnSeeEachOtherAndLeaveTheFileWhole) {
@@ -266,12 +274,16 @@ TEST_F(TwoPrograms, AFileMovedWhileOpenIsRefusedAtItsNewPlace) {
 
 TEST_F(TwoPrograms, OfTwoUsersWhoMayBothWriteTheFileShareItsLocks) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can run programs as two users";
-  const QString shared = folder.File("shared");
+  // Not in the temporary folder of this test's user, which the other users may not reach.
+  QTemporaryDir reachable(QDir(QDir::rootPath()).filePath("tmp/meldrux-users-XXXXXX"));
+  ASSERT_TRUE(reachable.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(reachable.path()).constData(), 0755), 0);
+  homes_ = reachable.path();
+  const QString shared = reachable.filePath("shared");
   QDir().mkdir(shared);
   const QByteArray path = QFile::encodeName(shared);
   ASSERT_EQ(::chown(path.constData(), 0, Program::kSharedGroup), 0);
   ASSERT_EQ(::chmod(path.constData(), 02770), 0);
-  ::chmod(QFile::encodeName(folder.Path()).constData(), 0755);
   const QString database = shared + "/company.fdb";
   MakeCompany(database, 4243);
   CalculateTogether(database, 4243, 4244);
