@@ -52,15 +52,19 @@ int MakeFileBeside(const QString& path, QByteArray& made) {
 
 WholeFile::WholeFile(const QString& path) : path_(path) {
   RefuseToWriteOver(path);
+  // What cannot be replaced is told now, before any file of a set takes its place.
+  const QByteArray name = QFile::encodeName(path);
+  struct stat old {};
+  const bool exists = ::lstat(name.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) Fail(qt_error_string(EISDIR));
+  if (exists && ::access(name.constData(), W_OK) != 0) FailOnError();
   descriptor_ = MakeFileBeside(path, beside_);
   if (descriptor_ < 0) {
     beside_.clear();
     FailOnError();
   }
   // The plain file it replaces keeps who may read and write it.
-  struct stat old {};
-  if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(descriptor_, old.st_mode & 07777) != 0) {
+  if (exists && S_ISREG(old.st_mode) && ::fchmod(descriptor_, old.st_mode & 07777) != 0) {
     FailOnError();
   }
 }
