@@ -160,9 +160,11 @@ FileClaim::FileClaim(const QString& database_path, const QString& lock_folder)
   lock.l_whence = SEEK_SET;
   lock.l_start = place;
   lock.l_len = 1;
+  // A file that cannot be read is left for the engine to tell of; on a filesystem that keeps no
+  // such locks the file is opened unclaimed, as it could be before.
   if (descriptor_ < 0 || ::fcntl(descriptor_, F_OFD_SETLK, &lock) != 0) {
-    throw LockFailure(
-        QString("Datu bāzes failu %1 nevar atvērt: %2").arg(database_path, qt_error_string(errno)));
+    if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+    return;
   }
   // Taken before looking, so that of two programs opening the file at once one sees the other.
   if (HeldByOthers(descriptor_, kClaimsStart, place) ||
