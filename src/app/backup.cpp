@@ -32,21 +32,10 @@ constexpr char kArchiveNote[] = "archive";
 
 bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
-QString SameFile(const QString& path) {
-  const QString canonical = QFileInfo(path).canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
-}
-
 // The archive may replace only an earlier archive of ours, never a database or another file.
 void RequireArchivePath(const QString& archive) {
-  const QString target = SameFile(archive);
-  QStringList databases{Db().Address().path};
-  for (const QString& name : ListedDatabases()) databases << ListedDatabasePath(name);
-  for (const QString& database : databases) {
-    if (!database.isEmpty() && !DbAddress{.path = database}.IsOnServer() &&
-        SameFile(database) == target) {
-      throw Error(QString("Arhīvu nevar ierakstīt datu bāzes failā %1.").arg(archive));
-    }
+  if (IsDatabaseFile(archive)) {
+    throw Error(QString("Arhīvu nevar ierakstīt datu bāzes failā %1.").arg(archive));
   }
   if (!QFileInfo::exists(archive)) return;
   if (!IsFile(archive) || ZipEntryNames(archive) != QStringList{kBackupFile}) {

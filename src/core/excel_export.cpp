@@ -48,8 +48,8 @@ TExcelExport::TExcelExport(const QString& file_name) : sheet_(kDefaultSheet) {
   try {
     path_ = PathFor(file_name);
     // Removing a link would take another's file from its place, and writing through it would
-    // replace the file it points to.
-    RefuseSymbolicLink(path_);
+    // replace the file it points to; removing a database would take it from whoever has it open.
+    RefuseToWriteOver(path_);
     const QFileInfo old(path_);
     if (old.exists() && !(old.isWritable() && QFile::remove(path_))) {
       throw Error("Nevar aizstāt failu " + path_);

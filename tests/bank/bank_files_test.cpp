@@ -350,8 +350,8 @@ TEST_F(BankFiles, ReplacesNoFileOfASetThatCannotBeWrittenWhole) {
   }
   EXPECT_EQ(number, 1);
 
-  // Nor is a link there, to a database say: it is refused, not written through.
-  const QString database = folder.File("payroll.fdb");
+  // Nor is a link there, to a copy of the database say: it is refused, not written through.
+  const QString database = folder.File("payroll_copy.fdb");
   WriteWholeFile(database, "the database");
   QDir(out).removeRecursively();
   QDir().mkpath(out);

@@ -1,5 +1,6 @@
 #include "core/excel_export.h"
 
+#include "platform/db/database.h"
 #include "platform/host/error.h"
 #include "support/readers.h"
 #include "support/test.h"
@@ -61,15 +62,20 @@ TEST_F(ExcelExport, LeavesNoFileWithoutRowsOrWhenCutShort) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(ExcelExport, SaysOnceThatTheFileCannotBeMade) {
+TEST_F(ExcelExport, SaysOnceThatTheFileCannotBeMadeAndLeavesADatabaseAtItsPath) {
   QDir(folder.Path()).mkdir("taken.xlsx");
-  for (const char* name : {"taken.xlsx", "none/a.xlsx"}) {
+  Database database;
+  database.Create({.path = folder.File("pay.xlsx"), .forced_writes = false});
+  database.Disconnect();
+  const QByteArray before = ReadWholeFile(folder.File("pay.xlsx"));
+  for (const char* name : {"taken.xlsx", "none/a.xlsx", "pay.xlsx"}) {
     user.Expect("Kļūda veidojot XLS failu !");
     TExcelExport writer(folder.File(name));
     WriteOneRow(writer);
     writer.WriteRow();
     EXPECT_FALSE(writer.Close());
   }
+  EXPECT_TRUE(ReadWholeFile(folder.File("pay.xlsx")) == before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "core/lookups.h"
 #include "support/payroll_fixture.h"
@@ -30,7 +31,9 @@ class Program {
     for (const char* name : {"FIREBIRD", "FIREBIRD_LOCK"}) environment.remove(name);
     // The test's own screen lies in a folder that another user may not enter.
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    // Its temporary files too, for another user may not enter the folders of this test's own.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR", "TMPDIR"}) {
       environment.insert(name, home);
     }
     process_.setProcessEnvironment(environment);
@@ -91,9 +94,12 @@ QStringList LinesOf(const QString& database) {
 
 class TwoPrograms : public Test {
  protected:
+  // Where the programs have their homes.
+  QString Home(const QString& name) const { return QDir(homes_).filePath(name); }
+
   // March 2024 open, after a closed February, in a folder that `group` may write.
   void MakeCompany(const QString& at, std::optional<uid_t> owner = {}) {
-    Program maker(folder.File("maker"),
+    Program maker(Home("maker"),
                   {"create", at, "--month", "2024-03", "--employees", QString::number(kEmployees),
                    "--closed", "1"},
                   owner);
@@ -108,11 +114,11 @@ class TwoPrograms : public Test {
     // Beside it: this program takes the locks of one folder only.
     const QString by_itself = QFileInfo(database).dir().filePath("alone.fdb");
     QFile::copy(database, by_itself);
-    Program alone(folder.File("alone"), {"calculate", by_itself}, first);
+    Program alone(Home("alone"), {"calculate", by_itself}, first);
     ASSERT_EQ(alone.Finish().first, 0);
 
-    Program one(folder.File("one"), {"calculate", database}, first);
-    Program other(folder.File("other"), {"calculate", database}, second);
+    Program one(Home("one"), {"calculate", database}, first);
+    Program other(Home("other"), {"calculate", database}, second);
     const auto [one_status, one_said] = one.Finish();
     const auto [other_status, other_said] = other.Finish();
     for (const QString& said : {one_said, other_said}) {
@@ -123,6 +129,8 @@ class TwoPrograms : public Test {
     EXPECT_EQ(CheckedPages(database), "");
     EXPECT_EQ(LinesOf(database), LinesOf(by_itself));
   }
+
+  QString homes_ = folder.Path();
 };
 
 TEST_F(TwoPrograms, WithHomesOfTheirOwnSeeEachOtherAndLeaveTheFileWhole) {
@@ -165,14 +173,117 @@ TEST_F(TwoPrograms, OnAFileWithTwoNamesAreBothRefused) {
   EXPECT_EQ(LinesOf(database).join('\n'), before);
 }
 
+// The half of the test below that it runs as a program of its own: it opens the file, making it
+// when it is not there, commits its rows one at a time, says how many the file then holds, and
+// keeps it open until its input ends.
+using TwoProgramsChild = Test;
+
+void Say(const QString& text) {
+  std::printf("%s\n", qPrintable(text));
+  std::fflush(stdout);
+}
+
+TEST_F(TwoProgramsChild, CommitsRows) {
+  const QString database = qEnvironmentVariable("MELDRUX_TEST_DATABASE");
+  if (database.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const int first = qEnvironmentVariableIntValue("MELDRUX_TEST_FIRST_ROW");
+  const int rows = qEnvironmentVariableIntValue("MELDRUX_TEST_ROWS");
+  Database file;
+  try {
+    if (QFileInfo::exists(database)) {
+      file.Connect({.path = database});
+    } else {
+      file.Create({.path = database, .forced_writes = false});
+      file.ExecuteScript("CREATE TABLE COMMITTED (N INTEGER NOT NULL PRIMARY KEY)");
+    }
+    for (int row = first; row < first + rows; ++row) {
+      file.Execute("INSERT INTO COMMITTED (N) VALUES (:n)", {{"n", row}});
+      file.Commit();
+      if (row == first) Say("committing");
+    }
+    Say(QString("committed %1, the file holds %2")
+            .arg(rows)
+            .arg(file.SelectValue("SELECT COUNT(*) FROM COMMITTED").toInt()));
+    while (std::getchar() != EOF) {
+    }
+  } catch (const Error& error) {
+    Say(error.Message());
+    ADD_FAILURE();
+  }
+}
+
+class Committer {
+ public:
+  Committer(const QString& database, int first_row, int rows) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("FIREBIRD_LOCK");
+    environment.insert("MELDRUX_TEST_DATABASE", database);
+    environment.insert("MELDRUX_TEST_FIRST_ROW", QString::number(first_row));
+    environment.insert("MELDRUX_TEST_ROWS", QString::number(rows));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=TwoProgramsChild.CommitsRows"});
+    EXPECT_TRUE(process_.waitForStarted());
+  }
+
+  void WaitFor(const QString& text) {
+    while (!said_.contains(text) && process_.waitForReadyRead(60'000)) {
+      said_ += QString::fromUtf8(process_.readAll());
+    }
+  }
+
+  QString Finish() {
+    process_.closeWriteChannel();
+    EXPECT_TRUE(process_.state() == QProcess::NotRunning || process_.waitForFinished(120'000));
+    return said_ + QString::fromUtf8(process_.readAll());
+  }
+
+ private:
+  QProcess process_;
+  QString said_;
+};
+
+// A file moved to another folder while a program has it open keeps that program's locks behind in
+// the old folder: a second program opening it at its new place is refused before it connects, and
+// the first commits every row. One reaching the file by a link from another folder meanwhile shares
+// the first's locks, as before.
+TEST_F(TwoPrograms, AFileMovedWhileOpenIsRefusedAtItsNewPlace) {
+  for (const char* name : {"first", "second", "linked"}) QDir().mkdir(folder.File(name));
+  const QString database = folder.File("first/pay.fdb");
+  const QString moved = folder.File("second/pay.fdb");
+  const QString link = folder.File("linked/pay.fdb");
+  Committer one(database, 1, 12'000);
+  one.WaitFor("committing");
+  ASSERT_TRUE(QFile::link(database, link));
+  EXPECT_THAT(Committer(link, 100'001, 100).Finish().toStdString(),
+              testing::HasSubstr("committed 100, "));
+
+  ASSERT_TRUE(QFile::rename(database, moved));
+  EXPECT_THAT(Committer(moved, 200'001, 6'000).Finish().toStdString(),
+              testing::HasSubstr(QString("Datu bāzi %1 jau ir atvērusi cita programma no citas "
+                                         "mapes; aizveriet to un mēģiniet vēlreiz.")
+                                     .arg(moved)
+                                     .toStdString()));
+  EXPECT_THAT(one.Finish().toStdString(),
+              testing::HasSubstr("committed 12000, the file holds 12100"));
+  EXPECT_THAT(Committer(moved, 0, 0).Finish().toStdString(),
+              testing::HasSubstr("the file holds 12100"));
+  EXPECT_EQ(CheckedPages(moved), "");
+}
+
 TEST_F(TwoPrograms, OfTwoUsersWhoMayBothWriteTheFileShareItsLocks) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can run programs as two users";
-  const QString shared = folder.File("shared");
+  // Not in the temporary folder of this test's user, which the other users may not reach.
+  QTemporaryDir reachable(QDir(QDir::rootPath()).filePath("tmp/meldrux-users-XXXXXX"));
+  ASSERT_TRUE(reachable.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(reachable.path()).constData(), 0755), 0);
+  homes_ = reachable.path();
+  const QString shared = reachable.filePath("shared");
   QDir().mkdir(shared);
   const QByteArray path = QFile::encodeName(shared);
   ASSERT_EQ(::chown(path.constData(), 0, Program::kSharedGroup), 0);
   ASSERT_EQ(::chmod(path.constData(), 02770), 0);
-  ::chmod(QFile::encodeName(folder.Path()).constData(), 0755);
   const QString database = shared + "/company.fdb";
   MakeCompany(database, 4243);
   CalculateTogether(database, 4243, 4244);

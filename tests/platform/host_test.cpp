@@ -1,3 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include "platform/db/database.h"
 #include "platform/host/settings.h"
 #include "platform/widgets/window.h"
 #include "support/full_disk.h"
@@ -57,6 +64,116 @@ TEST_F(Host, AFailureReachesTheErrorDialogAndAnAbortDoesNot) {
   user.Expect("Negaidīta kļūda");
   EXPECT_FALSE(Guarded([] { (void)std::vector<int>().at(1); }));
   EXPECT_FALSE(Guarded([] { throw Abort(); }));
+}
+
+// A database under any name, as one chosen or remembered for an export may name it; made with a
+// row, and closed unless `open`.
+QString MadeDatabase(const QString& path, Database& open) {
+  open.Create({.path = path, .forced_writes = false});
+  open.ExecuteScript("CREATE TABLE T (N INTEGER); COMMIT; INSERT INTO T VALUES (7);");
+  open.Commit();
+  return path;
+}
+
+TEST_F(Host, AWholeFileReplacesAPlainFileKeepingItsPermissionsButNoDatabaseNorLink) {
+  Database open;
+  const QString database = MadeDatabase(folder.File("pay.fdb"), open);
+  const QString copy = folder.File("copy.fdb");
+  ASSERT_TRUE(QFile::copy(database, copy));
+  const QString renamed = folder.File("postings.xml");
+  ASSERT_TRUE(QFile::rename(copy, renamed));
+  const QString link = folder.File("link.xml");
+  ASSERT_TRUE(QFile::link(folder.File("elsewhere.xml"), link));
+  const struct {
+    QString path;
+    QString message;
+  } refused[] = {{database, "Fails %1 ir datu bāze, tajā nevar rakstīt."},
+                 {renamed, "Fails %1 ir datu bāze, tajā nevar rakstīt."},
+                 {link, "Fails %1 ir simboliska saite, tajā nevar rakstīt."}};
+  const QStringList files = QDir(folder.Path()).entryList(QDir::Files | QDir::System);
+  for (const auto& [path, message] : refused) {
+    SCOPED_TRACE(path.toStdString());
+    const QByteArray before = QFileInfo(path).isSymLink() ? QByteArray() : ReadWholeFile(path);
+    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, "<xml/>"); }), message.arg(path));
+    if (!before.isEmpty()) {
+      EXPECT_EQ(ReadWholeFile(path), before);
+    }
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::System), files);
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder.File("elsewhere.xml")));
+  EXPECT_EQ(open.SelectValue("SELECT N FROM T").toInt(), 7);
+
+  const QString plain = folder.File("bank.txt");
+  WriteWholeFile(plain, "March");
+  ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0640), 0);
+  WriteWholeFile(plain, "April");
+  EXPECT_EQ(ReadWholeFile(plain), "April");
+  struct stat replaced {};
+  ASSERT_EQ(::stat(QFile::encodeName(plain).constData(), &replaced), 0);
+  EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+}
+
+// The half of the test below that it runs as a program of its own: it puts a link to the database
+// and a plain file at the path by turns, as fast as it can, until it is killed.
+using HostSwapChild = Test;
+
+TEST_F(HostSwapChild, SwapsALinkAndAPlainFile) {
+  const QByteArray at = qgetenv("MELDRUX_TEST_SWAP_AT");
+  if (at.isEmpty()) GTEST_SKIP() << "run by the test below";
+  const QByteArray link = at + ".link", plain = at + ".plain";
+  const QByteArray database = qgetenv("MELDRUX_TEST_SWAP_TO");
+  std::printf("swapping\n");
+  std::fflush(stdout);
+  for (;;) {
+    ::unlink(link.constData());
+    ::symlink(database.constData(), link.constData());
+    ::rename(link.constData(), at.constData());
+    QFile file(QString::fromLocal8Bit(plain));
+    if (file.open(QIODevice::WriteOnly)) file.write("a plain file");
+    file.close();
+    ::rename(plain.constData(), at.constData());
+  }
+}
+
+// Another program swaps a link to the database and a plain file at the path of an export while it
+// is written again and again. Each export is refused as a link, or takes the path's place; none
+// reaches the database.
+TEST_F(Host, AnExportAtAPathWhereALinkComesAndGoesNeverReachesTheDatabase) {
+  Database closed;
+  const QString database = MadeDatabase(folder.File("pay.fdb"), closed);
+  closed.Disconnect();
+  const QByteArray before = ReadWholeFile(database);
+  const QString shared = folder.File("shared");
+  QDir().mkdir(shared);
+  const QString at = shared + "/postings.xml";
+
+  QProcess swapper;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("MELDRUX_TEST_SWAP_AT", at);
+  environment.insert("MELDRUX_TEST_SWAP_TO", database);
+  swapper.setProcessEnvironment(environment);
+  swapper.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=HostSwapChild.SwapsALinkAndAPlainFile"});
+  ASSERT_TRUE(swapper.waitForStarted());
+  while (!swapper.readAllStandardOutput().contains("swapping") && swapper.waitForReadyRead()) {
+  }
+  int written = 0, refused = 0;
+  for (int attempt = 0; attempt < 100'000; ++attempt) {
+    try {
+      WriteWholeFile(at, "<postings/>");
+      ++written;
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Message(),
+                QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(at));
+      ++refused;
+    }
+  }
+  swapper.kill();
+  swapper.waitForFinished();
+  std::printf("written %d, refused as a link %d\n", written, refused);
+  EXPECT_TRUE(ReadWholeFile(database) == before) << "the database was replaced";
+  EXPECT_GT(written, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // The half of the test below that it runs inside a filesystem of its own, that it fills.

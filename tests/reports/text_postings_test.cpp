@@ -260,6 +260,26 @@ TEST_F(TextPostings, NoTargetWritesThroughALinkAtItsPathButAPlainFileIsReplaced)
   }
 }
 
+// The postings file remembered at the open database's own path, as a slip in the file chooser
+// leaves it: refused, and the database goes on whole.
+TEST_F(TextPostings, AreNotWrittenOverTheOpenDatabase) {
+  const QString database = Db().Address().path;
+  const QStringList employees = ColumnTexts("SELECT UZVARDS FROM N_KADRI");
+  ASSERT_FALSE(employees.isEmpty());
+  RegWriteString(database, "nav_file", "Exp");
+  Window& dialog = OpenExport("Navision");
+  user.Expect(QString("Fails %1 ir datu bāze, tajā nevar rakstīt.").arg(database));
+  const qsizetype seen = user.seen.size();
+  Click(dialog, "bExport");
+  for (const QString& shown : user.seen.mid(seen)) {
+    EXPECT_FALSE(shown.contains("veiksmīgi")) << shown.toStdString();
+  }
+  dialog.close();
+  // Read anew from the file.
+  Db().Disconnect();
+  EXPECT_EQ(ColumnTexts("SELECT UZVARDS FROM N_KADRI"), employees);
+}
+
 // The half of the test below that it runs inside a filesystem of its own, that it fills.
 class TextPostingsChild : public TextPostings {};
 

@@ -98,6 +98,8 @@ struct Database::Connection {
   }
 
   TransactionKind kind;
+  // Held until the attachment has gone.
+  engine::FileClaim claim;
   Handle<Firebird::IAttachment> attachment;
   Handle<Firebird::ITransaction> transaction;
   std::unordered_map<QString, Statement> statements;
@@ -193,10 +195,11 @@ void Database::Open(const DbAddress& address, bool create) {
   Disconnect();
   address_ = address;
   if (address.path.isEmpty()) throw DbError(DbError::Kind::Other, "Nav izvēlēta datu bāze.", {});
+  engine::FileClaim claim;
   if (address.IsOnServer()) {
     engine::UseLocksForServer();
   } else {
-    engine::UseLocksOf(address.path, /*exists=*/!create);
+    claim = engine::UseLocksOf(address.path, /*exists=*/!create);
   }
   Translated(address.path, [&] {
     const Handle<Firebird::IProvider> provider(engine::Master().getDispatcher());
@@ -208,6 +211,11 @@ void Database::Open(const DbAddress& address, bool create) {
     auto connection = std::make_unique<Connection>(kind_);
     connection->attachment.reset(create ? provider->createDatabase(Status(), path, size, bytes)
                                         : provider->attachDatabase(Status(), path, size, bytes));
+    // A file just made is claimed once it is there, which no other program can have had open.
+    if (create && !address.IsOnServer()) {
+      claim = engine::FileClaim(address.path, engine::LockFolderOf(address.path));
+    }
+    connection->claim = std::move(claim);
     connection_ = std::move(connection);
   });
   engine::LeaveEndSignalsToTheProgram();

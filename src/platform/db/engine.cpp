@@ -1,10 +1,13 @@
 #include "platform/db/engine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStorageInfo>
+#include <QtEndian>
 #include <csignal>
 
 #include "platform/host/files.h"
@@ -120,7 +123,75 @@ bool TakesLocksOf(const QString& database_path) {
   return in_use.isEmpty() || in_use == LockFolderOf(database_path);
 }
 
-void UseLocksOf(const QString& database_path, bool exists) {
+namespace {
+
+// Each program holding a file open keeps a shared lock on one byte of it, far beyond any page the
+// engine writes, at a place of its lock folder's own. Another folder's byte held by anyone means
+// that another lock table is in use.
+constexpr off_t kClaimsStart = off_t(1) << 62;
+constexpr off_t kClaimPlaces = off_t(1) << 61;
+
+off_t ClaimPlace(const QString& lock_folder) {
+  const QByteArray digest =
+      QCryptographicHash::hash(QFile::encodeName(lock_folder), QCryptographicHash::Sha256);
+  return kClaimsStart + off_t(qFromUnaligned<quint64>(digest.constData()) % kClaimPlaces);
+}
+
+// Whether another open file holds a lock in [start, end).
+bool HeldByOthers(int descriptor, off_t start, off_t end) {
+  if (start >= end) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = end - start;
+  return ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+FileClaim::FileClaim(const QString& database_path, const QString& lock_folder)
+    : descriptor_(::open(QFile::encodeName(database_path).constData(), O_RDONLY | O_CLOEXEC)) {
+  // Locks of the open file itself, which are not those of a process: the engine may open and close
+  // the file as it likes without ending them.
+  const off_t place = ClaimPlace(lock_folder);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = place;
+  lock.l_len = 1;
+  // A file that cannot be read is left for the engine to tell of; on a filesystem that keeps no
+  // such locks the file is opened unclaimed, as it could be before.
+  if (descriptor_ < 0 || ::fcntl(descriptor_, F_OFD_SETLK, &lock) != 0) {
+    if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+    return;
+  }
+  // Taken before looking, so that of two programs opening the file at once one sees the other.
+  if (HeldByOthers(descriptor_, kClaimsStart, place) ||
+      HeldByOthers(descriptor_, place + 1, kClaimsStart + kClaimPlaces)) {
+    ::close(std::exchange(descriptor_, -1));
+    throw LockFailure(QString("Datu bāzi %1 jau ir atvērusi cita programma no citas mapes; "
+                              "aizveriet to un mēģiniet vēlreiz.")
+                          .arg(database_path));
+  }
+}
+
+FileClaim::~FileClaim() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+FileClaim::FileClaim(FileClaim&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FileClaim& FileClaim::operator=(FileClaim&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+FileClaim UseLocksOf(const QString& database_path, bool exists) {
   if (exists && !QFileInfo(database_path).isFile()) {
     throw LockFailure(QString("Datu bāzes fails %1 nav atrasts.").arg(database_path));
   }
@@ -135,21 +206,24 @@ void UseLocksOf(const QString& database_path, bool exists) {
   }
   const QString folder = PrepareLockFolder(database_path);
   QString& in_use = LocksInUse();
-  if (in_use.isEmpty()) {
-    // Set in the environment, so that every program started from here (gbak) shares it too.
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
-    in_use = folder;
-  } else if (in_use != folder) {
+  if (!in_use.isEmpty() && in_use != folder) {
     throw LockFailure(QString("Datu bāzi %1 var atvērt tikai, sākot programmu no jauna: šī "
                               "programma jau strādā ar datu bāzi citā mapē.")
                           .arg(database_path));
   }
+  FileClaim claim = exists ? FileClaim(database_path, folder) : FileClaim();
+  if (in_use.isEmpty()) {
+    // Set in the environment, so that every program started from here (gbak) shares it too.
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    in_use = folder;
+  }
+  return claim;
 }
 
 void UseLocksForServer() {
   if (!LocksInUse().isEmpty()) return;
   // Any file of the folder has the folder's locks.
-  UseLocksOf(QDir(UserDataFolder()).filePath("any.fdb"), /*exists=*/false);
+  std::ignore = UseLocksOf(QDir(UserDataFolder()).filePath("any.fdb"), /*exists=*/false);
 }
 
 namespace {

@@ -36,9 +36,27 @@ QString LockFolderOf(const QString& database_path);
 // Makes the folder, and throws a DbError when it cannot be used: not allowed, or no room on its
 // disk for the engine's files.
 QString PrepareLockFolder(const QString& database_path);
+// Tells every program on the machine which lock folder this process uses for a database file, while
+// it holds the file open: a file moved to another folder keeps its name's locks behind, and a
+// program opening it at its new place would find the locks of that folder instead. The claim goes
+// with the file itself, whatever its name.
+class FileClaim {
+ public:
+  FileClaim() = default;
+  // Throws a DbError when a program holds the file open with the locks of another folder.
+  FileClaim(const QString& database_path, const QString& lock_folder);
+  ~FileClaim();
+  FileClaim(FileClaim&& other) noexcept;
+  FileClaim& operator=(FileClaim&& other) noexcept;
+
+ private:
+  int descriptor_ = -1;
+};
+
 // Before the process opens a file, or makes one (`exists` false). The engine takes the locks of the
-// first file only, so a file in another folder is refused.
-void UseLocksOf(const QString& database_path, bool exists);
+// first file only, so a file in another folder is refused; so is one that another program has open
+// from another folder. The claim on an existing file is to be held while the file is open.
+[[nodiscard]] FileClaim UseLocksOf(const QString& database_path, bool exists);
 // Before the process connects to a server. The engine fixes where it keeps its locks at its first
 // connection of any kind, to a server too, and a program on a server opens its own files among the
 // user's data: so, unless a file was opened before, the locks are those of that folder.

@@ -2,21 +2,76 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include "platform/host/error.h"
 
 namespace meldrux {
 
-WholeFile::WholeFile(const QString& path) : file_(path) {
-  RefuseSymbolicLink(path);
-  // Unbuffered, so that each write reaches the disk and tells what the disk said of it.
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail(file_.errorString());
-  // Opening resolves a link, so one put there meanwhile would be written through.
-  RefuseSymbolicLink(path);
+namespace {
+
+// What begins a database file: its header page, as the engine writes it on this machine.
+constexpr qint64 kHeaderRead = 20;
+constexpr uchar kHeaderPageType = 1;
+constexpr qint64 kPageSizeAt = 16;
+constexpr qint64 kOdsVersionAt = 18;
+constexpr quint16 kOdsFirebirdFlag = 0x8000;
+
+bool IsPageSize(quint16 size) { return size >= 1024 && (size & (size - 1)) == 0; }
+
+void RefuseDatabase(const QString& path) {
+  if (IsDatabaseFile(path)) {
+    throw Error(QString("Fails %1 ir datu bāze, tajā nevar rakstīt.").arg(path));
+  }
+}
+
+// The file beside `path` that is written in its place: unique, made for this writer alone.
+int MakeFileBeside(const QString& path, QByteArray& made) {
+  const QByteArray start = QFile::encodeName(QFileInfo(path).absoluteFilePath()) + '.';
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    made = start;
+    for (int letter = 0; letter < 6; ++letter) {
+      made += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+    }
+    // The mask of the user's new files applies, as to any file made anew.
+    const int descriptor =
+        ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+}  // namespace
+
+WholeFile::WholeFile(const QString& path) : path_(path) {
+  RefuseToWriteOver(path);
+  // What cannot be replaced is told now, before any file of a set takes its place.
+  const QByteArray name = QFile::encodeName(path);
+  struct stat old {};
+  const bool exists = ::lstat(name.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) Fail(qt_error_string(EISDIR));
+  if (exists && ::access(name.constData(), W_OK) != 0) FailOnError();
+  descriptor_ = MakeFileBeside(path, beside_);
+  if (descriptor_ < 0) {
+    beside_.clear();
+    FailOnError();
+  }
+  // The plain file it replaces keeps who may read and write it.
+  if (exists && S_ISREG(old.st_mode) && ::fchmod(descriptor_, old.st_mode & 07777) != 0) {
+    FailOnError();
+  }
+}
+
+WholeFile::~WholeFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  if (!beside_.isEmpty()) ::unlink(beside_.constData());
 }
 
 void WholeFile::Write(const QByteArray& content) {
@@ -24,29 +79,58 @@ void WholeFile::Write(const QByteArray& content) {
   // the rest finds that it is full.
   qint64 written = 0;
   while (written < content.size()) {
-    const qint64 step = file_.write(content.constData() + written, content.size() - written);
-    if (step <= 0) break;
+    const ssize_t step =
+        ::write(descriptor_, content.constData() + written, size_t(content.size() - written));
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) FailOnError();
     written += step;
   }
-  // Should a buffer hold any of it, only the flush writes that, and a failure there would otherwise
-  // be found by no one: the commit would then put an empty file in the old one's place.
-  if (written == content.size() && file_.flush()) return;
-  // Of the failures a write has, only a full disk is told as one of resources.
-  Fail(file_.error() == QFileDevice::ResourceError ? "diskā nav vietas." : file_.errorString());
 }
 
 void WholeFile::Commit() {
-  if (!file_.commit()) Fail(file_.errorString());
+  // On the disk before it takes the old file's place, so that a power cut leaves one or the other.
+  if (::fsync(descriptor_) != 0) FailOnError();
+  const int descriptor = std::exchange(descriptor_, -1);
+  if (::close(descriptor) != 0) FailOnError();
+  // A database may have been put at the path since: the rename would take it from its place. A
+  // link put there is no harm now, for a rename replaces what is at the path and never follows it.
+  RefuseDatabase(path_);
+  if (::rename(beside_.constData(), QFile::encodeName(path_).constData()) != 0) FailOnError();
+  beside_.clear();
 }
 
 void WholeFile::Fail(const QString& reason) const {
-  throw Error(QString("Neizdevās saglabāt failu %1: %2").arg(file_.fileName(), reason));
+  throw Error(QString("Neizdevās saglabāt failu %1: %2").arg(path_, reason));
 }
 
-void RefuseSymbolicLink(const QString& path) {
+void WholeFile::FailOnError() const {
+  const int error = errno;
+  // Of the failures a write has, only a full disk is told as one of resources.
+  Fail(error == ENOSPC ? QString("diskā nav vietas.") : qt_error_string(error));
+}
+
+bool IsDatabaseFile(const QString& path) {
+  // The file at the path, not one that a link there points to. Not blocking, for a pipe put at the
+  // path would otherwise hold the program until something is written into it.
+  const int descriptor =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat file {};
+  uchar header[kHeaderRead] = {};
+  const bool read = ::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
+                    ::pread(descriptor, header, sizeof header, 0) == ssize_t(sizeof header);
+  ::close(descriptor);
+  if (!read) return false;
+  const quint16 page_size = qFromUnaligned<quint16>(header + kPageSizeAt);
+  const quint16 ods = qFromUnaligned<quint16>(header + kOdsVersionAt);
+  return header[0] == kHeaderPageType && IsPageSize(page_size) && (ods & kOdsFirebirdFlag) != 0;
+}
+
+void RefuseToWriteOver(const QString& path) {
   if (QFileInfo(path).isSymLink()) {
     throw Error(QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(path));
   }
+  RefuseDatabase(path);
 }
 
 void WriteWholeFile(const QString& path, const QByteArray& content) {

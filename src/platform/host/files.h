@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -9,9 +8,10 @@
 namespace meldrux {
 
 // A file that takes the place of what is at its path only once it is committed whole: until then,
-// and after any failure, what was there stays. A symbolic link at the path is refused, for writing
-// through it would replace whatever file it points to; the folders on the way may be links.
-// Each step throws an Error that names the file.
+// and after any failure, what was there stays. It is written beside the path and renamed onto it,
+// so a link put at the path meanwhile is replaced rather than written through; a plain file
+// replaced leaves its permissions to the new one. A symbolic link or a database at the path is
+// refused. Each step throws an Error that names the file.
 //
 //   WholeFile file(path);
 //   file.Write(content);
@@ -19,18 +19,30 @@ namespace meldrux {
 class WholeFile {
  public:
   explicit WholeFile(const QString& path);
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
   void Write(const QByteArray& content);
   void Commit();
 
  private:
   [[noreturn]] void Fail(const QString& reason) const;
+  // Fails with what the system said of the last call.
+  [[noreturn]] void FailOnError() const;
 
-  QSaveFile file_;
+  QString path_;
+  QByteArray beside_;  // The file being written, until it takes the path's place.
+  int descriptor_ = -1;
 };
 
+// Whether the file at the path, not one that a link there points to, begins as a Firebird database
+// does: under whatever name, it may be open.
+bool IsDatabaseFile(const QString& path);
+
 // Throws an Error when the path is a symbolic link, which a file that leaves the program must not
-// be written through.
-void RefuseSymbolicLink(const QString& path);
+// be written through, or a database file, which it must not replace.
+void RefuseToWriteOver(const QString& path);
 
 // Writes the file whole, or throws an Error and leaves what was there.
 void WriteWholeFile(const QString& path, const QByteArray& content);
