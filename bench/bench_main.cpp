@@ -5,9 +5,11 @@
 
 #include <csignal>
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSettings>
 #include <iostream>
 
@@ -86,6 +88,7 @@ constexpr char kUsage[] =
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
     "meldrux_bench vacation-reserve FILE\n"
     "meldrux_bench user-report FILE | user-report-template FILE\n"
+    "meldrux_bench add-photos FILE | user-report-photos FILE\n"
     "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-payments FILE WORKBOOK\n"
@@ -110,7 +113,9 @@ constexpr char kUsage[] =
     "    user report lists every employee's pay in every closed month into its grid's rows; with\n"
     "    -template 5,000 of its rows are printed through a template grouped by month and\n"
     "    employee, with a data block of three pay lines under each row (the report's own run is\n"
-    "    not timed). With\n"
+    "    not timed). add-photos gives the first 300 employees a photo of 4000 x 3000 pixels\n"
+    "    each, and user-report-photos prints them through a template, each in a box of 20 x 15\n"
+    "    mm, and tells the printing's peak of memory beside what the rows took before it. With\n"
     "    --kill-at-line the program kills itself, as a power cut would, when the work reports\n"
     "    its Nth line of progress. import-pay-lines imports five closed-month pay lines for\n"
     "    every card of the closed months, from a workbook in the long format written first.\n"
@@ -338,6 +343,120 @@ bool PrintUserReportThroughTemplate() {
                     .footer = band(BandKind::BlockFooter, {field(110, "SUM(SUMMA)")})}};
   Printout printout = TemplatePrintout(layout, user_report_rows, "Algas");
   return user_report_rows.size() == 5000 && printout.pages().size() > 1;
+}
+
+// 300 employees, each with a photo of 4000 x 3000 pixels in N_KADRI.FOTO (stored by add-photos),
+// listed through a template that prints the photo in a box of 20 x 15 mm beside the name.
+constexpr int kPhotographed = 300;
+constexpr QSize kPhotoPixels(4000, 3000);
+
+// A camera's photo, different for every employee: a figure before a light background, and the
+// grain of a real photo, which is what makes its file as large as one.
+QByteArray MadeUpPhoto(int employee) {
+  QImage image(kPhotoPixels, QImage::Format_RGB32);
+  QLinearGradient light(0, 0, 0, image.height());
+  light.setColorAt(0, QColor(228, 234, 240));
+  light.setColorAt(1, QColor(140, 156, 178));
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), light);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromHsv(employee * 37 % 360, 90, 200));
+  painter.drawEllipse(QPoint(2000, 1250), 620, 800);
+  painter.drawRect(900, 2200, 2200, 800);
+  painter.setPen(Qt::black);
+  painter.setFont(QFont("Sans", 160));
+  painter.drawText(QRect(0, 60, 4000, 300), Qt::AlignCenter, QString::number(employee));
+  painter.end();
+  quint32 grain = static_cast<quint32>(employee) * 2654435761u + 1;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int shift = static_cast<int>(grain >> 28) - 8;
+      const QRgb pixel = line[x];
+      line[x] =
+          qRgb(std::clamp(qRed(pixel) + shift, 0, 255), std::clamp(qGreen(pixel) + shift, 0, 255),
+               std::clamp(qBlue(pixel) + shift, 0, 255));
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 85);
+  return bytes;
+}
+
+int AddPhotos(const QString& path) {
+  OpenCompany(path);
+  const Rows employees =
+      Db().Select(QString("SELECT FIRST %1 ISN FROM N_KADRI ORDER BY ISN").arg(kPhotographed));
+  qint64 stored = 0;
+  for (const Row& employee : employees) {
+    const QByteArray photo = MadeUpPhoto(employee.Int("ISN"));
+    stored += photo.size();
+    Db().Execute("UPDATE N_KADRI SET FOTO = :foto WHERE ISN = :isn",
+                 {{"foto", photo}, {"isn", employee.Int("ISN")}});
+  }
+  Db().Commit();
+  DataUnitXE().ClosetDatabaseXE();
+  const double each = static_cast<double>(stored) / std::max<size_t>(employees.size(), 1);
+  std::cout << "photos=" << employees.size()
+            << " photo_mb=" << QString::number(each / 1e6, 'f', 1).toStdString() << std::endl;
+  return employees.size() == kPhotographed ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// A figure of the process's memory in KB: "VmRSS:" what it holds now, "VmHWM:" its peak since the
+// count was last started afresh.
+long MemoryKb(const char* line) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& each : status.readAll().split('\n')) {
+    if (each.startsWith(line)) return each.mid(qstrlen(line)).trimmed().split(' ')[0].toLong();
+  }
+  return 0;
+}
+
+Rows photographed_rows;
+long memory_before_kb = 0;
+
+// The report's rows, photos and all, are read before the clock starts; the kernel then counts the
+// peak afresh ("5" to clear_refs), so that the one told after the printing is the printing's.
+void ReadPhotographed() {
+  photographed_rows = RunReport({.kind = ReportKind::Sql,
+                                 .sql = "SELECT TAB_NR, VARDS, UZVARDS, FOTO FROM N_KADRI "
+                                        "WHERE FOTO IS NOT NULL ORDER BY ISN"})
+                          .rows;
+  QFile peak("/proc/self/clear_refs");
+  if (peak.open(QIODevice::WriteOnly)) peak.write("5");
+  memory_before_kb = MemoryKb("VmRSS:");
+}
+
+bool PrintPhotographed() {
+  ReportTemplate layout;
+  layout.Band(BandKind::Detail) = {
+      .kind = BandKind::Detail,
+      .height = 17,
+      .elements = {
+          {.kind = ElementKind::Field, .width = 20, .field = "TAB_NR"},
+          {.kind = ElementKind::Expression, .x = 25, .width = 80, .text = "VARDS & ' ' & UZVARDS"},
+          {.kind = ElementKind::Picture,
+           .x = 110,
+           .y = 1,
+           .width = 20,
+           .height = 15,
+           .field = "FOTO"}}};
+  std::vector<UnreadPictures> unread;
+  Printout printout = TemplatePrintout(layout, photographed_rows, "Darbinieki", &unread);
+  int pictures = 0;
+  for (const print::Page& page : printout.pages()) {
+    for (const print::Band& band : page.bands) {
+      pictures += static_cast<int>(std::ranges::count_if(band.items, &print::Item::is_picture));
+    }
+  }
+  std::cout << "pictures=" << pictures << " pages=" << printout.pages().size()
+            << " before_mb=" << memory_before_kb / 1024
+            << " printing_peak_mb=" << MemoryKb("VmHWM:") / 1024 << '\n';
+  return photographed_rows.size() == kPhotographed && pictures == kPhotographed && unread.empty();
 }
 
 bool ReadBankList() { return !ReadPayees(SalariesOfMonthBefore()).empty(); }
@@ -881,6 +1000,14 @@ int Run(const QStringList& arguments) {
     DataUnitXE().ClosetDatabaseXE();
     if (!connected) return EXIT_FAILURE;
     return Measure(path, PrintUserReportThroughTemplate, user, RunUserReportForTemplate);
+  }
+  if (command == "add-photos") return AddPhotos(path);
+  if (command == "user-report-photos") {
+    OpenCompany(path);
+    const bool connected = CheckFreeData();
+    DataUnitXE().ClosetDatabaseXE();
+    if (!connected) return EXIT_FAILURE;
+    return Measure(path, PrintPhotographed, user, ReadPhotographed);
   }
   return kWrongUse;
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -373,6 +374,75 @@ TEST_F(ReportTemplates, ABlockUnderEachRowSumsForThatRowThoughItsRowsAreShared) 
                     .place = BlockPlace::Detail,
                     .footer = BandOf(BandKind::BlockFooter, {Shown(0, "SUM(ONE * VUDU)")})}};
   EXPECT_THAT(Print(layout, rows).Lines(), ElementsAre("700", "800", "900", "1000"));
+}
+
+// A camera's photo of that many pixels: a face of this colour on a light background.
+QByteArray Photo(QSize pixels, QColor colour) {
+  QImage image(pixels, QImage::Format_RGB32);
+  QLinearGradient light(0, 0, 0, pixels.height());
+  light.setColorAt(0, QColor(230, 236, 242));
+  light.setColorAt(1, QColor(150, 165, 185));
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), light);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  const double unit = std::min(pixels.width(), pixels.height()) / 10.0;
+  painter.drawEllipse(QPointF(pixels.width() / 2.0, pixels.height() / 2.0 - unit), 2.2 * unit,
+                      2.8 * unit);
+  painter.drawRect(QRectF(pixels.width() / 2.0 - 3.5 * unit, pixels.height() - 2.5 * unit, 7 * unit,
+                          2.5 * unit));
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
+  return bytes;
+}
+
+TEST_F(ReportTemplates, PhotosAreReadOnceForEachValueAtTheirBoxesSizeAndUnreadOnesAreTold) {
+  const QByteArray shared = Photo({1600, 1200}, QColor(200, 160, 130));
+  const std::pair<const char*, QByteArray> photos[] = {
+      {"Ints", shared},
+      {"Līga", shared},
+      {"Anna", "nav attēls"},
+      {"Pēteris", Photo({1200, 1600}, QColor(120, 90, 70))}};
+  for (const auto& [name, photo] : photos) {
+    Db().Execute("UPDATE N_KADRI SET FOTO = :foto WHERE VARDS = :name",
+                 {{"foto", photo}, {"name", QString(name)}});
+  }
+  Db().Commit();
+  const Rows rows =
+      RunReport({.kind = ReportKind::Sql, .sql = "SELECT VARDS, FOTO FROM N_KADRI ORDER BY VUDU"})
+          .rows;
+  ReportTemplate layout;
+  // Tall rows, so that a band moved to the next page is made again there.
+  layout.Band(BandKind::Detail) =
+      BandOf(BandKind::Detail,
+             {FieldAt(0, "VARDS"),
+              {.kind = ElementKind::Picture, .x = 50, .width = 20, .height = 15, .field = "FOTO"}});
+  layout.Band(BandKind::Detail).height = 110;
+
+  user.Expect("Lauka FOTO attēlus nevarēja nolasīt. Rindu skaits: 1.");
+  const Printed printed = ReadPreview([&] { ShowTemplatePreview(nullptr, layout, rows, "Foto"); });
+  printed.Snapshot("template_photos", 1);
+  printed.Snapshot("template_photos_page_2", 2);
+  ASSERT_EQ(printed.PageCount(), 2);
+  std::map<QString, QImage> shown;
+  for (const print::Page& page : printed.pages) {
+    for (const print::Band& band : page.bands) {
+      for (const auto& row : band.ItemRows()) {
+        if (row.size() == 2 && row[1]->is_picture()) {
+          shown[row[0]->text] = row[1]->value.value<QImage>();
+        }
+      }
+    }
+  }
+  ASSERT_THAT(shown, testing::SizeIs(3));
+  EXPECT_FALSE(shown.contains("Anna"));
+  // 20 x 15 mm at 300 dots an inch are 237 x 178 dots.
+  EXPECT_EQ(shown["Ints"].size(), QSize(237, 178));
+  EXPECT_EQ(shown["Pēteris"].size(), QSize(133, 178));
+  EXPECT_EQ(shown["Līga"].cacheKey(), shown["Ints"].cacheKey());
 }
 
 TEST_F(ReportTemplates, ABlockThatWritesOrFailsStopsThePrintoutNamingIt) {

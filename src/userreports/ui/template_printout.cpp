@@ -4,11 +4,14 @@
 #include <QImage>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/db/sql_text.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
+#include "platform/host/prompts.h"
+#include "platform/printing/pictures.h"
 #include "platform/printing/preview_window.h"
 #include "userreports/report_run.h"
 #include "userreports/template_expression.h"
@@ -124,6 +127,14 @@ class TemplatePrinting {
   std::optional<QVariant> Field(const Place& place, const QString& name);
   QVariant Total(const Place& place, const AggregateUse& use);
 
+  std::vector<UnreadPictures> Unread() const {
+    std::vector<UnreadPictures> unread;
+    for (const auto& [field, rows] : unread_) {
+      unread.push_back({.field = field, .rows = static_cast<int>(rows.size())});
+    }
+    return unread;
+  }
+
  private:
   class Scope;
 
@@ -164,6 +175,10 @@ class TemplatePrinting {
   std::map<std::tuple<const void*, const Row*, size_t, const Row*>, QVariant> totals_;
   // Opened by the first block that is read: a template without blocks leaves the reports user be.
   std::optional<ReportReading> reading_;
+  // Every value of a picture field is decoded once, however many bands and pages print it.
+  print::PictureCache pictures_;
+  // The report's and the block's row of each picture that could not be read, by its field.
+  std::map<QString, std::set<std::pair<const Row*, const Row*>>> unread_;
 };
 
 // What an expression of the template reads where its band prints.
@@ -295,11 +310,13 @@ print::Box TemplatePrinting::BandBox(const TemplateBand& band, const Place& plac
         children.push_back(print::Rule().At(element.x, element.y).Width(element.width));
         continue;
       case ElementKind::Picture: {
-        const QVariant value = Field(place, element.field).value_or(QVariant());
-        const QImage image = QImage::fromData(value.toByteArray());
+        const QByteArray stored = Field(place, element.field).value_or(QVariant()).toByteArray();
+        const QImage image = pictures_.Read(stored, {element.width, element.height});
         if (!image.isNull()) {
           children.push_back(
               print::Picture(image, element.width, element.height).At(element.x, element.y));
+        } else if (!stored.isEmpty()) {
+          unread_[element.field].insert({place.row, place.block_row});
         }
         continue;
       }
@@ -434,16 +451,31 @@ Printout TemplatePrinting::Print(const QString& title) {
 
 }  // namespace
 
-Printout TemplatePrintout(const ReportTemplate& layout, const Rows& rows, const QString& title) {
-  return TemplatePrinting(layout, rows).Print(title);
+Printout TemplatePrintout(const ReportTemplate& layout, const Rows& rows, const QString& title,
+                          std::vector<UnreadPictures>* unread) {
+  TemplatePrinting printing(layout, rows);
+  Printout printout = printing.Print(title);
+  if (unread) *unread = printing.Unread();
+  return printout;
 }
 
 PreviewWindow* ShowTemplatePreview(QWidget* owner, const ReportTemplate& layout, const Rows& rows,
                                    const QString& title) {
-  auto* preview = new PreviewWindow(owner, TemplatePrintout(layout, rows, title), SideBar::Hidden);
+  std::vector<UnreadPictures> unread;
+  auto* preview =
+      new PreviewWindow(owner, TemplatePrintout(layout, rows, title, &unread), SideBar::Hidden);
   preview->setAttribute(Qt::WA_DeleteOnClose);
   preview->setModal(false);
   preview->showMaximized();
+  if (!unread.empty()) {
+    QStringList said;
+    for (const UnreadPictures& field : unread) {
+      said << QString("Lauka %1 attēlus nevarēja nolasīt. Rindu skaits: %2.")
+                  .arg(field.field)
+                  .arg(field.rows);
+    }
+    ShowWarning(said.join(u'\n'));
+  }
   return preview;
 }
 

@@ -1,0 +1,85 @@
+#include "platform/printing/pictures.h"
+
+#include <QBuffer>
+
+#include "support/test.h"
+
+namespace meldrux {
+namespace {
+
+using print::PictureCache;
+using print::ReadPicture;
+
+// A photo of `size` pixels as a camera saves it: a JPEG of soft colours.
+QByteArray Photo(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int y = 0; y < size.height(); y += 8) {
+    for (int x = 0; x < size.width(); x += 8) {
+      image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
+  return bytes;
+}
+
+// The header of a bitmap of 20,000 x 20,000 pixels, which no reader of ours allocates (1.6 GB),
+// with the first pixels after it.
+QByteArray HugeBitmap() {
+  QByteArray bytes(54 + 1024, '\0');
+  auto put = [&](int at, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<quint32>(bytes.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, 20000, 4);
+  put(22, 20000, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  return bytes;
+}
+
+TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
+  struct {
+    const char* what;
+    QByteArray bytes;
+    QSizeF box;
+    QSize kept;  // Empty for none.
+  } cases[] = {
+      // 20 x 15 mm are 237 x 178 dots.
+      {"a camera's photo", Photo({4000, 3000}), {20, 15}, {237, 178}},
+      {"an upright photo in a wide box", Photo({3000, 4000}), {40, 15}, {133, 178}},
+      {"a small picture, kept as it is", Photo({100, 50}), {20, 15}, {100, 50}},
+      {"no picture", "nav attēls", {20, 15}, {}},
+      {"a damaged photo", Photo({400, 300}).left(100), {20, 15}, {}},
+      {"more than the reader takes", HugeBitmap(), {20, 15}, {}},
+      {"nothing stored", {}, {20, 15}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QImage image = ReadPicture(c.bytes, c.box);
+    EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.kept);
+  }
+}
+
+TEST(Pictures, TheCacheReadsEachValueOnceForEachBox) {
+  PictureCache cache;
+  const QByteArray photo = Photo({800, 600});
+  const QImage first = cache.Read(photo, {20, 15});
+  // The same bytes held by another row.
+  const QImage again = cache.Read(QByteArray(photo.constData(), photo.size()), {20, 15});
+  EXPECT_EQ(again.cacheKey(), first.cacheKey());
+  const QImage larger = cache.Read(photo, {40, 30});
+  EXPECT_NE(larger.cacheKey(), first.cacheKey());
+  EXPECT_EQ(larger.size(), QSize(473, 355));
+  EXPECT_NE(cache.Read(Photo({800, 601}), {20, 15}).cacheKey(), first.cacheKey());
+}
+
+}  // namespace
+}  // namespace meldrux
