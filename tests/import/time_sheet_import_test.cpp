@@ -154,7 +154,7 @@ TEST_F(TimeSheetImport, ADbaseRecordReplacesOnlyTheOpenMonthsSheet) {
                                       {"nakts_st", F::Number, 3},
                                       {"virsst", F::Number, 3}},
                                      {"Anna", 17, 38, 68, 4, 3, 1});
-  EXPECT_EQ(ImportDbaseTimeSheets(file).written, 1);
+  EXPECT_EQ(ImportDbaseTimeSheets("tabele.dbf", file).written, 1);
   const Row sheet = Sheet();
   EXPECT_EQ(Codes(sheet, "TXT1", 31), "38,68,7,4" + QString(",7").repeated(27));
   EXPECT_EQ(sheet.Int("KODS1"), 2);
@@ -173,12 +173,12 @@ TEST_F(TimeSheetImport, ADbaseTableWithoutAFieldItNeedsLeavesOnlyTheStartLogged)
   using F = DbaseField;
   const QByteArray file = DbaseSheet(
       {{"tabeles", F::Number, 5}, {"N1", F::Number, 3}, {"nakts_st", F::Number, 3}}, {17, 38, 0});
-  EXPECT_THROW(ImportDbaseTimeSheets(file), Error);
+  EXPECT_THROW(ImportDbaseTimeSheets("tabele.dbf", file), Error);
   EXPECT_FALSE(IsOperationRunning());
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
   EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 1);
   const DbaseTable none({{"tabeles", F::Number, 5}});
-  EXPECT_TRUE(ImportDbaseTimeSheets(none.Bytes(Mar(1))).empty);
+  EXPECT_TRUE(ImportDbaseTimeSheets("tabele.dbf", none.Bytes(Mar(1))).empty);
 }
 
 }  // namespace
