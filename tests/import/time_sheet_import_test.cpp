@@ -100,6 +100,19 @@ TEST_F(TimeSheetImport, MarksHolidaysAndTheRegistersEventsAsTheRegisterDoes) {
   EXPECT_EQ(Codes(Sheet(), "TXT1", 18), "38,38,38,4,68,2,2,2,2,2,2,2,2,2,2,3,38,68");
 }
 
+TEST_F(TimeSheetImport, FindsItsCellsAmongAHundredThousandOthers) {
+  const QByteArray many(100000, ';');
+  const QByteArray file = "Vārds" + many + "Tabeles nr;1;2;3;Sv;Virs;Nakts" + many + "x\r\n" +
+                          "Ilze\r\n" +  // ends before its tab number
+                          "Anna" + many + "17;8;AT;;1;2;3" + many + "\r\n";
+  ImportCsvTimeSheets(file, Mar(1));
+  const Row sheet = Sheet();
+  EXPECT_EQ(Codes(sheet), "38,4,1");
+  EXPECT_EQ(sheet.Double("SUMMA3"), 1);
+  EXPECT_EQ(sheet.Double("SUMMA4"), 2);
+  EXPECT_EQ(sheet.Double("SUMMA2"), 3);
+}
+
 TEST_F(TimeSheetImport, InAClosedMonthChangesOnlyTheArchivedDays) {
   const QDate february(2024, 2, 1);
   const int archived =
