@@ -50,7 +50,7 @@ class CertificateReader {
     take("StartDate", certificate_.start);
     take("EndDate", certificate_.end);
     take("StatusText", certificate_.status);
-    certificate_.status = Recoded(certificate_.status);
+    certificate_.status = Recoded(std::move(certificate_.status));
   }
 
   void Write() {

@@ -37,9 +37,14 @@ QString ElementValue(const ForeignLine& line, QByteArrayView element) {
   return end < 0 ? QString() : line.Text(line.Bytes().sliced(from, end - from));
 }
 
-QString Recoded(const QString& value) {
+QString Recoded(QString value) {
+  // Latin letters, digits and signs read the same either way.
+  if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+    return value;
+  }
   // A letter that the code page lacks is "?" here already, as the database can keep no other.
   const QByteArray bytes = ToWindows1257(value);
+  value.clear();
   const bool has_multibyte = std::any_of(
       bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) >= 0x80; });
   if (has_multibyte) {

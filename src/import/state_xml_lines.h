@@ -21,7 +21,7 @@ bool HoldsElement(const ForeignLine& line, QByteArrayView element);
 QString ElementValue(const ForeignLine& line, QByteArrayView element);
 // A text whose letters are UTF-8 read as the Baltic code page, made right; any other as it is.
 // Either way a letter that the code page lacks becomes "?".
-QString Recoded(const QString& value);
+QString Recoded(QString value);
 // yyyy-mm-dd, read by position; what follows the tenth character is not looked at. Throws an Error
 // for a value that is no date.
 QDate StateFileDate(const QString& value);

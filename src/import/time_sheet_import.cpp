@@ -147,16 +147,18 @@ SheetDay CsvDayCell(QString cell) {
       {"DD", DayCode::DonorDay},     {"GN", DayCode::Bereavement},  {"DM", DayCode::Relocation},
       {"TI", DayCode::Summons},      {"NA", DayCode::ForceMajeure},
   };
-  cell = cell.remove(QChar(0xA0)).trimmed().toUpper();
+  // In place: a cell may be as long as its line.
+  cell.remove(QChar(0xA0));
+  cell = std::move(cell).trimmed().toUpper();
   if (cell.isEmpty()) return {DayCode::NotEmployed};
   if (const auto letters = kLetters.find(cell); letters != kLetters.end()) return {letters->second};
   // A day holds at most a day's hours, and an hour at most 59 minutes more.
   if (const auto hours = kHours.match(cell); hours.hasMatch()) {
-    const int whole = hours.captured(1).toInt();
+    const int whole = hours.capturedView(1).toInt();
     if (whole <= kHoursInDay) return {WorkCode(whole)};
   } else if (const auto time = kHoursAndMinutes.match(cell); time.hasMatch()) {
-    const int whole = time.captured(1).toInt();
-    const int minutes = time.captured(2).toInt();
+    const int whole = time.capturedView(1).toInt();
+    const int minutes = time.capturedView(2).toInt();
     if (whole <= kHoursInDay && minutes < 60) return {WorkCode(whole), minutes};
   }
   return {DayCode::DayOff};
@@ -192,9 +194,9 @@ QStringList CsvCells(const ForeignLine& line, int first, int last) {
   return cells;
 }
 
-double HourCell(const QString& cell) {
+double HourCell(QString cell) {
   if (cell.isEmpty()) return 0;
-  return ParseNumber(cell.trimmed()).value_or(0);
+  return ParseNumber(std::move(cell).trimmed()).value_or(0);
 }
 
 // The day columns run from the one headed "1" to the first that is empty or holds no number.
@@ -204,7 +206,8 @@ CsvColumns ReadCsvHeader(const ForeignLine& line) {
   ForEachCsvCell(line.Bytes(), [&](int c, QByteArrayView bytes) {
     count = c + 1;
     const QString cell = line.Text(bytes);
-    if (cell.toLower() == "tabeles nr") {
+    // Lower case is never the shorter.
+    if (cell.size() <= 10 && cell.toLower() == "tabeles nr") {
       columns.tab_number = c;
     } else if (cell == "1" && columns.first_day < 0) {
       columns.first_day = c;
@@ -228,10 +231,14 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   if (tab_cell.isEmpty()) return;
   bool is_number = false;
   const int tab_number = tab_cell.toInt(&is_number);
-  if (!is_number) throw Error("Tabeles numurs nav skaitlis: " + tab_cell);
+  if (!is_number) {
+    constexpr int kShown = 40;
+    const QString shown = tab_cell.size() > kShown ? tab_cell.left(kShown) + "…" : tab_cell;
+    throw Error("Tabeles numurs nav skaitlis: " + shown);
+  }
   const int employee = writer.EmployeeOf(tab_number);
   if (employee == 0) return;
-  const QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
+  QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
 
   const DayString existing = writer.Existing(employee);
   const Rows& absences = writer.AbsencesOf(employee);
@@ -239,7 +246,7 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   for (int c = columns.first_day; c <= columns.last_day; ++c) {
     const int day = c - columns.first_day + 1;
     const QDate date = writer.Month().addDays(day - 1);
-    SheetDay value = CsvDayCell(cells[c - columns.first_day]);
+    SheetDay value = CsvDayCell(std::move(cells[c - columns.first_day]));
     if (writer.Calendar().IsHoliday(date)) {
       value.code = static_cast<int>(value.code) > kWorkCodeBase
                        ? HolidayWorkCode(static_cast<int>(value.code) - kWorkCodeBase)
@@ -263,9 +270,9 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   }
   const qsizetype hours = columns.last_day - columns.first_day + 1;
   writer.Write(employee, sheet,
-               {.night = HourCell(cells[hours + 2]),
-                .holidays = HourCell(cells[hours]),
-                .overtime = HourCell(cells[hours + 1]),
+               {.night = HourCell(std::move(cells[hours + 2])),
+                .holidays = HourCell(std::move(cells[hours])),
+                .overtime = HourCell(std::move(cells[hours + 1])),
                 .holidays_given = true});
 }
 
