@@ -232,6 +232,7 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   bool is_number = false;
   const int tab_number = tab_cell.toInt(&is_number);
   if (!is_number) {
+    // Such a cell may be as long as its line; its start is enough to find it by.
     constexpr int kShown = 40;
     const QString shown = tab_cell.size() > kShown ? tab_cell.left(kShown) + "…" : tab_cell;
     throw Error("Tabeles numurs nav skaitlis: " + shown);
