@@ -15,6 +15,7 @@
 
 #include "bank/payees.h"
 #include "bank/xml_payment_files.h"
+#include "bench/bench_incoming.h"
 #include "bench/bench_workbooks.h"
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
@@ -83,6 +84,8 @@ constexpr char kUsage[] =
     "meldrux_bench postings-scala FILE | postings-sap FILE | postings-hansa FILE\n"
     "meldrux_bench wage-tax-notice FILE\n"
     "meldrux_bench import-pay-lines FILE\n"
+    "meldrux_bench write-incoming FILE KIND PATH | import-incoming FILE KIND PATH\n"
+    "meldrux_bench user-report-wide FILE\n"
     "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE [OPTIONS]\n"
     "meldrux_bench import-booklets FILE | import-sick-leaves FILE [OPTIONS]\n"
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
@@ -129,6 +132,13 @@ constexpr char kUsage[] =
     "    write-workbook writes a workbook of one of the kinds real, bomb, strings, far-column,\n"
     "    far-row and right-column, and read-workbook reads one as the imports do, without a\n"
     "    database, and tells how many records it gave or why it was refused.\n"
+    "    write-incoming DATABASE KIND PATH writes a time sheet, booklet or certificate file of "
+    "one\n"
+    "    of the kinds dbf-no-width, dbf-no-tab-number, csv-wide, csv-too-large, "
+    "booklets-one-line,\n"
+    "    booklets-too-large and certificates-one-line, and import-incoming DATABASE KIND PATH\n"
+    "    imports it as its button does and tells what the user was told. user-report-wide runs a\n"
+    "    user report whose rows hold 16,000 letters each.\n"
     "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
@@ -847,6 +857,19 @@ int Run(const QStringList& arguments) {
   if (command == "read-workbook" && arguments.size() == 2) return ReadWorkbook(path);
   if (command == "write-workbook" && arguments.size() == 3) {
     return WriteBenchWorkbook(arguments[1], arguments[2]) ? EXIT_SUCCESS : kWrongUse;
+  }
+  if ((command == "write-incoming" || command == "import-incoming") && arguments.size() == 4) {
+    OpenCompany(path);
+    const bool known = command == "write-incoming"
+                           ? WriteBenchIncoming(arguments[2], arguments[3])
+                           : ImportBenchIncoming(arguments[2], arguments[3]);
+    return known ? EXIT_SUCCESS : kWrongUse;
+  }
+  if (command == "user-report-wide" && arguments.size() == 2) {
+    OpenCompany(path);
+    if (!CheckFreeData()) return EXIT_FAILURE;
+    RunWideUserReport();
+    return EXIT_SUCCESS;
   }
   // Each file is written first, outside the time, unless it is given; the import of a file it
   // wrote must then bring one row of each kind for every employee.

@@ -80,12 +80,12 @@ class BookletReader {
  public:
   int Records() const { return records_; }
 
-  void Line(const QString& line) {
-    if (IsTagLine(line, u"<gigv>")) {
+  void Line(const ForeignLine& line) {
+    if (IsTagLine(line, "<gigv>")) {
       in_record_ = true;
       return;
     }
-    if (IsTagLine(line, u"</gigv>")) {
+    if (IsTagLine(line, "</gigv>")) {
       if (in_record_ && has_code_) ++records_;
       WriteBooklet();
       has_code_ = false;
@@ -102,52 +102,51 @@ class BookletReader {
       return;
     }
     if (!in_record_) return;
-    if (HoldsElement(line, u"pers_kods")) {
-      const QString code = ElementValue(line, u"pers_kods");
+    if (HoldsElement(line, "pers_kods")) {
+      const QString code = ElementValue(line, "pers_kods");
       if (!code.isEmpty()) has_code_ = true;
       employee_ = codes_.FindEmployeeByPersonalCode(code);
       // Before his reliefs are looked up: two imports of one file at once must not both find
       // none and each enter them.
       if (employee_ > 0) HoldEmployee(employee_);
     }
-    if (HoldsElement(line, u"numurs_reg")) number_ = ElementValue(line, u"numurs_reg");
+    if (HoldsElement(line, "numurs_reg")) number_ = ElementValue(line, "numurs_reg");
     if (!AnyBlockOpen()) {
-      if (HoldsElement(line, u"datums_no")) from_ = ElementValue(line, u"datums_no");
-      if (HoldsElement(line, u"datums_lidz")) until_ = ElementValue(line, u"datums_lidz");
+      if (HoldsElement(line, "datums_no")) from_ = ElementValue(line, "datums_no");
+      if (HoldsElement(line, "datums_lidz")) until_ = ElementValue(line, "datums_lidz");
     }
-    if (Framed(line, u"apgadajamais", dependant_, /*needs_employee=*/true)) {
+    if (Framed(line, "apgadajamais", dependant_, /*needs_employee=*/true)) {
       WriteDependant();
-    } else if (dependant_.open && HoldsElement(line, u"vards_uzvards")) {
-      dependant_.text = Recoded(ElementValue(line, u"vards_uzvards"));
+    } else if (dependant_.open && HoldsElement(line, "vards_uzvards")) {
+      dependant_.text = Recoded(ElementValue(line, "vards_uzvards"));
     }
-    if (Framed(line, u"pensija", pension_, false)) {
+    if (Framed(line, "pensija", pension_, false)) {
       WritePension();
-    } else if (pension_.open && HoldsElement(line, u"pens_veids")) {
-      if (const Pension kind = PensionOf(ElementValue(line, u"pens_veids"));
-          kind != Pension::None) {
+    } else if (pension_.open && HoldsElement(line, "pens_veids")) {
+      if (const Pension kind = PensionOf(ElementValue(line, "pens_veids")); kind != Pension::None) {
         pension_.pension = kind;
       }
     }
-    if (Framed(line, u"papildu_atvieglojums", extra_, false)) {
+    if (Framed(line, "papildu_atvieglojums", extra_, false)) {
       WriteExtraRelief();
-    } else if (extra_.open && HoldsElement(line, u"spnos_veids")) {
-      if (const auto kind = ExtraReliefOf(ElementValue(line, u"spnos_veids"));
+    } else if (extra_.open && HoldsElement(line, "spnos_veids")) {
+      if (const auto kind = ExtraReliefOf(ElementValue(line, "spnos_veids"));
           kind != ExtraRelief::None) {
         extra_.extra = kind;
       }
     }
-    if (Framed(line, u"prognozetais_mnm", minimum_, true)) {
+    if (Framed(line, "prognozetais_mnm", minimum_, true)) {
       WriteMinimum();
-    } else if (minimum_.open && HoldsElement(line, u"summa")) {
-      const QString amount = ElementValue(line, u"summa");
+    } else if (minimum_.open && HoldsElement(line, "summa")) {
+      const QString amount = ElementValue(line, "summa");
       const auto parsed = ParseNumber(amount.trimmed());
       if (!parsed) throw Error("Summa nav skaitlis: \"" + amount + "\"");
       minimum_.amount = *parsed;
     }
-    if (Framed(line, u"pazime_progr_iin_likme", progressive_, true)) WriteProgressive();
+    if (Framed(line, "pazime_progr_iin_likme", progressive_, true)) WriteProgressive();
     for (Block* block : {&minimum_, &progressive_}) {
-      if (block->open && HoldsElement(line, u"veids")) {
-        block->text = Recoded(ElementValue(line, u"veids"));
+      if (block->open && HoldsElement(line, "veids")) {
+        block->text = Recoded(ElementValue(line, "veids"));
       }
     }
   }
@@ -159,19 +158,19 @@ class BookletReader {
 
   // Opens the block at its opening line, reads its dates while it is open, and says whether this
   // is its closing line and it is to be written; a block of nobody is dropped.
-  bool Framed(const QString& line, QStringView element, Block& block, bool needs_employee) {
-    if (IsTagLine(line, "<" + element.toString() + ">")) {
+  bool Framed(const ForeignLine& line, QByteArrayView element, Block& block, bool needs_employee) {
+    if (IsTagLine(line, "<" + element.toByteArray() + ">")) {
       if (!needs_employee || employee_ > 0) block.open = true;
       return false;
     }
-    if (IsTagLine(line, "</" + element.toString() + ">")) {
+    if (IsTagLine(line, "</" + element.toByteArray() + ">")) {
       const bool write = block.open && employee_ > 0;
       if (!write) block.Clear();
       return write;
     }
     if (block.open) {
-      if (HoldsElement(line, u"datums_no")) block.from = ElementValue(line, u"datums_no");
-      if (HoldsElement(line, u"datums_lidz")) block.until = ElementValue(line, u"datums_lidz");
+      if (HoldsElement(line, "datums_no")) block.from = ElementValue(line, "datums_no");
+      if (HoldsElement(line, "datums_lidz")) block.until = ElementValue(line, "datums_lidz");
     }
     return false;
   }
@@ -315,7 +314,7 @@ class BookletReader {
 int ImportTaxBooklets(const QByteArray& file) {
   UnitOfWork work;
   BookletReader reader;
-  for (const QString& line : ForeignTextLines(file)) reader.Line(line);
+  ForeignText(file).ForEachLine([&](const ForeignLine& line) { reader.Line(line); });
   work.Commit();
   RereadCalculationRows();
   return reader.Records();

@@ -21,6 +21,14 @@ const ImportFolder kDbaseFolder{"tab_dir", "Imp"};
 const ImportFolder kCsvFolder{"tab_dir2", "Imp"};
 const ImportFolder kStateFolder{"tab_dir3", "Imp"};
 
+// A time sheet, a booklet or a certificate file larger than this is refused before it is read: a
+// year of a large company's time sheets, booklets or certificates is a fraction of it, and the
+// reading of one within it takes at most about twice its size.
+constexpr int kMostTextFileMegabytes = 64;
+
+// Read before the import starts, so that a file refused is told in the message itself.
+QByteArray ReadTextFile(const QString& path) { return ReadWholeFile(path, kMostTextFileMegabytes); }
+
 // Runs an import that is all or nothing and, when it fails, says that nothing of it stayed: the
 // reason of a file refused is the user's to read, `why` tells that of any other failure. True when
 // it ran to its end.
@@ -47,7 +55,7 @@ bool WholeOrNothing(const std::function<void()>& import) {
 void ImportDbaseTimeSheetFile() {
   const QString path = ChooseImportFile(kDbaseFolder, OpenFilter::Dbf);
   if (path.isEmpty()) return;
-  const DbaseImportResult result = ImportDbaseTimeSheets(ReadWholeFile(path));
+  const DbaseImportResult result = ImportDbaseTimeSheets(path, ReadWholeFile(path));
   ShowMessage(result.empty ? "Fails tukšs!!" : kLoaded);
 }
 
@@ -55,7 +63,8 @@ void ImportCsvTimeSheetFile(QDate month) {
   if (!month.isValid()) throw Error("Izvēlieties mēnesi, kura tabeles importēt.");
   const QString path = ChooseImportFile(kCsvFolder, OpenFilter::Csv);
   if (path.isEmpty()) return;
-  if (WholeOrNothing([&] { ImportCsvTimeSheets(ReadWholeFile(path), month); })) {
+  const QByteArray file = ReadTextFile(path);
+  if (WholeOrNothing([&] { ImportCsvTimeSheets(file, month); })) {
     ShowMessage(kLoaded);
   }
 }
@@ -63,8 +72,9 @@ void ImportCsvTimeSheetFile(QDate month) {
 void ImportTaxBookletFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
+  const QByteArray file = ReadTextFile(path);
   int records = 0;
-  if (!WholeOrNothing([&] { records = ImportTaxBooklets(ReadWholeFile(path)); })) return;
+  if (!WholeOrNothing([&] { records = ImportTaxBooklets(file); })) return;
   if (records == 0) {
     ShowWarning(kNoRecords);
   } else {
@@ -75,9 +85,10 @@ void ImportTaxBookletFile() {
 void ImportSickLeaveFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
+  const QByteArray file = ReadTextFile(path);
   SickLeaveImportResult result;
   const bool imported = WholeOrNothing(
-      [&] { result = ImportSickLeaveCertificates(ReadWholeFile(path)); },
+      [&] { result = ImportSickLeaveCertificates(file); },
       [](const QString& reason) { ShowError(QString(kStopped) + "\nPaziņojums :\n" + reason); });
   if (!imported) return;
   if (result.read == 0) return ShowWarning(kNoRecords);

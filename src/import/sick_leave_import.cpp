@@ -21,10 +21,10 @@ class CertificateReader {
  public:
   explicit CertificateReader(SickLeaveImportResult& result) : result_(result) {}
 
-  void Line(const QString& line) {
-    if (IsTagLine(line, u"<CertificateData>")) {
+  void Line(const ForeignLine& line) {
+    if (IsTagLine(line, "<CertificateData>")) {
       open_ = true;
-    } else if (IsTagLine(line, u"</CertificateData>")) {
+    } else if (IsTagLine(line, "</CertificateData>")) {
       if (open_ && has_code_) ++result_.read;
       Write();
       has_code_ = false;
@@ -36,21 +36,21 @@ class CertificateReader {
   }
 
  private:
-  void Read(const QString& line) {
-    const auto take = [&line](QStringView element, QString& value) {
+  void Read(const ForeignLine& line) {
+    const auto take = [&line](QByteArrayView element, QString& value) {
       if (HoldsElement(line, element)) value = ElementValue(line, element);
     };
-    if (HoldsElement(line, u"PersonID")) {
-      const QString code = ElementValue(line, u"PersonID");
+    if (HoldsElement(line, "PersonID")) {
+      const QString code = ElementValue(line, "PersonID");
       if (!code.isEmpty()) has_code_ = true;
       certificate_.employee = codes_.FindEmployeeByPersonalCode(code);
     }
-    take(u"RegistrationNumber", certificate_.number);
-    take(u"CertificateType", certificate_.type);
-    take(u"StartDate", certificate_.start);
-    take(u"EndDate", certificate_.end);
-    take(u"StatusText", certificate_.status);
-    certificate_.status = Recoded(certificate_.status);
+    take("RegistrationNumber", certificate_.number);
+    take("CertificateType", certificate_.type);
+    take("StartDate", certificate_.start);
+    take("EndDate", certificate_.end);
+    take("StatusText", certificate_.status);
+    certificate_.status = Recoded(std::move(certificate_.status));
   }
 
   void Write() {
@@ -95,7 +95,7 @@ SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file) {
   SickLeaveImportResult result;
   UnitOfWork work;
   CertificateReader reader(result);
-  for (const QString& line : ForeignTextLines(file)) reader.Line(line);
+  ForeignText(file).ForEachLine([&](const ForeignLine& line) { reader.Line(line); });
   work.Commit();
   return result;
 }

@@ -9,35 +9,42 @@
 namespace meldrux {
 namespace {
 
-QString Trimmed(const QString& line) {
+QByteArrayView Trimmed(QByteArrayView line) {
   qsizetype first = 0;
   qsizetype last = line.size();
-  while (first < last && line[first].unicode() <= u' ') ++first;
-  while (last > first && line[last - 1].unicode() <= u' ') --last;
-  return line.mid(first, last - first);
+  while (first < last && uchar(line[first]) <= ' ') ++first;
+  while (last > first && uchar(line[last - 1]) <= ' ') --last;
+  return line.sliced(first, last - first);
 }
+
+QByteArray Opening(QByteArrayView element) { return '<' + element.toByteArray() + '>'; }
 
 }  // namespace
 
-bool IsTagLine(const QString& line, QStringView tag) { return Trimmed(line) == tag; }
+bool IsTagLine(const ForeignLine& line, QByteArrayView tag) { return Trimmed(line.Bytes()) == tag; }
 
-bool HoldsElement(const QString& line, QStringView element) {
-  return line.contains(u'<' + element.toString() + u'>');
+bool HoldsElement(const ForeignLine& line, QByteArrayView element) {
+  return line.Bytes().contains(Opening(element));
 }
 
-QString ElementValue(const QString& line, QStringView element) {
-  const QString opening = u'<' + element.toString() + u'>';
-  const QString closing = "</" + element.toString() + u'>';
-  const qsizetype start = line.indexOf(opening);
+QString ElementValue(const ForeignLine& line, QByteArrayView element) {
+  const QByteArray opening = Opening(element);
+  const QByteArray closing = "</" + element.toByteArray() + '>';
+  const qsizetype start = line.Bytes().indexOf(opening);
   if (start < 0) return {};
   const qsizetype from = start + opening.size();
-  const qsizetype end = line.indexOf(closing, from);
-  return end < 0 ? QString() : line.mid(from, end - from);
+  const qsizetype end = line.Bytes().indexOf(closing, from);
+  return end < 0 ? QString() : line.Text(line.Bytes().sliced(from, end - from));
 }
 
-QString Recoded(const QString& value) {
+QString Recoded(QString value) {
+  // Latin letters, digits and signs read the same either way.
+  if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+    return value;
+  }
   // A letter that the code page lacks is "?" here already, as the database can keep no other.
   const QByteArray bytes = ToWindows1257(value);
+  value.clear();
   const bool has_multibyte = std::any_of(
       bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) >= 0x80; });
   if (has_multibyte) {

@@ -4,21 +4,24 @@
 #include <QHash>
 #include <QString>
 
+#include "platform/formats/text_file.h"
+
 // The state's declaration system delivers its files as XML with one element a line. They are read
 // as lines, not parsed: an element counts only with both of its tags on one line.
 
 namespace meldrux {
 
+// Tags and element names are of Latin letters, found among the line's bytes.
 // Whether the line, without blanks and control characters around it, is just "<tag>".
-bool IsTagLine(const QString& line, QStringView tag);
+bool IsTagLine(const ForeignLine& line, QByteArrayView tag);
 // Whether the line holds the opening tag of the element.
-bool HoldsElement(const QString& line, QStringView element);
+bool HoldsElement(const ForeignLine& line, QByteArrayView element);
 // The text between the element's first opening tag and the first closing tag after it, as it
 // stands; empty when the closing tag is not on the line.
-QString ElementValue(const QString& line, QStringView element);
+QString ElementValue(const ForeignLine& line, QByteArrayView element);
 // A text whose letters are UTF-8 read as the Baltic code page, made right; any other as it is.
 // Either way a letter that the code page lacks becomes "?".
-QString Recoded(const QString& value);
+QString Recoded(QString value);
 // yyyy-mm-dd, read by position; what follows the tenth character is not looked at. Throws an Error
 // for a value that is no date.
 QDate StateFileDate(const QString& value);

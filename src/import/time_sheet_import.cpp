@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <optional>
 
 #include "core/audit.h"
 #include "core/data_module.h"
@@ -145,16 +147,18 @@ SheetDay CsvDayCell(QString cell) {
       {"DD", DayCode::DonorDay},     {"GN", DayCode::Bereavement},  {"DM", DayCode::Relocation},
       {"TI", DayCode::Summons},      {"NA", DayCode::ForceMajeure},
   };
-  cell = cell.remove(QChar(0xA0)).trimmed().toUpper();
+  // In place: a cell may be as long as its line.
+  cell.remove(QChar(0xA0));
+  cell = std::move(cell).trimmed().toUpper();
   if (cell.isEmpty()) return {DayCode::NotEmployed};
   if (const auto letters = kLetters.find(cell); letters != kLetters.end()) return {letters->second};
   // A day holds at most a day's hours, and an hour at most 59 minutes more.
   if (const auto hours = kHours.match(cell); hours.hasMatch()) {
-    const int whole = hours.captured(1).toInt();
+    const int whole = hours.capturedView(1).toInt();
     if (whole <= kHoursInDay) return {WorkCode(whole)};
   } else if (const auto time = kHoursAndMinutes.match(cell); time.hasMatch()) {
-    const int whole = time.captured(1).toInt();
-    const int minutes = time.captured(2).toInt();
+    const int whole = time.capturedView(1).toInt();
+    const int minutes = time.capturedView(2).toInt();
     if (whole <= kHoursInDay && minutes < 60) return {WorkCode(whole), minutes};
   }
   return {DayCode::DayOff};
@@ -169,93 +173,132 @@ struct CsvColumns {
   int last_day = -1;
 };
 
-double HourCell(const QStringList& cells, int column) {
-  if (column >= cells.size() || cells[column].isEmpty()) return 0;
-  return ParseNumber(cells[column].trimmed()).value_or(0);
+// Calls `cell` with each of the line's cells in turn, where its bytes lie, and its column, until it
+// says to stop: a line of a million cells is read without a list of them.
+void ForEachCsvCell(QByteArrayView line,
+                    const std::function<bool(int column, QByteArrayView)>& cell) {
+  for (qsizetype at = 0, column = 0;; ++column) {
+    const qsizetype end = line.indexOf(';', at);
+    if (!cell(int(column), line.sliced(at, (end < 0 ? line.size() : end) - at)) || end < 0) return;
+    at = end + 1;
+  }
+}
+
+// The line's cells from column `first` to `last`, as text; a cell past the line's end is empty.
+QStringList CsvCells(const ForeignLine& line, int first, int last) {
+  QStringList cells(last - first + 1);
+  ForEachCsvCell(line.Bytes(), [&](int column, QByteArrayView cell) {
+    if (column >= first) cells[column - first] = line.Text(cell);
+    return column < last;
+  });
+  return cells;
+}
+
+double HourCell(QString cell) {
+  if (cell.isEmpty()) return 0;
+  return ParseNumber(std::move(cell).trimmed()).value_or(0);
 }
 
 // The day columns run from the one headed "1" to the first that is empty or holds no number.
-CsvColumns ReadCsvHeader(const QStringList& cells) {
+CsvColumns ReadCsvHeader(const ForeignLine& line) {
   CsvColumns columns;
-  for (int c = 0; c < cells.size(); ++c) {
-    const QString& cell = cells[c];
-    if (cell.toLower() == "tabeles nr") {
+  int count = 0;
+  ForEachCsvCell(line.Bytes(), [&](int c, QByteArrayView bytes) {
+    count = c + 1;
+    const QString cell = line.Text(bytes);
+    // Lower case is never the shorter.
+    if (cell.size() <= 10 && cell.toLower() == "tabeles nr") {
       columns.tab_number = c;
     } else if (cell == "1" && columns.first_day < 0) {
       columns.first_day = c;
     } else if (columns.first_day >= 0 && ParseNumber(cell.trimmed()).value_or(0) == 0) {
       columns.last_day = c - 1;
-      return columns;
+      return false;
     }
-  }
+    return true;
+  });
   if (columns.first_day < 0) {
     throw FileRefused("Faila pirmajā rindā nav dienu kolonnu: nav šūnas \"1\".");
   }
-  columns.last_day = static_cast<int>(cells.size()) - 1;
+  if (columns.last_day < 0) columns.last_day = count - 1;
   return columns;
+}
+
+// A line of the file: its tab number, its days, then the hours on holidays, overtime and at night.
+void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheetWriter& writer) {
+  if (columns.tab_number < 0) return;
+  const QString tab_cell = CsvCells(line, columns.tab_number, columns.tab_number).front();
+  if (tab_cell.isEmpty()) return;
+  bool is_number = false;
+  const int tab_number = tab_cell.toInt(&is_number);
+  if (!is_number) {
+    // Such a cell may be as long as its line; its start is enough to find it by.
+    constexpr int kShown = 40;
+    const QString shown = tab_cell.size() > kShown ? tab_cell.left(kShown) + "…" : tab_cell;
+    throw Error("Tabeles numurs nav skaitlis: " + shown);
+  }
+  const int employee = writer.EmployeeOf(tab_number);
+  if (employee == 0) return;
+  QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
+
+  const DayString existing = writer.Existing(employee);
+  const Rows& absences = writer.AbsencesOf(employee);
+  TimeSheet sheet;
+  for (int c = columns.first_day; c <= columns.last_day; ++c) {
+    const int day = c - columns.first_day + 1;
+    const QDate date = writer.Month().addDays(day - 1);
+    SheetDay value = CsvDayCell(std::move(cells[c - columns.first_day]));
+    if (writer.Calendar().IsHoliday(date)) {
+      value.code = static_cast<int>(value.code) > kWorkCodeBase
+                       ? HolidayWorkCode(static_cast<int>(value.code) - kWorkCodeBase)
+                       : DayCode::Holiday;
+    }
+    // An absence that the month's sheet already shows stays.
+    const int code = static_cast<int>(value.code);
+    DayCode shown = value.code;
+    if (existing.Has(day) && code > static_cast<int>(DayCode::NotEmployed) &&
+        code <= kLastAbsenceCode && value.code != DayCode::DayOff &&
+        value.code != DayCode::Holiday) {
+      shown = existing.Code(day);
+    }
+    const DayCode away = AbsenceCodeOn(absences, date);
+    if (away != DayCode::None && ((shown != DayCode::DayOff && shown != DayCode::Holiday) ||
+                                  away == DayCode::BusinessTrip)) {
+      shown = away;
+    }
+    sheet.days.SetCode(day, shown);
+    sheet.minutes.SetNumber(day, value.minutes);
+  }
+  const qsizetype hours = columns.last_day - columns.first_day + 1;
+  writer.Write(employee, sheet,
+               {.night = HourCell(std::move(cells[hours + 2])),
+                .holidays = HourCell(std::move(cells[hours])),
+                .overtime = HourCell(std::move(cells[hours + 1])),
+                .holidays_given = true});
 }
 
 }  // namespace
 
 void ImportCsvTimeSheets(const QByteArray& file, QDate month) {
-  const QStringList lines = ForeignTextLines(file);
-  if (lines.isEmpty()) return;
   UnitOfWork work;
-  TimeSheetWriter writer(month);
-  const CsvColumns columns = ReadCsvHeader(lines.front().split(u';'));
-  if (columns.last_day - columns.first_day + 1 > writer.Days()) {
-    throw Error(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(writer.Days()));
-  }
-  for (qsizetype line = 1; line < lines.size(); ++line) {
-    const QStringList cells = lines[line].split(u';');
-    if (columns.tab_number < 0 || columns.tab_number >= cells.size()) continue;
-    const QString& tab_cell = cells[columns.tab_number];
-    if (tab_cell.isEmpty()) continue;
-    bool is_number = false;
-    const int tab_number = tab_cell.toInt(&is_number);
-    if (!is_number) throw Error("Tabeles numurs nav skaitlis: " + tab_cell);
-    const int employee = writer.EmployeeOf(tab_number);
-    if (employee == 0) continue;
-
-    const DayString existing = writer.Existing(employee);
-    const Rows& absences = writer.AbsencesOf(employee);
-    TimeSheet sheet;
-    for (int c = columns.first_day; c <= columns.last_day; ++c) {
-      const int day = c - columns.first_day + 1;
-      const QDate date = writer.Month().addDays(day - 1);
-      SheetDay value = CsvDayCell(c < cells.size() ? cells[c] : QString());
-      if (writer.Calendar().IsHoliday(date)) {
-        value.code = static_cast<int>(value.code) > kWorkCodeBase
-                         ? HolidayWorkCode(static_cast<int>(value.code) - kWorkCodeBase)
-                         : DayCode::Holiday;
-      }
-      // An absence that the month's sheet already shows stays.
-      const int code = static_cast<int>(value.code);
-      DayCode shown = value.code;
-      if (existing.Has(day) && code > static_cast<int>(DayCode::NotEmployed) &&
-          code <= kLastAbsenceCode && value.code != DayCode::DayOff &&
-          value.code != DayCode::Holiday) {
-        shown = existing.Code(day);
-      }
-      const DayCode away = AbsenceCodeOn(absences, date);
-      if (away != DayCode::None && ((shown != DayCode::DayOff && shown != DayCode::Holiday) ||
-                                    away == DayCode::BusinessTrip)) {
-        shown = away;
-      }
-      sheet.days.SetCode(day, shown);
-      sheet.minutes.SetNumber(day, value.minutes);
+  std::optional<TimeSheetWriter> writer;
+  CsvColumns columns;
+  ForeignText(file).ForEachLine([&](const ForeignLine& line) {
+    if (writer) return ImportCsvLine(line, columns, *writer);
+    writer.emplace(month);
+    columns = ReadCsvHeader(line);
+    if (columns.last_day - columns.first_day + 1 > writer->Days()) {
+      throw Error(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(writer->Days()));
     }
-    writer.Write(employee, sheet,
-                 {.night = HourCell(cells, columns.last_day + 3),
-                  .holidays = HourCell(cells, columns.last_day + 1),
-                  .overtime = HourCell(cells, columns.last_day + 2),
-                  .holidays_given = true});
-  }
+  });
+  if (!writer) return;
   work.Commit();
   RereadCalculationRows();
 }
 
 namespace {
+
+constexpr int kMostDaysInMonth = 31;
 
 // A record's field as a whole number; a text that is none gives `otherwise`.
 int WholeNumber(const QString& text, int otherwise = 0) {
@@ -280,8 +323,11 @@ std::vector<int> RecordOrder(const DbaseRecords& table) {
 
 }  // namespace
 
-DbaseImportResult ImportDbaseTimeSheets(const QByteArray& file) {
-  const DbaseRecords table = DbaseRecords::Parse(file);
+DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file) {
+  // The first field orders the records; the others are those read.
+  DbaseFieldChoice fields{.first = true, .names = {"tabeles", "nakts_st", "virsst"}};
+  for (int day = 1; day <= kMostDaysInMonth; ++day) fields.names << "N" + QString::number(day);
+  const DbaseRecords table = DbaseRecords::Parse(path, file, fields);
   if (table.RecordCount() == 0) return {.empty = true};
   const QString started = "Tabeles imports no .DBF faila: Sāk importu!";
   WriteAuditLog({.action = "Imports", .table = "A_IZM", .note = started});

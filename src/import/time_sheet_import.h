@@ -68,7 +68,8 @@ struct DbaseImportResult {
 };
 
 // A dBASE table of the open month, a record an employee: `tabeles`, N1, N2 ... in day codes,
-// `nakts_st` and `virsst`. The start is logged and committed first; the rest is one transaction.
-DbaseImportResult ImportDbaseTimeSheets(const QByteArray& file);
+// `nakts_st` and `virsst`, read from `file`, the bytes of the file at `path`. The start is logged
+// and committed first; the rest is one transaction.
+DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file);
 
 }  // namespace meldrux

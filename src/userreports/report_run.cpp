@@ -36,16 +36,27 @@ Result ReportReading::Select(const QString& sql, const Params& params) const {
   if (stopped_) throw stop();
   if (sql.trimmed().isEmpty()) throw Error("Vaicājums ir tukšs.");
   try {
-    Result result =
-        FreeData().Reports().RunSelect(sql, params, LongRead{.most_rows = kMostReportRows});
+    Result result = FreeData().Reports().RunSelect(
+        sql, params,
+        LongRead{.most_rows = kMostReportRows, .most_bytes = qint64(kMostReportMegabytes) << 20});
     if (stopped_) throw stop();
     return result;
   } catch (const DbError& error) {
-    if (error.Cause() == DbError::Kind::Cancelled) throw stop();
-    if (error.Cause() != DbError::Kind::TooManyRows) throw;
-    const QString most = QLocale(QLocale::Latvian, QLocale::Latvia).toString(kMostReportRows);
-    throw Error(QString("Atskaitē ir vairāk nekā %1 rindu; sašauriniet to.").arg(most),
-                error.Details());
+    const QLocale latvian(QLocale::Latvian, QLocale::Latvia);
+    switch (error.Cause()) {
+      case DbError::Kind::Cancelled:
+        throw stop();
+      case DbError::Kind::TooManyRows:
+        throw Error(QString("Atskaitē ir vairāk nekā %1 rindu; sašauriniet to.")
+                        .arg(latvian.toString(kMostReportRows)),
+                    error.Details());
+      case DbError::Kind::TooMuchData:
+        throw Error(QString("Atskaitē ir vairāk nekā %1 MB datu; sašauriniet to.")
+                        .arg(kMostReportMegabytes),
+                    error.Details());
+      default:
+        throw;
+    }
   }
 }
 

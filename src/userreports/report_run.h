@@ -14,9 +14,11 @@ struct ReportSource {
   QString definition;
 };
 
-// A report's rows are held in memory, in the result window and its workbook: past this many, the
-// report asks to be narrowed rather than fill the memory.
+// A report's rows are held in memory, in the result window and its workbook: past this many, or
+// past this many megabytes of their values as they are held, the report asks to be narrowed rather
+// than fill the memory.
 inline constexpr int kMostReportRows = 300000;
+inline constexpr int kMostReportMegabytes = 256;
 
 // The statement the report runs: its own SQL, or the one its definition makes.
 QString ReportStatement(const ReportSource& report);
@@ -33,8 +35,8 @@ class ReportReading {
 
   // A statement that does not only read is refused before it runs, and so is an empty one.
   // "Pārtraukt" stops it in the database and the command without a word (Abort), and more than
-  // kMostReportRows rows stop it with a message. The windows answer meanwhile. Once "Pārtraukt" is
-  // pressed, every statement of the reading stops so.
+  // kMostReportRows rows, or more than kMostReportMegabytes of them, stop it with a message. The
+  // windows answer meanwhile. Once "Pārtraukt" is pressed, every statement of the reading stops so.
   Result Select(const QString& sql, const Params& params = {}) const;
 
  private:

@@ -81,7 +81,7 @@ TEST_F(FileImportWindow, LoadsADbaseTimeSheetWithItsProgressAndRemembersTheFolde
     const QString workbook = folder.File(kind == WorkbookKind::Xls ? "lapa1.dbf" : "lapa2.dbf");
     WriteWorkbook(workbook, kind, {{"tabeles", "N1"}, {17, 38}});
     user.WillChoose(workbook);
-    user.Expect("Fails nav dBASE tabula.");
+    user.Expect("Fails " + workbook + " nav dBASE tabula.");
     Click(window, "TabelesDatiSpeedButton");
   }
   EXPECT_EQ(SheetDays(), "38,4,7,7,7");

@@ -100,6 +100,19 @@ TEST_F(TimeSheetImport, MarksHolidaysAndTheRegistersEventsAsTheRegisterDoes) {
   EXPECT_EQ(Codes(Sheet(), "TXT1", 18), "38,38,38,4,68,2,2,2,2,2,2,2,2,2,2,3,38,68");
 }
 
+TEST_F(TimeSheetImport, FindsItsCellsAmongAHundredThousandOthers) {
+  const QByteArray many(100000, ';');
+  const QByteArray file = "Vārds" + many + "Tabeles nr;1;2;3;Sv;Virs;Nakts" + many + "x\r\n" +
+                          "Ilze\r\n" +  // ends before its tab number
+                          "Anna" + many + "17;8;AT;;1;2;3" + many + "\r\n";
+  ImportCsvTimeSheets(file, Mar(1));
+  const Row sheet = Sheet();
+  EXPECT_EQ(Codes(sheet), "38,4,1");
+  EXPECT_EQ(sheet.Double("SUMMA3"), 1);
+  EXPECT_EQ(sheet.Double("SUMMA4"), 2);
+  EXPECT_EQ(sheet.Double("SUMMA2"), 3);
+}
+
 TEST_F(TimeSheetImport, InAClosedMonthChangesOnlyTheArchivedDays) {
   const QDate february(2024, 2, 1);
   const int archived =
@@ -154,7 +167,7 @@ TEST_F(TimeSheetImport, ADbaseRecordReplacesOnlyTheOpenMonthsSheet) {
                                       {"nakts_st", F::Number, 3},
                                       {"virsst", F::Number, 3}},
                                      {"Anna", 17, 38, 68, 4, 3, 1});
-  EXPECT_EQ(ImportDbaseTimeSheets(file).written, 1);
+  EXPECT_EQ(ImportDbaseTimeSheets("tabele.dbf", file).written, 1);
   const Row sheet = Sheet();
   EXPECT_EQ(Codes(sheet, "TXT1", 31), "38,68,7,4" + QString(",7").repeated(27));
   EXPECT_EQ(sheet.Int("KODS1"), 2);
@@ -173,12 +186,12 @@ TEST_F(TimeSheetImport, ADbaseTableWithoutAFieldItNeedsLeavesOnlyTheStartLogged)
   using F = DbaseField;
   const QByteArray file = DbaseSheet(
       {{"tabeles", F::Number, 5}, {"N1", F::Number, 3}, {"nakts_st", F::Number, 3}}, {17, 38, 0});
-  EXPECT_THROW(ImportDbaseTimeSheets(file), Error);
+  EXPECT_THROW(ImportDbaseTimeSheets("tabele.dbf", file), Error);
   EXPECT_FALSE(IsOperationRunning());
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
   EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 1);
   const DbaseTable none({{"tabeles", F::Number, 5}});
-  EXPECT_TRUE(ImportDbaseTimeSheets(none.Bytes(Mar(1))).empty);
+  EXPECT_TRUE(ImportDbaseTimeSheets("tabele.dbf", none.Bytes(Mar(1))).empty);
 }
 
 }  // namespace

@@ -100,6 +100,22 @@ TEST_F(People, AReadOnlyConnectionRunsOnlyWhatReads) {
   EXPECT_EQ(ColumnTexts("SELECT PAY FROM PERSON ORDER BY ISN"), QStringList({"900", "1100,5"}));
 }
 
+TEST_F(People, ALongReadStopsPastItsRowsOrPastTheSizeOfThem) {
+  // Some hundreds of rows of 16 KB each, as they are held.
+  const QString wide = "SELECT LPAD('', 8000, 'x') AS X FROM RDB$FIELDS";
+  const auto outcome = [&](const LongRead& read) -> std::optional<DbError::Kind> {
+    try {
+      Db().RunSelect(wide, {}, read);
+      return std::nullopt;
+    } catch (const DbError& error) {
+      return error.Cause();
+    }
+  };
+  EXPECT_EQ(outcome({.most_rows = 10}), DbError::Kind::TooManyRows);
+  EXPECT_EQ(outcome({.most_bytes = 1 << 20}), DbError::Kind::TooMuchData);
+  EXPECT_EQ(outcome({.most_rows = 100000, .most_bytes = qint64(100) << 20}), std::nullopt);
+}
+
 TEST_F(People, ADataSetWritesToItsOwnDatabase) {
   DataSet theirs(
       {.sql = "SELECT * FROM PERSON ORDER BY ISN", .table = "PERSON", .database = &other});

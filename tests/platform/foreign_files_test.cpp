@@ -28,27 +28,64 @@ TEST(ForeignText, TellsItsEncodingAndItsLineEnds) {
   EXPECT_EQ(ForeignTextLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
 }
 
-TEST(DbaseRecords, ReadsFieldsByNameInAnyCaseAndSkipsDeletedRecords) {
+TEST(DbaseRecords, KeepsTheFirstFieldAndThoseNamedInAnyCaseAndSkipsDeletedRecords) {
   DbaseTable written({{"Tabeles", DbaseField::Number, 5},
                       {"N1", DbaseField::Number, 3},
-                      {"vards", DbaseField::Text, 10}});
-  written.AddRecord({17, 38, "Ņina"});
-  written.AddRecord({18, 4, "Čaks"});
-  written.AddRecord({19, QVariant(), ""});
+                      {"vards", DbaseField::Text, 10},
+                      {"N2", DbaseField::Number, 3}});
+  written.AddRecord({17, 38, "Ņina", 4});
+  written.AddRecord({18, 4, "Čaks", 4});
+  written.AddRecord({19, QVariant(), "", 5});
   QByteArray bytes = written.Bytes(QDate(2024, 3, 1));
-  const int header_length = 32 + 3 * 32 + 1;
-  bytes[header_length + 19] = '*';  // the second record, deleted
+  const int header_length = 32 + 4 * 32 + 1;
+  bytes[header_length + 22] = '*';  // the second record, deleted
 
-  const DbaseRecords table = DbaseRecords::Parse(bytes);
+  const DbaseRecords table =
+      DbaseRecords::Parse("t.dbf", bytes, {.first = true, .names = {"n1", "VARDS", "nakts_st"}});
   ASSERT_EQ(table.RecordCount(), 2);
-  EXPECT_EQ(table.Text(0, "TABELES"), "17");
+  EXPECT_EQ(table.Fields().size(), 3u);
+  EXPECT_EQ(table.Text(0, 0), "17");
   EXPECT_EQ(table.Text(0, "n1"), "38");
   EXPECT_EQ(table.Text(0, "Vards"), "Ņina");
   EXPECT_EQ(table.Text(1, "tabeles"), "19");
   EXPECT_EQ(table.Text(1, "N1"), "");
-  EXPECT_FALSE(table.HasField("N2"));
-  EXPECT_THROW(table.Text(0, "nakts_st"), Error);
-  EXPECT_THROW(DbaseRecords::Parse("not a table"), Error);
+  EXPECT_FALSE(table.HasField("N2"));  // not asked for
+  try {
+    table.Text(0, "nakts_st");
+    ADD_FAILURE();
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Message(), "dBASE tabulā t.dbf nav lauka \"nakts_st\".");
+  }
+}
+
+TEST(DbaseRecords, RefusesWhatIsNoTableNamingTheFile) {
+  const QByteArray table =
+      DbaseTable({{"tabeles", DbaseField::Number, 5}}).Bytes(QDate(2024, 3, 1));
+  QByteArray no_width = table;
+  no_width[32 + 16] = 0;
+  QByteArray too_wide = table;
+  too_wide[10] = 3;  // records of three bytes, for a field of five
+  QByteArray cut_short = table;
+  cut_short[8] = char(0xFF);  // a header longer than the file
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* message;
+  } cases[] = {
+      {"other bytes", "not a table", "Fails t.dbf nav dBASE tabula."},
+      {"a field of no width", no_width, "Fails t.dbf nav dBASE tabula."},
+      {"fields wider than the records", too_wide, "Fails t.dbf nav dBASE tabula."},
+      {"cut short", cut_short, "Failu t.dbf nevar nolasīt: tas ir bojāts."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      DbaseRecords::Parse("t.dbf", c.bytes, {.first = true});
+      ADD_FAILURE();
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+  }
 }
 
 }  // namespace

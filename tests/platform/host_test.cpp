@@ -179,6 +179,17 @@ TEST_F(Host, AnExportAtAPathWhereALinkComesAndGoesNeverReachesTheDatabase) {
 // The half of the test below that it runs inside a filesystem of its own, that it fills.
 using HostChild = Test;
 
+TEST_F(Host, AFileLargerThanItsReaderTakesIsRefusedNamingItsSize) {
+  const QString fits = folder.File("fits.csv");
+  const QString larger = folder.File("larger.csv");
+  WriteWholeFile(fits, QByteArray(1 << 20, 'x'));
+  WriteWholeFile(larger, QByteArray((1 << 20) + 1, 'x'));
+  EXPECT_EQ(ReadWholeFile(fits, 1).size(), 1 << 20);
+  EXPECT_EQ(ErrorOf([&] { ReadWholeFile(larger, 1); }),
+            QString("Failu %1 nevar nolasīt: tas ir lielāks par 1 MB.").arg(larger));
+  EXPECT_EQ(ReadWholeFile(larger).size(), (1 << 20) + 1);  // with no limit given
+}
+
 TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
   const QString disk = FullDisk();
   if (disk.isEmpty()) GTEST_SKIP() << "run by the test below";

@@ -278,8 +278,9 @@ Result Database::RunSelect(const QString& sql, const Params& params, const LongR
   reader_->Run(
       [&] {
         try {
-          result =
-              ReadSelect(connection, sql, params, {.most_rows = read.most_rows}, &stop_reading_);
+          result = ReadSelect(connection, sql, params,
+                              {.most_rows = read.most_rows, .most_bytes = read.most_bytes},
+                              &stop_reading_);
         } catch (...) {
           failure = std::current_exception();
         }
@@ -321,8 +322,9 @@ Result Database::ReadSelect(Connection& connection, const QString& sql, const Pa
   Statement& statement = connection.Prepared(sql);
   if (!statement.IsSelect()) throw refuse();
   if (limit.most_rows < 0) return {};
-  return statement.Run(connection.Transaction(), params, {},
-                       {.most_rows = limit.most_rows, .stopped = stopped});
+  return statement.Run(
+      connection.Transaction(), params, {},
+      {.most_rows = limit.most_rows, .most_bytes = limit.most_bytes, .stopped = stopped});
 }
 
 Rows Database::Select(const QString& sql, const Params& params) { return Run(sql, params).rows; }

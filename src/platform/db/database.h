@@ -43,6 +43,9 @@ struct Result {
 // calling thread keeps handling its events, so the windows answer and one of them can Cancel it.
 struct LongRead {
   int most_rows = 0;  // One row more ends the read with a DbError TooManyRows; 0 sets no limit.
+  // Rows that take more memory than this, as they are held, end it with a DbError TooMuchData; 0
+  // sets no limit.
+  qint64 most_bytes = 0;
 };
 
 // One connection with one current transaction, which starts by itself and sees what others have
@@ -113,6 +116,7 @@ class Database {
   auto Translated(const QString& sql, Action action);
   struct ReadLimit {
     int most_rows = 0;
+    qint64 most_bytes = 0;
   };
   Result ReadSelect(Connection& connection, const QString& sql, const Params& params,
                     const ReadLimit& limit, const std::atomic<bool>* stopped = nullptr);

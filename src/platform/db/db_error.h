@@ -20,6 +20,7 @@ class DbError : public Error {
     ConnectionLost,
     Cancelled,    // Stopped by Database::Cancel.
     TooManyRows,  // A long read gave more rows than it was allowed.
+    TooMuchData,  // A long read's rows held more than it was allowed.
   };
 
   DbError(Kind kind, QString message, QString details)

@@ -11,6 +11,20 @@ namespace {
 
 using engine::Handle;
 using engine::Status;
+
+// What a row takes in memory as it is held: its values, and the texts and bytes they carry.
+qint64 HeldBytes(const Row& row) {
+  constexpr qint64 kBlockHeader = 16;  // of each text's or blob's own block
+  qint64 bytes = sizeof(Row) + row.Values().size() * qint64(sizeof(QVariant));
+  for (const QVariant& value : row.Values()) {
+    if (value.typeId() == QMetaType::QString) {
+      bytes += kBlockHeader + value.toString().size() * qint64(sizeof(QChar));
+    } else if (value.typeId() == QMetaType::QByteArray) {
+      bytes += kBlockHeader + value.toByteArray().size();
+    }
+  }
+  return bytes;
+}
 using Firebird::IMessageMetadata;
 
 constexpr unsigned kUtf8 = 4;  // The character set's number, and also its bytes a character.
@@ -146,6 +160,7 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
                       const QString& unread_blobs_of, const RowCounting& counting) {
   Bind(transaction, params);
   Result result{.columns = columns_};
+  qint64 held = 0;
   if (has_cursor_) {
     Handle<Firebird::IResultSet> cursor(
         statement_->openCursor(Status(), &transaction, input_->metadata.get(),
@@ -160,6 +175,14 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
                       QString("Vaicājums dod vairāk nekā %1 rindu.").arg(counting.most_rows), sql_);
       }
       result.rows.push_back(ReadRow(transaction, unread_blobs_of));
+      if (counting.most_bytes > 0) {
+        held += HeldBytes(result.rows.back());
+        if (held > counting.most_bytes) {
+          throw DbError(
+              DbError::Kind::TooMuchData,
+              QString("Vaicājuma rindās ir vairāk nekā %1 baitu.").arg(counting.most_bytes), sql_);
+        }
+      }
     }
     engine::Finish(cursor, &Firebird::IResultSet::close);
     return result;

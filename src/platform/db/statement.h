@@ -8,9 +8,11 @@
 namespace meldrux {
 
 // Of a read that may be long: one row past `most_rows` (unless it is 0) stops it with a DbError
-// TooManyRows, and `stopped` being set, from another thread, with a DbError Cancelled.
+// TooManyRows, rows that hold more than `most_bytes` (unless it is 0) with a DbError TooMuchData,
+// and `stopped` being set, from another thread, with a DbError Cancelled.
 struct RowCounting {
   int most_rows = 0;
+  qint64 most_bytes = 0;
   const std::atomic<bool>* stopped = nullptr;
 };
 

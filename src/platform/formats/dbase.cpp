@@ -111,22 +111,26 @@ QByteArray DbaseTable::Bytes(QDate updated) const {
   return bytes;
 }
 
-DbaseRecords DbaseRecords::Parse(const QByteArray& bytes) {
-  const auto refuse = [] { throw Error("Fails nav dBASE tabula vai ir bojāts."); };
-  const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+DbaseRecords DbaseRecords::Parse(const QString& path, const QByteArray& bytes,
+                                 const DbaseFieldChoice& choice) {
   // Any other file, a workbook given the table's name say, is told apart by its first byte and by
-  // the field list's end mark, before its bytes are taken for a header.
-  const auto foreign = [] { throw Error("Fails nav dBASE tabula."); };
+  // the field list's end mark, before its bytes are taken for a header; a field of no width, or
+  // fields wider than the records, are no table's either.
+  const auto foreign = [&] { throw Error(QString("Fails %1 nav dBASE tabula.").arg(path)); };
+  const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
   if (bytes.size() < kHeaderSize + 1 || !IsTableVersion(data[0])) foreign();
-  const qint64 record_count = qFromLittleEndian<quint32>(data + 4);
-  const int header_length = qFromLittleEndian<quint16>(data + 8);
-  const int record_length = qFromLittleEndian<quint16>(data + 10);
-  if (header_length > bytes.size() || record_length < 1) refuse();
-
   DbaseRecords table;
+  table.path_ = path;
+  table.bytes_ = bytes;
+  const qint64 record_count = qFromLittleEndian<quint32>(data + 4);
+  table.header_length_ = qFromLittleEndian<quint16>(data + 8);
+  table.record_length_ = qFromLittleEndian<quint16>(data + 10);
+  if (table.header_length_ > bytes.size()) throw Unreadable(path, "tas ir bojāts");
+  if (table.record_length_ < 1) foreign();
+
   int offset = 1;  // The deletion mark comes first.
   int at = kHeaderSize;
-  for (; at + kDescriptorSize <= header_length && bytes[at] != kEndOfHeader;
+  for (; at + kDescriptorSize <= table.header_length_ && bytes[at] != kEndOfHeader;
        at += kDescriptorSize) {
     QByteArray name = bytes.mid(at, 11);
     name.truncate(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
@@ -134,24 +138,26 @@ DbaseRecords DbaseRecords::Parse(const QByteArray& bytes) {
                      .type = static_cast<DbaseField::Type>(bytes[at + 11]),
                      .width = data[at + 16],
                      .decimals = data[at + 17]};
-    offset += field.width;
-    table.fields_.push_back(std::move(field));
-  }
-  if (at >= header_length || bytes[at] != kEndOfHeader) foreign();
-  if (offset > record_length) refuse();
-
-  for (qint64 record = 0; record < record_count; ++record) {
-    const qint64 start = header_length + record * record_length;
-    if (start + record_length > bytes.size()) break;  // cut short: the records that are whole
-    if (bytes[start] == '*') continue;
-    std::vector<QString> values;
-    values.reserve(table.fields_.size());
-    qint64 at = start + 1;
-    for (const DbaseField& field : table.fields_) {
-      values.push_back(FromWindows1257(QByteArrayView(bytes).sliced(at, field.width)).trimmed());
-      at += field.width;
+    if (field.width == 0) foreign();
+    const bool chosen = (choice.first && at == kHeaderSize) ||
+                        std::ranges::any_of(choice.names, [&](const QString& wanted) {
+                          return wanted.compare(field.name, Qt::CaseInsensitive) == 0;
+                        });
+    if (chosen) {
+      table.offsets_.push_back(offset);
+      table.fields_.push_back(std::move(field));
     }
-    table.records_.push_back(std::move(values));
+    offset += data[at + 16];
+  }
+  if (at >= table.header_length_ || bytes[at] != kEndOfHeader) foreign();
+  if (offset > table.record_length_) foreign();
+
+  // A record cut short at the file's end is left out with those after it.
+  const qint64 whole = (bytes.size() - table.header_length_) / table.record_length_;
+  const qint64 records = std::min(record_count, whole);
+  for (qint64 record = 0; record < records; ++record) {
+    if (bytes[table.header_length_ + record * table.record_length_] == '*') continue;
+    table.records_.push_back(static_cast<quint32>(record));
   }
   return table;
 }
@@ -165,8 +171,13 @@ int DbaseRecords::FieldIndex(const QString& name) const {
 
 QString DbaseRecords::Text(int record, const QString& field) const {
   const int index = FieldIndex(field);
-  if (index < 0) throw Error("dBASE tabulā nav lauka \"" + field + "\".");
-  return records_[record][index];
+  if (index < 0) throw Error(QString("dBASE tabulā %1 nav lauka \"%2\".").arg(path_, field));
+  return Text(record, index);
+}
+
+QString DbaseRecords::Text(int record, int field) const {
+  const qint64 start = header_length_ + qint64(records_[record]) * record_length_ + offsets_[field];
+  return FromWindows1257(QByteArrayView(bytes_).sliced(start, fields_[field].width)).trimmed();
 }
 
 }  // namespace meldrux

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -44,29 +45,46 @@ class DbaseTable {
   int record_length_ = 1;  // The deletion mark comes first.
 };
 
-// A table read whole from a file that another program made: its fields, and the records that are
-// not marked deleted, in the file's order. Character and numeric fields are read as they stand,
-// without the blanks that fill them; dates as yyyyMMdd; text in Windows-1257.
+// Which fields of a table its reader keeps: the first, whatever its name, and those named, in any
+// letter case. A table may hold two thousand fields; a reader needs a few of them.
+struct DbaseFieldChoice {
+  bool first = false;
+  QStringList names;
+};
+
+// A table that another program made, read where its bytes lie: the fields chosen, and the records
+// that are not marked deleted, in the file's order. A value is read only when it is asked for, so a
+// table costs little more than its bytes however its records fall. Character and numeric fields are
+// read as they stand, without the blanks that fill them; dates as yyyyMMdd; text in Windows-1257.
 //
-//   const DbaseRecords table = DbaseRecords::Parse(ReadWholeFile(path));
-//   for (int row = 0; row < table.RecordCount(); ++row) table.Text(row, "tabeles");
+//   const DbaseRecords table = DbaseRecords::Parse(path, ReadWholeFile(path), {.names =
+//   {"tabeles"}}); for (int row = 0; row < table.RecordCount(); ++row) table.Text(row, "tabeles");
 class DbaseRecords {
  public:
-  // Throws an Error that says what is wrong when the bytes are no dBASE table.
-  static DbaseRecords Parse(const QByteArray& bytes);
+  // Throws an Error that names the file, `path`, and says what is wrong when the bytes are no dBASE
+  // table: among them a table with a field of no width, or with fields that its records cannot
+  // hold.
+  static DbaseRecords Parse(const QString& path, const QByteArray& bytes,
+                            const DbaseFieldChoice& choice);
 
+  // The fields kept, in the table's order.
   const std::vector<DbaseField>& Fields() const { return fields_; }
   int RecordCount() const { return static_cast<int>(records_.size()); }
-  // The field's place, looked up without regard to letter case; -1 when the table lacks it.
+  // The kept field's place, looked up without regard to letter case; -1 when there is none.
   int FieldIndex(const QString& name) const;
   bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
-  // Throws an Error naming the field when the table lacks it.
+  // Throws an Error naming the file and the field when the table lacks it.
   QString Text(int record, const QString& field) const;
-  QString Text(int record, int field) const { return records_[record][field]; }
+  QString Text(int record, int field) const;
 
  private:
+  QString path_;
+  QByteArray bytes_;
   std::vector<DbaseField> fields_;
-  std::vector<std::vector<QString>> records_;
+  std::vector<int> offsets_;  // of each kept field within its record
+  int header_length_ = 0;
+  int record_length_ = 0;
+  std::vector<quint32> records_;  // the place of each record kept among the file's records
 };
 
 }  // namespace meldrux

@@ -1,29 +1,90 @@
 #include "platform/formats/text_file.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "platform/formats/windows1257.h"
 
 namespace meldrux {
+namespace {
 
-QString DecodeForeignText(const QByteArray& bytes) {
-  if (const auto marked = QStringConverter::encodingForData(bytes)) {
-    QStringDecoder decoder(*marked, QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
-    return text;
+// Whether every sequence is UTF-8 as the standard has it: no overlong form, no surrogate, nothing
+// past U+10FFFF, nothing cut short.
+bool IsUtf8(QByteArrayView bytes) {
+  const auto* at = reinterpret_cast<const uchar*>(bytes.data());
+  const auto* end = at + bytes.size();
+  while (at < end) {
+    const uchar lead = *at++;
+    if (lead < 0x80) continue;
+    int more = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - at < more) return false;
+    for (int i = 0; i < more; ++i, low = 0x80, high = 0xBF) {
+      if (at[0] < low || at[0] > high) return false;
+      ++at;
+    }
   }
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  return FromWindows1257(bytes);
+  return true;
+}
+
+// A text of another form than UTF-8, made UTF-8 a piece at a time.
+QByteArray AsUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding) {
+  constexpr qsizetype kPiece = 1 << 20;
+  QStringDecoder decoder(encoding);
+  QByteArray utf8;
+  for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+    utf8 += QString(decoder(bytes.sliced(at, std::min(kPiece, bytes.size() - at)))).toUtf8();
+  }
+  return utf8;
+}
+
+}  // namespace
+
+QString ForeignLine::Text(QByteArrayView part) const {
+  return utf8_ ? QString::fromUtf8(part) : FromWindows1257(part);
+}
+
+ForeignText::ForeignText(const QByteArray& bytes) : bytes_(bytes) {
+  if (const auto marked = QStringConverter::encodingForData(bytes)) {
+    if (*marked == QStringConverter::Utf8) {
+      bytes_ = bytes_.sliced(3);
+    } else {
+      recoded_ = AsUtf8(bytes, *marked);
+      bytes_ = recoded_;
+    }
+    return;
+  }
+  utf8_ = IsUtf8(bytes);
+}
+
+void ForeignText::ForEachLine(const std::function<void(const ForeignLine& line)>& take) const {
+  const char* const end = bytes_.data() + bytes_.size();
+  for (const char* at = bytes_.data(); at < end;) {
+    const char* line_end = std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });
+    take(ForeignLine(QByteArrayView(at, line_end), utf8_));
+    at = line_end;
+    if (at < end && *at == '\r') ++at;
+    if (at < end && *at == '\n' && (at == line_end || at[-1] == '\r')) ++at;
+  }
 }
 
 QStringList ForeignTextLines(const QByteArray& bytes) {
-  static const QRegularExpression kLineEnd("\r\n|\r|\n");
-  QStringList lines = DecodeForeignText(bytes).split(kLineEnd);
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  QStringList lines;
+  ForeignText(bytes).ForEachLine([&](const ForeignLine& line) { lines << line.Text(); });
   return lines;
 }
 

@@ -1,16 +1,48 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace meldrux {
 
-// Text that another program wrote: UTF-8 or UTF-16 by its byte-order mark, UTF-8 without one when
-// every byte sequence is valid UTF-8, and otherwise Windows-1257, the code page of older files.
-QString DecodeForeignText(const QByteArray& bytes);
+// One line of a ForeignText as its bytes stand, in UTF-8 or in Windows-1257. Whatever a reader
+// looks for in it by letters of the Latin alphabet, digits and signs, it finds among the bytes;
+// only what it takes need be made text.
+class ForeignLine {
+ public:
+  ForeignLine(QByteArrayView bytes, bool utf8) : bytes_(bytes), utf8_(utf8) {}
 
-// Its lines, each ended by CR, LF or CR LF; a final line break adds no empty line.
+  QByteArrayView Bytes() const { return bytes_; }
+  // A part of the line's bytes as text.
+  QString Text(QByteArrayView part) const;
+  QString Text() const { return Text(bytes_); }
+
+ private:
+  QByteArrayView bytes_;
+  bool utf8_;
+};
+
+// Text that another program wrote: UTF-8 or UTF-16 by its byte-order mark, UTF-8 without one when
+// every byte sequence is valid UTF-8, and otherwise Windows-1257, the code page of older files. It
+// is read a line at a time where its bytes lie (a file in UTF-16 is made UTF-8 once), so that a
+// file costs little more than its bytes however its lines fall. The bytes must outlive it.
+class ForeignText {
+ public:
+  explicit ForeignText(const QByteArray& bytes);
+
+  // Each line in turn, ended by CR, LF or CR LF; a final line break adds no empty line.
+  void ForEachLine(const std::function<void(const ForeignLine& line)>& take) const;
+
+ private:
+  QByteArray recoded_;
+  QByteArrayView bytes_;
+  bool utf8_ = true;
+};
+
+// Its lines as texts.
 QStringList ForeignTextLines(const QByteArray& bytes);
 
 }  // namespace meldrux

@@ -139,9 +139,18 @@ void WriteWholeFile(const QString& path, const QByteArray& content) {
   file.Commit();
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray ReadWholeFile(const QString& path, int most_megabytes) {
   QFile file(path);
-  const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const qint64 most = qint64(most_megabytes) << 20;
+  const auto refuse = [&] {
+    return Unreadable(path, QString("tas ir lielāks par %1 MB").arg(most_megabytes));
+  };
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw Error(QString("Neizdevās nolasīt failu %1: %2").arg(path, file.errorString()));
+  }
+  if (most > 0 && file.size() > most) throw refuse();
+  const QByteArray content = file.readAll();
+  if (most > 0 && content.size() > most) throw refuse();  // it grew while it was read
   if (file.error() != QFile::NoError) {
     throw Error(QString("Neizdevās nolasīt failu %1: %2").arg(path, file.errorString()));
   }

@@ -47,8 +47,9 @@ void RefuseToWriteOver(const QString& path);
 // Writes the file whole, or throws an Error and leaves what was there.
 void WriteWholeFile(const QString& path, const QByteArray& content);
 
-// Throws an Error when the file cannot be read.
-QByteArray ReadWholeFile(const QString& path);
+// Throws an Error when the file cannot be read, or, with `most_megabytes` given, when it is larger
+// than that: refused before its bytes are read, since a file that came in may be of any size.
+QByteArray ReadWholeFile(const QString& path, int most_megabytes = 0);
 
 // The program's folder among the user's data, which only that user can enter. Made on first use.
 QString UserDataFolder();

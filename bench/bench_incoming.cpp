@@ -1,0 +1,156 @@
+#include "bench/bench_incoming.h"
+
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include "core/data_module.h"
+#include "import/file_imports.h"
+#include "platform/db/database.h"
+#include "platform/host/error.h"
+#include "platform/host/files.h"
+#include "platform/host/prompts.h"
+#include "platform/host/seam.h"
+#include "userreports/report_run.h"
+
+namespace meldrux {
+namespace {
+
+// Tells what the user was told last, and chooses the file written.
+class WatchingUser : public Prompter {
+ public:
+  Answer Ask(const Prompt& prompt) override {
+    told = prompt.text;
+    return prompt.buttons == Buttons::Ok || prompt.buttons == Buttons::OkCancel ? Answer::Ok
+                                                                                : Answer::Yes;
+  }
+  QString Choose(FileChoice, const FileRequest&) override { return file; }
+  bool OpenInDesktop(const QString&) override { return false; }
+
+  QString told;
+  QString file;
+};
+
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+void Report(const QString& told, const QElapsedTimer& timer) {
+  std::cout << "outcome=\"" << QString(told).replace('\n', ' ').toStdString() << "\"\n"
+            << "seconds=" << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3).toStdString()
+            << " peak_rss_mb=" << PeakMegabytes() << std::endl;
+}
+
+// A dBASE table of `fields` fields of one width, named F1, F2, ..., and records of blanks that are
+// `record_length` long.
+QByteArray DbaseOf(int fields, int width, int records, int record_length) {
+  const int header_length = 32 + 32 * fields + 1;
+  QByteArray bytes(32, '\0');
+  bytes[0] = 0x03;
+  qToLittleEndian<quint32>(records, bytes.data() + 4);
+  qToLittleEndian<quint16>(header_length, bytes.data() + 8);
+  qToLittleEndian<quint16>(record_length, bytes.data() + 10);
+  for (int field = 1; field <= fields; ++field) {
+    QByteArray descriptor = ("F" + QByteArray::number(field)).leftJustified(11, '\0');
+    descriptor += 'N';
+    descriptor += QByteArray(4, '\0');
+    descriptor += char(width);
+    descriptor += QByteArray(15, '\0');
+    bytes += descriptor;
+  }
+  bytes += '\r';
+  bytes += QByteArray(qint64(record_length) * records, ' ');
+  bytes += '\x1A';
+  return bytes;
+}
+
+// A CSV time sheet of every employee, 8 hours a day, each line with `trailing` empty cells more.
+QByteArray WideCsv(int header_cells, int trailing) {
+  QByteArray days;
+  for (int day = 1; day <= OpenMonthEnd().day(); ++day) days += ";" + QByteArray::number(day);
+  QByteArray file = "Tabeles nr;Vārds" + days + ";Sv;Virs;Nakts" +
+                    QByteArray(header_cells, ';').replace(";", ";x") + "\r\n";
+  const QByteArray hours = QByteArray(";8").repeated(OpenMonthEnd().day()) + ";0;0;0" +
+                           QByteArray(trailing, ';') + "\r\n";
+  for (const Row& card : Db().Select("SELECT tab_nr FROM n_kadri ORDER BY isn")) {
+    file += card.Text("TAB_NR").toUtf8() + ";Anna" + hours;
+  }
+  return file;
+}
+
+QByteArray OneLine(const QByteArray& start, qint64 size) {
+  return start + QByteArray(size - start.size(), 'x');
+}
+
+const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>& Kinds() {
+  static const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>
+      kinds = {
+          {"dbf-no-width", {[] { return DbaseOf(2046, 0, 100000, 2); }, ImportDbaseTimeSheetFile}},
+          {"dbf-no-tab-number",
+           {[] { return DbaseOf(2046, 1, 10, 2047); }, ImportDbaseTimeSheetFile}},
+          {"csv-wide",
+           {[] { return WideCsv(25'000'000, 10'000); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-too-large",
+           {[] { return OneLine("Tabeles nr;1\r\n", 65 << 20); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"booklets-one-line", {[] { return OneLine("<gigv>", 60 << 20); }, ImportTaxBookletFile}},
+          {"booklets-too-large",
+           {[] { return OneLine("<gigv>", 300 << 20); }, ImportTaxBookletFile}},
+          {"certificates-one-line",
+           {[] { return OneLine("<CertificateData>", 60 << 20); }, ImportSickLeaveFile}},
+      };
+  return kinds;
+}
+
+}  // namespace
+
+QStringList BenchIncomingKinds() {
+  QStringList kinds;
+  for (const auto& [kind, how] : Kinds()) kinds << kind;
+  return kinds;
+}
+
+bool WriteBenchIncoming(const QString& kind, const QString& path) {
+  const auto found = Kinds().find(kind);
+  if (found == Kinds().end()) return false;
+  WriteWholeFile(path, found->second.first());
+  return true;
+}
+
+bool ImportBenchIncoming(const QString& kind, const QString& path) {
+  const auto found = Kinds().find(kind);
+  if (found == Kinds().end()) return false;
+  WatchingUser user;
+  const Seam<Prompter> installed(user);
+  user.file = path;
+  std::cout << "working" << std::endl;
+  QElapsedTimer timer;
+  timer.start();
+  Guarded(found->second.second);
+  Report(user.told, timer);
+  return true;
+}
+
+void RunWideUserReport() {
+  WatchingUser user;
+  const Seam<Prompter> installed(user);
+  std::cout << "working" << std::endl;
+  QElapsedTimer timer;
+  timer.start();
+  Guarded([&] {
+    const Result result = RunReport({.kind = ReportKind::Sql,
+                                     .sql = "SELECT LPAD('', 8000, 'x') X1, LPAD('', 8000, 'y') X2 "
+                                            "FROM RDB$FIELDS A CROSS JOIN RDB$RELATION_FIELDS B"});
+    user.told = QString("rows=%1").arg(result.rows.size());
+  });
+  Report(user.told, timer);
+}
+
+}  // namespace meldrux

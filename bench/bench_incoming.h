@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace meldrux {
+
+// The files other than workbooks that the imports are measured on, and a user report of wide rows:
+// what no program of an employer's makes, but a user may still be given.
+//
+// "dbf-no-width": a dBASE table of 2,046 fields of width 0 and 100,000 records of two bytes.
+// "dbf-no-tab-number": one of 2,046 fields of width 1 and 10 records, without "tabeles".
+// "csv-wide": a CSV time sheet whose header line is 50 MB, 25 million cells after its hour
+//   columns, with a line for each employee of the company and 100,000 empty cells after each.
+// "csv-too-large": a CSV time sheet of 65 MB.
+// "booklets-one-line": a tax-booklet file of one line of 60 MB.
+// "booklets-too-large": a tax-booklet file of one line of 300 MB.
+// "certificates-one-line": a sick-leave certificate file of one line of 60 MB.
+QStringList BenchIncomingKinds();
+
+// Writes the file of that kind, of the open company's employees; false for a kind there is none of.
+bool WriteBenchIncoming(const QString& kind, const QString& path);
+
+// Imports the file, of that kind, as its button does on the open company, and prints what the user
+// was told last (outcome=...), the time and the peak of the import. False for a kind there is none
+// of.
+bool ImportBenchIncoming(const QString& kind, const QString& path);
+
+// Runs a user report whose every row holds 16,000 letters, and prints how it ended, its time and
+// its peak.
+void RunWideUserReport();
+
+}  // namespace meldrux
