@@ -211,6 +211,27 @@ TEST_F(CalculationAndClosing, AClosingStartedDuringTheCalculationIsRefused) {
   }
 }
 
+TEST_F(CalculationAndClosing, OfTwoClosingsAtOnceTheSecondIsToldTheMonthIsClosed) {
+  CloseUndisturbed();
+  const QString calculated = CopyOf(model, "calculated.fdb");
+  RunBench({"calculate", calculated});
+  for (const int delay : {0, 100, 200}) {
+    SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
+    const QString attempt = CopyOf(calculated, QString("attempt%1.fdb").arg(delay));
+    const auto [one, other] = Start(attempt, "close", "close", delay);
+    EXPECT_NE(one.first, other.first);
+    const QString said = one.first ? other.second : one.second;
+    // Or, on a machine so slow that the first is still at it after the wait, that it is closing.
+    EXPECT_TRUE(said.contains("tikko noslēdza cits lietotājs.") ||
+                said.contains("pašlaik noslēdz cits lietotājs."))
+        << said.toStdString();
+    const Months after = Read(attempt);
+    ExpectWhole(after);
+    EXPECT_EQ(after.open, kMay);
+    EXPECT_EQ(after.archived, april_closed.archived);
+  }
+}
+
 TEST_F(CalculationAndClosing, TwoCalculationsAtOnceLeaveTheMonthCalculated) {
   int met_the_other = 0;
   for (const int delay : {0, 100, 200}) {
