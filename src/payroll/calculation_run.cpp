@@ -70,8 +70,8 @@ class Run {
   // Gives its notices.
   using Calculate = std::function<QStringList(int iskadri)>;
 
-  Run(const CalculationHold& hold, QDate month, int iskadri, QString filter)
-      : hold_(hold), month_(month), iskadri_(iskadri), filter_(std::move(filter)) {}
+  Run(const CalculationHold& hold, int iskadri, QString filter)
+      : hold_(hold), iskadri_(iskadri), filter_(std::move(filter)) {}
 
   // `condition` tells whom the run is for, before the user's selection.
   void Select(const QString& condition, Params params) {
@@ -89,8 +89,7 @@ class Run {
   void ForEach(const Calculate& calculate) {
     for (auto next = employees_.begin(); next != employees_.end();) {
       UnitOfWork batch;
-      const QDate open = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
-      if (open != month_) throw OpenMonthMoved(month_);
+      hold_.CheckMonth();
       for (int i = 0; i < kEmployeesPerCommit && next != employees_.end(); ++i)
         Try(calculate, *next++);
       batch.Commit();
@@ -148,7 +147,6 @@ class Run {
   }
 
   const CalculationHold& hold_;
-  const QDate month_;
   const int iskadri_;
   const QString filter_;
   QString condition_;
@@ -160,12 +158,11 @@ class Run {
 
 bool RunAdvance(int iskadri, const QString& filter) {
   if (iskadri == kAllEmployees && !AskYesNo("Veikt avansa aprēķinu?")) return false;
-  const QDate month = DataUnitXE().Parameters().Date("MEN_S");
-  const CalculationHold hold(month);
+  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"));
   const ProgressScope progress;
   msg("avansa aprēķins...");
   msg("sagatavoju datus...");
-  Run run(hold, month, iskadri, filter);
+  Run run(hold, iskadri, filter);
   run.Select("N_KADRI.APR_STATUS = :waiting", {{"waiting", CalculationStatus::NotCalculated}});
 
   msg("aprēķins...");
@@ -201,7 +198,7 @@ bool RunSalaryOrInterim(int iskadri, const QString& filter) {
         WHERE due.ISKADRI = N_KADRI.ISN AND due.DATUMS = :men_s
           AND due.ISIM IN (:payment, :vacation, :sick_leave)))";
   }
-  Run run(hold, month.men_s, iskadri, filter);
+  Run run(hold, iskadri, filter);
   run.Select(condition, {{"not_employed", CalculationStatus::NotEmployed},
                          {"men_s", month.men_s},
                          {"payment", EventKind::Payment},

@@ -79,6 +79,10 @@ void CalculationHold::Unmark() noexcept {
   }
 }
 
+void CalculationHold::CheckMonth() const {
+  if (Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate() != month_) throw OpenMonthMoved(month_);
+}
+
 void CalculationHold::HoldMonth() const {
   const std::optional<QDate> open = HoldOpenMonth();
   if (!open) throw Error(kBeingClosed + kTryAgain);

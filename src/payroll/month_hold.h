@@ -27,8 +27,9 @@ class CalculationHold {
   CalculationHold(const CalculationHold&) = delete;
   CalculationHold& operator=(const CalculationHold&) = delete;
 
-  // Holds the parameters row until the present transaction ends; throws OpenMonthMoved when the
-  // month has changed since the run began.
+  // Throws OpenMonthMoved when the month has changed since the run began.
+  void CheckMonth() const;
+  // The same, and holds the parameters row until the present transaction ends.
   void HoldMonth() const;
 
  private:

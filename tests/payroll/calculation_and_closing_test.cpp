@@ -181,7 +181,8 @@ class CalculationAndClosing : public Test {
     const Months next = CloseNext(attempt);
     ExpectWhole(next);
     // Unless the closing was first to an April that nobody had calculated yet.
-    if (after.archived.at(kApril) == april_closed.archived.at(kApril)) {
+    const auto april = after.archived.find(kApril);
+    if (april != after.archived.end() && april->second == april_closed.archived.at(kApril)) {
       EXPECT_EQ(next.archived, may_closed.archived);
     } else {
       EXPECT_EQ(first, "calculate") << "a calculated April closed otherwise than alone";
