@@ -1,17 +1,28 @@
 #include "payroll/calculation_steps.h"
+#include "payroll/month_hold.h"
 #include "platform/db/database.h"
 
 namespace meldrux {
 namespace {
 
-// Marks him as calculated before anything else, so that two users' runs cannot both pay him.
-bool ClaimEmployee(int iskadri) {
-  return Db().Execute(
-             "UPDATE N_KADRI SET APR_STATUS = :calculated WHERE ISN = :isn AND APR_STATUS = "
-             ":waiting",
-             {{"isn", iskadri},
-              {"waiting", CalculationStatus::NotCalculated},
-              {"calculated", CalculationStatus::Calculated}}) > 0;
+// Marks him as calculated before anything else, so that two users' runs cannot both pay him, and
+// only while his month is still the open one: after a closing everybody waits for the next month.
+bool ClaimEmployee(const TDarb& darb) {
+  const Params params = {{"isn", darb.iskadri},
+                         {"men_s", darb.month.men_s},
+                         {"waiting", CalculationStatus::NotCalculated},
+                         {"calculated", CalculationStatus::Calculated}};
+  if (Db().Execute(R"(
+          UPDATE N_KADRI SET APR_STATUS = :calculated
+          WHERE ISN = :isn AND APR_STATUS = :waiting
+            AND EXISTS (SELECT 1 FROM N_PRM WHERE MEN_S = :men_s))",
+                   params) > 0) {
+    return true;
+  }
+  if (Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate() != darb.month.men_s) {
+    throw OpenMonthMoved(darb.month.men_s);
+  }
+  return false;
 }
 
 // An interim run pays absences and payments, and deducts only what was paid out against them.
@@ -64,7 +75,7 @@ void TDarb::ExcludeStatePaidDays(int days) {
 }
 
 void CalculateEmployee(TDarb& darb) {
-  if (!ClaimEmployee(darb.iskadri)) return;
+  if (!ClaimEmployee(darb)) return;
   LoadEmployee(darb);
   PrepareEvents(darb);
   ReadTimesheet(darb);

@@ -4,6 +4,7 @@
 #include "core/employee_month_status.h"
 #include "core/lookups.h"
 #include "payroll/calculation.h"
+#include "payroll/month_hold.h"
 #include "payroll/overtime.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
@@ -54,15 +55,28 @@ void SetStatus(CalculationStatus status) {
 
 void ShowResults() { RereadCalculationRows(); }
 
+// How the month's status follows from a run.
+enum class StatusFrom {
+  // Its employees as they stand when it ends: another user's run may have calculated those that
+  // this one found held.
+  Employees,
+  // The run itself: complete when it was made for everybody and nobody failed.
+  Run,
+};
+
 // One pass over the selected employees, each of whom is stored whole or not at all.
 class Run {
  public:
   // Gives its notices.
   using Calculate = std::function<QStringList(int iskadri)>;
 
-  Run(int iskadri, QString filter) : iskadri_(iskadri), filter_(std::move(filter)) {}
+  Run(const CalculationHold& hold, int iskadri, QString filter)
+      : hold_(hold), iskadri_(iskadri), filter_(std::move(filter)) {}
 
+  // `condition` tells whom the run is for, before the user's selection.
   void Select(const QString& condition, Params params) {
+    condition_ = condition;
+    params_ = params;
     QString sql = "SELECT N_KADRI.ISN, N_KADRI.UZVARDS, N_KADRI.VARDS FROM N_KADRI WHERE " +
                   condition + " " + filter_;
     if (iskadri_ != kAllEmployees) sql += " AND N_KADRI.ISN = :iskadri";
@@ -75,17 +89,22 @@ class Run {
   void ForEach(const Calculate& calculate) {
     for (auto next = employees_.begin(); next != employees_.end();) {
       UnitOfWork batch;
+      hold_.CheckMonth();
       for (int i = 0; i < kEmployeesPerCommit && next != employees_.end(); ++i)
         Try(calculate, *next++);
       batch.Commit();
     }
   }
 
-  bool Finish() {
+  // The status is counted and written with the month's row held, so that of two runs at once the
+  // one that ends last writes it, knowing what both did.
+  bool Finish(StatusFrom from) {
     const bool succeeded = DataUnitXE().AprErrorCount == 0;
-    const bool for_everybody = iskadri_ == kAllEmployees && filter_.trimmed().isEmpty();
-    SetStatus(succeeded && for_everybody ? CalculationStatus::Calculated
-                                         : CalculationStatus::PartlyCalculated);
+    hold_.HoldMonth();
+    const bool complete = from == StatusFrom::Employees ? !SomeoneWaits()
+                                                        : succeeded && iskadri_ == kAllEmployees &&
+                                                              filter_.trimmed().isEmpty();
+    SetStatus(complete ? CalculationStatus::Calculated : CalculationStatus::PartlyCalculated);
     ShowResults();
     notices_.Show(PromptKind::Warning, "Pārbaudiet šo darbinieku aprēķinu:");
     failures_.Show(PromptKind::Error, "Šiem darbiniekiem aprēķins neizdevās:");
@@ -94,6 +113,17 @@ class Run {
   }
 
  private:
+  // Whether any employee whom the run is for, selected or not, is still to be calculated, whoever's
+  // run left him so.
+  bool SomeoneWaits() const {
+    Params params = params_;
+    params.emplace_back("waiting", CalculationStatus::NotCalculated);
+    return Db().SelectValue("SELECT COUNT(*) FROM N_KADRI WHERE " + condition_ +
+                                " AND N_KADRI.APR_STATUS = :waiting",
+                            params)
+               .toInt() > 0;
+  }
+
   void Try(const Calculate& calculate, const Row& employee) {
     msg("aprēķins: " + NameOf(employee));
     try {
@@ -107,16 +137,20 @@ class Run {
     ProcessForm_StepBy();
   }
 
-  // Without the database the others would fail too.
+  // Without the database the others would fail too, and in another month they do not belong.
   void Fail(const Row& employee, const Error& error) {
     const auto* of_database = dynamic_cast<const DbError*>(&error);
     if (of_database && of_database->Cause() == DbError::Kind::ConnectionLost) throw;
+    if (dynamic_cast<const OpenMonthMoved*>(&error)) throw;
     ++DataUnitXE().AprErrorCount;
     failures_.Add(employee, error.Message(), error.Details());
   }
 
+  const CalculationHold& hold_;
   const int iskadri_;
   const QString filter_;
+  QString condition_;
+  Params params_;
   Rows employees_;
   Remarks notices_;
   Remarks failures_;
@@ -124,10 +158,11 @@ class Run {
 
 bool RunAdvance(int iskadri, const QString& filter) {
   if (iskadri == kAllEmployees && !AskYesNo("Veikt avansa aprēķinu?")) return false;
+  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"));
   const ProgressScope progress;
   msg("avansa aprēķins...");
   msg("sagatavoju datus...");
-  Run run(iskadri, filter);
+  Run run(hold, iskadri, filter);
   run.Select("N_KADRI.APR_STATUS = :waiting", {{"waiting", CalculationStatus::NotCalculated}});
 
   msg("aprēķins...");
@@ -142,11 +177,13 @@ bool RunAdvance(int iskadri, const QString& filter) {
   } else {
     Db().Call("SET_VUDU", {{"iskadri", iskadri}});
   }
-  return run.Finish();
+  return run.Finish(StatusFrom::Run);
 }
 
 bool RunSalaryOrInterim(int iskadri, const QString& filter) {
   if (iskadri == kAllEmployees && !AskYesNo("Veikt aprēķinu?")) return false;
+  // Before anything is changed: the month that the user was asked about is the one calculated.
+  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"));
   const CalculationMonth month;
   NewVirsstPer(iskadri);
   Db().Commit();
@@ -161,7 +198,7 @@ bool RunSalaryOrInterim(int iskadri, const QString& filter) {
         WHERE due.ISKADRI = N_KADRI.ISN AND due.DATUMS = :men_s
           AND due.ISIM IN (:payment, :vacation, :sick_leave)))";
   }
-  Run run(iskadri, filter);
+  Run run(hold, iskadri, filter);
   run.Select(condition, {{"not_employed", CalculationStatus::NotEmployed},
                          {"men_s", month.men_s},
                          {"payment", EventKind::Payment},
@@ -175,7 +212,7 @@ bool RunSalaryOrInterim(int iskadri, const QString& filter) {
     CalculateEmployee(darb);
     return darb.notices;
   });
-  return run.Finish();
+  return run.Finish(StatusFrom::Employees);
 }
 
 bool Cancel(const std::function<void()>& cancel) {

@@ -14,7 +14,9 @@ inline constexpr int kAllEmployees = 0;
 inline constexpr int kCurrentEmployee = 0;
 
 // Runs the current calculation, of whichever kind it is. `filter` is empty, or "AND" and a
-// condition on `N_KADRI`. An employee who fails is left as he was and the run goes on.
+// condition on `N_KADRI`. An employee who fails is left as he was and the run goes on. A month that
+// another user is closing is refused untouched, and a run whose month is closed or moved under it
+// stops there.
 bool AprVudu(int iskadri = kAllEmployees, const QString& filter = {});
 bool AprAvanss(int iskadri = kAllEmployees, const QString& filter = {});
 

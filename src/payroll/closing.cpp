@@ -2,6 +2,7 @@
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
+#include "payroll/month_hold.h"
 #include "payroll/new_month.h"
 #include "payroll/shared_rows.h"
 #include "platform/host/progress.h"
@@ -20,16 +21,20 @@ struct Closing {
 };
 
 bool Close(const Closing& closing) {
+  TDataUnitXE& data = DataUnitXE();
+  // The month that the user agrees to close.
+  const QDate month = data.Parameters().Date("MEN_S");
   if (!AskYesNo(closing.question)) return false;
   const Prompt warning{closing.warning, PromptKind::Warning, Buttons::OkCancel};
   if (Ask(warning) != Answer::Ok) return false;
 
-  TDataUnitXE& data = DataUnitXE();
   const ProgressScope progress;
   msg("saglabāju datus...");
   const bool closed = Guarded([&] {
     RefreshOpen({&data.Parameters(), &data.KadriQuery, &data.ArcTable, &data.ArcPrmTable});
+    Db().Commit();
     UnitOfWork unit;
+    HoldMonthForClosing(month);
     Db().Call(closing.procedure);
     data.PrmTable.Reopen();
     msg("atjaunoju datus...");

@@ -1,8 +1,9 @@
 #pragma once
 
 // Closing the current calculation or the month. Each asks twice, does all or nothing, shows its own
-// failure and leaves the data module's rows up to date; true when it closed. Rights, the audit row
-// and the test for other users are the caller's.
+// failure and leaves the data module's rows up to date; true when it closed. A month that another
+// user is calculating or closing, or has closed since it was read, is refused untouched. Rights,
+// the audit row and the test for other users are the caller's.
 
 namespace meldrux {
 

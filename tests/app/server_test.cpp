@@ -1,5 +1,6 @@
 #include "core/data_module.h"
 #include "core/months.h"
+#include "payroll/month_hold.h"
 #include "payroll/ui/launchers.h"
 #include "registers/ui/launchers.h"
 #include "support/builders.h"
@@ -40,6 +41,48 @@ TEST_F(OnServer, TwoCopiesSeeEachOthersSavesAndTheMonthIsClosedByOneAlone) {
   user.Expect("NOSLĒGŠANA!", Answer::Ok);
   Click(calculation, "NoslBitBtn");
   EXPECT_EQ(OpenMonth(), QDate(2024, 4, 1));
+}
+
+// What a closing of March by this copy is told before it changes anything; empty when it may go on.
+QString RefusalOfClosing() {
+  Db().Commit();
+  try {
+    const UnitOfWork closing;
+    HoldMonthForClosing(QDate(2024, 3, 1));
+    return {};
+  } catch (const Error& refusal) {
+    return refusal.Message();
+  }
+}
+
+TEST_F(OnServer, ACalculationAndAClosingByTwoCopiesKeepEachOtherAway) {
+  Database other;
+  other.Connect(PayrollAddress(payroll));
+  std::optional<CalculationHold> calculating;
+  {
+    const Seam<Database> as_other(other);
+    calculating.emplace(QDate(2024, 3, 1));
+  }
+  EXPECT_EQ(RefusalOfClosing(),
+            "Mēnesi pašlaik aprēķina cits lietotājs. Mēģiniet vēlreiz, kad viņš būs beidzis.");
+  // As when that copy is killed: the server ends its connection, and what it held with it.
+  other.Disconnect();
+  EXPECT_EQ(RefusalOfClosing(), "");
+  {
+    const Seam<Database> as_other(other);
+    calculating.reset();
+  }
+
+  const UnitOfWork closing;
+  HoldMonthForClosing(QDate(2024, 3, 1));
+  const Seam<Database> as_other(other);
+  try {
+    CalculationHold refused(QDate(2024, 3, 1));
+    ADD_FAILURE() << "a calculation began during the closing";
+  } catch (const Error& refusal) {
+    EXPECT_EQ(refusal.Message(),
+              "Mēnesi pašlaik noslēdz cits lietotājs. Mēģiniet vēlreiz, kad viņš būs beidzis.");
+  }
 }
 
 TEST_F(OnServer, AStoppedServerUnderAnOpenEditIsToldAndNothingBreaks) {

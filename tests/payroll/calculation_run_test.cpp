@@ -2,6 +2,8 @@
 
 #include "events/event_rules.h"
 #include "payroll/calculation_fixture.h"
+#include "platform/host/progress.h"
+#include "platform/host/seam.h"
 #include "support/cpu_time.h"
 
 namespace meldrux {
@@ -147,6 +149,35 @@ TEST_F(PayrollRun, NamesWhoFailsAndGoesOn) {
     EXPECT_EQ(Lines(bruno), "01 2000; SN 210; IN 367.99");
     EXPECT_EQ(RunStatus(), 3);
   }
+}
+
+// Another program moves the open month on while the run is half way: the run stops there, and what
+// it had not committed of the old month is undone.
+TEST_F(PayrollRun, StopsWhenTheOpenMonthMovesUnderIt) {
+  class MovesTheMonth : public ProgressSink {
+   public:
+    void SetShown(bool) override {}
+    void AddLine(const QString& text) override {
+      if (text != "aprēķins: Kalns Bruno") return;
+      Database other;
+      other.Connect(Db().Address());
+      other.Execute("UPDATE N_PRM SET MEN_S = :men_s, MEN_B = :men_b",
+                    {{"men_s", Apr(1)}, {"men_b", Apr(30)}});
+      other.Commit();
+    }
+    void StartCounting(int) override {}
+    void Advance(int) override {}
+
+   private:
+    Seam<ProgressSink> installed_{*this};
+  } other_program;
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  user.Expect("Atvērtais mēnesis vairs nav Marts, 2024");
+  EXPECT_FALSE(AprVudu());
+  EXPECT_EQ(CountRows("A_PPM"), 0);
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 0);
+  EXPECT_EQ(Figure(bruno, "APR_STATUS"), 0);
+  EXPECT_EQ(Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt(), 0);
 }
 
 TEST_F(PayrollRun, AFailedAdvanceIsCounted) {

@@ -1,0 +1,263 @@
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include "core/calculation_state.h"
+#include "core/months.h"
+#include "support/bench_program.h"
+#include "support/payroll_fixture.h"
+
+// Two programs on one database, as two accountants: a calculation and a closing of the month
+// started a little apart, and two calculations at once. Of a calculation and a closing, the one
+// that comes second is refused before it changes anything, so the month stays whole.
+
+namespace meldrux {
+namespace {
+
+// A closing of so many takes about as long as a calculation takes to start.
+constexpr int kEmployees = 1000;
+// Between the two starts; the program takes longer than that to open the database.
+constexpr int kDelaysMs[] = {0, 50, 100, 150, 200, 250, 300};
+const QDate kApril(2024, 4, 1);
+const QDate kMay(2024, 5, 1);
+
+QString BenchProgram() {
+  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
+}
+
+// The benchmark program doing one piece of work on a database.
+class Started {
+ public:
+  Started(const QString& command, const QString& database) {
+    process_.start(BenchProgram(), {command, database});
+    EXPECT_TRUE(process_.waitForStarted());
+  }
+
+  // Whether the work was done, and what the program told its user.
+  std::pair<bool, QString> Finish() {
+    EXPECT_TRUE(process_.waitForFinished(120'000));
+    const bool done = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    return {done, QString::fromUtf8(process_.readAllStandardError())};
+  }
+
+ private:
+  QProcess process_;
+};
+
+// Whether a program did its work, and what it told its user.
+using Outcome = std::pair<bool, QString>;
+
+// The first to start, and after so many ms the second; what each ended with.
+std::pair<Outcome, Outcome> Start(const QString& database, const QString& first,
+                                  const QString& second, int delay_ms) {
+  Started one(first, database);
+  QThread::msleep(delay_ms);
+  Started other(second, database);
+  return {one.Finish(), other.Finish()};
+}
+
+// What a database holds of its months, read by a connection of the test's own.
+struct Months {
+  QDate open;
+  int status = 0;
+  int waiting = 0;
+  // Pay lines of a month that is closed, still among the open month's.
+  int stray_lines = 0;
+  // Employees marked as calculated who have no pay line of the open month.
+  int calculated_without_lines = 0;
+  // Each closed month's pay lines, and its employees without any.
+  std::map<QDate, QStringList> archived;
+  std::map<QDate, int> archived_without_lines;
+};
+
+Months Read(const QString& path) {
+  Database file;
+  file.Connect(PayrollAddress(path));
+  Months months;
+  const Row parameters = file.SelectOne(R"(
+      SELECT p.MEN_S, p.APR_STATUS,
+             (SELECT COUNT(*) FROM N_KADRI WHERE APR_STATUS = 0) WAITING
+      FROM N_PRM p)");
+  months.open = parameters.Date("MEN_S");
+  months.status = parameters.Int("APR_STATUS");
+  months.waiting = parameters.Int("WAITING");
+  months.stray_lines = file.SelectValue(R"(
+      SELECT COUNT(*) FROM A_PPM l
+      WHERE EXISTS (SELECT 1 FROM A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM
+                    WHERE m.MEN_S = l.DATUMS))")
+                           .toInt();
+  months.calculated_without_lines = file.SelectValue(R"(
+      SELECT COUNT(*) FROM N_KADRI k
+      WHERE k.APR_STATUS = 1
+        AND NOT EXISTS (SELECT 1 FROM A_PPM l JOIN N_PRM p ON l.DATUMS = p.MEN_S
+                        WHERE l.ISKADRI = k.ISN))")
+                                        .toInt();
+  for (const Row& row : file.Select(R"(
+      SELECT m.MEN_S, a.ISKADRI, l.ISSIFRS, l.MEN, l.SUMMA FROM A_ARC a
+      JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM
+      LEFT JOIN A_ARCPPM l ON l.ISARC = a.ISN)")) {
+    const QDate month = row.Date("MEN_S");
+    if (row.Value("ISSIFRS").isNull()) {
+      ++months.archived_without_lines[month];
+      continue;
+    }
+    months.archived[month] << QStringList{row.Text("ISKADRI"), row.Text("ISSIFRS"), row.Text("MEN"),
+                                          row.Text("SUMMA")}
+                                  .join(u'|');
+  }
+  for (auto& [month, lines] : months.archived) lines.sort();
+  return months;
+}
+
+// One of the two did its work; the other, if refused, said why in words of its own.
+void ExpectRefusedForTheOther(const Outcome& one, const Outcome& other) {
+  for (const auto& [done, said] : {one, other}) {
+    if (!done) {
+      EXPECT_TRUE(said.contains("cits lietotājs")) << said.toStdString();
+    }
+  }
+  EXPECT_TRUE(one.first || other.first);
+}
+
+// No month's lines are out of place, who is marked calculated has his lines, and so has everyone
+// in the archive of the month closed last.
+void ExpectWhole(const Months& months) {
+  EXPECT_EQ(months.stray_lines, 0);
+  EXPECT_EQ(months.calculated_without_lines, 0);
+  const QDate closed = AddMonths(months.open, -1);
+  EXPECT_TRUE(months.archived.contains(closed));
+  EXPECT_FALSE(months.archived_without_lines.contains(closed))
+      << months.archived_without_lines.at(closed) << " in " << MonthCaption(closed).toStdString();
+}
+
+class CalculationAndClosing : public Test {
+ protected:
+  CalculationAndClosing() {
+    // April 2024 open, after a March that was calculated and closed.
+    RunBench({"create", model, "--month", "2024-04", "--employees", QString::number(kEmployees),
+              "--closed", "1"});
+  }
+
+  QString CopyOf(const QString& original, const QString& name) const {
+    const QString copy = folder.File(name);
+    EXPECT_TRUE(QFile::copy(original, copy));
+    return copy;
+  }
+
+  // The open month calculated and closed, as an accountant does it next.
+  static Months CloseNext(const QString& path) {
+    RunBench({"calculate", path});
+    RunBench({"close", path});
+    return Read(path);
+  }
+
+  // April calculated, and closed; then May too.
+  void CloseUndisturbed() {
+    const QString alone = CopyOf(model, "alone.fdb");
+    april_closed = CloseNext(alone);
+    may_closed = CloseNext(alone);
+    ASSERT_EQ(may_closed.open, QDate(2024, 6, 1));
+  }
+
+  // A calculation and a closing of April, started `delay` ms apart in that order: one of them is
+  // refused untouched, and what the other did is what it does alone.
+  void Race(const QString& attempt, const QString& first, const QString& second, int delay) {
+    const auto [one, other] = Start(attempt, first, second, delay);
+    ExpectRefusedForTheOther(one, other);
+    const auto& [calculated, calculation_said] = first == "calculate" ? one : other;
+    const auto& [closed, closing_said] = first == "close" ? one : other;
+    const Months after = Read(attempt);
+    EXPECT_EQ(after.stray_lines, 0);
+    EXPECT_EQ(after.calculated_without_lines, 0);
+    if (!closed) {
+      EXPECT_EQ(after.open, kApril);
+      EXPECT_EQ(after.waiting, 0);
+      EXPECT_EQ(after.status, static_cast<int>(CalculationStatus::Calculated));
+      EXPECT_EQ(CloseNext(attempt).archived, april_closed.archived);
+      return;
+    }
+    EXPECT_FALSE(calculated) << calculation_said.toStdString();
+    ASSERT_EQ(after.open, kMay);
+    const Months next = CloseNext(attempt);
+    ExpectWhole(next);
+    // Unless the closing was first to an April that nobody had calculated yet.
+    const auto april = after.archived.find(kApril);
+    if (april != after.archived.end() && april->second == april_closed.archived.at(kApril)) {
+      EXPECT_EQ(next.archived, may_closed.archived);
+    } else {
+      EXPECT_EQ(first, "calculate") << "a calculated April closed otherwise than alone";
+    }
+  }
+
+  const QString model = folder.File("model.fdb");
+  Months april_closed;
+  Months may_closed;
+};
+
+TEST_F(CalculationAndClosing, ACalculationStartedDuringTheClosingIsRefused) {
+  CloseUndisturbed();
+  const QString calculated = CopyOf(model, "calculated.fdb");
+  RunBench({"calculate", calculated});
+  for (const int delay : kDelaysMs) {
+    SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
+    Race(CopyOf(calculated, QString("attempt%1.fdb").arg(delay)), "close", "calculate", delay);
+  }
+}
+
+TEST_F(CalculationAndClosing, AClosingStartedDuringTheCalculationIsRefused) {
+  CloseUndisturbed();
+  for (const int delay : kDelaysMs) {
+    SCOPED_TRACE(testing::Message() << "the closing " << delay << " ms after the calculation");
+    Race(CopyOf(model, QString("attempt%1.fdb").arg(delay)), "calculate", "close", delay);
+  }
+}
+
+TEST_F(CalculationAndClosing, OfTwoClosingsAtOnceTheSecondIsToldTheMonthIsClosed) {
+  CloseUndisturbed();
+  const QString calculated = CopyOf(model, "calculated.fdb");
+  RunBench({"calculate", calculated});
+  for (const int delay : {0, 100, 200}) {
+    SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
+    const QString attempt = CopyOf(calculated, QString("attempt%1.fdb").arg(delay));
+    const auto [one, other] = Start(attempt, "close", "close", delay);
+    EXPECT_NE(one.first, other.first);
+    const QString said = one.first ? other.second : one.second;
+    // Or, on a machine so slow that the first is still at it after the wait, that it is closing.
+    EXPECT_TRUE(said.contains("tikko noslēdza cits lietotājs.") ||
+                said.contains("pašlaik noslēdz cits lietotājs."))
+        << said.toStdString();
+    const Months after = Read(attempt);
+    ExpectWhole(after);
+    EXPECT_EQ(after.open, kMay);
+    EXPECT_EQ(after.archived, april_closed.archived);
+  }
+}
+
+TEST_F(CalculationAndClosing, TwoCalculationsAtOnceLeaveTheMonthCalculated) {
+  int met_the_other = 0;
+  for (const int delay : {0, 100, 200}) {
+    SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
+    const QString attempt = CopyOf(model, QString("attempt%1.fdb").arg(delay));
+    const auto [one, other] = Start(attempt, "calculate", "calculate", delay);
+    for (const auto& [done, said] : {one, other}) {
+      if (said.contains("Šo ierakstu pašlaik maina cits lietotājs.")) ++met_the_other;
+    }
+    const Months after = Read(attempt);
+    ExpectWhole(after);
+    EXPECT_EQ(after.waiting, 0);
+    EXPECT_EQ(after.status, static_cast<int>(CalculationStatus::Calculated));
+  }
+  // Otherwise the two never overlapped, and showed nothing.
+  EXPECT_GT(met_the_other, 0);
+}
+
+TEST_F(CalculationAndClosing, AKilledCalculationLeavesTheMonthFreeToClose) {
+  const QString attempt = CopyOf(model, "attempt.fdb");
+  // Half way through the employees.
+  ASSERT_TRUE(KillBench({"calculate", attempt}, {.line = kEmployees / 2}));
+  RunBench({"close", attempt});
+  EXPECT_EQ(Read(attempt).open, kMay);
+}
+
+}  // namespace
+}  // namespace meldrux
