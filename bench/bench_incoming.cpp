@@ -138,19 +138,30 @@ bool ImportBenchIncoming(const QString& kind, const QString& path) {
   return true;
 }
 
-void RunWideUserReport() {
+void RunWideUserReport(const QString& sql) {
   WatchingUser user;
   const Seam<Prompter> installed(user);
   std::cout << "working" << std::endl;
   QElapsedTimer timer;
   timer.start();
   Guarded([&] {
-    const Result result = RunReport({.kind = ReportKind::Sql,
-                                     .sql = "SELECT LPAD('', 8000, 'x') X1, LPAD('', 8000, 'y') X2 "
-                                            "FROM RDB$FIELDS A CROSS JOIN RDB$RELATION_FIELDS B"});
+    const Result result = RunReport({.kind = ReportKind::Sql, .sql = sql});
     user.told = QString("rows=%1").arg(result.rows.size());
   });
   Report(user.told, timer);
+}
+
+void RunWideUserReport() {
+  RunWideUserReport(
+      "SELECT LPAD('', 8000, 'x') X1, LPAD('', 8000, 'y') X2 "
+      "FROM RDB$FIELDS A CROSS JOIN RDB$RELATION_FIELDS B");
+}
+
+void RunOneValueUserReport() {
+  // Some 500 MB of letters in one text: the rows it passes, a hundred of each field.
+  RunWideUserReport(
+      "SELECT LIST(LPAD('', 8000, 'x'), '') X FROM RDB$FIELDS A "
+      "CROSS JOIN (SELECT FIRST 100 1 ONE FROM RDB$RELATION_FIELDS) B");
 }
 
 }  // namespace meldrux

@@ -29,5 +29,7 @@ bool ImportBenchIncoming(const QString& kind, const QString& path);
 // Runs a user report whose every row holds 16,000 letters, and prints how it ended, its time and
 // its peak.
 void RunWideUserReport();
+// Runs a user report of one row whose one value is a text of some 500 MB, and prints the same.
+void RunOneValueUserReport();
 
 }  // namespace meldrux

@@ -85,7 +85,7 @@ constexpr char kUsage[] =
     "meldrux_bench wage-tax-notice FILE\n"
     "meldrux_bench import-pay-lines FILE\n"
     "meldrux_bench write-incoming FILE KIND PATH | import-incoming FILE KIND PATH\n"
-    "meldrux_bench user-report-wide FILE\n"
+    "meldrux_bench user-report-wide FILE | user-report-value FILE\n"
     "meldrux_bench import-time-sheets-csv FILE | import-time-sheets-dbf FILE [OPTIONS]\n"
     "meldrux_bench import-booklets FILE | import-sick-leaves FILE [OPTIONS]\n"
     "meldrux_bench vacation-pay FILE | sick-pay FILE | average-earnings FILE\n"
@@ -138,7 +138,8 @@ constexpr char kUsage[] =
     "booklets-one-line,\n"
     "    booklets-too-large and certificates-one-line, and import-incoming DATABASE KIND PATH\n"
     "    imports it as its button does and tells what the user was told. user-report-wide runs a\n"
-    "    user report whose rows hold 16,000 letters each.\n"
+    "    user report whose rows hold 16,000 letters each, user-report-value one of a text of some\n"
+    "    500 MB.\n"
     "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
@@ -865,10 +866,10 @@ int Run(const QStringList& arguments) {
                            : ImportBenchIncoming(arguments[2], arguments[3]);
     return known ? EXIT_SUCCESS : kWrongUse;
   }
-  if (command == "user-report-wide" && arguments.size() == 2) {
+  if ((command == "user-report-wide" || command == "user-report-value") && arguments.size() == 2) {
     OpenCompany(path);
     if (!CheckFreeData()) return EXIT_FAILURE;
-    RunWideUserReport();
+    command == "user-report-wide" ? RunWideUserReport() : RunOneValueUserReport();
     return EXIT_SUCCESS;
   }
   // Each file is written first, outside the time, unless it is given; the import of a file it

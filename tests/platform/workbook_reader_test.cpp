@@ -214,6 +214,16 @@ def table(texts):
 if mode == 'definition':
     parts['xl/sharedStrings.xml'] = (
         '<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY e "%s">]>' % ('x' * 4000)).encode() + table(['<t>&e;&e;</t>'])
+def utf16(xml):
+    # As a program may save a part: in UTF-16, its order told by its first two bytes.
+    return b'\xff\xfe' + ('<?xml version="1.0" encoding="UTF-16"?>' + xml).encode('utf-16-le')
+if mode == 'wide-definition':
+    parts['xl/sharedStrings.xml'] = utf16('<!DOCTYPE sst [<!ENTITY e "%s">]>' % ('x' * 4000) + table(['<t>&e;&e;</t>']).decode())
+if mode == 'wide': parts = {name: utf16(re.sub(rb'^<\?xml[^>]*\?>', b'', content).decode()) for name, content in parts.items()}
+if mode == 'other-encoding': parts[sheet] = b'<?xml version="1.0" encoding="UTF-16LE"?>' + re.sub(rb'^<\?xml[^>]*\?>', b'', parts[sheet])
+if mode == 'split-value':
+    # A number in pieces between comments, each short, refused before its end is read.
+    parts[sheet] = rows(first + '<row r="2"><c r="A2"><v>%s</v></c></row>' % '<!---->'.join(['1' * 1000] * 40))
 if mode == 'long-shared': parts['xl/sharedStrings.xml'] = table(['<t>a</t>', '<t>%s</t>' % letters(32768)])
 if mode == 'long-inline':
     # A text of two runs, each short enough.
@@ -265,6 +275,10 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"claimed", "tajā ir vairāk nekā 1000000 dažādu tekstu"},
       {"held", "tajā ir vairāk nekā 1000000 dažādu tekstu", false},
       {"definition", "daļā xl/sharedStrings.xml ir dokumenta tipa definīcija (DTD)"},
+      {"wide-definition", "daļā xl/sharedStrings.xml ir dokumenta tipa definīcija (DTD)"},
+      {"other-encoding",
+       "daļā xl/worksheets/sheet1.xml norādītais kodējums UTF-16LE neatbilst tās baitiem"},
+      {"split-value", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
       {"long-shared", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
       {"long-inline", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
       {"text-run", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
@@ -313,6 +327,15 @@ TEST(WorkbookReaderErrors, ReadsTheCellsOfARowInAnyOrderAsSoon) {
       EXPECT_EQ(cells[column].number, column);
     }
   }
+}
+
+// A package whose parts are all in UTF-16 is read as one in UTF-8.
+TEST(WorkbookReaderErrors, ReadsAWorkbookWrittenInUtf16) {
+  PrivateFolder folder;
+  const QString path = folder.File("wide.xlsx");
+  WriteWorkbook(path, WorkbookKind::Xlsx, {{"Vārds", 12.5}, {"Ēriks", QDate(2024, 3, 1)}});
+  OutputOf("/usr/bin/python3", {"-c", kHostile, path, "wide"});
+  EXPECT_EQ(Lines(ReadFirstSheet(path)), (QStringList{"'Vārds'|12.5", "'Ēriks'|2024-03-01"}));
 }
 
 // Whether a style shows a date its format says, and thousands of styles may show one long format.

@@ -174,14 +174,12 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
         throw DbError(DbError::Kind::TooManyRows,
                       QString("Vaicājums dod vairāk nekā %1 rindu.").arg(counting.most_rows), sql_);
       }
-      result.rows.push_back(ReadRow(transaction, unread_blobs_of));
+      // A blob is read whole into its value, so it is bounded as it is read, by what is left.
+      result.rows.push_back(ReadRow(transaction, unread_blobs_of,
+                                    counting.most_bytes > 0 ? counting.most_bytes - held : 0));
       if (counting.most_bytes > 0) {
         held += HeldBytes(result.rows.back());
-        if (held > counting.most_bytes) {
-          throw DbError(
-              DbError::Kind::TooMuchData,
-              QString("Vaicājuma rindās ir vairāk nekā %1 baitu.").arg(counting.most_bytes), sql_);
-        }
+        if (held > counting.most_bytes) throw TooMuchData(counting.most_bytes);
       }
     }
     engine::Finish(cursor, &Firebird::IResultSet::close);
@@ -253,7 +251,13 @@ void Statement::Write(Firebird::ITransaction& transaction, const Slot& slot, con
   }
 }
 
-Row Statement::ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of) {
+DbError Statement::TooMuchData(qint64 most_bytes) const {
+  return DbError(DbError::Kind::TooMuchData,
+                 QString("Vaicājuma rindās ir vairāk nekā %1 baitu.").arg(most_bytes), sql_);
+}
+
+Row Statement::ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of,
+                       qint64 most_bytes) {
   QVariantList values;
   values.reserve(columns_->Count());
   for (int i = 0; i < columns_->Count(); ++i) {
@@ -264,13 +268,13 @@ Row Statement::ReadRow(Firebird::ITransaction& transaction, const QString& unrea
                (*columns_)[i].table == unread_blobs_of) {
       values.emplace_back(QVariant::fromValue(UnreadBlob{}));
     } else {
-      values.emplace_back(Read(transaction, slot));
+      values.emplace_back(Read(transaction, slot, most_bytes));
     }
   }
   return {columns_, std::move(values)};
 }
 
-QVariant Statement::Read(Firebird::ITransaction& transaction, const Slot& slot) {
+QVariant Statement::Read(Firebird::ITransaction& transaction, const Slot& slot, qint64 most_bytes) {
   switch (slot.type) {
     case SQL_TEXT: {
       const char* text = &output_->At<char>(slot.offset);
@@ -290,8 +294,11 @@ QVariant Statement::Read(Firebird::ITransaction& transaction, const Slot& slot) 
     case SQL_BOOLEAN:
       return int{output_->At<FB_BOOLEAN>(slot.offset) != 0};
     case SQL_BLOB: {
-      const QByteArray content = ReadBlob(transaction, output_->At<ISC_QUAD>(slot.offset));
-      return slot.subtype == isc_blob_text ? QVariant(QString::fromUtf8(content)) : content;
+      // A text holds up to two bytes for each byte of the blob.
+      const bool text = slot.subtype == isc_blob_text;
+      const QByteArray content = ReadBlob(transaction, output_->At<ISC_QUAD>(slot.offset),
+                                          text ? (most_bytes + 1) / 2 : most_bytes);
+      return text ? QVariant(QString::fromUtf8(content)) : content;
     }
     default:
       throw DbError(DbError::Kind::Other, "Vaicājumā ir neatbalstīta tipa kolonna.", sql_);
@@ -309,13 +316,18 @@ ISC_QUAD Statement::WriteBlob(Firebird::ITransaction& transaction, const QByteAr
   return id;
 }
 
-QByteArray Statement::ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id) {
+QByteArray Statement::ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id,
+                               qint64 most_bytes) {
   Handle<Firebird::IBlob> blob(attachment_.openBlob(Status(), &transaction, &id, 0, nullptr));
   QByteArray content;
   char segment[kBlobSegment];
   unsigned size = 0;
   while (blob->getSegment(Status(), sizeof segment, segment, &size) !=
          Firebird::IStatus::RESULT_NO_DATA) {
+    if (most_bytes > 0 && content.size() + qint64(size) > most_bytes) {
+      throw DbError(DbError::Kind::TooMuchData,
+                    QString("Vaicājuma vērtība ir lielāka par %1 baitiem.").arg(most_bytes), sql_);
+    }
     content.append(segment, size);
   }
   engine::Finish(blob, &Firebird::IBlob::close);

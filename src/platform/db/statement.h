@@ -55,10 +55,13 @@ class Statement {
 
   void Bind(Firebird::ITransaction& transaction, const Params& params);
   void Write(Firebird::ITransaction& transaction, const Slot& slot, const Param& param);
-  Row ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of);
-  QVariant Read(Firebird::ITransaction& transaction, const Slot& slot);
+  DbError TooMuchData(qint64 most_bytes) const;
+  // `most_bytes`, unless it is 0, bounds what the row's blobs may hold as they are read.
+  Row ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of,
+              qint64 most_bytes = 0);
+  QVariant Read(Firebird::ITransaction& transaction, const Slot& slot, qint64 most_bytes);
   ISC_QUAD WriteBlob(Firebird::ITransaction& transaction, const QByteArray& content);
-  QByteArray ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id);
+  QByteArray ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id, qint64 most_bytes = 0);
 
   Firebird::IAttachment& attachment_;
   QString sql_;

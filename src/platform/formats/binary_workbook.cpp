@@ -248,16 +248,15 @@ QString Characters(const char* data, int count, bool wide) {
   return QString::fromLatin1(data, count);
 }
 
-// Reads across a record and the continuation records after it, as the shared strings need.
+// Reads across a record and the continuation records after it, as the shared strings need: each
+// continuation record is taken as the reading reaches it, where it lies, so that however many
+// follow, none is held but the one read.
 class Segments {
  public:
-  Segments(std::vector<QByteArrayView> parts, const QString& path)
-      : parts_(std::move(parts)), path_(path) {}
+  Segments(QByteArrayView first, Records& records, const QString& path)
+      : part_(first), records_(records), path_(path) {}
 
-  bool AtEnd() {
-    SkipEmpty();
-    return part_ >= parts_.size();
-  }
+  bool AtEnd() { return !SkipEmpty(); }
 
   template <class T>
   T Read() {
@@ -266,23 +265,26 @@ class Segments {
     return qFromLittleEndian<T>(bytes);
   }
   void Skip(qsizetype count) {
-    for (qsizetype i = 0; i < count; ++i) Byte();
+    while (count > 0) {
+      if (!SkipEmpty()) throw Unreadable(path_, "tas ir bojāts");
+      const qsizetype here = std::min(count, part_.size() - at_);
+      at_ += here;
+      count -= here;
+    }
   }
 
   // A string's characters; one that goes on in the next record has its width told there anew.
   QString Text(int count, bool wide) {
     QString text;
     while (count > 0) {
-      if (at_ >= parts_.at(part_).size()) {
-        ++part_;
-        at_ = 0;
-        if (part_ >= parts_.size()) throw Unreadable(path_, "tas ir bojāts");
+      if (at_ >= part_.size()) {
+        if (!NextPart()) throw Unreadable(path_, "tas ir bojāts");
         wide = (Byte() & 1) != 0;
       }
       const int width = wide ? 2 : 1;
-      const int here = std::min<qsizetype>(count, (parts_[part_].size() - at_) / width);
+      const int here = std::min<qsizetype>(count, (part_.size() - at_) / width);
       if (here == 0) throw Unreadable(path_, "tas ir bojāts");
-      text += Characters(parts_[part_].constData() + at_, here, wide);
+      text += Characters(part_.constData() + at_, here, wide);
       at_ += qsizetype(here) * width;
       count -= here;
     }
@@ -290,21 +292,28 @@ class Segments {
   }
 
  private:
-  void SkipEmpty() {
-    while (part_ < parts_.size() && at_ >= parts_[part_].size()) {
-      ++part_;
-      at_ = 0;
+  // The continuation record after this one, if any.
+  bool NextPart() {
+    if (records_.NextType() != kContinue) return false;
+    part_ = records_.Next()->data;
+    at_ = 0;
+    return true;
+  }
+  // Passes the records read to their ends; false when no byte is left.
+  bool SkipEmpty() {
+    while (at_ >= part_.size()) {
+      if (!NextPart()) return false;
     }
+    return true;
   }
   char Byte() {
-    SkipEmpty();
-    if (part_ >= parts_.size()) throw Unreadable(path_, "tas ir bojāts");
-    return parts_[part_][at_++];
+    if (!SkipEmpty()) throw Unreadable(path_, "tas ir bojāts");
+    return part_[at_++];
   }
 
-  std::vector<QByteArrayView> parts_;
+  QByteArrayView part_;
+  Records& records_;
   const QString& path_;
-  size_t part_ = 0;
   qsizetype at_ = 0;
 };
 
@@ -326,16 +335,8 @@ std::vector<QString> SharedStrings(const BiffRecord& sst, Records& records, Shee
     throw Unreadable(
         path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(workbook_limits::kSharedStrings));
   }
-  std::vector<QByteArrayView> parts{head.Slice(8, sst.data.size() - 8)};
-  qsizetype bytes = parts.front().size();
-  while (records.NextType() == kContinue) {
-    parts.push_back(records.Next()->data);
-    bytes += parts.back().size();
-  }
-  Segments in(std::move(parts), path);
+  Segments in(head.Slice(8, sst.data.size() - 8), records, path);
   std::vector<QString> strings;
-  // Each text takes three bytes at least.
-  strings.reserve(std::min<qsizetype>(count, bytes / 3));
   for (quint32 i = 0; i < count && !in.AtEnd(); ++i) {
     const quint16 length = in.Read<quint16>();
     const quint8 flags = in.Read<quint8>();

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,7 +71,7 @@ class PartStream : public QIODevice {
       refusal_ = why;
       return 0;
     }
-    if (const QString why = Follow(std::string_view(data, size_t(read))); !why.isEmpty()) {
+    if (const QString why = Watch(QByteArrayView(data, read)); !why.isEmpty()) {
       refusal_ = why;
       return 0;
     }
@@ -80,14 +82,53 @@ class PartStream : public QIODevice {
  private:
   enum class Markup { None, Open, Declaration, Tag, Quoted, Comment, CData, Instruction };
 
+  // Follows the part's characters, not its bytes: a part may be written in UTF-16, whose markup is
+  // no bytes of ASCII. Its encoding is told from its first bytes by the rule that the XML reader
+  // itself uses; one in UTF-8, or in another that keeps ASCII as it is, is followed byte by byte.
+  QString Watch(QByteArrayView bytes) {
+    if (!encoding_) {
+      encoding_ = QStringConverter::encodingForData(bytes, u'<').value_or(QStringConverter::Utf8);
+      bom_ = QStringConverter::encodingForData(bytes).has_value();
+      if (*encoding_ != QStringConverter::Utf8) decoder_ = QStringDecoder(*encoding_);
+    }
+    if (*encoding_ == QStringConverter::Utf8) {
+      return Follow(std::basic_string_view<uchar>(reinterpret_cast<const uchar*>(bytes.data()),
+                                                  size_t(bytes.size())));
+    }
+    const QString characters = decoder_.decode(bytes);
+    return Follow(std::u16string_view(reinterpret_cast<const char16_t*>(characters.utf16()),
+                                      size_t(characters.size())));
+  }
+
+  // Why the encoding that the part's XML declaration names may not be read, or empty. The XML
+  // reader decodes the part anew in the encoding named; one that decodes its markup otherwise than
+  // it was followed here could carry what was not seen.
+  QString CheckEncoding() const {
+    static const QRegularExpression kNamed(R"(^xml\s.*encoding\s*=\s*["']([^"']*)["'])",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QString named = kNamed.match(QString::fromLatin1(instruction_)).captured(1).toUpper();
+    if (named.isEmpty()) return {};
+    // Those that keep ASCII as it is, and the UTF-16 or UTF-32 that the bytes were found to be.
+    static const QRegularExpression kAsciiKept(R"(^(UTF-8|US-ASCII|ISO-8859-\d+|WINDOWS-125\d)$)");
+    const QString found =
+        QString::fromLatin1(QStringConverter::nameForEncoding(*encoding_)).toUpper();
+    const bool fits = *encoding_ == QStringConverter::Utf8
+                          ? kAsciiKept.match(named).hasMatch()
+                          : named == found || (bom_ && found.startsWith(named + u'L')) ||
+                                (bom_ && found.startsWith(named + u'B'));
+    if (fits) return {};
+    return QString("tās daļā %1 norādītais kodējums %2 neatbilst tās baitiem").arg(name_, named);
+  }
+
   // Follows the markup of the part as its bytes pass, before the XML reader takes them; why they
   // may not pass, or empty. The reader holds a text or a tag whole before it gives any of it, and
   // compares each attribute of a tag with all those before it, so that a tag of a hundred thousand
   // of them, a megabyte, takes minutes; and it expands the entities that a document type
   // definition declares, and adds the attributes that it gives by default, before any limit of
   // ours sees them. No spreadsheet program writes such a definition.
-  QString Follow(std::string_view bytes) {
-    for (const char c : bytes) {
+  template <class Characters>
+  QString Follow(Characters characters) {
+    for (const char16_t c : characters) {
       const bool closes = c == '>';
       switch (markup_) {
         case Markup::None:
@@ -99,6 +140,8 @@ class PartStream : public QIODevice {
             declaration_.clear();
           } else if (c == '?') {
             markup_ = Markup::Instruction;
+            // The first markup of a part may be its XML declaration, which names its encoding.
+            in_first_instruction_ = !seen_markup_;
           } else {
             markup_ = Markup::Tag;
             attributes_ = 0;
@@ -106,7 +149,7 @@ class PartStream : public QIODevice {
           }
           break;
         case Markup::Declaration:
-          declaration_ += c;
+          declaration_ += c < 0x80 ? char(c) : '\x80';
           if (declaration_ == "DOCTYPE") {
             return QString("tā daļā %1 ir dokumenta tipa definīcija (DTD)").arg(name_);
           }
@@ -143,9 +186,18 @@ class PartStream : public QIODevice {
           if (closes && After("]]")) Enter(Markup::None);
           break;
         case Markup::Instruction:
-          if (closes && last_[1] == '?') Enter(Markup::None);
+          if (closes && last_[1] == '?') {
+            Enter(Markup::None);
+            if (in_first_instruction_) {
+              in_first_instruction_ = false;
+              if (const QString why = CheckEncoding(); !why.isEmpty()) return why;
+            }
+          } else if (in_first_instruction_ && instruction_.size() < kDeclarationCharacters) {
+            instruction_ += c < 0x80 ? char(c) : '\x80';
+          }
           break;
       }
+      if (markup_ != Markup::None && markup_ != Markup::Open) seen_markup_ = true;
       last_ = {last_[1], c};
       if (++run_ > kXmlRunBytes) {
         // A text of a workbook holds at most some 32 thousand characters, fewer than a megabyte.
@@ -173,8 +225,16 @@ class PartStream : public QIODevice {
   Markup markup_ = Markup::None;
   qint64 run_ = 0;
   std::string declaration_;
-  std::array<char, 2> last_{};
-  char quote_ = 0;
+  std::array<char16_t, 2> last_{};
+  char16_t quote_ = 0;
+  std::optional<QStringConverter::Encoding> encoding_;
+  bool bom_ = false;
+  QStringDecoder decoder_;
+  bool seen_markup_ = false;
+  bool in_first_instruction_ = false;
+  // Of the XML declaration, as much as names its encoding.
+  static constexpr qsizetype kDeclarationCharacters = 1024;
+  std::string instruction_;
   int attributes_ = 0;
   QString refusal_;
 };
@@ -205,10 +265,23 @@ class XmlPart {
       if (token == QXmlStreamReader::EndElement) --open;
     }
   }
-  // The text of the element just begun, which holds no other; reads on to its end.
+  // The text of the element just begun, which holds no other; reads on to its end. The XML reader
+  // would join the pieces of text between comments, each within the run that the part's watch
+  // allows, into one of any length: it is refused as soon as it is longer than a text may be.
   QString readElementText() {
-    QString text = reader_.readElementText();
-    if (reader_.isEndElement()) --depth_;
+    QString text;
+    while (!reader_.atEnd()) {
+      const QXmlStreamReader::TokenType token = readNext();
+      if (token == QXmlStreamReader::Characters) {
+        text += reader_.text();
+        if (text.size() > kTextCharacters) throw Unreadable(path_, TextTooLong());
+      } else if (token == QXmlStreamReader::EndElement) {
+        break;
+      } else if (token == QXmlStreamReader::StartElement) {
+        reader_.raiseError("Elements teksta vietā.");
+        break;
+      }
+    }
     return text;
   }
 
