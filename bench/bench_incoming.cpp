@@ -88,6 +88,36 @@ QByteArray OneLine(const QByteArray& start, qint64 size) {
   return start + QByteArray(size - start.size(), 'x');
 }
 
+// The first employee's personal code, as a state file gives it.
+QByteArray FirstPersonalCode() {
+  return Db()
+      .SelectValue("SELECT FIRST 1 per_kods FROM n_kadri ORDER BY isn")
+      .toString()
+      .remove(u'-')
+      .toUtf8();
+}
+
+// A file of `size` bytes that is all one value: `start`, letters, then `end`.
+QByteArray OneValue(const QByteArray& start, const QByteArray& end, qint64 size) {
+  return start + QByteArray(size - start.size() - end.size(), 'x') + end;
+}
+
+// The first employee's booklet, his dependant's name 60 MB long.
+QByteArray BookletOfOneValue() {
+  return OneValue("<gigv>\r\n<pers_kods>" + FirstPersonalCode() +
+                      "</pers_kods>\r\n<datums_no>2024-01-01</datums_no>\r\n"
+                      "<apgadajamais>\r\n<datums_no>2024-01-01</datums_no>\r\n<vards_uzvards>",
+                  "</vards_uzvards>\r\n</apgadajamais>\r\n</gigv>\r\n", 60 << 20);
+}
+
+// The first employee's certificate, its number 60 MB long.
+QByteArray CertificateOfOneValue() {
+  return OneValue("<CertificateData>\r\n<PersonID>" + FirstPersonalCode() +
+                      "</PersonID>\r\n<StartDate>2024-01-08</StartDate>\r\n"
+                      "<EndDate>2024-01-09</EndDate>\r\n<RegistrationNumber>",
+                  "</RegistrationNumber>\r\n</CertificateData>\r\n", 60 << 20);
+}
+
 const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>& Kinds() {
   static const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>
       kinds = {
@@ -97,14 +127,19 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"csv-wide",
            {[] { return WideCsv(25'000'000, 10'000); },
             [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-one-cell",
+           {[] { return OneLine("Tabeles nr;1\r\n", 60 << 20); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
           {"csv-too-large",
            {[] { return OneLine("Tabeles nr;1\r\n", 65 << 20); },
             [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
           {"booklets-one-line", {[] { return OneLine("<gigv>", 60 << 20); }, ImportTaxBookletFile}},
+          {"booklets-one-value", {BookletOfOneValue, ImportTaxBookletFile}},
           {"booklets-too-large",
            {[] { return OneLine("<gigv>", 300 << 20); }, ImportTaxBookletFile}},
           {"certificates-one-line",
            {[] { return OneLine("<CertificateData>", 60 << 20); }, ImportSickLeaveFile}},
+          {"certificates-one-value", {CertificateOfOneValue, ImportSickLeaveFile}},
       };
   return kinds;
 }

@@ -139,8 +139,10 @@ class BookletReader {
       WriteMinimum();
     } else if (minimum_.open && HoldsElement(line, "summa")) {
       const QString amount = ElementValue(line, "summa");
-      const auto parsed = ParseNumber(amount.trimmed());
-      if (!parsed) throw Error("Summa nav skaitlis: \"" + amount + "\"");
+      // One longer than any amount is none, whatever its start reads as.
+      const auto parsed =
+          ForeignLine::IsLong(amount) ? std::nullopt : ParseNumber(amount.trimmed());
+      if (!parsed) throw Error("Summa nav skaitlis: " + Quoted(amount));
       minimum_.amount = *parsed;
     }
     if (Framed(line, "pazime_progr_iin_likme", progressive_, true)) WriteProgressive();

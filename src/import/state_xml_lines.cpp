@@ -34,7 +34,12 @@ QString ElementValue(const ForeignLine& line, QByteArrayView element) {
   if (start < 0) return {};
   const qsizetype from = start + opening.size();
   const qsizetype end = line.Bytes().indexOf(closing, from);
-  return end < 0 ? QString() : line.Text(line.Bytes().sliced(from, end - from));
+  return end < 0 ? QString() : line.Value(line.Bytes().sliced(from, end - from));
+}
+
+QString Quoted(const QString& value) {
+  constexpr int kShown = 40;
+  return '"' + (ForeignLine::IsLong(value) ? value.left(kShown) + "…" : value) + '"';
 }
 
 QString Recoded(QString value) {
@@ -57,7 +62,7 @@ QString Recoded(QString value) {
 
 QDate StateFileDate(const QString& value) {
   const QDate date(value.mid(0, 4).toInt(), value.mid(5, 2).toInt(), value.mid(8, 2).toInt());
-  if (!date.isValid()) throw Error("Nav derīgs datums: \"" + value + "\"");
+  if (!date.isValid()) throw Error("Nav derīgs datums: " + Quoted(value));
   return date;
 }
 

@@ -17,8 +17,11 @@ bool IsTagLine(const ForeignLine& line, QByteArrayView tag);
 // Whether the line holds the opening tag of the element.
 bool HoldsElement(const ForeignLine& line, QByteArrayView element);
 // The text between the element's first opening tag and the first closing tag after it, as it
-// stands; empty when the closing tag is not on the line.
+// stands; empty when the closing tag is not on the line. One longer than any good value is read
+// as far as ForeignLine::Value reads it.
 QString ElementValue(const ForeignLine& line, QByteArrayView element);
+// A value in quotes, as a message shows it; one longer than any good value by its start.
+QString Quoted(const QString& value);
 // A text whose letters are UTF-8 read as the Baltic code page, made right; any other as it is.
 // Either way a letter that the code page lacks becomes "?".
 QString Recoded(QString value);

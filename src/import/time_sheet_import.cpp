@@ -147,19 +147,25 @@ SheetDay CsvDayCell(QString cell) {
       {"DD", DayCode::DonorDay},     {"GN", DayCode::Bereavement},  {"DM", DayCode::Relocation},
       {"TI", DayCode::Summons},      {"NA", DayCode::ForceMajeure},
   };
-  // In place: a cell may be as long as its line.
+  // A cell longer than any code or time is none, whatever its start reads as.
+  if (ForeignLine::IsLong(cell)) return {DayCode::DayOff};
   cell.remove(QChar(0xA0));
   cell = std::move(cell).trimmed().toUpper();
   if (cell.isEmpty()) return {DayCode::NotEmployed};
   if (const auto letters = kLetters.find(cell); letters != kLetters.end()) return {letters->second};
-  // A day holds at most a day's hours, and an hour at most 59 minutes more.
+  // A day holds at most a day's hours, and an hour at most 59 minutes more; a number too large
+  // for a whole number holds more.
+  bool fits = false;
+  bool minutes_fit = false;
   if (const auto hours = kHours.match(cell); hours.hasMatch()) {
-    const int whole = hours.capturedView(1).toInt();
-    if (whole <= kHoursInDay) return {WorkCode(whole)};
+    const int whole = hours.capturedView(1).toInt(&fits);
+    if (fits && whole <= kHoursInDay) return {WorkCode(whole)};
   } else if (const auto time = kHoursAndMinutes.match(cell); time.hasMatch()) {
-    const int whole = time.capturedView(1).toInt();
-    const int minutes = time.capturedView(2).toInt();
-    if (whole <= kHoursInDay && minutes < 60) return {WorkCode(whole), minutes};
+    const int whole = time.capturedView(1).toInt(&fits);
+    const int minutes = time.capturedView(2).toInt(&minutes_fit);
+    if (fits && minutes_fit && whole <= kHoursInDay && minutes < 60) {
+      return {WorkCode(whole), minutes};
+    }
   }
   return {DayCode::DayOff};
 }
@@ -188,16 +194,20 @@ void ForEachCsvCell(QByteArrayView line,
 QStringList CsvCells(const ForeignLine& line, int first, int last) {
   QStringList cells(last - first + 1);
   ForEachCsvCell(line.Bytes(), [&](int column, QByteArrayView cell) {
-    if (column >= first) cells[column - first] = line.Text(cell);
+    if (column >= first) cells[column - first] = line.Value(cell);
     return column < last;
   });
   return cells;
 }
 
-double HourCell(QString cell) {
-  if (cell.isEmpty()) return 0;
-  return ParseNumber(std::move(cell).trimmed()).value_or(0);
+// A cell's number, if it holds one; a cell longer than any good one holds none, whatever its start
+// reads as.
+std::optional<double> CellNumber(const QString& cell) {
+  if (ForeignLine::IsLong(cell)) return std::nullopt;
+  return ParseNumber(cell.trimmed());
 }
+
+double HourCell(const QString& cell) { return CellNumber(cell).value_or(0); }
 
 // The day columns run from the one headed "1" to the first that is empty or holds no number.
 CsvColumns ReadCsvHeader(const ForeignLine& line) {
@@ -205,13 +215,13 @@ CsvColumns ReadCsvHeader(const ForeignLine& line) {
   int count = 0;
   ForEachCsvCell(line.Bytes(), [&](int c, QByteArrayView bytes) {
     count = c + 1;
-    const QString cell = line.Text(bytes);
+    const QString cell = line.Value(bytes);
     // Lower case is never the shorter.
     if (cell.size() <= 10 && cell.toLower() == "tabeles nr") {
       columns.tab_number = c;
     } else if (cell == "1" && columns.first_day < 0) {
       columns.first_day = c;
-    } else if (columns.first_day >= 0 && ParseNumber(cell.trimmed()).value_or(0) == 0) {
+    } else if (columns.first_day >= 0 && CellNumber(cell).value_or(0) == 0) {
       columns.last_day = c - 1;
       return false;
     }
@@ -230,16 +240,17 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   const QString tab_cell = CsvCells(line, columns.tab_number, columns.tab_number).front();
   if (tab_cell.isEmpty()) return;
   bool is_number = false;
-  const int tab_number = tab_cell.toInt(&is_number);
+  // One longer than any tab number is none, whatever its start reads as.
+  const int tab_number = ForeignLine::IsLong(tab_cell) ? 0 : tab_cell.toInt(&is_number);
   if (!is_number) {
-    // Such a cell may be as long as its line; its start is enough to find it by.
+    // Its start is enough to find it by.
     constexpr int kShown = 40;
     const QString shown = tab_cell.size() > kShown ? tab_cell.left(kShown) + "…" : tab_cell;
     throw Error("Tabeles numurs nav skaitlis: " + shown);
   }
   const int employee = writer.EmployeeOf(tab_number);
   if (employee == 0) return;
-  QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
+  const QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
 
   const DayString existing = writer.Existing(employee);
   const Rows& absences = writer.AbsencesOf(employee);
@@ -247,7 +258,7 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   for (int c = columns.first_day; c <= columns.last_day; ++c) {
     const int day = c - columns.first_day + 1;
     const QDate date = writer.Month().addDays(day - 1);
-    SheetDay value = CsvDayCell(std::move(cells[c - columns.first_day]));
+    SheetDay value = CsvDayCell(cells[c - columns.first_day]);
     if (writer.Calendar().IsHoliday(date)) {
       value.code = static_cast<int>(value.code) > kWorkCodeBase
                        ? HolidayWorkCode(static_cast<int>(value.code) - kWorkCodeBase)
@@ -271,9 +282,9 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   }
   const qsizetype hours = columns.last_day - columns.first_day + 1;
   writer.Write(employee, sheet,
-               {.night = HourCell(std::move(cells[hours + 2])),
-                .holidays = HourCell(std::move(cells[hours])),
-                .overtime = HourCell(std::move(cells[hours + 1])),
+               {.night = HourCell(cells[hours + 2]),
+                .holidays = HourCell(cells[hours]),
+                .overtime = HourCell(cells[hours + 1]),
                 .holidays_given = true});
 }
 

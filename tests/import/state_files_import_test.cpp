@@ -262,5 +262,52 @@ TEST_F(StateFileImport, ACertificateCutsTheVacationAsTheFormDoesAndIsPaidTheSame
   EXPECT_EQ(pay(anna), pay(twin));
 }
 
+// No good value is that long: such a one is known by its start where that is all that is read of
+// it, and is refused where it is to be stored whole.
+TEST_F(StateFileImport, AValueOfAHundredThousandLettersIsKnownByItsStartOrRefused) {
+  const QString name(100000, u'ē');
+  // A byte of the code page among the UTF-8: the file is read in the code page, and the
+  // name's UTF-8 (of bytes that the code page has each a letter for) is made letters again.
+  const QByteArray booklet =
+      "<!-- \xE2 -->\r\n" +
+      Booklet("01018012345", "    <apgadajamais>\r\n      <vards_uzvards>" + name +
+                                 "</vards_uzvards>\r\n"
+                                 "      <datums_no>2024-01-01</datums_no>\r\n"
+                                 "    </apgadajamais>\r\n");
+  EXPECT_EQ(ImportTaxBooklets(booklet), 1);
+  const Rows reliefs = Reliefs();
+  ASSERT_EQ(reliefs.size(), 1u);
+  EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), ("Apgādājamais: " + name).left(100));
+
+  // Read by its first ten characters, a date is a date whatever follows.
+  const QString letters(100000, u'x');
+  const SickLeaveImportResult result = ImportSickLeaveCertificates(
+      Certificates({Certificate("A1", "2024-03-13" + letters, "2024-03-15")}));
+  EXPECT_EQ(result.written, 1);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3 AND DAT_S = :d", {{"d", Mar(13)}}), 1);
+
+  const struct {
+    const char* what;
+    std::function<void()> import;
+  } refused[] = {
+      {"a booklet's number",
+       [&] { ImportTaxBooklets(Booklet("01018012345", "").replace("GR-77", letters.toUtf8())); }},
+      {"a certificate's number",
+       [&] {
+         ImportSickLeaveCertificates(
+             Certificates({Certificate(letters, "2024-03-04", "2024-03-05")}));
+       }},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.import();
+      ADD_FAILURE();
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Message(), "Lauka \"NUMBER\" vērtība ir pārāk gara.");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace meldrux

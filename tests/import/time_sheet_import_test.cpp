@@ -113,6 +113,31 @@ TEST_F(TimeSheetImport, FindsItsCellsAmongAHundredThousandOthers) {
   EXPECT_EQ(sheet.Double("SUMMA2"), 3);
 }
 
+// No good cell is that long, so such a cell reads as one that holds nothing it could be.
+TEST_F(TimeSheetImport, ACellOfAHundredThousandCharactersReadsAsABadOne) {
+  const QByteArray letters(100000, 'x');
+  const QByteArray digits(100000, '1');
+  // The header's days end before the long number; of the hour cells only the last is good.
+  ImportCsvTimeSheets("Tabeles nr;1;2;3;" + digits + ";Virs;Nakts\r\n17;" + letters + ";" + digits +
+                          ";8;" + digits + ";" + letters + ";2\r\n",
+                      Mar(1));
+  const Row sheet = Sheet();
+  EXPECT_EQ(Codes(sheet, "TXT1", 31), "7,7,38");
+  EXPECT_EQ(Codes(sheet, "MINUTES", 31), "10,10,10");
+  EXPECT_EQ(sheet.Double("SUMMA3") + sheet.Double("SUMMA4"), 0);
+  EXPECT_EQ(sheet.Double("SUMMA2"), 2);
+  // Nor is one of zeros before Anna's, whatever it would read as whole.
+  const QByteArray zeros = QByteArray(99998, '0') + "17";
+  for (const QByteArray& tab_number : {letters, digits, zeros}) {
+    try {
+      ImportCsvTimeSheets("Tabeles nr;1\r\n" + tab_number + ";8\r\n", Mar(1));
+      ADD_FAILURE();
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Message(), "Tabeles numurs nav skaitlis: " + tab_number.left(40) + "…");
+    }
+  }
+}
+
 TEST_F(TimeSheetImport, InAClosedMonthChangesOnlyTheArchivedDays) {
   const QDate february(2024, 2, 1);
   const int archived =
@@ -135,11 +160,19 @@ TEST_F(TimeSheetImport, DayCells) {
     const char* cell;
     SheetDay day;
   } cases[] = {
-      {"8", {WorkCode(8)}},         {"8:30", {WorkCode(8), 30}},
-      {"sl", {DayCode::SickA}},     {"x", {DayCode::DayOff}},
-      {"", {DayCode::NotEmployed}}, {"7,5", {WorkCode(7)}},
-      {"30", {DayCode::DayOff}},    {"8:75", {DayCode::DayOff}},
-      {"PA", {DayCode::DayOff}},    {"\u00a0 KM ", {DayCode::BusinessTrip}},
+      {"8", {WorkCode(8)}},
+      {"8:30", {WorkCode(8), 30}},
+      {"sl", {DayCode::SickA}},
+      {"x", {DayCode::DayOff}},
+      {"", {DayCode::NotEmployed}},
+      {"7,5", {WorkCode(7)}},
+      {"30", {DayCode::DayOff}},
+      {"8:75", {DayCode::DayOff}},
+      {"PA", {DayCode::DayOff}},
+      {"\u00a0 KM ", {DayCode::BusinessTrip}},
+      // Hours or minutes too many for a whole number are as many more than a day has.
+      {"99999999999", {DayCode::DayOff}},
+      {"8:99999999999", {DayCode::DayOff}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);

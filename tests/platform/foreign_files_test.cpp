@@ -28,6 +28,35 @@ TEST(ForeignText, TellsItsEncodingAndItsLineEnds) {
   EXPECT_EQ(ForeignTextLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
 }
 
+TEST(ForeignText, MakesAValueLongerThanAnyGoodOneTextOnlyByItsStart) {
+  const auto value_of = [](const QByteArray& bytes) {
+    QString value;
+    ForeignText(bytes).ForEachLine(
+        [&](const ForeignLine& line) { value = line.Value(line.Bytes()); });
+    return value;
+  };
+  const QString good = "Jānis Bērziņš";
+  EXPECT_EQ(value_of(good.toUtf8()), good);
+  EXPECT_EQ(value_of(ToWindows1257(good)), good);
+  // Letters of one to four bytes; each file read as UTF-8, and once more, a byte that UTF-8 has
+  // not added, in the code page, where a letter of UTF-8 is as many characters as it has bytes.
+  for (const QString& letter : QStringList{"x", "ē", "€", "😀"}) {
+    SCOPED_TRACE(letter.toStdString());
+    const QByteArray utf8 = letter.repeated(100000).toUtf8();
+    for (const QByteArray& bytes : {utf8, utf8 + "\xE2"}) {
+      const bool in_code_page = bytes.size() > utf8.size();
+      const QString whole = in_code_page ? FromWindows1257(bytes) : QString::fromUtf8(bytes);
+      const QString value = value_of(bytes);
+      EXPECT_TRUE(ForeignLine::IsLong(value));
+      EXPECT_LE(value.size(), ForeignLine::kLongestValue + 4);
+      EXPECT_EQ(value, whole.left(value.size()));
+      if (in_code_page) {
+        EXPECT_NE(uchar(bytes[value.size()]) & 0xC0, 0x80) << "a letter cut";
+      }
+    }
+  }
+}
+
 TEST(DbaseRecords, KeepsTheFirstFieldAndThoseNamedInAnyCaseAndSkipsDeletedRecords) {
   DbaseTable written({{"Tabeles", DbaseField::Number, 5},
                       {"N1", DbaseField::Number, 3},

@@ -54,9 +54,34 @@ QByteArray AsUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding) {
 
 }  // namespace
 
-QString ForeignLine::Text(QByteArrayView part) const {
+QString ForeignLine::Decoded(QByteArrayView part) const {
   return utf8_ ? QString::fromUtf8(part) : FromWindows1257(part);
 }
+
+QString ForeignLine::Value(QByteArrayView part) const {
+  // A text has no more characters than bytes.
+  if (part.size() <= kLongestValue) return Decoded(part);
+  // Characters are counted as a text counts them, a letter past the first 65,536 as two. The cut
+  // falls before a byte that begins a UTF-8 letter: in UTF-8 always, in the code page after at most
+  // the three bytes that may end one.
+  constexpr int kMostContinuing = 3;
+  qsizetype characters = 0;
+  qsizetype end = 0;
+  for (int continuing = 0; end < part.size(); ++end) {
+    const auto byte = uchar(part[end]);
+    const bool continues = (byte & 0xC0) == 0x80;
+    continuing = continues ? continuing + 1 : 0;
+    if (characters > kLongestValue && (!continues || continuing > kMostContinuing)) break;
+    if (!utf8_) {
+      ++characters;
+    } else if (!continues) {
+      characters += byte >= 0xF0 ? 2 : 1;
+    }
+  }
+  return Decoded(part.first(end));
+}
+
+QString ForeignLine::Text() const { return Decoded(bytes_); }
 
 ForeignText::ForeignText(const QByteArray& bytes) : bytes_(bytes) {
   if (const auto marked = QStringConverter::encodingForData(bytes)) {

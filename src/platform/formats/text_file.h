@@ -13,14 +13,28 @@ namespace meldrux {
 // only what it takes need be made text.
 class ForeignLine {
  public:
+  // No value that a file brings, a tab number, a day, a personal code, a date, a name, comes near
+  // this many characters, and no column that one is stored in holds as many.
+  static constexpr qsizetype kLongestValue = 1000;
+
   ForeignLine(QByteArrayView bytes, bool utf8) : bytes_(bytes), utf8_(utf8) {}
 
   QByteArrayView Bytes() const { return bytes_; }
-  // A part of the line's bytes as text.
-  QString Text(QByteArrayView part) const;
-  QString Text() const { return Text(bytes_); }
+  // A value, a part of the line's bytes, as text. One longer than kLongestValue characters is made
+  // text only as far as a few characters past that, so that a value as long as its file costs no
+  // more than a short one: it is still longer than any good value and any column, and is known by
+  // its start. A letter is never cut, not even a UTF-8 one that a line of the code page holds as
+  // two to four characters, which the reader may recode.
+  QString Value(QByteArrayView part) const;
+  // Whether a value is longer than any good one, and so perhaps cut: it is no number, whatever
+  // its start reads as.
+  static bool IsLong(const QString& value) { return value.size() > kLongestValue; }
+  // The whole line as text.
+  QString Text() const;
 
  private:
+  QString Decoded(QByteArrayView part) const;
+
   QByteArrayView bytes_;
   bool utf8_;
 };
