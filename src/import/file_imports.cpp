@@ -24,10 +24,10 @@ const ImportFolder kStateFolder{"tab_dir3", "Imp"};
 // A time sheet, a booklet or a certificate file larger than this is refused before it is read: a
 // year of a large company's time sheets, booklets or certificates is a fraction of it, and the
 // reading of one within it takes at most about twice its size.
-constexpr int kMostTextFileMegabytes = 64;
+constexpr int kMostFileMegabytes = 64;
 
 // Read before the import starts, so that a file refused is told in the message itself.
-QByteArray ReadTextFile(const QString& path) { return ReadWholeFile(path, kMostTextFileMegabytes); }
+QByteArray ReadImportFile(const QString& path) { return ReadWholeFile(path, kMostFileMegabytes); }
 
 // Runs an import that is all or nothing and, when it fails, says that nothing of it stayed: the
 // reason of a file refused is the user's to read, `why` tells that of any other failure. True when
@@ -55,7 +55,7 @@ bool WholeOrNothing(const std::function<void()>& import) {
 void ImportDbaseTimeSheetFile() {
   const QString path = ChooseImportFile(kDbaseFolder, OpenFilter::Dbf);
   if (path.isEmpty()) return;
-  const DbaseImportResult result = ImportDbaseTimeSheets(path, ReadWholeFile(path));
+  const DbaseImportResult result = ImportDbaseTimeSheets(path, ReadImportFile(path));
   ShowMessage(result.empty ? "Fails tukšs!!" : kLoaded);
 }
 
@@ -63,7 +63,7 @@ void ImportCsvTimeSheetFile(QDate month) {
   if (!month.isValid()) throw Error("Izvēlieties mēnesi, kura tabeles importēt.");
   const QString path = ChooseImportFile(kCsvFolder, OpenFilter::Csv);
   if (path.isEmpty()) return;
-  const QByteArray file = ReadTextFile(path);
+  const QByteArray file = ReadImportFile(path);
   if (WholeOrNothing([&] { ImportCsvTimeSheets(file, month); })) {
     ShowMessage(kLoaded);
   }
@@ -72,7 +72,7 @@ void ImportCsvTimeSheetFile(QDate month) {
 void ImportTaxBookletFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
-  const QByteArray file = ReadTextFile(path);
+  const QByteArray file = ReadImportFile(path);
   int records = 0;
   if (!WholeOrNothing([&] { records = ImportTaxBooklets(file); })) return;
   if (records == 0) {
@@ -85,7 +85,7 @@ void ImportTaxBookletFile() {
 void ImportSickLeaveFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
-  const QByteArray file = ReadTextFile(path);
+  const QByteArray file = ReadImportFile(path);
   SickLeaveImportResult result;
   const bool imported = WholeOrNothing(
       [&] { result = ImportSickLeaveCertificates(file); },

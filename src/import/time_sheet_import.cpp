@@ -322,13 +322,19 @@ std::vector<int> RecordOrder(const DbaseRecords& table) {
   std::vector<int> order(table.RecordCount());
   std::iota(order.begin(), order.end(), 0);
   if (table.Fields().empty()) return order;
-  const bool numeric = table.Fields().front().type == DbaseField::Number;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const QString left = table.Text(a, 0);
-    const QString right = table.Text(b, 0);
-    if (numeric) return ParseNumber(left).value_or(0) < ParseNumber(right).value_or(0);
-    return left < right;
-  });
+  // Each record's key is read once, not at every comparison.
+  const auto by_keys = [&order](const auto& keys) {
+    std::ranges::stable_sort(order, [&](int a, int b) { return keys[a] < keys[b]; });
+  };
+  if (table.Fields().front().type == DbaseField::Number) {
+    std::vector<double> keys(order.size());
+    for (int record : order) keys[record] = ParseNumber(table.Text(record, 0)).value_or(0);
+    by_keys(keys);
+  } else {
+    std::vector<QString> keys(order.size());
+    for (int record : order) keys[record] = table.Text(record, 0);
+    by_keys(keys);
+  }
   return order;
 }
 

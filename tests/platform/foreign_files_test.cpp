@@ -1,3 +1,5 @@
+#include <QtEndian>
+
 #include "platform/formats/dbase.h"
 #include "platform/formats/text_file.h"
 #include "platform/formats/windows1257.h"
@@ -96,6 +98,11 @@ TEST(DbaseRecords, RefusesWhatIsNoTableNamingTheFile) {
   too_wide[10] = 3;  // records of three bytes, for a field of five
   QByteArray cut_short = table;
   cut_short[8] = char(0xFF);  // a header longer than the file
+  // One record more than a table may hold, each of the deletion mark and one byte.
+  QByteArray too_many = DbaseTable({{"n", DbaseField::Text, 1}}).Bytes(QDate(2024, 3, 1));
+  too_many.chop(1);  // the end-of-file mark
+  qToLittleEndian<quint32>(quint32(kDbaseRecords + 1), too_many.data() + 4);
+  too_many += QByteArray(2 * (kDbaseRecords + 1), ' ');
   const struct {
     const char* what;
     QByteArray bytes;
@@ -105,6 +112,8 @@ TEST(DbaseRecords, RefusesWhatIsNoTableNamingTheFile) {
       {"a field of no width", no_width, "Fails t.dbf nav dBASE tabula."},
       {"fields wider than the records", too_wide, "Fails t.dbf nav dBASE tabula."},
       {"cut short", cut_short, "Failu t.dbf nevar nolasīt: tas ir bojāts."},
+      {"too many records", too_many,
+       "Failu t.dbf nevar nolasīt: tajā ir vairāk nekā 1000000 ierakstu."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

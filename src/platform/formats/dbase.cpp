@@ -155,6 +155,9 @@ DbaseRecords DbaseRecords::Parse(const QString& path, const QByteArray& bytes,
   // A record cut short at the file's end is left out with those after it.
   const qint64 whole = (bytes.size() - table.header_length_) / table.record_length_;
   const qint64 records = std::min(record_count, whole);
+  if (records > kDbaseRecords) {
+    throw Unreadable(path, QString("tajā ir vairāk nekā %1 ierakstu").arg(kDbaseRecords));
+  }
   for (qint64 record = 0; record < records; ++record) {
     if (bytes[table.header_length_ + record * table.record_length_] == '*') continue;
     table.records_.push_back(static_cast<quint32>(record));

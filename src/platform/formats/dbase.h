@@ -45,6 +45,10 @@ class DbaseTable {
   int record_length_ = 1;  // The deletion mark comes first.
 };
 
+// The records a table read may hold: a time sheet has one an employee, and the order of a table of
+// more, each of a few bytes, would take seconds and many times the file's size.
+constexpr qint64 kDbaseRecords = 1'000'000;
+
 // Which fields of a table its reader keeps: the first, whatever its name, and those named, in any
 // letter case. A table may hold two thousand fields; a reader needs a few of them.
 struct DbaseFieldChoice {
