@@ -56,14 +56,16 @@ QString FindGbak() {
   return program;
 }
 
-void RunGbak(const QString& program, const DbAddress& database, const QString& backup_file) {
+// `lock_folder` is that of a file opened beside the program, empty for a server's.
+void RunGbak(const QString& program, const DbAddress& database, const QString& lock_folder,
+             const QString& backup_file) {
   // Every user of the machine can read a command line, so the account goes in the environment.
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("ISC_USER", database.user);
   environment.insert("ISC_PASSWORD", database.password);
   environment.insert("LC_ALL", "C.UTF-8");  // Or it may refuse a path with a Latvian letter.
   // It opens the file beside the program, so it must take part in the same locks.
-  if (!database.IsOnServer()) environment.insert("FIREBIRD_LOCK", LockFolderFor(database.path));
+  if (!lock_folder.isEmpty()) environment.insert("FIREBIRD_LOCK", lock_folder);
 
   QProcess gbak;
   EndWithThisProgram(gbak);
@@ -78,10 +80,11 @@ void RunGbak(const QString& program, const DbAddress& database, const QString& b
 }
 
 // A program that does not back up as gbak does is not asked for again: the next backup looks anew.
-void RunChosenGbak(const QString& program, const DbAddress& database, const QString& backup_file) {
+void RunChosenGbak(const QString& program, const DbAddress& database, const QString& lock_folder,
+                   const QString& backup_file) {
   const auto wrote_nothing = [&] { return QFileInfo(backup_file).size() == 0; };
   try {
-    RunGbak(program, database, backup_file);
+    RunGbak(program, database, lock_folder, backup_file);
   } catch (const Error&) {
     if (wrote_nothing()) RegDeleteValue(kProgram, kSection);
     throw;
@@ -104,7 +107,17 @@ bool BackUp(const QString& program, const QString& database, const QString& arch
     const WorkFolder folder(kWorkKind);
     WriteWholeFile(folder.File(kArchiveNote), archive.toUtf8());
     const QString backup_file = folder.File(kBackupFile);
-    RunChosenGbak(program, PayrollAddress(database), backup_file);
+    const DbAddress address = PayrollAddress(database);
+    const auto back_up = [&](const QString& lock_folder) {
+      RunChosenGbak(program, address, lock_folder, backup_file);
+    };
+    // A file is claimed as a connection claims it, so that no program has it open meanwhile with
+    // the locks of another folder than gbak's.
+    if (address.IsOnServer()) {
+      back_up({});
+    } else {
+      WithLocksOf(address.path, back_up);
+    }
     // It holds all the payroll: for its owner's eyes only.
     ZipFiles(archive, {backup_file}, Readers::OwnerOnly);
     return true;

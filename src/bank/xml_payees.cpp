@@ -99,14 +99,18 @@ QString XmlAmount(double amount) { return FormatNumber(amount, 2, u'.'); }
 
 XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFailure write_failure,
                                      const std::function<QByteArray(XmlPaymentResult&)>& build) {
+  // An old payment file goes, but never a database that the path names: it is refused, not ours.
+  const auto remove_old_file = [&] {
+    if (!IsDatabaseFile(request.path)) QFile::remove(request.path);
+  };
   const auto removing_file = [&](const std::function<void()>& step) {
     try {
       step();
     } catch (const Error&) {
-      QFile::remove(request.path);
+      remove_old_file();
       throw;
     } catch (const std::exception& error) {
-      QFile::remove(request.path);
+      remove_old_file();
       throw Error("Kļūda, apstrādē!", QString::fromUtf8(error.what()));
     }
   };

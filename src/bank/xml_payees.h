@@ -69,7 +69,8 @@ enum class WriteFailure { LeavesFile, RemovesFile };
 
 // Builds the document and writes it to the request's path. The payout events that `build` records
 // are committed only once the file is in place. On any failure no events stay, the file at the
-// path is removed (an old payment must not go to the bank again) and an Error is thrown.
+// path is removed (an old payment must not go to the bank again) unless it is a database, which
+// is refused and left as it is, and an Error is thrown.
 XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFailure write_failure,
                                      const std::function<QByteArray(XmlPaymentResult&)>& build);
 

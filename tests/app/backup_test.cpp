@@ -88,6 +88,36 @@ TEST_F(Backup, OfAllDatabasesOneThatFailsKeepsItsLastArchive) {
   EXPECT_TRUE(QFile::exists(folder.File("%2E.%2FOzols/a.zip")));
 }
 
+// gbak opens the file with the locks of the folder it is in. A file moved there while a program
+// has it open from its old folder is refused, as a program opening it there is, and not read with a
+// second lock table beside the first's.
+TEST_F(Backup, OfADatabaseMovedWhileAnotherHasItOpenIsRefused) {
+  const QString held = folder.File("held.fdb");
+  ASSERT_TRUE(QFile::copy(database_path, held));
+  Database other;
+  other.Connect(PayrollAddress(held));
+  QDir().mkdir(folder.File("moved"));
+  const QString moved = folder.File("moved/held.fdb");
+  ASSERT_TRUE(QFile::rename(held, moved));
+  RegWriteString(moved, "Pārvietota", "Db");
+
+  user.Expect("Arhīva fails nav izveidots!!!");
+  EXPECT_FALSE(RunBackup({.archive = folder.File("a.zip"), .all_databases = true}));
+  EXPECT_THAT(user.details.join(u'\n').toStdString(),
+              testing::HasSubstr(QString("Datu bāzi %1 jau ir atvērusi cita programma no citas "
+                                         "mapes; aizveriet to un mēģiniet vēlreiz.")
+                                     .arg(moved)
+                                     .toStdString()));
+  EXPECT_FALSE(QFile::exists(folder.File("Pārvietota/a.zip")));
+  EXPECT_FALSE(RegReadString("gbak", "arh").isEmpty()) << "gbak is not to blame";
+
+  // Once the other has closed it, it is backed up where it is.
+  other.Disconnect();
+  EXPECT_TRUE(
+      RunBackup({.archive = folder.File("a.zip"), .all_databases = true}, Replacing::Silently));
+  EXPECT_TRUE(QFile::exists(folder.File("Pārvietota/a.zip")));
+}
+
 TEST_F(Backup, ThePasswordIsNotOnTheCommandLineAndNoCopyIsLeftBehind) {
   RegWriteString("slepena", "server_password");
   UseFakeGbak(/*exit_status=*/1);

@@ -221,6 +221,22 @@ TEST_F(Iso20022, RefusesWhatTheBankWouldRejectAndLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(folder.File("alga.xml")));
   }
 
+  // At the open database's path the file is refused, and neither the refusal nor a failure of the
+  // document takes the database from its place.
+  XmlPaymentRequest at_database = Request();
+  at_database.path = Db().Address().path;
+  const QByteArray database = ReadWholeFile(at_database.path);
+  EXPECT_EQ(ErrorOf([&] { ExportIso20022(at_database); }),
+            QString("Fails %1 ir datu bāze, tajā nevar rakstīt.").arg(at_database.path));
+  {
+    const UnitOfWork undone;
+    Db().Update("N_BANK", company_bank, {{"SWIFT", ""}});
+    EXPECT_EQ(ErrorOf([&] { ExportIso20022(at_database); }),
+              "Uzņēmuma bankas SWIFT kods nav norādīts!");
+  }
+  EXPECT_TRUE(QFileInfo::exists(at_database.path));
+  EXPECT_EQ(ReadWholeFile(at_database.path).size(), database.size());
+
   // Nobody left to pay once the calculation is cancelled.
   user.Expect("Atcelt aprēķinu?", Answer::Yes);
   ASSERT_TRUE(AtcVudu());

@@ -48,6 +48,7 @@ void ScriptedUser::Expect(const QString& text, Answer answer) {
 
 Answer ScriptedUser::Ask(const Prompt& prompt) {
   seen << prompt.text;
+  details << prompt.details;
   if (Picturing()) Picture(*DialogPrompter::MessageBox(prompt), "MessageBox", prompt.text);
   if (!expected_.empty() && prompt.text.contains(expected_.front().first)) {
     const Answer answer = expected_.front().second;

@@ -26,8 +26,9 @@ class ScriptedUser : public Prompter {
     texts_.push_back({text.has_value(), text.value_or(QString())});
   }
 
-  QStringList seen;    // The texts of all boxes so far.
-  QStringList opened;  // The files handed to the desktop.
+  QStringList seen;     // The texts of all boxes so far.
+  QStringList details;  // And what each showed beneath its text.
+  QStringList opened;   // The files handed to the desktop.
   FileRequest last_request;
   TextQuestion last_question;
 

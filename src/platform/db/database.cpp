@@ -443,6 +443,13 @@ QString LockFolderFor(const QString& database_path) {
   return engine::PrepareLockFolder(database_path);
 }
 
+void WithLocksOf(const QString& database_path,
+                 const std::function<void(const QString& lock_folder)>& start_on) {
+  const QString folder = engine::PrepareLockFolder(database_path);
+  const engine::FileClaim claim(database_path, folder);
+  start_on(folder);
+}
+
 bool IsWithinReach(const QString& database_path) { return engine::TakesLocksOf(database_path); }
 
 Database& Db() {

@@ -142,6 +142,13 @@ class Database {
 // ready. A program started on the file (gbak) is given it as FIREBIRD_LOCK. Throws a DbError when
 // it cannot be used.
 QString LockFolderFor(const QString& database_path);
+// Runs `start_on(lock_folder)`, which starts a program on the database file with the locks of
+// LockFolderFor and waits for it, while this process claims the file for that folder as a
+// connection does: a file that a program has open from another folder (it was moved meanwhile) is
+// refused with a DbError before anything starts, and none opens it from another folder until it
+// is done.
+void WithLocksOf(const QString& database_path,
+                 const std::function<void(const QString& lock_folder)>& start_on);
 // False for a file in another folder than the one whose files this program has opened: only a new
 // start of the program can open it.
 bool IsWithinReach(const QString& database_path);
