@@ -158,7 +158,7 @@ class Run {
 
 bool RunAdvance(int iskadri, const QString& filter) {
   if (iskadri == kAllEmployees && !AskYesNo("Veikt avansa aprēķinu?")) return false;
-  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"));
+  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"), Beside::NoOtherRun);
   const ProgressScope progress;
   msg("avansa aprēķins...");
   msg("sagatavoju datus...");

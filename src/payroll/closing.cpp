@@ -22,8 +22,10 @@ struct Closing {
 
 bool Close(const Closing& closing) {
   TDataUnitXE& data = DataUnitXE();
-  // The month that the user agrees to close.
+  // The month that the user agrees to close, and the calculation as he saw it, which decides what
+  // is closed.
   const QDate month = data.Parameters().Date("MEN_S");
+  const int status = data.Parameters().Int("APR_STATUS");
   if (!AskYesNo(closing.question)) return false;
   const Prompt warning{closing.warning, PromptKind::Warning, Buttons::OkCancel};
   if (Ask(warning) != Answer::Ok) return false;
@@ -35,6 +37,11 @@ bool Close(const Closing& closing) {
     Db().Commit();
     UnitOfWork unit;
     HoldMonthForClosing(month);
+    // Cancelled or calculated by another user since: a month is not closed without its pay.
+    if (Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt() != status) {
+      throw Error(
+          "Cits lietotājs tikko mainīja aprēķinu. Pārbaudiet to un mēģiniet noslēgt vēlreiz.");
+    }
     Db().Call(closing.procedure);
     data.PrmTable.Reopen();
     msg("atjaunoju datus...");

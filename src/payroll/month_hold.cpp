@@ -17,6 +17,7 @@ constexpr char kCalculatingMark[] = "CALCULATION_OF_MONTH";
 constexpr int kAttempts = 3;
 
 const QString kBeingClosed = "Mēnesi pašlaik noslēdz cits lietotājs.";
+const QString kBeingCalculated = "Mēnesi pašlaik aprēķina cits lietotājs.";
 const QString kTryAgain = " Mēģiniet vēlreiz, kad viņš būs beidzis.";
 
 // The open month, its row held by the present transaction until it ends; none while another holds
@@ -52,11 +53,15 @@ OpenMonthMoved::OpenMonthMoved(QDate month)
     : Error("Atvērtais mēnesis vairs nav " + MonthCaption(month) +
             ": cits lietotājs to tikko noslēdza vai nomainīja. Mēģiniet vēlreiz.") {}
 
-CalculationHold::CalculationHold(QDate month) : month_(month) {
+CalculationHold::CalculationHold(QDate month, Beside beside) : month_(month) {
+  // The other connections are seen as they were when the transaction first looked at them.
+  Db().Commit();
   UnitOfWork start;
   const std::optional<QDate> open = HoldOpenMonth();
   if (!open) throw Error(kBeingClosed + kTryAgain);
   if (*open != month_) throw OpenMonthMoved(month_);
+  // Another run shows its mark before it lets go of the row, so one that has begun is seen.
+  if (beside == Beside::NoOtherRun && OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
   // A connection's own mark is not undone with its transaction, nor does it wait for a commit.
   SetCalculatingMark(month_.toString(Qt::ISODate));
   try {
@@ -96,7 +101,7 @@ void HoldMonthForClosing(QDate month) {
     throw Error("Šo mēnesi (" + MonthCaption(month) + ") tikko noslēdza cits lietotājs.");
   }
   // No calculation can begin now, so one that has not shown its mark yet never will.
-  if (OthersCalculate()) throw Error("Mēnesi pašlaik aprēķina cits lietotājs." + kTryAgain);
+  if (OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
 }
 
 }  // namespace meldrux

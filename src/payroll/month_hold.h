@@ -18,11 +18,17 @@ class OpenMonthMoved : public Error {
   explicit OpenMonthMoved(QDate month);
 };
 
+// Whether a calculation may run beside other users' calculations of the month. A salary run claims
+// each employee before it pays him, so two of them share the work; an advance claims nobody, and
+// two at once would pay the same advance twice.
+enum class Beside { OtherRuns, NoOtherRun };
+
 // For as long as a calculation of `month` runs. Throws an Error for the user, and changes nothing,
-// when the month is being closed or is no longer open. Commits.
+// when the month is being closed or is no longer open, or when another user is calculating it and
+// this run may not go beside him. Commits.
 class CalculationHold {
  public:
-  explicit CalculationHold(QDate month);
+  explicit CalculationHold(QDate month, Beside beside = Beside::OtherRuns);
   ~CalculationHold();
   CalculationHold(const CalculationHold&) = delete;
   CalculationHold& operator=(const CalculationHold&) = delete;

@@ -193,6 +193,39 @@ TEST_F(PayrollRun, AFailedAdvanceIsCounted) {
   EXPECT_EQ(RunStatus(), 3);
 }
 
+// A second user starts the advance while the first one's is half way: it is refused, where it used
+// to pay those whom the first had paid but not yet committed once more.
+TEST_F(PayrollRun, AnAdvanceIsNotCalculatedByTwoUsersAtOnce) {
+  AddDeduction(anna, "AV", 300);
+  AddDeduction(bruno, "AV", 400);
+  SetKind(CalculationKind::Advance);
+  class SecondUser : public ProgressSink {
+   public:
+    void SetShown(bool) override {}
+    void AddLine(const QString& text) override {
+      if (started_ || text != "aprēķins: Kalns Bruno") return;
+      started_ = true;
+      Database other;
+      other.Connect(Db().Address());
+      const Seam<Database> as_other(other);
+      EXPECT_FALSE(AprAvanss());
+    }
+    void StartCounting(int) override {}
+    void Advance(int) override {}
+
+   private:
+    bool started_ = false;
+    Seam<ProgressSink> installed_{*this};
+  } second_user;
+  user.Expect("Veikt avansa aprēķinu?", Answer::Yes);
+  user.Expect("Veikt avansa aprēķinu?", Answer::Yes);
+  user.Expect("Mēnesi pašlaik aprēķina cits lietotājs. Mēģiniet vēlreiz, kad viņš būs beidzis.");
+  EXPECT_TRUE(AprAvanss());
+  EXPECT_EQ(Lines(anna), "AV 300");
+  EXPECT_EQ(Lines(bruno), "AV 400");
+  EXPECT_EQ(RunStatus(), 1);
+}
+
 TEST_F(PayrollRun, AnAdvanceIsDeductedOnce) {
   AddDeduction(anna, "AV", 300);
   SetKind(CalculationKind::Advance);

@@ -5,6 +5,8 @@
 #include "payroll/calculation_fixture.h"
 #include "payroll/vacation_balance.h"
 #include "platform/formats/latvian.h"
+#include "platform/host/progress.h"
+#include "platform/host/seam.h"
 
 namespace meldrux {
 namespace {
@@ -197,6 +199,40 @@ TEST_F(MonthClosing, AFailureAtAnyStepChangesNothing) {
     EXPECT_EQ(OpenMonth(), Mar(1));
     EXPECT_TRUE(Everything() == before);
   }
+}
+
+// Another user cancels the calculation after this one has agreed to close the month that he saw
+// calculated: the closing is refused, where it used to archive the month without its pay.
+TEST_F(MonthClosing, IsRefusedWhenTheCalculationChangedAfterTheQuestion) {
+  const int anna = Hire();
+  RunForAll();
+  class OtherUserCancels : public ProgressSink {
+   public:
+    void SetShown(bool) override {}
+    void AddLine(const QString& text) override {
+      if (text != "saglabāju datus...") return;
+      Database other;
+      other.Connect(Db().Address());
+      other.Call("ATC_ALL_VUDU");
+      other.Execute("UPDATE N_PRM SET APR_STATUS = 0");
+      other.Commit();
+      cancelled = Everything();
+    }
+    void StartCounting(int) override {}
+    void Advance(int) override {}
+
+    QStringList cancelled;
+
+   private:
+    Seam<ProgressSink> installed_{*this};
+  } other_user;
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("MĒNEŠA NOSLĒGŠANA!");
+  user.Expect("Cits lietotājs tikko mainīja aprēķinu. Pārbaudiet to un mēģiniet noslēgt vēlreiz.");
+  EXPECT_FALSE(NoslVudu());
+  EXPECT_EQ(OpenMonth(), Mar(1));
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 0);
+  EXPECT_TRUE(Everything() == other_user.cancelled);
 }
 
 TEST_F(MonthClosing, VacationDaysOfAClosedMonthAreWorkedOutAnew) {
