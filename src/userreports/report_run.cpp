@@ -38,7 +38,9 @@ Result ReportReading::Select(const QString& sql, const Params& params) const {
   try {
     Result result = FreeData().Reports().RunSelect(
         sql, params,
-        LongRead{.most_rows = kMostReportRows, .most_bytes = qint64(kMostReportMegabytes) << 20});
+        LongRead{.most_rows = kMostReportRows,
+                 .most_bytes = qint64(kMostReportMegabytes) << 20,
+                 .most_blob_bytes = qint64(kMostReportPictureMegabytes) << 20});
     if (stopped_) throw stop();
     return result;
   } catch (const DbError& error) {
@@ -53,6 +55,11 @@ Result ReportReading::Select(const QString& sql, const Params& params) const {
       case DbError::Kind::TooMuchData:
         throw Error(QString("Atskaitē ir vairāk nekā %1 MB datu; sašauriniet to.")
                         .arg(kMostReportMegabytes),
+                    error.Details());
+      case DbError::Kind::TooManyBlobBytes:
+        throw Error(QString("Atskaitē ir vairāk nekā %1 MB attēlu un citu bināro datu; "
+                            "sašauriniet to.")
+                        .arg(kMostReportPictureMegabytes),
                     error.Details());
       default:
         throw;

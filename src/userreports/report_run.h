@@ -19,6 +19,8 @@ struct ReportSource {
 // than fill the memory.
 inline constexpr int kMostReportRows = 300000;
 inline constexpr int kMostReportMegabytes = 256;
+// Of pictures and other binary values, apart: 300 employees' photos from a camera are some 500 MB.
+inline constexpr int kMostReportPictureMegabytes = 1024;
 
 // The statement the report runs: its own SQL, or the one its definition makes.
 QString ReportStatement(const ReportSource& report);
@@ -35,7 +37,8 @@ class ReportReading {
 
   // A statement that does not only read is refused before it runs, and so is an empty one.
   // "Pārtraukt" stops it in the database and the command without a word (Abort), and more than
-  // kMostReportRows rows, or more than kMostReportMegabytes of them, stop it with a message. The
+  // kMostReportRows rows, or more than kMostReportMegabytes of them, or than
+  // kMostReportPictureMegabytes of pictures, stop it with a message. The
   // windows answer meanwhile. Once "Pārtraukt" is pressed, every statement of the reading stops so.
   Result Select(const QString& sql, const Params& params = {}) const;
 

@@ -279,7 +279,9 @@ Result Database::RunSelect(const QString& sql, const Params& params, const LongR
       [&] {
         try {
           result = ReadSelect(connection, sql, params,
-                              {.most_rows = read.most_rows, .most_bytes = read.most_bytes},
+                              {.most_rows = read.most_rows,
+                               .most_bytes = read.most_bytes,
+                               .most_blob_bytes = read.most_blob_bytes},
                               &stop_reading_);
         } catch (...) {
           failure = std::current_exception();
@@ -322,9 +324,11 @@ Result Database::ReadSelect(Connection& connection, const QString& sql, const Pa
   Statement& statement = connection.Prepared(sql);
   if (!statement.IsSelect()) throw refuse();
   if (limit.most_rows < 0) return {};
-  return statement.Run(
-      connection.Transaction(), params, {},
-      {.most_rows = limit.most_rows, .most_bytes = limit.most_bytes, .stopped = stopped});
+  return statement.Run(connection.Transaction(), params, {},
+                       {.most_rows = limit.most_rows,
+                        .most_bytes = limit.most_bytes,
+                        .most_blob_bytes = limit.most_blob_bytes,
+                        .stopped = stopped});
 }
 
 Rows Database::Select(const QString& sql, const Params& params) { return Run(sql, params).rows; }

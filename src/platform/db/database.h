@@ -44,8 +44,10 @@ struct Result {
 struct LongRead {
   int most_rows = 0;  // One row more ends the read with a DbError TooManyRows; 0 sets no limit.
   // Rows that take more memory than this, as they are held, end it with a DbError TooMuchData; 0
-  // sets no limit.
+  // sets no limit. Binary blobs, such as photos, count apart, against `most_blob_bytes`: a list
+  // of employees with their photos holds far more of them than any text a report gives.
   qint64 most_bytes = 0;
+  qint64 most_blob_bytes = 0;
 };
 
 // One connection with one current transaction, which starts by itself and sees what others have
@@ -117,6 +119,7 @@ class Database {
   struct ReadLimit {
     int most_rows = 0;
     qint64 most_bytes = 0;
+    qint64 most_blob_bytes = 0;
   };
   Result ReadSelect(Connection& connection, const QString& sql, const Params& params,
                     const ReadLimit& limit, const std::atomic<bool>* stopped = nullptr);

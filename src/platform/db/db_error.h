@@ -18,9 +18,10 @@ class DbError : public Error {
     DoesNotFit,  // Too long, too large, or a character that the database cannot hold.
     Conflict,    // Another user holds the row.
     ConnectionLost,
-    Cancelled,    // Stopped by Database::Cancel.
-    TooManyRows,  // A long read gave more rows than it was allowed.
-    TooMuchData,  // A long read's rows held more than it was allowed.
+    Cancelled,         // Stopped by Database::Cancel.
+    TooManyRows,       // A long read gave more rows than it was allowed.
+    TooMuchData,       // A long read's rows held more than it was allowed.
+    TooManyBlobBytes,  // A long read's binary blobs held more than they were allowed.
   };
 
   DbError(Kind kind, QString message, QString details)

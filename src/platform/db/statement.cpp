@@ -13,18 +13,28 @@ using engine::Handle;
 using engine::Status;
 
 // What a row takes in memory as it is held: its values, and the texts and bytes they carry.
-qint64 HeldBytes(const Row& row) {
+// What a row holds: its values, and apart from them the bytes of its binary blobs.
+struct Held {
+  qint64 bytes = 0;
+  qint64 blob_bytes = 0;
+};
+
+Held HeldBy(const Row& row) {
   constexpr qint64 kBlockHeader = 16;  // of each text's or blob's own block
-  qint64 bytes = sizeof(Row) + row.Values().size() * qint64(sizeof(QVariant));
+  Held held{.bytes = qint64(sizeof(Row)) + row.Values().size() * qint64(sizeof(QVariant))};
   for (const QVariant& value : row.Values()) {
     if (value.typeId() == QMetaType::QString) {
-      bytes += kBlockHeader + value.toString().size() * qint64(sizeof(QChar));
+      held.bytes += kBlockHeader + value.toString().size() * qint64(sizeof(QChar));
     } else if (value.typeId() == QMetaType::QByteArray) {
-      bytes += kBlockHeader + value.toByteArray().size();
+      held.bytes += kBlockHeader;
+      held.blob_bytes += value.toByteArray().size();
     }
   }
-  return bytes;
+  return held;
 }
+
+// What is left of a bound, where one is set: never 0, which would set none.
+qint64 Left(qint64 most, qint64 held) { return most > 0 ? std::max<qint64>(most - held, 1) : 0; }
 using Firebird::IMessageMetadata;
 
 constexpr unsigned kUtf8 = 4;  // The character set's number, and also its bytes a character.
@@ -160,7 +170,7 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
                       const QString& unread_blobs_of, const RowCounting& counting) {
   Bind(transaction, params);
   Result result{.columns = columns_};
-  qint64 held = 0;
+  Held held;
   if (has_cursor_) {
     Handle<Firebird::IResultSet> cursor(
         statement_->openCursor(Status(), &transaction, input_->metadata.get(),
@@ -175,11 +185,21 @@ Result Statement::Run(Firebird::ITransaction& transaction, const Params& params,
                       QString("Vaicājums dod vairāk nekā %1 rindu.").arg(counting.most_rows), sql_);
       }
       // A blob is read whole into its value, so it is bounded as it is read, by what is left.
-      result.rows.push_back(ReadRow(transaction, unread_blobs_of,
-                                    counting.most_bytes > 0 ? counting.most_bytes - held : 0));
-      if (counting.most_bytes > 0) {
-        held += HeldBytes(result.rows.back());
-        if (held > counting.most_bytes) throw TooMuchData(counting.most_bytes);
+      result.rows.push_back(
+          ReadRow(transaction, unread_blobs_of,
+                  {.bytes = Left(counting.most_bytes, held.bytes),
+                   .blob_bytes = Left(counting.most_blob_bytes, held.blob_bytes)}));
+      const Held row = HeldBy(result.rows.back());
+      held.bytes += row.bytes;
+      held.blob_bytes += row.blob_bytes;
+      if (counting.most_bytes > 0 && held.bytes > counting.most_bytes) {
+        throw TooMuchData(counting.most_bytes);
+      }
+      if (counting.most_blob_bytes > 0 && held.blob_bytes > counting.most_blob_bytes) {
+        throw DbError(DbError::Kind::TooManyBlobBytes,
+                      QString("Vaicājuma rindu binārajās vērtībās ir vairāk nekā %1 baitu.")
+                          .arg(counting.most_blob_bytes),
+                      sql_);
       }
     }
     engine::Finish(cursor, &Firebird::IResultSet::close);
@@ -257,7 +277,7 @@ DbError Statement::TooMuchData(qint64 most_bytes) const {
 }
 
 Row Statement::ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of,
-                       qint64 most_bytes) {
+                       Room room) {
   QVariantList values;
   values.reserve(columns_->Count());
   for (int i = 0; i < columns_->Count(); ++i) {
@@ -268,13 +288,13 @@ Row Statement::ReadRow(Firebird::ITransaction& transaction, const QString& unrea
                (*columns_)[i].table == unread_blobs_of) {
       values.emplace_back(QVariant::fromValue(UnreadBlob{}));
     } else {
-      values.emplace_back(Read(transaction, slot, most_bytes));
+      values.emplace_back(Read(transaction, slot, room));
     }
   }
   return {columns_, std::move(values)};
 }
 
-QVariant Statement::Read(Firebird::ITransaction& transaction, const Slot& slot, qint64 most_bytes) {
+QVariant Statement::Read(Firebird::ITransaction& transaction, const Slot& slot, Room room) {
   switch (slot.type) {
     case SQL_TEXT: {
       const char* text = &output_->At<char>(slot.offset);
@@ -295,10 +315,11 @@ QVariant Statement::Read(Firebird::ITransaction& transaction, const Slot& slot, 
       return int{output_->At<FB_BOOLEAN>(slot.offset) != 0};
     case SQL_BLOB: {
       // A text holds up to two bytes for each byte of the blob.
-      const bool text = slot.subtype == isc_blob_text;
-      const QByteArray content = ReadBlob(transaction, output_->At<ISC_QUAD>(slot.offset),
-                                          text ? (most_bytes + 1) / 2 : most_bytes);
-      return text ? QVariant(QString::fromUtf8(content)) : content;
+      const ISC_QUAD id = output_->At<ISC_QUAD>(slot.offset);
+      if (slot.subtype == isc_blob_text) {
+        return QString::fromUtf8(ReadBlob(transaction, id, (room.bytes + 1) / 2));
+      }
+      return ReadBlob(transaction, id, room.blob_bytes, DbError::Kind::TooManyBlobBytes);
     }
     default:
       throw DbError(DbError::Kind::Other, "Vaicājumā ir neatbalstīta tipa kolonna.", sql_);
@@ -316,8 +337,8 @@ ISC_QUAD Statement::WriteBlob(Firebird::ITransaction& transaction, const QByteAr
   return id;
 }
 
-QByteArray Statement::ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id,
-                               qint64 most_bytes) {
+QByteArray Statement::ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id, qint64 most_bytes,
+                               DbError::Kind too_much) {
   Handle<Firebird::IBlob> blob(attachment_.openBlob(Status(), &transaction, &id, 0, nullptr));
   QByteArray content;
   char segment[kBlobSegment];
@@ -325,7 +346,7 @@ QByteArray Statement::ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id,
   while (blob->getSegment(Status(), sizeof segment, segment, &size) !=
          Firebird::IStatus::RESULT_NO_DATA) {
     if (most_bytes > 0 && content.size() + qint64(size) > most_bytes) {
-      throw DbError(DbError::Kind::TooMuchData,
+      throw DbError(too_much,
                     QString("Vaicājuma vērtība ir lielāka par %1 baitiem.").arg(most_bytes), sql_);
     }
     content.append(segment, size);

@@ -9,11 +9,19 @@ namespace meldrux {
 
 // Of a read that may be long: one row past `most_rows` (unless it is 0) stops it with a DbError
 // TooManyRows, rows that hold more than `most_bytes` (unless it is 0) with a DbError TooMuchData,
-// and `stopped` being set, from another thread, with a DbError Cancelled.
+// their binary blobs more than `most_blob_bytes` (unless it is 0) with TooManyBlobBytes, and
+// `stopped` being set, from another thread, with a DbError Cancelled.
 struct RowCounting {
   int most_rows = 0;
   qint64 most_bytes = 0;
+  qint64 most_blob_bytes = 0;
   const std::atomic<bool>* stopped = nullptr;
+};
+
+// What is left of each bound of a long read, where one is set; 0 is none.
+struct Room {
+  qint64 bytes = 0;
+  qint64 blob_bytes = 0;
 };
 
 // A prepared statement. Database keeps one for each text it has run and is the way to use them.
@@ -56,12 +64,12 @@ class Statement {
   void Bind(Firebird::ITransaction& transaction, const Params& params);
   void Write(Firebird::ITransaction& transaction, const Slot& slot, const Param& param);
   DbError TooMuchData(qint64 most_bytes) const;
-  // `most_bytes`, unless it is 0, bounds what the row's blobs may hold as they are read.
-  Row ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of,
-              qint64 most_bytes = 0);
-  QVariant Read(Firebird::ITransaction& transaction, const Slot& slot, qint64 most_bytes);
+  // The row's blobs are bounded as they are read, by what is left of each bound.
+  Row ReadRow(Firebird::ITransaction& transaction, const QString& unread_blobs_of, Room room = {});
+  QVariant Read(Firebird::ITransaction& transaction, const Slot& slot, Room room);
   ISC_QUAD WriteBlob(Firebird::ITransaction& transaction, const QByteArray& content);
-  QByteArray ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id, qint64 most_bytes = 0);
+  QByteArray ReadBlob(Firebird::ITransaction& transaction, ISC_QUAD id, qint64 most_bytes = 0,
+                      DbError::Kind too_much = DbError::Kind::TooMuchData);
 
   Firebird::IAttachment& attachment_;
   QString sql_;
