@@ -103,9 +103,13 @@ TEST_F(People, AReadOnlyConnectionRunsOnlyWhatReads) {
 TEST_F(People, ALongReadStopsPastItsRowsOrPastTheSizeOfThem) {
   // Some hundreds of rows of 16 KB each, as they are held.
   const QString wide = "SELECT LPAD('', 8000, 'x') AS X FROM RDB$FIELDS";
-  const auto outcome = [&](const LongRead& read) -> std::optional<DbError::Kind> {
+  // Binary blobs, such as photos, count apart from the values: 8 KB a row.
+  const QString pictures =
+      "SELECT CAST(LPAD('', 8000, 'x') AS BLOB SUB_TYPE 0) AS X FROM RDB$FIELDS";
+  const auto outcome = [&](const LongRead& read,
+                           const QString& sql = {}) -> std::optional<DbError::Kind> {
     try {
-      Db().RunSelect(wide, {}, read);
+      Db().RunSelect(sql.isEmpty() ? wide : sql, {}, read);
       return std::nullopt;
     } catch (const DbError& error) {
       return error.Cause();
@@ -114,20 +118,8 @@ TEST_F(People, ALongReadStopsPastItsRowsOrPastTheSizeOfThem) {
   EXPECT_EQ(outcome({.most_rows = 10}), DbError::Kind::TooManyRows);
   EXPECT_EQ(outcome({.most_bytes = 1 << 20}), DbError::Kind::TooMuchData);
   EXPECT_EQ(outcome({.most_rows = 100000, .most_bytes = qint64(100) << 20}), std::nullopt);
-
-  // Binary blobs, such as photos, count apart from the values: 8 KB a row.
-  const QString pictures =
-      "SELECT CAST(LPAD('', 8000, 'x') AS BLOB SUB_TYPE 0) AS X FROM RDB$FIELDS";
-  const auto pictures_outcome = [&](const LongRead& read) -> std::optional<DbError::Kind> {
-    try {
-      Db().RunSelect(pictures, {}, read);
-      return std::nullopt;
-    } catch (const DbError& error) {
-      return error.Cause();
-    }
-  };
-  EXPECT_EQ(pictures_outcome({.most_bytes = 1 << 20}), std::nullopt);
-  EXPECT_EQ(pictures_outcome({.most_bytes = 1 << 20, .most_blob_bytes = 1 << 20}),
+  EXPECT_EQ(outcome({.most_bytes = 1 << 20}, pictures), std::nullopt);
+  EXPECT_EQ(outcome({.most_bytes = 1 << 20, .most_blob_bytes = 1 << 20}, pictures),
             DbError::Kind::TooManyBlobBytes);
 }
 
