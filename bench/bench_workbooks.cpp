@@ -155,6 +155,19 @@ void WritePackage(const QString& path, Pieces sheet, Pieces strings = {}) {
   std::ignore = archive.release();  // Closing has freed it.
 }
 
+// The table of texts opened, up to its attributes, which the caller gives and closes.
+constexpr char kStringsHead[] =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+
+// A package whose sheet is one cell, the first of the texts that `strings` gives.
+void WriteSharedTexts(const QString& path, Pieces strings) {
+  WritePackage(path,
+               Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
+                    kSheetTail),
+               std::move(strings));
+}
+
 QByteArray Cell(const QByteArray& reference, qint64 value) {
   return "<c r=\"" + reference + "\"><v>" + QByteArray::number(value) + "</v></c>";
 }
@@ -291,22 +304,18 @@ bool WriteBenchWorkbook(const QString& kind, const QString& path) {
   } else if (kind == "strings") {
     constexpr qint64 kStrings = 30'000'000;
     constexpr qint64 kAPiece = 100'000;
-    WritePackage(
-        path,
-        Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
-             kSheetTail),
-        Repeated(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                 R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-                 R"(count="30000000" uniqueCount="30000000">)",
-                 kStrings / kAPiece,
-                 [](qint64 piece) {
-                   QByteArray texts;
-                   for (qint64 i = piece * kAPiece; i < (piece + 1) * kAPiece; ++i) {
-                     texts += "<si><t>" + QByteArray::number(i) + "</t></si>";
-                   }
-                   return texts;
-                 },
-                 "</sst>"));
+    WriteSharedTexts(path,
+                     Repeated(
+                         kStringsHead + QByteArray(R"( count="30000000" uniqueCount="30000000">)"),
+                         kStrings / kAPiece,
+                         [](qint64 piece) {
+                           QByteArray texts;
+                           for (qint64 i = piece * kAPiece; i < (piece + 1) * kAPiece; ++i) {
+                             texts += "<si><t>" + QByteArray::number(i) + "</t></si>";
+                           }
+                           return texts;
+                         },
+                         "</sst>"));
   } else if (kind == "far-column") {
     WritePackage(path, Once(kSheetHead + heading + "<row r=\"2\">" + Cell("ZZZZZZ2", 1) + "</row>" +
                             kSheetTail));
@@ -329,13 +338,11 @@ bool WriteBenchWorkbook(const QString& kind, const QString& path) {
                   },
                   kSheetTail));
   } else if (kind == "entities") {
-    WritePackage(path,
-                 Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
-                      kSheetTail),
-                 Once(WithDefinition("sst", EntityDeclaration()) +
-                      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-                      "<si>" +
-                      EntityText() + "</si></sst>"));
+    WriteSharedTexts(
+        path, Once(WithDefinition("sst", EntityDeclaration()) +
+                   R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                   "<si>" +
+                   EntityText() + "</si></sst>"));
   } else if (kind == "inline-entities") {
     WritePackage(path, Once(WithDefinition("worksheet", EntityDeclaration()) +
                             QByteArray(kSheetHead).mid(QByteArray(kSheetHead).indexOf("?>") + 2) +
@@ -373,34 +380,25 @@ bool WriteBenchWorkbook(const QString& kind, const QString& path) {
                            kSheetTail));
   } else if (kind == "long-text") {
     constexpr qint64 kPieces = 247;
-    WritePackage(
-        path,
-        Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
-             kSheetTail),
-        Repeated(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                 R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-                 "<si><t>",
-                 kPieces,
-                 [letters = std::make_shared<Letters>()](qint64) { return letters->Next(1 << 20); },
-                 "</t></si></sst>"));
+    WriteSharedTexts(path, Repeated(
+                               kStringsHead + QByteArray("><si><t>"), kPieces,
+                               [letters = std::make_shared<Letters>()](qint64) {
+                                 return letters->Next(1 << 20);
+                               },
+                               "</t></si></sst>"));
   } else if (kind == "texts") {
     constexpr qint64 kTexts = 990'000;
     constexpr qint64 kAPiece = 1'000;
-    WritePackage(
-        path,
-        Once(kSheetHead + QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") +
-             kSheetTail),
-        Repeated(R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                 R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)",
-                 kTexts / kAPiece,
-                 [letters = std::make_shared<Letters>()](qint64) {
-                   QByteArray texts;
-                   for (qint64 i = 0; i < kAPiece; ++i) {
-                     texts += "<si><t>" + letters->Next(236) + "</t></si>";
-                   }
-                   return texts;
-                 },
-                 "</sst>"));
+    WriteSharedTexts(path, Repeated(
+                               kStringsHead + QByteArray(">"), kTexts / kAPiece,
+                               [letters = std::make_shared<Letters>()](qint64) {
+                                 QByteArray texts;
+                                 for (qint64 i = 0; i < kAPiece; ++i) {
+                                   texts += "<si><t>" + letters->Next(236) + "</t></si>";
+                                 }
+                                 return texts;
+                               },
+                               "</sst>"));
   } else if (kind == "xls-unknown" || kind == "xls-empty") {
     // Four million records of a kind that no reader knows, after a heading and a row of one cell.
     const QByteArray unknown = BiffRecord(0x0FFF, kind == "xls-empty" ? "" : "x");
