@@ -270,6 +270,21 @@ bool AtcDarbVudu(int iskadri) {
   });
 }
 
+bool RecalculateEmployee(int iskadri) {
+  DataSet& parameters = DataUnitXE().Parameters();
+  const int status = parameters.Int("APR_STATUS");
+  const QDate month = parameters.Date("MEN_S");
+  if (!AtcDarbVudu(iskadri) || !AprVudu(iskadri)) return false;
+  if (status != static_cast<int>(CalculationStatus::NotCalculated)) {
+    // Only onto the month it was read of: another user may have closed it in the meantime.
+    Db().Execute("UPDATE N_PRM SET APR_STATUS = :status WHERE MEN_S = :month",
+                 {{"status", status}, {"month", month}});
+    UpdateAprRecord();
+  }
+  parameters.Reopen();
+  return true;
+}
+
 void UpdateAprRecord() {
   CopyCalculationToItsRow();
   Db().Commit();

@@ -25,6 +25,10 @@ bool AtcVudu();
 // Cancels it for one employee, without a question.
 bool AtcDarbVudu(int iskadri = kCurrentEmployee);
 
+// Cancels and calculates one employee anew; a complete calculation stays complete, if he was
+// calculated. False when either step failed, and was told.
+bool RecalculateEmployee(int iskadri);
+
 // Gives the open month's open `A_APR` row the number, name and status in `N_PRM`, and commits.
 void UpdateAprRecord();
 

@@ -170,18 +170,7 @@ void TAprForm::CancelCalculation() {
 // One employee calculated anew leaves a complete calculation complete, if he was calculated.
 void TAprForm::Recalculate() {
   if (!HasRight(Right::Calculate) || !HasRight(Right::CancelCalculation)) return;
-  OnEmployee("Pārrēķina", [](int employee) {
-    DataSet& parameters = DataUnitXE().Parameters();
-    const int status = parameters.Int("APR_STATUS");
-    const QDate month = parameters.Date("MEN_S");
-    if (!AtcDarbVudu(employee) || !AprVudu(employee)) return;
-    if (status == static_cast<int>(CalculationStatus::NotCalculated)) return;
-    // Only onto the month it was read of: another user may have closed it in the meantime.
-    Db().Execute("UPDATE N_PRM SET APR_STATUS = :status WHERE MEN_S = :month",
-                 {{"status", status}, {"month", month}});
-    UpdateAprRecord();
-    parameters.Reopen();
-  });
+  OnEmployee("Pārrēķina", [](int employee) { RecalculateEmployee(employee); });
 }
 
 void TAprForm::EditLine() {
