@@ -176,19 +176,31 @@ TEST_F(Host, AnExportAtAPathWhereALinkComesAndGoesNeverReachesTheDatabase) {
   EXPECT_GT(refused, 0);
 }
 
-// The half of the test below that it runs inside a filesystem of its own, that it fills.
-using HostChild = Test;
-
-TEST_F(Host, AFileLargerThanItsReaderTakesIsRefusedNamingItsSize) {
+TEST_F(Host, AnIncomingFileIsReadOnlyAsFarAsItsLimitAndOnlyWhenPlain) {
   const QString fits = folder.File("fits.csv");
   const QString larger = folder.File("larger.csv");
   WriteWholeFile(fits, QByteArray(1 << 20, 'x'));
   WriteWholeFile(larger, QByteArray((1 << 20) + 1, 'x'));
-  EXPECT_EQ(ReadWholeFile(fits, 1).size(), 1 << 20);
-  EXPECT_EQ(ErrorOf([&] { ReadWholeFile(larger, 1); }),
+  EXPECT_EQ(ReadIncomingFile(fits, 1).size(), 1 << 20);
+  EXPECT_EQ(ErrorOf([&] { ReadIncomingFile(larger, 1); }),
             QString("Failu %1 nevar nolasīt: tas ir lielāks par 1 MB.").arg(larger));
-  EXPECT_EQ(ReadWholeFile(larger).size(), (1 << 20) + 1);  // with no limit given
+
+  // A device that claims no size and never ends, a pipe that nobody writes, and a folder: each is
+  // refused at once, before a byte is taken.
+  const QString pipe = folder.File("tabele.csv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  for (const QString& path : {QString("/dev/zero"), pipe, folder.Path()}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(ErrorOf([&] { ReadIncomingFile(path, 1); }),
+              QString("Failu %1 nevar nolasīt: tas nav parasts fails.").arg(path));
+    EXPECT_EQ(ErrorOf([&] { RequirePlainFile(path); }),
+              QString("Failu %1 nevar nolasīt: tas nav parasts fails.").arg(path));
+  }
+  EXPECT_NO_THROW(RequirePlainFile(fits));
 }
+
+// The half of the test below that it runs inside a filesystem of its own, that it fills.
+using HostChild = Test;
 
 TEST_F(HostChild, AFileLargerThanTheRoomLeft) {
   const QString disk = FullDisk();

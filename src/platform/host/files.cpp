@@ -139,23 +139,79 @@ void WriteWholeFile(const QString& path, const QByteArray& content) {
   file.Commit();
 }
 
-QByteArray ReadWholeFile(const QString& path, int most_megabytes) {
+QByteArray ReadWholeFile(const QString& path) {
   QFile file(path);
-  const qint64 most = qint64(most_megabytes) << 20;
-  const auto refuse = [&] {
-    return Unreadable(path, QString("tas ir lielāks par %1 MB").arg(most_megabytes));
-  };
   if (!file.open(QIODevice::ReadOnly)) {
     throw Error(QString("Neizdevās nolasīt failu %1: %2").arg(path, file.errorString()));
   }
-  if (most > 0 && file.size() > most) throw refuse();
   const QByteArray content = file.readAll();
-  if (most > 0 && content.size() > most) throw refuse();  // it grew while it was read
   if (file.error() != QFile::NoError) {
     throw Error(QString("Neizdevās nolasīt failu %1: %2").arg(path, file.errorString()));
   }
   return content;
 }
+
+namespace {
+
+[[noreturn]] void FailToRead(const QString& path, int error) {
+  throw Error(QString("Neizdevās nolasīt failu %1: %2").arg(path, qt_error_string(error)));
+}
+
+// A descriptor of the plain file at the path, open for reading, or an Error. Opened without
+// waiting, for a pipe that nobody writes would otherwise hold the program until somebody does.
+class IncomingFile {
+ public:
+  explicit IncomingFile(const QString& path) : path_(path) {
+    descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor_ < 0) FailToRead(path, errno);
+    const int error = ::fstat(descriptor_, &status_) == 0 ? 0 : errno;
+    if (error == 0 && S_ISREG(status_.st_mode)) return;
+    ::close(descriptor_);
+    if (error != 0) FailToRead(path, error);
+    throw Unreadable(path, "tas nav parasts fails");
+  }
+  ~IncomingFile() { ::close(descriptor_); }
+  IncomingFile(const IncomingFile&) = delete;
+  IncomingFile& operator=(const IncomingFile&) = delete;
+
+  QByteArray Read(int most_megabytes) const {
+    const qint64 most = qint64(most_megabytes) << 20;
+    const auto refuse = [&] {
+      return Unreadable(path_, QString("tas ir lielāks par %1 MB").arg(most_megabytes));
+    };
+    if (status_.st_size > most) throw refuse();
+    // What the file system says of the size is only where to begin: the file may grow meanwhile.
+    QByteArray content(qsizetype(status_.st_size) + 1, Qt::Uninitialized);
+    qsizetype taken = 0;
+    for (;;) {
+      if (taken == content.size()) {
+        if (taken > most) throw refuse();
+        content.resize(std::min<qint64>(std::max<qint64>(2 * taken, 1 << 16), most + 1));
+      }
+      const ssize_t step = ::read(descriptor_, content.data() + taken, size_t(content.size() - taken));
+      if (step < 0 && errno == EINTR) continue;
+      if (step < 0) FailToRead(path_, errno);
+      if (step == 0) break;
+      taken += step;
+    }
+    if (taken > most) throw refuse();
+    content.truncate(taken);
+    return content;
+  }
+
+ private:
+  const QString path_;
+  int descriptor_ = -1;
+  struct stat status_ {};
+};
+
+}  // namespace
+
+QByteArray ReadIncomingFile(const QString& path, int most_megabytes) {
+  return IncomingFile(path).Read(most_megabytes);
+}
+
+void RequirePlainFile(const QString& path) { IncomingFile{path}; }
 
 QString UserDataFolder() {
   QString path =

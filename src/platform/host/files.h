@@ -47,9 +47,20 @@ void RefuseToWriteOver(const QString& path);
 // Writes the file whole, or throws an Error and leaves what was there.
 void WriteWholeFile(const QString& path, const QByteArray& content);
 
-// Throws an Error when the file cannot be read, or, with `most_megabytes` given, when it is larger
-// than that: refused before its bytes are read, since a file that came in may be of any size.
-QByteArray ReadWholeFile(const QString& path, int most_megabytes = 0);
+// The program's own files, and those it has just made: whole, or an Error. A file that comes in
+// from outside is read by ReadIncomingFile instead.
+QByteArray ReadWholeFile(const QString& path);
+
+// Every file that comes in is read through here, whatever it claims to be. A path that is not a
+// plain file (a pipe, a device, a folder) is refused before a byte is taken, for a pipe that nobody
+// writes would hold the program for good and a device never ends. The bytes are counted as they
+// are taken and the read stops past `most_megabytes`, so that a file that grows while it is read
+// is refused as a large one is. Throws an Error that names the file.
+QByteArray ReadIncomingFile(const QString& path, int most_megabytes);
+
+// Throws the Error that ReadIncomingFile would when the path is no plain file, for a reader that
+// hands the path on to a library of its own.
+void RequirePlainFile(const QString& path);
 
 // The program's folder among the user's data, which only that user can enter. Made on first use.
 QString UserDataFolder();
