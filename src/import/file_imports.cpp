@@ -27,7 +27,9 @@ const ImportFolder kStateFolder{"tab_dir3", "Imp"};
 constexpr int kMostFileMegabytes = 64;
 
 // Read before the import starts, so that a file refused is told in the message itself.
-QByteArray ReadImportFile(const QString& path) { return ReadIncomingFile(path, kMostFileMegabytes); }
+QByteArray ReadImportFile(const QString& path) {
+  return ReadIncomingFile(path, kMostFileMegabytes);
+}
 
 // Runs an import that is all or nothing and, when it fails, says that nothing of it stayed: the
 // reason of a file refused is the user's to read, `why` tells that of any other failure. True when

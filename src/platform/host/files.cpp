@@ -188,7 +188,8 @@ class IncomingFile {
         if (taken > most) throw refuse();
         content.resize(std::min<qint64>(std::max<qint64>(2 * taken, 1 << 16), most + 1));
       }
-      const ssize_t step = ::read(descriptor_, content.data() + taken, size_t(content.size() - taken));
+      const ssize_t step =
+          ::read(descriptor_, content.data() + taken, size_t(content.size() - taken));
       if (step < 0 && errno == EINTR) continue;
       if (step < 0) FailToRead(path_, errno);
       if (step == 0) break;
