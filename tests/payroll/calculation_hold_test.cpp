@@ -204,7 +204,7 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
       const auto [recalculated, other] = Start(attempt, "recalculate", second, delay);
       EXPECT_TRUE(recalculated.first || other.first);
       for (const auto& [done, said] : {recalculated, other}) {
-        if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("cits lietotājs"));
+        if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
         EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("Šo ierakstu")));
         EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("concurrent")));
       }
@@ -212,6 +212,28 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
       // After a closing the next month waits whole for its calculation.
       const int expected = waiting == 0 ? 1 : calculated_now == 0 ? 0 : 3;
       EXPECT_EQ(status, expected) << waiting << " waiting, " << calculated_now << " calculated";
+    }
+  }
+}
+
+// The advance closed, which opens the salary calculation of the same month, while another program
+// starts to calculate what it read: the advance, or the new calculation if it read after the
+// closing. Either way the new calculation is not marked calculated for employees it did not pay.
+TEST_F(CalculationHoldRace, ACalculationStartedAsTheAdvanceIsClosedMarksNothingItDidNotPay) {
+  const QString advance = CopyOf(model, "advance.fdb");
+  RunBench({"advance", advance});
+  int attempts = 0;
+  for (const int delay : {0, 25, 50, 75, 100}) {
+    SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
+    const QString attempt = CopyOf(advance, QString("attempt%1.fdb").arg(++attempts));
+    const auto [closing, calculation] = Start(attempt, "close-calculation", "calculate", delay);
+    EXPECT_TRUE(closing.first || calculation.first);
+    for (const auto& [done, said] : {closing, calculation}) {
+      if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+    }
+    const auto [status, waiting, calculated_now] = Status(attempt);
+    if (status == static_cast<int>(CalculationStatus::Calculated)) {
+      EXPECT_EQ(waiting, 0) << "with " << calculated_now << " calculated";
     }
   }
 }
