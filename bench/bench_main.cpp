@@ -68,6 +68,7 @@ constexpr char kUsage[] =
     "    given) before the open month.\n"
     "meldrux_bench calculate FILE [--kill-at-line N]\n"
     "meldrux_bench close FILE [--kill-at-line N]\n"
+    "meldrux_bench close-calculation FILE | cancel FILE | recalculate FILE | advance FILE\n"
     "meldrux_bench declaration FILE\n"
     "meldrux_bench bank-list FILE\n"
     "meldrux_bench bank-file FILE\n"
@@ -140,10 +141,13 @@ constexpr char kUsage[] =
     "    imports it as its button does and tells what the user was told. user-report-wide runs a\n"
     "    user report whose rows hold 16,000 letters each, user-report-value one of a text of some\n"
     "    500 MB.\n"
+    "    close-calculation closes the current calculation by its kind, as the calculation\n"
+    "    window does; cancel cancels it for everybody; recalculate calculates the first employee\n"
+    "    anew; advance cancels the calculation, makes it an advance and calculates that.\n"
     "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
-// standard error, and make the work fail.
+// standard error, and make the work fail. Warnings are told there too.
 class AgreeingUser : public Prompter {
  public:
   Answer Ask(const Prompt& prompt) override {
@@ -151,6 +155,8 @@ class AgreeingUser : public Prompter {
       failed = true;
       std::cerr << prompt.text.toStdString() << '\n';
       if (!prompt.details.isEmpty()) std::cerr << prompt.details.toStdString() << '\n';
+    } else if (prompt.kind == PromptKind::Warning) {
+      std::cerr << prompt.text.toStdString() << '\n';
     }
     switch (prompt.buttons) {
       case Buttons::Ok:
@@ -168,6 +174,32 @@ class AgreeingUser : public Prompter {
 };
 
 bool CalculateForAll() { return AprVudu(); }
+
+bool CloseCalculation() {
+  switch (DataUnitXE().Parameters().As<CalculationKind>("APR_VEIDS")) {
+    case CalculationKind::Advance:
+      return NoslAvanss();
+    case CalculationKind::Interim:
+      return NoslStrpizm();
+    default:
+      return NoslVudu();
+  }
+}
+
+bool RecalculateFirst() {
+  return RecalculateEmployee(Db().SelectValue("SELECT MIN(ISN) FROM N_KADRI").toInt());
+}
+
+// The salary calculation given up for an advance, as a second accountant might.
+bool ReplaceByAdvance() {
+  if (!AtcVudu()) return false;
+  DataSet& parameters = DataUnitXE().Parameters();
+  parameters.Edit();
+  parameters.Set("APR_VEIDS", CalculationKind::Advance);
+  parameters.Post();
+  Db().Commit();
+  return AprAvanss();
+}
 
 // The month before the open one, as the accountant sends it after closing.
 bool MakeDeclaration() {
@@ -951,7 +983,15 @@ int Run(const QStringList& arguments) {
         user);
   }
   if (command == "calculate") return Measure(path, CalculateForAll, user);
-  if (command == "close") return Measure(path, NoslVudu, user);
+  if (command == "close")
+    return Measure(
+        path, [] { return NoslVudu(); }, user);
+  if (command == "close-calculation") return Measure(path, CloseCalculation, user);
+  if (command == "cancel")
+    return Measure(
+        path, [] { return AtcVudu(); }, user);
+  if (command == "recalculate") return Measure(path, RecalculateFirst, user);
+  if (command == "advance") return Measure(path, ReplaceByAdvance, user);
   if (command == "declaration") return Measure(path, MakeDeclaration, user);
   if (command == "bank-list") return Measure(path, ReadBankList, user);
   if (command == "bank-file") return Measure(path, WriteBankFile, user);

@@ -12,13 +12,19 @@ bool ClaimEmployee(const TDarb& darb) {
                          {"men_s", darb.month.men_s},
                          {"waiting", CalculationStatus::NotCalculated},
                          {"calculated", CalculationStatus::Calculated}};
-  if (Db().Execute(R"(
-          UPDATE N_KADRI SET APR_STATUS = :calculated
-          WHERE ISN = :isn AND APR_STATUS = :waiting
-            AND EXISTS (SELECT 1 FROM N_PRM WHERE MEN_S = :men_s))",
-                   params) > 0) {
-    return true;
+  int claimed = 0;
+  try {
+    claimed = Db().Execute(R"(
+        UPDATE N_KADRI SET APR_STATUS = :calculated
+        WHERE ISN = :isn AND APR_STATUS = :waiting
+          AND EXISTS (SELECT 1 FROM N_PRM WHERE MEN_S = :men_s))",
+                           params);
+  } catch (const DbError& error) {
+    // Another user's run holds him: that run pays him, or leaves him waiting if it fails.
+    if (error.Cause() == DbError::Kind::Conflict) throw HeldByOtherRun();
+    throw;
   }
+  if (claimed > 0) return true;
   if (Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate() != darb.month.men_s) {
     throw OpenMonthMoved(darb.month.men_s);
   }

@@ -23,8 +23,8 @@ QString NameOf(const Record& employee) {
 // What went wrong, or wants a look, told in one box when the run is over.
 class Remarks {
  public:
-  void Add(const Record& employee, const QString& text, const QString& details = {}) {
-    lines_ << NameOf(employee) + ": " + text;
+  void Add(const Record& employee, const QString& text = {}, const QString& details = {}) {
+    lines_ << (text.isEmpty() ? NameOf(employee) : NameOf(employee) + ": " + text);
     details_ << (lines_.last() + "\n" + details).trimmed();
   }
 
@@ -62,7 +62,28 @@ enum class StatusFrom {
   Employees,
   // The run itself: complete when it was made for everybody and nobody failed.
   Run,
+  // As it stands under the hold: one employee's advance calculated anew changes nothing of it.
+  Held,
 };
+
+// An advance pays the same to everybody once: two at once would pay it twice.
+Beside BesideFor(CalculationKind kind) {
+  return kind == CalculationKind::Advance ? Beside::NoOtherRun : Beside::OtherRuns;
+}
+
+// The status of a salary or interim calculation as its employees stand, read within the present
+// transaction.
+CalculationStatus CountedStatus() {
+  const Row counts = Db().SelectOne(
+      "SELECT COUNT(*) EMPLOYED, SUM(IIF(APR_STATUS = :waiting, 1, 0)) WAITING FROM N_KADRI "
+      "WHERE APR_STATUS <> :not_employed",
+      {{"waiting", CalculationStatus::NotCalculated},
+       {"not_employed", CalculationStatus::NotEmployed}});
+  const int waiting = counts.Int("WAITING");
+  if (waiting == 0) return CalculationStatus::Calculated;
+  return waiting == counts.Int("EMPLOYED") ? CalculationStatus::NotCalculated
+                                           : CalculationStatus::PartlyCalculated;
+}
 
 // One pass over the selected employees, each of whom is stored whole or not at all.
 class Run {
@@ -100,13 +121,19 @@ class Run {
   // one that ends last writes it, knowing what both did.
   bool Finish(StatusFrom from) {
     const bool succeeded = DataUnitXE().AprErrorCount == 0;
-    hold_.HoldMonth();
-    const bool complete = from == StatusFrom::Employees ? !SomeoneWaits()
-                                                        : succeeded && iskadri_ == kAllEmployees &&
-                                                              filter_.trimmed().isEmpty();
-    SetStatus(complete ? CalculationStatus::Calculated : CalculationStatus::PartlyCalculated);
+    const CalculationStatus held = hold_.HoldMonth();
+    if (from == StatusFrom::Held) {
+      SetStatus(held);
+    } else {
+      const bool complete =
+          from == StatusFrom::Employees
+              ? !SomeoneWaits()
+              : succeeded && iskadri_ == kAllEmployees && filter_.trimmed().isEmpty();
+      SetStatus(complete ? CalculationStatus::Calculated : CalculationStatus::PartlyCalculated);
+    }
     ShowResults();
     notices_.Show(PromptKind::Warning, "Pārbaudiet šo darbinieku aprēķinu:");
+    held_.Show(PromptKind::Warning, "Šos darbiniekus pašlaik aprēķina cits lietotājs:");
     failures_.Show(PromptKind::Error, "Šiem darbiniekiem aprēķins neizdevās:");
     if (succeeded) msg("viss Ok...");
     return succeeded;
@@ -142,6 +169,7 @@ class Run {
     const auto* of_database = dynamic_cast<const DbError*>(&error);
     if (of_database && of_database->Cause() == DbError::Kind::ConnectionLost) throw;
     if (dynamic_cast<const OpenMonthMoved*>(&error)) throw;
+    if (dynamic_cast<const HeldByOtherRun*>(&error)) return held_.Add(employee);
     ++DataUnitXE().AprErrorCount;
     failures_.Add(employee, error.Message(), error.Details());
   }
@@ -153,12 +181,13 @@ class Run {
   Params params_;
   Rows employees_;
   Remarks notices_;
+  // Not failures: the other run pays them.
+  Remarks held_;
   Remarks failures_;
 };
 
-bool RunAdvance(int iskadri, const QString& filter) {
-  if (iskadri == kAllEmployees && !AskYesNo("Veikt avansa aprēķinu?")) return false;
-  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"), Beside::NoOtherRun);
+bool RunAdvance(const CalculationHold& hold, int iskadri, const QString& filter,
+                StatusFrom from = StatusFrom::Run) {
   const ProgressScope progress;
   msg("avansa aprēķins...");
   msg("sagatavoju datus...");
@@ -177,13 +206,10 @@ bool RunAdvance(int iskadri, const QString& filter) {
   } else {
     Db().Call("SET_VUDU", {{"iskadri", iskadri}});
   }
-  return run.Finish(StatusFrom::Run);
+  return run.Finish(from);
 }
 
-bool RunSalaryOrInterim(int iskadri, const QString& filter) {
-  if (iskadri == kAllEmployees && !AskYesNo("Veikt aprēķinu?")) return false;
-  // Before anything is changed: the month that the user was asked about is the one calculated.
-  const CalculationHold hold(DataUnitXE().Parameters().Date("MEN_S"));
+bool RunSalaryOrInterim(const CalculationHold& hold, int iskadri, const QString& filter) {
   const CalculationMonth month;
   NewVirsstPer(iskadri);
   Db().Commit();
@@ -215,74 +241,112 @@ bool RunSalaryOrInterim(int iskadri, const QString& filter) {
   return run.Finish(StatusFrom::Employees);
 }
 
-bool Cancel(const std::function<void()>& cancel) {
-  return Guarded([&] {
-    StartFromStoredRows();
-    UnitOfWork unit;
-    cancel();
-    unit.Commit();
-    ShowResults();
-    msg("viss Ok...");
-  });
+// Either kind, for the calculation `shown`, whose hold is taken once the user has agreed.
+bool RunShown(int iskadri, const QString& filter, const ShownCalculation& shown) {
+  const bool advance = shown.kind == CalculationKind::Advance;
+  if (iskadri == kAllEmployees &&
+      !AskYesNo(advance ? "Veikt avansa aprēķinu?" : "Veikt aprēķinu?")) {
+    return false;
+  }
+  // Before anything is changed: the calculation that the user was asked about is the one run.
+  const CalculationHold hold(shown, BesideFor(shown.kind));
+  return advance ? RunAdvance(hold, iskadri, filter) : RunSalaryOrInterim(hold, iskadri, filter);
+}
+
+// One employee's calculation cancelled, and the month's status as his and the others' stand, in
+// the transaction of the caller's hold.
+void CancelFor(int iskadri, CalculationKind kind, CalculationStatus held) {
+  msg("atjaunoju datus...");
+  CancelEmployeeCalculation(iskadri);
+  // An advance's employees keep their status, so the month keeps its own.
+  SetCalculationStatus(kind == CalculationKind::Advance ? held : CountedStatus());
+}
+
+void Cancelled() {
+  ShowResults();
+  msg("viss Ok...");
+}
+
+QString EmployeeName(int iskadri) {
+  return GetFieldText("N_KADRI", "VARDS", iskadri) + " " +
+         GetFieldText("N_KADRI", "UZVARDS", iskadri);
 }
 
 }  // namespace
 
-bool AprVudu(int iskadri, const QString& filter) {
+bool AprVudu(int iskadri, const QString& filter, const ShownCalculation& shown) {
   bool succeeded = false;
   Guarded([&] {
     StartFromStoredRows();
-    const auto kind = DataUnitXE().PrmTable.As<CalculationKind>("APR_VEIDS");
-    succeeded = kind == CalculationKind::Advance ? RunAdvance(iskadri, filter)
-                                                 : RunSalaryOrInterim(iskadri, filter);
+    succeeded = RunShown(iskadri, filter, shown);
   });
   return succeeded;
 }
 
-bool AprAvanss(int iskadri, const QString& filter) {
+bool AprAvanss(int iskadri, const QString& filter, const ShownCalculation& shown) {
   bool succeeded = false;
   Guarded([&] {
     StartFromStoredRows();
-    succeeded = RunAdvance(iskadri, filter);
+    if (iskadri == kAllEmployees && !AskYesNo("Veikt avansa aprēķinu?")) return;
+    const CalculationHold hold(shown, Beside::NoOtherRun);
+    succeeded = RunAdvance(hold, iskadri, filter);
   });
   return succeeded;
 }
 
-bool AtcVudu() {
+bool AtcVudu(const ShownCalculation& shown) {
   if (!AskYesNo("Atcelt aprēķinu?")) return false;
   const ProgressScope progress;
   msg("atceļu aprēķinu");
-  return Cancel([] {
+  return Guarded([&] {
+    StartFromStoredRows();
+    Db().Commit();
+    UnitOfWork unit;
+    // As a closing does: nobody may be calculating the month while everybody is cancelled.
+    HoldMonthForClosing(shown);
     Db().Call("ATC_ALL_VUDU", {});
     msg("atjaunoju datus...");
-    SetStatus(CalculationStatus::NotCalculated);
+    SetCalculationStatus(shown.kind == CalculationKind::Advance ? CalculationStatus::NotCalculated
+                                                                : CountedStatus());
+    unit.Commit();
+    Cancelled();
   });
 }
 
-bool AtcDarbVudu(int iskadri) {
+bool AtcDarbVudu(int iskadri, const ShownCalculation& shown) {
   if (iskadri == kCurrentEmployee) iskadri = DataUnitXE().KadriQuery.Key();
   const ProgressScope progress;
-  msg("atceļu aprēķinu: " + GetFieldText("N_KADRI", "VARDS", iskadri) + " " +
-      GetFieldText("N_KADRI", "UZVARDS", iskadri));
-  return Cancel([iskadri] {
-    msg("atjaunoju datus...");
-    CancelEmployeeCalculation(iskadri);
+  msg("atceļu aprēķinu: " + EmployeeName(iskadri));
+  return Guarded([&] {
+    StartFromStoredRows();
+    const CalculationHold hold(shown);
+    UnitOfWork unit;
+    CancelFor(iskadri, shown.kind, hold.HoldMonth());
+    unit.Commit();
+    Cancelled();
   });
 }
 
-bool RecalculateEmployee(int iskadri) {
-  DataSet& parameters = DataUnitXE().Parameters();
-  const int status = parameters.Int("APR_STATUS");
-  const QDate month = parameters.Date("MEN_S");
-  if (!AtcDarbVudu(iskadri) || !AprVudu(iskadri)) return false;
-  if (status != static_cast<int>(CalculationStatus::NotCalculated)) {
-    // Only onto the month it was read of: another user may have closed it in the meantime.
-    Db().Execute("UPDATE N_PRM SET APR_STATUS = :status WHERE MEN_S = :month",
-                 {{"status", status}, {"month", month}});
-    UpdateAprRecord();
-  }
-  parameters.Reopen();
-  return true;
+bool RecalculateEmployee(int iskadri, const ShownCalculation& shown) {
+  bool succeeded = false;
+  Guarded([&] {
+    StartFromStoredRows();
+    // The cancel and the run under one hold: a closing or a cancel for everybody comes before
+    // both or after both.
+    const CalculationHold hold(shown, BesideFor(shown.kind));
+    {
+      const ProgressScope progress;
+      msg("atceļu aprēķinu: " + EmployeeName(iskadri));
+      UnitOfWork unit;
+      CancelFor(iskadri, shown.kind, hold.HoldMonth());
+      unit.Commit();
+    }
+    succeeded = shown.kind == CalculationKind::Advance
+                    ? RunAdvance(hold, iskadri, {}, StatusFrom::Held)
+                    : RunSalaryOrInterim(hold, iskadri, {});
+  });
+  DataUnitXE().Parameters().Reopen();
+  return succeeded;
 }
 
 void UpdateAprRecord() {

@@ -20,11 +20,9 @@ struct Closing {
   std::function<void()> afterwards;
 };
 
-bool Close(const Closing& closing) {
+bool Close(const Closing& closing, const ShownCalculation& shown) {
   TDataUnitXE& data = DataUnitXE();
-  // The month that the user agrees to close, and the calculation as he saw it, which decides what
-  // is closed.
-  const QDate month = data.Parameters().Date("MEN_S");
+  // The calculation as the user saw it, which decides what is closed.
   const int status = data.Parameters().Int("APR_STATUS");
   if (!AskYesNo(closing.question)) return false;
   const Prompt warning{closing.warning, PromptKind::Warning, Buttons::OkCancel};
@@ -36,9 +34,9 @@ bool Close(const Closing& closing) {
     RefreshOpen({&data.Parameters(), &data.KadriQuery, &data.ArcTable, &data.ArcPrmTable});
     Db().Commit();
     UnitOfWork unit;
-    HoldMonthForClosing(month);
-    // Cancelled or calculated by another user since: a month is not closed without its pay.
-    if (Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt() != status) {
+    // Cancelled, calculated or replaced by another user since: a month is not closed without its
+    // pay.
+    if (static_cast<int>(HoldMonthForClosing(shown)) != status) {
       throw Error(
           "Cits lietotājs tikko mainīja aprēķinu. Pārbaudiet to un mēģiniet noslēgt vēlreiz.");
     }
@@ -57,30 +55,34 @@ bool Close(const Closing& closing) {
 
 }  // namespace
 
-bool NoslVudu() {
+bool NoslVudu(const ShownCalculation& shown) {
   DataUnitXE().Parameters().Reopen();
   if (DataUnitXE().PrmTable.As<CalculationStatus>("APR_STATUS") ==
       CalculationStatus::PartlyCalculated) {
     return Close({.question = "Noslēgt algas aprēķinu?",
                   .warning = kCalculationWarning,
-                  .procedure = "NOSL_APR"});
+                  .procedure = "NOSL_APR"},
+                 shown);
   }
   return Close({.question = "Noslēgt tekošo mēnesi?",
                 .warning = "MĒNEŠA NOSLĒGŠANA! Lai turpinātu nospiediet Ok...",
                 .procedure = "NOSL_VUDU",
-                .afterwards = PrepareNewMonth});
+                .afterwards = PrepareNewMonth},
+               shown);
 }
 
-bool NoslAvanss() {
+bool NoslAvanss(const ShownCalculation& shown) {
   return Close({.question = "Noslēgt avansa aprēķinu?",
                 .warning = "AVANSA APRĒĶINA NOSLĒGŠANA! Lai turpinātu nospiediet Ok...",
-                .procedure = "NOSL_AVANSS"});
+                .procedure = "NOSL_AVANSS"},
+               shown);
 }
 
-bool NoslStrpizm() {
+bool NoslStrpizm(const ShownCalculation& shown) {
   return Close({.question = "Noslēgt starpizmaksu aprēķinu?",
                 .warning = kCalculationWarning,
-                .procedure = "NOSL_STRPIZM"});
+                .procedure = "NOSL_STRPIZM"},
+               shown);
 }
 
 }  // namespace meldrux

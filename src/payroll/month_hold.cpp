@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/data_module.h"
 #include "core/months.h"
 #include "platform/db/database.h"
 
@@ -20,15 +21,29 @@ const QString kBeingClosed = "Mēnesi pašlaik noslēdz cits lietotājs.";
 const QString kBeingCalculated = "Mēnesi pašlaik aprēķina cits lietotājs.";
 const QString kTryAgain = " Mēģiniet vēlreiz, kad viņš būs beidzis.";
 
-// The open month, its row held by the present transaction until it ends; none while another holds
-// it.
-std::optional<QDate> HoldOpenMonth() {
+ShownCalculation CalculationOf(const Row& parameters) {
+  return {.month = parameters.Date("MEN_S"),
+          .number = parameters.Int("APR_NR"),
+          .kind = parameters.As<CalculationKind>("APR_VEIDS")};
+}
+
+// What the database holds now, next to what was shown.
+void Compare(const ShownCalculation& shown, const ShownCalculation& stored) {
+  if (stored.month != shown.month) throw OpenMonthMoved(shown.month);
+  if (stored != shown) throw CalculationChanged();
+}
+
+// The calculation as the database holds it now, its row held by the present transaction until
+// it ends; none while another holds it.
+std::optional<StoredCalculation> HoldRow(int attempts) {
   for (int attempt = 1;; ++attempt) {
     try {
-      return Db().SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK").toDate();
+      const Row row =
+          Db().SelectOne("SELECT MEN_S, APR_NR, APR_VEIDS, APR_STATUS FROM N_PRM WITH LOCK");
+      return StoredCalculation{CalculationOf(row), row.As<CalculationStatus>("APR_STATUS")};
     } catch (const DbError& error) {
       if (error.Cause() != DbError::Kind::Conflict) throw;
-      if (attempt == kAttempts) return std::nullopt;
+      if (attempt >= attempts) return std::nullopt;
     }
   }
 }
@@ -49,21 +64,37 @@ bool OthersCalculate() {
 
 }  // namespace
 
+ShownCalculation ShownCalculation::AsShown() {
+  DataSet& parameters = DataUnitXE().Parameters();
+  return {.month = parameters.Date("MEN_S"),
+          .number = parameters.Int("APR_NR"),
+          .kind = parameters.As<CalculationKind>("APR_VEIDS")};
+}
+
 OpenMonthMoved::OpenMonthMoved(QDate month)
     : Error("Atvērtais mēnesis vairs nav " + MonthCaption(month) +
             ": cits lietotājs to tikko noslēdza vai nomainīja. Mēģiniet vēlreiz.") {}
 
-CalculationHold::CalculationHold(QDate month, Beside beside) : month_(month) {
+CalculationChanged::CalculationChanged()
+    : Error(
+          "Cits lietotājs tikko noslēdza vai mainīja aprēķinu. Tagad redzams aprēķins, kāds tas "
+          "ir; pārbaudiet to un mēģiniet vēlreiz.") {}
+
+HeldByOtherRun::HeldByOtherRun() : Error("viņu pašlaik aprēķina cits lietotājs.") {}
+
+std::optional<StoredCalculation> HoldStoredCalculation(int attempts) { return HoldRow(attempts); }
+
+CalculationHold::CalculationHold(const ShownCalculation& shown, Beside beside) : shown_(shown) {
   // The other connections are seen as they were when the transaction first looked at them.
   Db().Commit();
   UnitOfWork start;
-  const std::optional<QDate> open = HoldOpenMonth();
-  if (!open) throw Error(kBeingClosed + kTryAgain);
-  if (*open != month_) throw OpenMonthMoved(month_);
+  const std::optional<StoredCalculation> stored = HoldRow(kAttempts);
+  if (!stored) throw Error(kBeingClosed + kTryAgain);
+  Compare(shown_, stored->calculation);
   // Another run shows its mark before it lets go of the row, so one that has begun is seen.
   if (beside == Beside::NoOtherRun && OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
   // A connection's own mark is not undone with its transaction, nor does it wait for a commit.
-  SetCalculatingMark(month_.toString(Qt::ISODate));
+  SetCalculatingMark(shown_.month.toString(Qt::ISODate));
   try {
     start.Commit();
   } catch (const Error&) {
@@ -85,23 +116,26 @@ void CalculationHold::Unmark() noexcept {
 }
 
 void CalculationHold::CheckMonth() const {
-  if (Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate() != month_) throw OpenMonthMoved(month_);
+  Compare(shown_, CalculationOf(Db().SelectOne("SELECT MEN_S, APR_NR, APR_VEIDS FROM N_PRM")));
 }
 
-void CalculationHold::HoldMonth() const {
-  const std::optional<QDate> open = HoldOpenMonth();
-  if (!open) throw Error(kBeingClosed + kTryAgain);
-  if (*open != month_) throw OpenMonthMoved(month_);
+CalculationStatus CalculationHold::HoldMonth() const {
+  const std::optional<StoredCalculation> stored = HoldRow(kAttempts);
+  if (!stored) throw Error(kBeingClosed + kTryAgain);
+  Compare(shown_, stored->calculation);
+  return stored->status;
 }
 
-void HoldMonthForClosing(QDate month) {
-  const std::optional<QDate> open = HoldOpenMonth();
-  if (!open) throw Error(kBeingClosed);
-  if (*open != month) {
-    throw Error("Šo mēnesi (" + MonthCaption(month) + ") tikko noslēdza cits lietotājs.");
+CalculationStatus HoldMonthForClosing(const ShownCalculation& shown) {
+  const std::optional<StoredCalculation> stored = HoldRow(kAttempts);
+  if (!stored) throw Error(kBeingClosed);
+  if (stored->calculation.month != shown.month) {
+    throw Error("Šo mēnesi (" + MonthCaption(shown.month) + ") tikko noslēdza cits lietotājs.");
   }
+  if (stored->calculation != shown) throw CalculationChanged();
   // No calculation can begin now, so one that has not shown its mark yet never will.
   if (OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
+  return stored->status;
 }
 
 }  // namespace meldrux

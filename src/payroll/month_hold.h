@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <optional>
 
+#include "core/calculation_state.h"
 #include "platform/host/error.h"
 
 // A calculation and a closing of the open month never run at once, also in two programs on one
@@ -9,8 +11,23 @@
 // holds it only while it begins and ends, and its connection carries a mark for as long as it
 // runs. A closing that finds such a mark is refused, and a calculation that cannot take the row is
 // refused before it changes anything. What a killed program held goes with its connection.
+//
+// Each of them holds the calculation that the user saw when he chose the command: closing an
+// advance or an interim payment keeps the month and opens a new calculation, so the month alone
+// would let a run go on into a calculation that nobody chose.
 
 namespace meldrux {
+
+// The current calculation as a window showed it when its button was pressed.
+struct ShownCalculation {
+  QDate month;
+  int number = 0;
+  CalculationKind kind = CalculationKind::Salary;
+
+  // As the data module's parameters row holds it now, the user's unsaved choice included.
+  static ShownCalculation AsShown();
+  bool operator==(const ShownCalculation&) const = default;
+};
 
 // The open month is no longer the one that the work began with.
 class OpenMonthMoved : public Error {
@@ -18,36 +35,62 @@ class OpenMonthMoved : public Error {
   explicit OpenMonthMoved(QDate month);
 };
 
+// The month is the same, but its calculation has been closed or changed by another user since it
+// was shown.
+class CalculationChanged : public Error {
+ public:
+  CalculationChanged();
+};
+
+// An employee whom another user's run has claimed and not yet let go of.
+class HeldByOtherRun : public Error {
+ public:
+  HeldByOtherRun();
+};
+
 // Whether a calculation may run beside other users' calculations of the month. A salary run claims
 // each employee before it pays him, so two of them share the work; an advance claims nobody, and
 // two at once would pay the same advance twice.
 enum class Beside { OtherRuns, NoOtherRun };
 
-// For as long as a calculation of `month` runs. Throws an Error for the user, and changes nothing,
-// when the month is being closed or is no longer open, or when another user is calculating it and
-// this run may not go beside him. Commits.
+// For as long as a calculation of `shown` runs. Throws an Error for the user, and changes nothing,
+// when the month is being closed, when the month or its calculation is no longer the one shown, or
+// when another user is calculating it and this run may not go beside him. Commits.
 class CalculationHold {
  public:
-  explicit CalculationHold(QDate month, Beside beside = Beside::OtherRuns);
+  explicit CalculationHold(const ShownCalculation& shown, Beside beside = Beside::OtherRuns);
   ~CalculationHold();
   CalculationHold(const CalculationHold&) = delete;
   CalculationHold& operator=(const CalculationHold&) = delete;
 
-  // Throws OpenMonthMoved when the month has changed since the run began.
+  const ShownCalculation& Shown() const { return shown_; }
+
+  // Throws OpenMonthMoved, or CalculationChanged, when the calculation is no longer the one shown.
   void CheckMonth() const;
-  // The same, and holds the parameters row until the present transaction ends.
-  void HoldMonth() const;
+  // The same, and holds the parameters row until the present transaction ends; gives the status
+  // that the calculation has now.
+  CalculationStatus HoldMonth() const;
 
  private:
   static void Unmark() noexcept;
 
-  const QDate month_;
+  const ShownCalculation shown_;
 };
 
-// Within the present transaction, before a closing of `month` changes anything: holds the
-// parameters row until the transaction ends. Throws an Error for the user when another user is
-// calculating or closing the month, or has closed it already. The transaction must be new, as it
-// sees the other connections as they were when it first looked.
-void HoldMonthForClosing(QDate month);
+// Within the present transaction, before work on the whole of the calculation `shown` (a closing,
+// or a cancel for everybody) changes anything: holds the parameters row until the transaction
+// ends and gives the calculation's status. Throws an Error for the user when another user is
+// calculating or closing the month, or has closed the month or closed or changed its calculation
+// since it was shown. The transaction must be new, as it sees the other connections as they were
+// when it first looked.
+CalculationStatus HoldMonthForClosing(const ShownCalculation& shown);
+
+// Within the present transaction: holds the parameters row until the transaction ends and gives
+// the calculation that it holds now, with its status; none while another user holds the row.
+struct StoredCalculation {
+  ShownCalculation calculation;
+  CalculationStatus status = CalculationStatus::NotCalculated;
+};
+std::optional<StoredCalculation> HoldStoredCalculation(int attempts);
 
 }  // namespace meldrux

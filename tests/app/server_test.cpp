@@ -48,7 +48,7 @@ QString RefusalOfClosing() {
   Db().Commit();
   try {
     const UnitOfWork closing;
-    HoldMonthForClosing(QDate(2024, 3, 1));
+    HoldMonthForClosing(ShownCalculation::AsShown());
     return {};
   } catch (const Error& refusal) {
     return refusal.Message();
@@ -61,7 +61,7 @@ TEST_F(OnServer, ACalculationAndAClosingByTwoCopiesKeepEachOtherAway) {
   std::optional<CalculationHold> calculating;
   {
     const Seam<Database> as_other(other);
-    calculating.emplace(QDate(2024, 3, 1));
+    calculating.emplace(ShownCalculation::AsShown());
   }
   EXPECT_EQ(RefusalOfClosing(),
             "Mēnesi pašlaik aprēķina cits lietotājs. Mēģiniet vēlreiz, kad viņš būs beidzis.");
@@ -74,10 +74,10 @@ TEST_F(OnServer, ACalculationAndAClosingByTwoCopiesKeepEachOtherAway) {
   }
 
   const UnitOfWork closing;
-  HoldMonthForClosing(QDate(2024, 3, 1));
+  HoldMonthForClosing(ShownCalculation::AsShown());
   const Seam<Database> as_other(other);
   try {
-    CalculationHold refused(QDate(2024, 3, 1));
+    CalculationHold refused(ShownCalculation::AsShown());
     ADD_FAILURE() << "a calculation began during the closing";
   } catch (const Error& refusal) {
     EXPECT_EQ(refusal.Message(),

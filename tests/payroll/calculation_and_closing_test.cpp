@@ -240,7 +240,7 @@ TEST_F(CalculationAndClosing, TwoCalculationsAtOnceLeaveTheMonthCalculated) {
     const QString attempt = CopyOf(model, QString("attempt%1.fdb").arg(delay));
     const auto [one, other] = Start(attempt, "calculate", "calculate", delay);
     for (const auto& [done, said] : {one, other}) {
-      if (said.contains("Šo ierakstu pašlaik maina cits lietotājs.")) ++met_the_other;
+      if (said.contains("Šos darbiniekus pašlaik aprēķina cits lietotājs:")) ++met_the_other;
     }
     const Months after = Read(attempt);
     ExpectWhole(after);

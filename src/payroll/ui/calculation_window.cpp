@@ -203,13 +203,14 @@ void TAprekinsForm::Operate(const std::function<void()>& operation) {
 void TAprekinsForm::Calculate() {
   if (!HasRight(Right::Calculate)) return;
   Operate([this] {
-    const CalculationKind kind = Kind();
+    // The kind decides the run, and is checked with the rest under the run's hold.
+    const ShownCalculation shown = ShownCalculation::AsShown();
     PostParameters();
     Audit("Aprēķina");
     Db().Commit();
     const QString filter = CheckAtlaseForm()->Chosen().GetWhere("AND", TableSet::OpenMonth);
-    kind == CalculationKind::Advance ? AprAvanss(kAllEmployees, filter)
-                                     : AprVudu(kAllEmployees, filter);
+    shown.kind == CalculationKind::Advance ? AprAvanss(kAllEmployees, filter, shown)
+                                           : AprVudu(kAllEmployees, filter, shown);
     Db().Commit();
   });
 }
@@ -217,16 +218,19 @@ void TAprekinsForm::Calculate() {
 void TAprekinsForm::CancelCalculation() {
   if (!HasRight(Right::CancelCalculation)) return;
   Operate([this] {
+    const ShownCalculation shown = ShownCalculation::AsShown();
     PostParameters();
     Audit("Atceļ");
-    AtcVudu();
+    AtcVudu(shown);
   });
 }
 
 void TAprekinsForm::CloseCalculation() {
   if (!HasRight(Right::CloseCalculation)) return;
   Operate([this] {
-    const CalculationKind kind = Kind();
+    // The kind decides the closing, and is checked with the rest under the closing's hold.
+    const ShownCalculation shown = ShownCalculation::AsShown();
+    const CalculationKind kind = shown.kind;
     PostParameters();
     Audit("Noslēdz");
     Db().Commit();
@@ -234,9 +238,9 @@ void TAprekinsForm::CloseCalculation() {
       Ask({.text = "Ar programmu strādā vēl kāds!", .kind = PromptKind::Error});
       return;
     }
-    kind == CalculationKind::Advance   ? NoslAvanss()
-    : kind == CalculationKind::Interim ? NoslStrpizm()
-                                       : NoslVudu();
+    kind == CalculationKind::Advance   ? NoslAvanss(shown)
+    : kind == CalculationKind::Interim ? NoslStrpizm(shown)
+                                       : NoslVudu(shown);
     Db().Commit();
   });
 }

@@ -1,0 +1,263 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include "core/data_module.h"
+#include "payroll/calculation_fixture.h"
+#include "payroll/calculation_run.h"
+#include "payroll/ui/launchers.h"
+#include "support/bench_program.h"
+
+// A second accountant at work on the same calculation, in a program of his own: what this one
+// shows is then older than what the database holds, and is refused where it would write into a
+// calculation that nobody here chose.
+
+namespace meldrux {
+namespace {
+
+using testing::HasSubstr;
+
+const char kChanged[] = "Cits lietotājs tikko noslēdza vai mainīja aprēķinu.";
+const char kHeldHeading[] = "Šos darbiniekus pašlaik aprēķina cits lietotājs:";
+
+QString BenchProgram() {
+  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
+}
+
+// The other program doing one piece of work: whether it was done, and what it told its user.
+class Other {
+ public:
+  Other(const QString& command, const QString& database) {
+    process_.start(BenchProgram(), {command, database});
+    EXPECT_TRUE(process_.waitForStarted());
+  }
+
+  std::pair<bool, QString> Finish() {
+    EXPECT_TRUE(process_.waitForFinished(60'000));
+    const bool done = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    return {done, QString::fromUtf8(process_.readAllStandardError())};
+  }
+
+ private:
+  QProcess process_;
+};
+
+void ByTheOther(const QString& command, const QString& database) {
+  const auto [done, said] = Other(command, database).Finish();
+  ASSERT_TRUE(done) << command.toStdString() << ": " << said.toStdString();
+}
+
+// What a stale command could have written: the calculation, its lines, the archive and the
+// employees. The window settles the status by the counts whenever it refreshes.
+QString Written() {
+  Db().Commit();
+  const Row row = Db().SelectOne(R"(
+      SELECT p.MEN_S, p.APR_NR, p.APR_VEIDS,
+             (SELECT COUNT(*) FROM A_PPM) LINES,
+             (SELECT COUNT(*) FROM A_ARCPRM) MONTHS_CLOSED,
+             (SELECT LIST(APR_STATUS) FROM (SELECT APR_STATUS FROM N_KADRI ORDER BY ISN)) STATUSES
+      FROM N_PRM p)");
+  return QStringList{row.Date("MEN_S").toString(Qt::ISODate),
+                     row.Text("APR_NR"),
+                     row.Text("APR_VEIDS"),
+                     row.Text("LINES"),
+                     row.Text("MONTHS_CLOSED"),
+                     row.Text("STATUSES")}
+      .join(u'|');
+}
+
+class HeldCalculation : public CalculationTest {
+ protected:
+  static QWidget& Window() {
+    auto* window = CheckAprekinsForm(nullptr);
+    window->Show();
+    return *window;
+  }
+
+  const int anna = Hire();
+  const int bruno = Hire({.name = "Bruno", .surname = "Kalns", .salary = 2000});
+};
+
+// Each calculation that is closed without the month opens the next one in the same month; a
+// window that showed the first one calculates nothing into the next.
+TEST_F(HeldCalculation, AWindowOfACalculationThatAnotherClosedCalculatesNothing) {
+  AddVacation(anna, {Mar(11), Mar(15)});
+  struct {
+    const char* what;
+    CalculationKind kind;
+    const char* question;
+    // Here, for Anna alone; otherwise the other calculates it after this window showed it.
+    bool calculated_here;
+  } cases[] = {
+      {"interim payment", CalculationKind::Interim, "Veikt aprēķinu?", false},
+      {"advance", CalculationKind::Advance, "Veikt avansa aprēķinu?", true},
+      {"salary for some", CalculationKind::Salary, "Veikt aprēķinu?", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetKind(c.kind);
+    DataUnitXE().Parameters().Reopen();
+    if (c.calculated_here) {
+      ASSERT_TRUE(c.kind == CalculationKind::Advance ? AprAvanss(anna) : AprVudu(anna));
+    }
+    QWidget& window = Window();
+    const QString number = TextOf(window, "Apr_nrDBComboBox");
+    ASSERT_TRUE(Find(window, "AprBitBtn").isEnabled());
+
+    if (!c.calculated_here) ByTheOther("calculate", database_path);
+    ByTheOther("close-calculation", database_path);
+    const QString closed = Written();
+    ASSERT_THAT(closed.toStdString(), testing::StartsWith("2024-03-01|"));
+
+    user.Expect(c.question, Answer::Yes);
+    user.Expect(kChanged);
+    Click(window, "AprBitBtn");
+    EXPECT_EQ(Written(), closed);
+    // And the window has moved on to the calculation that is open now.
+    EXPECT_NE(TextOf(Window(), "Apr_nrDBComboBox"), number);
+    Click(Window(), "IzietBitBtn");
+  }
+}
+
+TEST_F(HeldCalculation, NoslegtClosesNothingOfASalaryCalculationReplacedByAnAdvance) {
+  RunForAll();
+  QWidget& window = Window();
+  ASSERT_TRUE(Find(window, "NoslBitBtn").isEnabled());
+
+  ByTheOther("advance", database_path);
+  const QString replaced = Written();
+  ASSERT_THAT(replaced.toStdString(), HasSubstr("|2|"));
+
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  user.Expect(kChanged);
+  Click(window, "NoslBitBtn");
+  EXPECT_EQ(Written(), replaced);
+  EXPECT_EQ(OpenMonth(), Mar(1));
+}
+
+// The recalculation read the calculation while it was complete; everybody else has been cancelled
+// since.
+TEST_F(HeldCalculation, ARecalculationAfterEveryoneWasCancelledLeavesTheCalculationPartial) {
+  RunForAll();
+  ByTheOther("cancel", database_path);
+  EXPECT_TRUE(RecalculateEmployee(anna));
+  Db().Commit();
+  EXPECT_EQ(Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt(),
+            static_cast<int>(CalculationStatus::PartlyCalculated));
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 1);
+  EXPECT_EQ(Figure(bruno, "APR_STATUS"), 0);
+  EXPECT_EQ(Lines(bruno), "");
+}
+
+// Two programs on a made-up company of a few hundred employees, started a little apart.
+class CalculationHoldRace : public Test {
+ protected:
+  static constexpr int kEmployees = 200;
+
+  CalculationHoldRace() {
+    RunBench({"create", model, "--month", "2024-04", "--employees", QString::number(kEmployees),
+              "--closed", "1"});
+  }
+
+  QString CopyOf(const QString& original, const QString& name) const {
+    const QString copy = folder.File(name);
+    EXPECT_TRUE(QFile::copy(original, copy));
+    return copy;
+  }
+
+  static std::pair<std::pair<bool, QString>, std::pair<bool, QString>> Start(
+      const QString& database, const QString& first, const QString& second, int delay_ms) {
+    Other one(first, database);
+    QThread::msleep(delay_ms);
+    Other other(second, database);
+    return {one.Finish(), other.Finish()};
+  }
+
+  // The calculation's status, and its employees: waiting and calculated.
+  static std::tuple<int, int, int> Status(const QString& path) {
+    Database file;
+    file.Connect(PayrollAddress(path));
+    const Row row = file.SelectOne(R"(
+        SELECT p.APR_STATUS,
+               (SELECT COUNT(*) FROM N_KADRI WHERE APR_STATUS = 0) WAITING,
+               (SELECT COUNT(*) FROM N_KADRI WHERE APR_STATUS = 1) CALCULATED
+        FROM N_PRM p)");
+    return {row.Int("APR_STATUS"), row.Int("WAITING"), row.Int("CALCULATED")};
+  }
+
+  const QString model = folder.File("model.fdb");
+};
+
+// A cancel for everybody, or a closing, a little after one employee's recalculation: the one that
+// comes second is refused with the month's own words, or waits, and the status is that of the
+// employees.
+TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStatusOfTheEmployees) {
+  const QString calculated = CopyOf(model, "calculated.fdb");
+  RunBench({"calculate", calculated});
+  int attempts = 0;
+  for (const char* second : {"cancel", "close"}) {
+    for (const int delay : {0, 10, 20, 30, 40}) {
+      SCOPED_TRACE(testing::Message() << second << " " << delay << " ms after the recalculation");
+      const QString attempt = CopyOf(calculated, QString("attempt%1.fdb").arg(++attempts));
+      const auto [recalculated, other] = Start(attempt, "recalculate", second, delay);
+      EXPECT_TRUE(recalculated.first || other.first);
+      for (const auto& [done, said] : {recalculated, other}) {
+        if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+        EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("Šo ierakstu")));
+        EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("concurrent")));
+      }
+      const auto [status, waiting, calculated_now] = Status(attempt);
+      // After a closing the next month waits whole for its calculation.
+      const int expected = waiting == 0 ? 1 : calculated_now == 0 ? 0 : 3;
+      EXPECT_EQ(status, expected) << waiting << " waiting, " << calculated_now << " calculated";
+    }
+  }
+}
+
+// The advance closed, which opens the salary calculation of the same month, while another program
+// starts to calculate what it read: the advance, or the new calculation if it read after the
+// closing. Either way the new calculation is not marked calculated for employees it did not pay.
+TEST_F(CalculationHoldRace, ACalculationStartedAsTheAdvanceIsClosedMarksNothingItDidNotPay) {
+  const QString advance = CopyOf(model, "advance.fdb");
+  RunBench({"advance", advance});
+  int attempts = 0;
+  for (const int delay : {0, 25, 50, 75, 100}) {
+    SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
+    const QString attempt = CopyOf(advance, QString("attempt%1.fdb").arg(++attempts));
+    const auto [closing, calculation] = Start(attempt, "close-calculation", "calculate", delay);
+    EXPECT_TRUE(closing.first || calculation.first);
+    for (const auto& [done, said] : {closing, calculation}) {
+      if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+    }
+    const auto [status, waiting, calculated_now] = Status(attempt);
+    if (status == static_cast<int>(CalculationStatus::Calculated)) {
+      EXPECT_EQ(waiting, 0) << "with " << calculated_now << " calculated";
+    }
+  }
+}
+
+TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalculated) {
+  int named = 0;
+  int attempts = 0;
+  for (const int delay : {0, 0, 50}) {
+    SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
+    const QString attempt = CopyOf(model, QString("attempt%1.fdb").arg(++attempts));
+    const auto [one, other] = Start(attempt, "calculate", "calculate", delay);
+    for (const auto& [done, said] : {one, other}) {
+      EXPECT_TRUE(done) << said.toStdString();
+      EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("neizdevās")));
+      EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("concurrent")));
+      if (said.contains(kHeldHeading)) ++named;
+    }
+    const auto [status, waiting, calculated] = Status(attempt);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(waiting, 0);
+  }
+  // Otherwise the two never met.
+  EXPECT_GT(named, 0);
+}
+
+}  // namespace
+}  // namespace meldrux
