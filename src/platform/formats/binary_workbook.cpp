@@ -187,6 +187,11 @@ class CompoundDocument {
       if (type == kRootEntry && at == 0) {
         mini_stream_ = Chain(file_, table_, sector_size_, place.start, place.size, first_sector_);
       } else if (type == kStreamEntry) {
+        if (qint64(streams_.size()) == workbook_limits::kDocumentEntries) {
+          throw Unreadable(
+              file_.Path(),
+              QString("tajā ir vairāk nekā %1 straumju").arg(workbook_limits::kDocumentEntries));
+        }
         streams_.emplace(name.toLower(), place);
       }
     }
@@ -590,6 +595,9 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   }
 
   SheetReading reading(path);
+  const auto too_many = [&](qint64 most, const char* what) {
+    return Unreadable(path, QString("tajā ir vairāk nekā %1 %2").arg(most).arg(what));
+  };
   bool from_1904 = false;
   std::map<int, bool> own_formats;  // Whether each shows a date.
   std::vector<int> style_formats;
@@ -605,9 +613,17 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
         // Each looked at once: thousands of styles may show one.
         const int id = data.At<quint16>(0);
         own_formats[id] = IsDateFormat(id, UnicodeString(data, 2));
+        // Formats are numbered in two bytes, so the map holds at most 65,536 of them, whatever
+        // the count of records.
+        if (qint64(own_formats.size()) > workbook_limits::kNumberFormats) {
+          throw too_many(workbook_limits::kNumberFormats, "skaitļu formātu");
+        }
         break;
       }
       case kXf:
+        if (qint64(style_formats.size()) == workbook_limits::kCellStyles) {
+          throw too_many(workbook_limits::kCellStyles, "šūnu stilu");
+        }
         style_formats.push_back(data.At<quint16>(2));
         break;
       case kSst:
