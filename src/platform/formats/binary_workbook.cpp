@@ -72,6 +72,11 @@ class Bytes {
   }
   qsizetype Size() const { return content_.size(); }
   const QString& Path() const { return path_; }
+  // The bytes where they lie, for as long as the content lives.
+  QByteArray Raw(qsizetype offset, qsizetype size) const {
+    const QByteArrayView slice = Slice(offset, size);
+    return QByteArray::fromRawData(slice.data(), slice.size());
+  }
 
  private:
   QByteArrayView content_;
@@ -129,6 +134,20 @@ class CompoundDocument {
     if (size == 0) return {};
     // No chain holds more than the file.
     if (size > from.Size()) throw Unreadable(from.Path(), "tas ir bojāts");
+    // A program writes a stream in sectors one after another: it is read where it lies, not
+    // joined into a copy, which would hold a large workbook twice over.
+    if (size > 0) {
+      quint32 sector = start;
+      qsizetype covered = sector_size;
+      while (covered < size && sector < table.size() && table[sector] == sector + 1) {
+        ++sector;
+        covered += sector_size;
+      }
+      const qsizetype offset = base + qsizetype(start) * sector_size;
+      if (covered >= size && start < table.size() && offset + size <= from.Size()) {
+        return from.Raw(offset, size);
+      }
+    }
     QByteArray stream;
     if (size > 0) stream.reserve(size);
     for (quint32 sector = start; sector != kEndOfChain && (size < 0 || stream.size() < size);) {
@@ -141,7 +160,8 @@ class CompoundDocument {
     }
     if (size < 0) return stream;
     if (stream.size() < size) throw Unreadable(from.Path(), "tas ir bojāts");
-    return stream.left(size);
+    stream.truncate(size);
+    return stream;
   }
 
   void ReadAllocationTable() {
