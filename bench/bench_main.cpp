@@ -15,6 +15,7 @@
 
 #include "bank/payees.h"
 #include "bank/xml_payment_files.h"
+#include "bench/bench_counts.h"
 #include "bench/bench_incoming.h"
 #include "bench/bench_workbooks.h"
 #include "bench/made_up_company.h"
@@ -96,7 +97,7 @@ constexpr char kUsage[] =
     "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
     "meldrux_bench import-payments FILE WORKBOOK\n"
-    "meldrux_bench write-workbook KIND WORKBOOK | read-workbook WORKBOOK\n"
+    "meldrux_bench write-workbook KIND WORKBOOK | read-workbook WORKBOOK | check-archive ARCHIVE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
     "    that took and how many statements it ran. The next three read the open month's\n"
@@ -132,7 +133,9 @@ constexpr char kUsage[] =
     "    the workbook given, and import-payments its payments under the bonus code.\n"
     "    write-workbook writes a workbook of one of the kinds real, bomb, strings, far-column,\n"
     "    far-row and right-column, and read-workbook reads one as the imports do, without a\n"
-    "    database, and tells how many records it gave or why it was refused.\n"
+    "    database, and tells how many records it gave or why it was refused; it also writes the\n"
+    "    workbooks and archives of counts beyond bounds of bench_counts.h. check-archive ARCHIVE\n"
+    "    looks at a file as the backup does before it replaces it.\n"
     "    write-incoming DATABASE KIND PATH writes a time sheet, booklet or certificate file of "
     "one\n"
     "    of the kinds dbf-no-width, dbf-no-tab-number, csv-wide, csv-too-large, "
@@ -889,7 +892,14 @@ int Run(const QStringList& arguments) {
   if (command == "create") return Create(path, arguments.mid(2));
   if (command == "read-workbook" && arguments.size() == 2) return ReadWorkbook(path);
   if (command == "write-workbook" && arguments.size() == 3) {
-    return WriteBenchWorkbook(arguments[1], arguments[2]) ? EXIT_SUCCESS : kWrongUse;
+    return WriteBenchWorkbook(arguments[1], arguments[2]) ||
+                   WriteBenchCount(arguments[1], arguments[2])
+               ? EXIT_SUCCESS
+               : kWrongUse;
+  }
+  if (command == "check-archive" && arguments.size() == 2) {
+    CheckBenchArchive(path);
+    return EXIT_SUCCESS;
   }
   if ((command == "write-incoming" || command == "import-incoming") && arguments.size() == 4) {
     OpenCompany(path);

@@ -201,8 +201,10 @@ class Letters {
   std::mt19937 random_{36};
 };
 
+}  // namespace
+
 template <class T>
-QByteArray Little(T value) {
+static QByteArray Little(T value) {
   QByteArray bytes(sizeof value, 0);
   qToLittleEndian(value, bytes.data());
   return bytes;
@@ -212,7 +214,7 @@ QByteArray BiffRecord(quint16 type, const QByteArray& data) {
   return Little(type) + Little(quint16(data.size())) + data;
 }
 
-QByteArray BiffNumber(quint16 row, quint16 column, double value) {
+static QByteArray BiffNumber(quint16 row, quint16 column, double value) {
   return BiffRecord(0x0203, Little(row) + Little(column) + Little(quint16(15)) + Little(value));
 }
 
@@ -270,6 +272,8 @@ void WriteCompoundDocument(const QString& path, const QByteArray& stream) {
   }
   WriteWholeFile(path, padded(header) + data + directory + table);
 }
+
+namespace {
 
 void WriteRealSheet(const QString& path) {
   constexpr int kRows = 10'000;

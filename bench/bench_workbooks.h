@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,12 @@ QStringList BenchWorkbookKinds();
 
 // Writes the workbook of that kind; false for a kind there is none of.
 bool WriteBenchWorkbook(const QString& kind, const QString& path);
+
+// A record of a binary workbook's stream.
+QByteArray BiffRecord(quint16 type, const QByteArray& data);
+// The workbook stream of one sheet that holds these records after its own.
+QByteArray BiffStream(const QByteArray& cells);
+// A compound document that holds the stream as "Workbook", and nothing else.
+void WriteCompoundDocument(const QString& path, const QByteArray& stream);
 
 }  // namespace meldrux

@@ -32,13 +32,14 @@ constexpr char kArchiveNote[] = "archive";
 
 bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
-// The archive may replace only an earlier archive of ours, never a database or another file.
+// The archive may replace only an earlier archive of ours, never a database or another file. Ours
+// holds the one backup file, so the directory of whatever claims more is not read at all.
 void RequireArchivePath(const QString& archive) {
   if (IsDatabaseFile(archive)) {
     throw Error(QString("Arhīvu nevar ierakstīt datu bāzes failā %1.").arg(archive));
   }
   if (!QFileInfo::exists(archive)) return;
-  if (!IsFile(archive) || ZipEntryNames(archive) != QStringList{kBackupFile}) {
+  if (!IsFile(archive) || ZipEntryNames(archive, 1) != QStringList{kBackupFile}) {
     throw Error(
         QString("Fails %1 nav datu arhīvs, tāpēc to nevar aizstāt. Izvēlieties citu arhīva vārdu.")
             .arg(archive));

@@ -201,6 +201,31 @@ if mode == 'formats':
     parts['xl/styles.xml'] = ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
                               '<numFmts><numFmt numFmtId="200" formatCode="%s"/></numFmts><cellXfs>%s'
                               '</cellXfs></styleSheet>' % (code, '<xf numFmtId="200"/>' * 10000)).encode()
+def related(part, count):
+    links = ''.join('<Relationship Id="x%d" Type="t" Target="x"/>' % i for i in range(count))
+    parts[part] = parts[part].replace(b'</Relationships>', links.encode() + b'</Relationships>')
+if mode == 'relationships': related('xl/_rels/workbook.xml.rels', 10001)
+if mode == 'root-relationships': related('_rels/.rels', 10001)
+def styles(inside):
+    return ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">%s'
+            '</styleSheet>' % inside).encode()
+if mode == 'number-formats':
+    parts['xl/styles.xml'] = styles('<numFmts>%s</numFmts>' % ''.join(
+        '<numFmt numFmtId="%d" formatCode="0.0"/>' % (200 + i % 50) for i in range(10001)))
+if mode == 'cell-styles':
+    parts['xl/styles.xml'] = styles('<cellXfs>%s</cellXfs>' % ''.join(
+        '<xf numFmtId="%d"/>' % random.randrange(10 ** 6) for _ in range(65537)))
+if mode == 'entries':
+    for i in range(10001): parts['x/%d' % i] = b''
+if mode == 'entry-name': parts['x' * 1025] = b''
+if mode == 'namespaces':
+    # Each element declares fewer than it may, blanks around some of the '=', yet all three more.
+    declare = lambda level: ''.join(' xmlns:n%d_%d%s="u%d"' % (level, i, ' ' * (i % 2), i) for i in range(40))
+    parts[sheet] = rows(first + ''.join('<x%s>' % declare(level) for level in range(3)) + '</x>' * 3)
+if mode == 'passing-namespaces':
+    # As many elements one after another, each declaring as many as an element may.
+    declare = lambda: ''.join(' xmlns:n%d="u%d"' % (i, random.randrange(10 ** 9)) for i in range(90))
+    parts[sheet] = rows(first + ''.join('<x%s/><x%s></x>' % (declare(), declare()) for _ in range(500)))
 if mode == 'not-a-number': parts[sheet] = rows(first + '<row r="2"><c r="A2"><v>nan</v></c></row>')
 if mode == 'claimed': parts['xl/sharedStrings.xml'] = strings(30000000, 3)
 if mode == 'held': parts['xl/sharedStrings.xml'] = strings(3, 1000001)
@@ -284,6 +309,14 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"text-run", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
       {"characters", "tā tekstos kopā ir vairāk nekā 20000000 rakstzīmju", false},
       {"cells", "tā lapā ir vairāk nekā 1500000 šūnu", false},
+      {"relationships", "tās daļā xl/_rels/workbook.xml.rels ir vairāk nekā 10000 saišu"},
+      {"root-relationships", "tās daļā _rels/.rels ir vairāk nekā 10000 saišu"},
+      {"number-formats", "tās daļā xl/styles.xml ir vairāk nekā 10000 skaitļu formātu"},
+      {"cell-styles", "tās daļā xl/styles.xml ir vairāk nekā 65536 šūnu stilu"},
+      {"entries", "tajā ir vairāk nekā 10000 daļu"},
+      {"entry-name", "kādas tās daļas nosaukums ir garāks par 1024 baitiem"},
+      {"namespaces",
+       "tās daļā xl/worksheets/sheet1.xml vienlaikus ir spēkā vairāk nekā 100 nosaukumvietu"},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {
@@ -336,6 +369,16 @@ TEST(WorkbookReaderErrors, ReadsAWorkbookWrittenInUtf16) {
   WriteWorkbook(path, WorkbookKind::Xlsx, {{"Vārds", 12.5}, {"Ēriks", QDate(2024, 3, 1)}});
   OutputOf("/usr/bin/python3", {"-c", kHostile, path, "wide"});
   EXPECT_EQ(Lines(ReadFirstSheet(path)), (QStringList{"'Vārds'|12.5", "'Ēriks'|2024-03-01"}));
+}
+
+// The namespaces an element declares go with its end: a sheet that declares them anew in one
+// element after another is read.
+TEST(WorkbookReaderErrors, ReadsNamespacesDeclaredOneElementAfterAnother) {
+  PrivateFolder folder;
+  const QString path = folder.File("passing.xlsx");
+  WriteWorkbook(path, WorkbookKind::Xlsx, {{"a"}});
+  OutputOf("/usr/bin/python3", {"-c", kHostile, path, "passing-namespaces"});
+  EXPECT_EQ(Lines(ReadFirstSheet(path)), QStringList{"1"});
 }
 
 // Whether a style shows a date its format says, and thousands of styles may show one long format.
@@ -400,6 +443,13 @@ if mode == 'formats':
     own = record(0x041E, struct.pack('<HHB', 200, len(code), 0) + code)
     styles = record(0x00E0, struct.pack('<HH', 0, 200) + bytes(16)) * 60000
     data = document(workbook(cells, own + styles))
+if mode == 'styles':
+    data = document(workbook(cells, record(0x00E0, struct.pack('<HH', 0, 0) + bytes(16)) * 65537))
+if mode == 'number-formats':
+    own = lambda id: record(0x041E, struct.pack('<HHB', id, 3, 0) + b'0.0')
+    data = document(workbook(cells, b''.join(own(200 + i) for i in range(10001))))
+if mode == 'streams':
+    data = document(workbook(cells), entries=b''.join(entry('S%d' % i, 2, 0xFFFFFFFE, 0) for i in range(10001)))
 if mode == 'infinite': data = document(workbook(cells + number(3, 0, float('inf'))))
 if mode == 'far-date':
     # A number of the built-in date format, too large for any date.
@@ -446,6 +496,9 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
       {"rewritten", ""},
       {"long-text", "kāds tā teksts ir garāks par 32767 rakstzīmēm"},
       {"blanks", "tā lapā ir vairāk nekā 1500000 šūnu"},
+      {"styles", "tajā ir vairāk nekā 65536 šūnu stilu"},
+      {"number-formats", "tajā ir vairāk nekā 10000 skaitļu formātu"},
+      {"streams", "tajā ir vairāk nekā 10000 straumju"},
   };
   PrivateFolder folder;
   for (const auto& c : cases) {

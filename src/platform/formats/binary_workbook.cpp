@@ -72,6 +72,11 @@ class Bytes {
   }
   qsizetype Size() const { return content_.size(); }
   const QString& Path() const { return path_; }
+  // The bytes where they lie, for as long as the content lives.
+  QByteArray Raw(qsizetype offset, qsizetype size) const {
+    const QByteArrayView slice = Slice(offset, size);
+    return QByteArray::fromRawData(slice.data(), slice.size());
+  }
 
  private:
   QByteArrayView content_;
@@ -129,6 +134,20 @@ class CompoundDocument {
     if (size == 0) return {};
     // No chain holds more than the file.
     if (size > from.Size()) throw Unreadable(from.Path(), "tas ir bojāts");
+    // A program writes a stream in sectors one after another: it is read where it lies, not
+    // joined into a copy, which would hold a large workbook twice over.
+    if (size > 0) {
+      quint32 sector = start;
+      qsizetype covered = sector_size;
+      while (covered < size && sector < table.size() && table[sector] == sector + 1) {
+        ++sector;
+        covered += sector_size;
+      }
+      const qsizetype offset = base + qsizetype(start) * sector_size;
+      if (covered >= size && start < table.size() && offset + size <= from.Size()) {
+        return from.Raw(offset, size);
+      }
+    }
     QByteArray stream;
     if (size > 0) stream.reserve(size);
     for (quint32 sector = start; sector != kEndOfChain && (size < 0 || stream.size() < size);) {
@@ -141,7 +160,8 @@ class CompoundDocument {
     }
     if (size < 0) return stream;
     if (stream.size() < size) throw Unreadable(from.Path(), "tas ir bojāts");
-    return stream.left(size);
+    stream.truncate(size);
+    return stream;
   }
 
   void ReadAllocationTable() {
@@ -187,6 +207,11 @@ class CompoundDocument {
       if (type == kRootEntry && at == 0) {
         mini_stream_ = Chain(file_, table_, sector_size_, place.start, place.size, first_sector_);
       } else if (type == kStreamEntry) {
+        if (qint64(streams_.size()) == workbook_limits::kDocumentEntries) {
+          throw Unreadable(
+              file_.Path(),
+              QString("tajā ir vairāk nekā %1 straumju").arg(workbook_limits::kDocumentEntries));
+        }
         streams_.emplace(name.toLower(), place);
       }
     }
@@ -590,6 +615,9 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   }
 
   SheetReading reading(path);
+  const auto too_many = [&](qint64 most, const char* what) {
+    return Unreadable(path, QString("tajā ir vairāk nekā %1 %2").arg(most).arg(what));
+  };
   bool from_1904 = false;
   std::map<int, bool> own_formats;  // Whether each shows a date.
   std::vector<int> style_formats;
@@ -605,9 +633,17 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
         // Each looked at once: thousands of styles may show one.
         const int id = data.At<quint16>(0);
         own_formats[id] = IsDateFormat(id, UnicodeString(data, 2));
+        // Formats are numbered in two bytes, so the map holds at most 65,536 of them, whatever
+        // the count of records.
+        if (qint64(own_formats.size()) > workbook_limits::kNumberFormats) {
+          throw too_many(workbook_limits::kNumberFormats, "skaitļu formātu");
+        }
         break;
       }
       case kXf:
+        if (qint64(style_formats.size()) == workbook_limits::kCellStyles) {
+          throw too_many(workbook_limits::kCellStyles, "šūnu stilu");
+        }
         style_formats.push_back(data.At<quint16>(2));
         break;
       case kSst:

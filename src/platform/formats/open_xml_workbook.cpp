@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/host/error.h"
 
@@ -35,6 +38,12 @@ QString PartTooLarge(const QString& name, qint64 unpacked, qint64 packed) {
         .arg(kPackingRatio);
   }
   return {};
+}
+
+QString TooDeep(const QString& name) {
+  return QString("tās daļā %1 elementi ir cits citā vairāk nekā %2 līmeņos")
+      .arg(name)
+      .arg(kXmlDepth);
 }
 
 // Unpacks one part of the package as the XML reader asks for it, so that no part is ever held
@@ -145,6 +154,10 @@ class PartStream : public QIODevice {
           } else {
             markup_ = Markup::Tag;
             attributes_ = 0;
+            end_tag_ = c == '/';
+            declared_here_ = 0;
+            attribute_name_.clear();
+            name_ended_ = false;
             if (closes) markup_ = Markup::None;
           }
           break;
@@ -167,13 +180,23 @@ class PartStream : public QIODevice {
         case Markup::Tag:
           if (closes) {
             Enter(Markup::None);
+            if (const QString why = CloseTag(last_[1] == '/'); !why.isEmpty()) return why;
           } else if (c == '"' || c == '\'') {
             quote_ = c;
             markup_ = Markup::Quoted;
-          } else if (c == '=' && ++attributes_ > kXmlAttributes) {
-            return QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
-                .arg(name_)
-                .arg(kXmlAttributes);
+          } else if (c == '=') {
+            if (++attributes_ > kXmlAttributes) {
+              return QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
+                  .arg(name_)
+                  .arg(kXmlAttributes);
+            }
+            if (const QString why = Declares(); !why.isEmpty()) return why;
+          } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            // Blanks may stand between a name and its '='.
+            name_ended_ = true;
+          } else {
+            if (std::exchange(name_ended_, false)) attribute_name_.clear();
+            if (attribute_name_.size() < 6) attribute_name_ += c < 0x80 ? char(c) : '\x80';
           }
           break;
         case Markup::Quoted:
@@ -209,6 +232,39 @@ class PartStream : public QIODevice {
     }
     return {};
   }
+  // The attribute whose name ends at this '=' may declare a namespace, which holds for the
+  // element and all within it. The XML reader looks every prefixed name up among all those in
+  // scope, so that 250 elements within each other declaring 99 each made a file of 569 KB read for
+  // minutes.
+  QString Declares() {
+    const bool declares = attribute_name_ == "xmlns" || attribute_name_.starts_with("xmlns:");
+    attribute_name_.clear();
+    name_ended_ = false;
+    if (!declares) return {};
+    ++declared_here_;
+    if (in_scope_ + declared_here_ > kXmlNamespaces) {
+      return QString("tās daļā %1 vienlaikus ir spēkā vairāk nekā %2 nosaukumvietu")
+          .arg(name_)
+          .arg(kXmlNamespaces);
+    }
+    return {};
+  }
+  // At the end of a tag: an element's declarations come into scope, and go with its end.
+  QString CloseTag(bool empty_element) {
+    if (end_tag_) {
+      if (!namespaces_.empty()) {
+        in_scope_ -= namespaces_.back();
+        namespaces_.pop_back();
+      }
+      return {};
+    }
+    if (empty_element) return {};
+    // The XML reader refuses as deep a part as it reaches it; the bytes come before.
+    if (int(namespaces_.size()) >= kXmlDepth) return TooDeep(name_);
+    namespaces_.push_back(declared_here_);
+    in_scope_ += declared_here_;
+    return {};
+  }
   // Whether the two bytes before this one are those.
   bool After(std::string_view two) const { return last_[0] == two[0] && last_[1] == two[1]; }
   // A new run of text, or of markup, begins.
@@ -236,6 +292,15 @@ class PartStream : public QIODevice {
   static constexpr qsizetype kDeclarationCharacters = 1024;
   std::string instruction_;
   int attributes_ = 0;
+  // Of the tag being read: whether it ends an element, the start of the name of its attribute
+  // being read, and the namespaces it declares.
+  bool end_tag_ = false;
+  std::string attribute_name_;
+  bool name_ended_ = false;
+  int declared_here_ = 0;
+  // The namespaces each open element declares, and all of them together.
+  std::vector<int> namespaces_;
+  int in_scope_ = 0;
   QString refusal_;
 };
 
@@ -250,9 +315,7 @@ class XmlPart {
   QXmlStreamReader::TokenType readNext() {
     const QXmlStreamReader::TokenType token = reader_.readNext();
     if (token == QXmlStreamReader::StartElement && ++depth_ > kXmlDepth) {
-      throw Unreadable(path_, QString("tās daļā %1 elementi ir cits citā vairāk nekā %2 līmeņos")
-                                  .arg(name_)
-                                  .arg(kXmlDepth));
+      throw Unreadable(path_, TooDeep(name_));
     }
     if (token == QXmlStreamReader::EndElement) --depth_;
     return token;
@@ -301,10 +364,26 @@ class XmlPart {
   int depth_ = 0;
 };
 
+// Why the package's directory holds more entries than a workbook has, or empty. Opening the
+// archive reads every entry of its directory into memory, some four hundred bytes each, so 2.5
+// million empty ones took 968 MB: the entries are counted before. Each begins with its signature
+// in the file, so there are no more of them than the signature is found.
+QString TooManyEntries(QByteArrayView content) {
+  constexpr std::string_view kEntry("PK\x01\x02", 4);
+  qint64 entries = 0;
+  for (qsizetype at = content.indexOf(kEntry); at >= 0; at = content.indexOf(kEntry, at + 4)) {
+    if (++entries > kPackageEntries) {
+      return QString("tajā ir vairāk nekā %1 daļu").arg(kPackageEntries);
+    }
+  }
+  return {};
+}
+
 // The Office Open XML workbook: a ZIP archive of XML parts.
 class Package {
  public:
   Package(const QByteArray& content, const QString& path) : path_(path) {
+    if (const QString why = TooManyEntries(content); !why.isEmpty()) throw Unreadable(path, why);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(content.constData(), content.size(), 0, &error);
@@ -315,6 +394,17 @@ class Package {
       throw Unreadable(path, "tā nav darba burtnīca");
     }
     zip_error_fini(&error);
+    // Every part is looked up by its name among them all.
+    const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+      const char* name = zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+      if (name && qint64(std::strlen(name)) > kEntryNameBytes) {
+        zip_discard(archive_);
+        throw Unreadable(
+            path,
+            QString("kādas tās daļas nosaukums ir garāks par %1 baitiem").arg(kEntryNameBytes));
+      }
+    }
   }
   ~Package() { zip_discard(archive_); }
   Package(const Package&) = delete;
@@ -380,10 +470,16 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
   const QString folder = part.section(u'/', 0, -2);
   const QString rels =
       (folder.isEmpty() ? "" : folder + "/") + "_rels/" + part.section(u'/', -1) + ".rels";
+  qint64 count = 0;
   package.Read(rels, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship") {
         continue;
+      }
+      if (++count > kRelationships) {
+        throw Unreadable(
+            package.Path(),
+            QString("tās daļā %1 ir vairāk nekā %2 saišu").arg(rels).arg(kRelationships));
       }
       const auto attributes = reader.attributes();
       const QString target =
@@ -450,6 +546,11 @@ std::vector<bool> DateStyles(const Package& package, const QString& part) {
   std::vector<bool> dates;
   // Of the workbook's own formats, each looked at once: thousands of styles may show one.
   std::map<int, bool> own_formats;
+  qint64 formats = 0;
+  const auto too_many = [&](qint64 most, const char* what) {
+    return Unreadable(package.Path(),
+                      QString("tās daļā %1 ir vairāk nekā %2 %3").arg(part).arg(most).arg(what));
+  };
   package.Read(part, [&](XmlPart& reader) {
     bool in_cell_styles = false;
     while (!reader.atEnd()) {
@@ -457,11 +558,13 @@ std::vector<bool> DateStyles(const Package& package, const QString& part) {
       if (reader.isStartElement()) {
         const auto attributes = reader.attributes();
         if (reader.name() == u"numFmt") {
+          if (++formats > kNumberFormats) throw too_many(kNumberFormats, "skaitļu formātu");
           const int id = attributes.value("numFmtId").toInt();
           own_formats[id] = IsDateFormat(id, attributes.value("formatCode").toString());
         } else if (reader.name() == u"cellXfs") {
           in_cell_styles = true;
         } else if (reader.name() == u"xf" && in_cell_styles) {
+          if (qint64(dates.size()) == kCellStyles) throw too_many(kCellStyles, "šūnu stilu");
           const int id = attributes.value("numFmtId").toInt();
           const auto own = own_formats.find(id);
           dates.push_back(own == own_formats.end() ? IsDateFormat(id, QString()) : own->second);
@@ -508,9 +611,13 @@ bool IsOpenXmlPackage(const QByteArray& content) { return content.startsWith("PK
 
 SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
   const Package package(content, path);
-  const auto root = Relationships(package, "");
-  const QString book_part = root.contains("type:officeDocument") ? root.at("type:officeDocument")
-                                                                 : QString("xl/workbook.xml");
+  // Of the package's own relationships only the book's part is kept, not the map while the book's
+  // are read.
+  const QString book_part = [&] {
+    const auto root = Relationships(package, "");
+    return root.contains("type:officeDocument") ? root.at("type:officeDocument")
+                                                : QString("xl/workbook.xml");
+  }();
   const auto book_links = Relationships(package, book_part);
 
   SheetReading reading(path);

@@ -67,6 +67,22 @@ constexpr qint64 kSheetCells = 1'500'000;
 // A run of text, or a piece of markup, within a part of an .xlsx package: the XML reader holds
 // each whole before it gives any of it.
 constexpr qint64 kXmlRunBytes = 1LL << 20;
+// The namespaces declared for an element and all those around it: the XML reader looks each
+// prefixed name up among all of them. A sheet declares some ten, on its first element.
+constexpr int kXmlNamespaces = 100;
+// The entries of an .xlsx package: a workbook has some ten parts and a few more for each sheet.
+constexpr qint64 kPackageEntries = 10'000;
+// The name of an entry of such a package, in bytes: "xl/worksheets/sheet1.xml".
+constexpr qint64 kEntryNameBytes = 1'024;
+// The relationships of one part: the book has one for each sheet and a few more.
+constexpr qint64 kRelationships = 10'000;
+// The number formats of a workbook's own: some tens in a workbook, a few hundred at most.
+constexpr qint64 kNumberFormats = 10'000;
+// The cell styles of a workbook, in either format: spreadsheet programs keep fewer than 65,536.
+constexpr qint64 kCellStyles = 65'536;
+// The entries of the directory of an .xls file: a workbook has some five streams, and a few more
+// for each object it embeds.
+constexpr qint64 kDocumentEntries = 10'000;
 // The grids of the two formats.
 constexpr int kXlsxColumns = 16'384;
 constexpr int kXlsxRows = 1'048'576;

@@ -1,5 +1,6 @@
 #include "platform/formats/zip.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <memory>
 
 #include "platform/host/error.h"
 
@@ -83,15 +86,79 @@ QStringList UnfinishedArchives(const QString& archive_path) {
   return found;
 }
 
-QStringList ZipEntryNames(const QString& archive_path) {
-  int code = 0;
-  const Archive archive(zip_open(QFile::encodeName(archive_path).constData(), ZIP_RDONLY, &code),
-                        zip_discard);
-  if (!archive) return {};
+QStringList ZipEntryNames(const QString& archive_path, int most) {
+  // Opened without waiting for a writer, should the path be a pipe, and read only if plain.
+  const int descriptor =
+      ::open(QFile::encodeName(archive_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return {};
+  const std::unique_ptr<const int, void (*)(const int*)> closing(
+      &descriptor, [](const int* open) { ::close(*open); });
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  const qint64 size = status.st_size;
+  const auto read_at = [&](qint64 offset, qint64 count) {
+    QByteArray bytes;
+    if (offset < 0 || count < 0 || offset + count > size) return bytes;
+    bytes.resize(qsizetype(count));
+    qint64 taken = 0;
+    while (taken < count) {
+      const ssize_t step =
+          ::pread(descriptor, bytes.data() + taken, size_t(count - taken), off_t(offset + taken));
+      if (step < 0 && errno == EINTR) continue;
+      if (step <= 0) return QByteArray();
+      taken += step;
+    }
+    return bytes;
+  };
+
+  // The directory's end record is the last thing in the archive, but for a comment.
+  constexpr qint64 kEndRecord = 22;
+  constexpr qint64 kField = 0xFFFF;
+  const qint64 tail_size = std::min(size, kEndRecord + kField);
+  const QByteArray tail = read_at(size - tail_size, tail_size);
+  const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+  if (end < 0 || end + kEndRecord > tail.size()) return {};
+  const auto at = [](const QByteArray& bytes, qsizetype offset, int width) -> quint64 {
+    if (offset < 0 || offset + width > bytes.size()) return ~quint64(0);
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | quint8(bytes[offset + i]);
+    return value;
+  };
+  quint64 entries = at(tail, end + 10, 2);
+  quint64 directory_size = at(tail, end + 12, 4);
+  quint64 directory_at = at(tail, end + 16, 4);
+  // An archive of a file of 4 GB or more gives its directory in a record of larger fields, which
+  // the 20 bytes before the end record locate.
+  if (entries == 0xFFFF || directory_size == 0xFFFFFFFF || directory_at == 0xFFFFFFFF) {
+    constexpr qint64 kLocator = 20;
+    constexpr qint64 kLargeEndRecord = 56;
+    if (end < kLocator || tail.mid(end - kLocator, 4) != QByteArrayView("PK\x06\x07", 4)) return {};
+    const quint64 record_at = at(tail, end - kLocator + 8, 8);
+    if (record_at > quint64(size)) return {};
+    const QByteArray record = read_at(qint64(record_at), kLargeEndRecord);
+    if (!record.startsWith(QByteArrayView("PK\x06\x06", 4))) return {};
+    entries = at(record, 32, 8);
+    directory_size = at(record, 40, 8);
+    directory_at = at(record, 48, 8);
+  }
+  // What the directory claims is checked before any of it is read: an archive of a million
+  // entries would otherwise be listed whole.
+  constexpr quint64 kEntryHead = 46;
+  if (entries > quint64(std::max(most, 0)) ||
+      directory_size > entries * (kEntryHead + 3 * kField) || directory_at > quint64(size) ||
+      directory_size > quint64(size) - directory_at) {
+    return {};
+  }
+  const QByteArray directory = read_at(qint64(directory_at), qint64(directory_size));
   QStringList names;
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    names << QString::fromUtf8(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
+  qsizetype entry = 0;
+  for (quint64 i = 0; i < entries; ++i) {
+    if (directory.mid(entry, 4) != QByteArrayView("PK\x01\x02", 4)) return {};
+    const quint64 name_size = at(directory, entry + 28, 2);
+    const quint64 rest = at(directory, entry + 30, 2) + at(directory, entry + 32, 2);
+    if (entry + qsizetype(kEntryHead + name_size) > directory.size()) return {};
+    names << QString::fromUtf8(directory.mid(entry + qsizetype(kEntryHead), qsizetype(name_size)));
+    entry += qsizetype(kEntryHead + name_size + rest);
   }
   return names;
 }

@@ -15,7 +15,9 @@ void ZipFiles(const QString& archive_path, const QStringList& files,
 // it there. Only the user's own files.
 QStringList UnfinishedArchives(const QString& archive_path);
 
-// The names of the archive's entries; empty when the file is not a ZIP archive or cannot be read.
-QStringList ZipEntryNames(const QString& archive_path);
+// The names of the archive's entries, found from its directory alone, which is read only when it
+// claims at most `most` entries; empty when it claims more, or the path is no plain file, no ZIP
+// archive or cannot be read.
+QStringList ZipEntryNames(const QString& archive_path, int most);
 
 }  // namespace meldrux
