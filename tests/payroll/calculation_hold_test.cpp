@@ -175,16 +175,17 @@ class CalculationHoldRace : public Test {
     return {one.Finish(), other.Finish()};
   }
 
-  // The calculation's status, and its employees: waiting and calculated.
-  static std::tuple<int, int, int> Status(const QString& path) {
+  // The calculation's status, and its employees: waiting and calculated; and its kind.
+  static std::tuple<int, int, int, CalculationKind> Status(const QString& path) {
     Database file;
     file.Connect(PayrollAddress(path));
     const Row row = file.SelectOne(R"(
-        SELECT p.APR_STATUS,
+        SELECT p.APR_STATUS, p.APR_VEIDS,
                (SELECT COUNT(*) FROM N_KADRI WHERE APR_STATUS = 0) WAITING,
                (SELECT COUNT(*) FROM N_KADRI WHERE APR_STATUS = 1) CALCULATED
         FROM N_PRM p)");
-    return {row.Int("APR_STATUS"), row.Int("WAITING"), row.Int("CALCULATED")};
+    return {row.Int("APR_STATUS"), row.Int("WAITING"), row.Int("CALCULATED"),
+            row.As<CalculationKind>("APR_VEIDS")};
   }
 
   const QString model = folder.File("model.fdb");
@@ -204,11 +205,13 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
       const auto [recalculated, other] = Start(attempt, "recalculate", second, delay);
       EXPECT_TRUE(recalculated.first || other.first);
       for (const auto& [done, said] : {recalculated, other}) {
-        if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+        if (!done) {
+          EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+        }
         EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("Šo ierakstu")));
         EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("concurrent")));
       }
-      const auto [status, waiting, calculated_now] = Status(attempt);
+      const auto [status, waiting, calculated_now, kind] = Status(attempt);
       // After a closing the next month waits whole for its calculation.
       const int expected = waiting == 0 ? 1 : calculated_now == 0 ? 0 : 3;
       EXPECT_EQ(status, expected) << waiting << " waiting, " << calculated_now << " calculated";
@@ -229,10 +232,14 @@ TEST_F(CalculationHoldRace, ACalculationStartedAsTheAdvanceIsClosedMarksNothingI
     const auto [closing, calculation] = Start(attempt, "close-calculation", "calculate", delay);
     EXPECT_TRUE(closing.first || calculation.first);
     for (const auto& [done, said] : {closing, calculation}) {
-      if (!done) EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+      if (!done) {
+        EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+      }
     }
-    const auto [status, waiting, calculated_now] = Status(attempt);
-    if (status == static_cast<int>(CalculationStatus::Calculated)) {
+    // The advance calculated again, when it came first, leaves its employees as they were.
+    const auto [status, waiting, calculated_now, kind] = Status(attempt);
+    if (kind == CalculationKind::Salary &&
+        status == static_cast<int>(CalculationStatus::Calculated)) {
       EXPECT_EQ(waiting, 0) << "with " << calculated_now << " calculated";
     }
   }
@@ -251,7 +258,7 @@ TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalc
       EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("concurrent")));
       if (said.contains(kHeldHeading)) ++named;
     }
-    const auto [status, waiting, calculated] = Status(attempt);
+    const auto [status, waiting, calculated, kind] = Status(attempt);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(waiting, 0);
   }
