@@ -565,7 +565,7 @@ bool PrintNonResidents() {
 // Of everyone hired.
 bool WriteNoticesFiles() {
   const Notices notices = NoticesFromHires(QDate(1900, 1, 1), OpenMonthEnd(), {});
-  const Notices read_back = ReadNoticeListFile(NoticeListFile(notices));
+  const Notices read_back = ReadNoticeList(NoticeListFile(notices), "zinas.txt");
   return !notices.empty() && read_back.size() == notices.size() &&
          !NoticesFile(read_back).isEmpty() && NoticeLines(read_back).size() == notices.size();
 }

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "platform/db/database.h"
+#include "platform/formats/text.h"
 #include "platform/formats/windows1257.h"
 #include "platform/host/error.h"
 
@@ -37,10 +38,7 @@ QString ElementValue(const ForeignLine& line, QByteArrayView element) {
   return end < 0 ? QString() : line.Value(line.Bytes().sliced(from, end - from));
 }
 
-QString Quoted(const QString& value) {
-  constexpr int kShown = 40;
-  return '"' + (ForeignLine::IsLong(value) ? value.left(kShown) + "…" : value) + '"';
-}
+QString Quoted(const QString& value) { return '"' + ShownValue(value) + '"'; }
 
 QString Recoded(QString value) {
   // Latin letters, digits and signs read the same either way.

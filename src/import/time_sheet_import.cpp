@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/formats/dbase.h"
 #include "platform/formats/latvian.h"
+#include "platform/formats/text.h"
 #include "platform/formats/text_file.h"
 #include "platform/host/progress.h"
 
@@ -243,10 +244,7 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   // One longer than any tab number is none, whatever its start reads as.
   const int tab_number = ForeignLine::IsLong(tab_cell) ? 0 : tab_cell.toInt(&is_number);
   if (!is_number) {
-    // Its start is enough to find it by.
-    constexpr int kShown = 40;
-    const QString shown = tab_cell.size() > kShown ? tab_cell.left(kShown) + "…" : tab_cell;
-    throw Error("Tabeles numurs nav skaitlis: " + shown);
+    throw Error("Tabeles numurs nav skaitlis: " + ShownValue(tab_cell));
   }
   const int employee = writer.EmployeeOf(tab_number);
   if (employee == 0) return;

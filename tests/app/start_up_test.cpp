@@ -1,5 +1,6 @@
 #include "app/ui/start_up.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -80,6 +81,19 @@ TEST_F(FirstStart, SettingsThatCannotBeReadAreNamedAndLeftAsTheyAre) {
   EXPECT_EQ(RunProgram(), EXIT_FAILURE);
   EXPECT_EQ(ReadWholeFile(file), noise);
   EXPECT_FALSE(QFile::exists(UserDataFolder() + "/meldrux.fdb"));
+
+  // Nor is one read that is larger than any, or no file at all: a pipe would hold the program.
+  const QByteArray large = QByteArray("[General]\n") + QByteArray(5 << 20, 'x') + '\n';
+  WriteWholeFile(file, large);
+  user.Expect(file);
+  EXPECT_EQ(RunProgram(), EXIT_FAILURE);
+  EXPECT_EQ(ReadWholeFile(file).size(), large.size());
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+  user.Expect(file);
+  EXPECT_EQ(RunProgram(), EXIT_FAILURE);
+  EXPECT_FALSE(QFileInfo(file).isFile());
+  QFile::remove(file);
 }
 
 // The half of the test below that it runs inside a filesystem of its own, that it fills.

@@ -1,5 +1,8 @@
 #include "platform/formats/rtf.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include "support/readers.h"
 #include "support/test.h"
 
@@ -71,6 +74,18 @@ TEST_F(Rtf, WritesANameInBracesInOnePieceAndEscapesText) {
   ReadRtf(R"({\rtf1 Nr.\{DOK{\b _N}{\i R\} un})", document);
   EXPECT_THAT(WriteRtf(document).toStdString(), HasSubstr(R"(Nr.\{DOK_NR\}\plain)"));
   EXPECT_EQ(EscapeRtf(u"{Š}\\\t\uFB01"), "\\{\\u352?{}\\}\\\\\\tab \\u-1279?{}");
+}
+
+TEST_F(Rtf, StopsPastMoreParagraphsOrTabStopsThanAnyDocumentHas) {
+  QTextDocument document;
+  ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(100'000) + "b\\par c\\par }", document);
+  EXPECT_EQ(document.blockCount(), 100'001);
+  EXPECT_EQ(document.lastBlock().text(), "b");
+
+  ReadRtf("{\\rtf1\\pard" + QByteArray("\\tx150").repeated(100) + " a\\par\\pard\\tx300 b}",
+          document);
+  EXPECT_EQ(document.firstBlock().blockFormat().tabPositions().size(), 64);
+  EXPECT_EQ(document.lastBlock().blockFormat().tabPositions().size(), 1);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QTreeWidget>
 
@@ -125,6 +127,17 @@ TEST_F(EmployeeNotices, KeepsTheListInAFileOfItsOwn) {
                                                 expected.mid(expected.indexOf('\n') + 1));
   user.WillChoose(folder.File("bojats.txt"));
   user.Expect("Nepareiza faila 3. rinda");
+  Click(dialog, "btOpen");
+  EXPECT_THAT(Listed(dialog), ElementsAre("Anna Marija Bērziņa | 03.03.2025 | 11"));
+  // A line is quoted by its start, however long; a pipe is refused before it is read.
+  WriteWholeFile(folder.File("garš.txt"),
+                 expected.left(expected.indexOf('\n') + 1) + QByteArray(100'000, 'x') + "\r\n");
+  user.WillChoose(folder.File("garš.txt"));
+  user.Expect("Nepareiza faila 2. rinda: \"" + QString(40, u'x') + "…\"");
+  Click(dialog, "btOpen");
+  ASSERT_EQ(mkfifo(QFile::encodeName(folder.File("rinda")).constData(), 0600), 0);
+  user.WillChoose(folder.File("rinda"));
+  user.Expect("tas nav parasts fails");
   Click(dialog, "btOpen");
   EXPECT_THAT(Listed(dialog), ElementsAre("Anna Marija Bērziņa | 03.03.2025 | 11"));
   Click(dialog, "btClear");

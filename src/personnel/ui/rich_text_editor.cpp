@@ -7,7 +7,7 @@
 #include "core/confirmations.h"
 #include "core/rights.h"
 #include "personnel/ui/rich_text_report.h"
-#include "platform/host/files.h"
+#include "platform/formats/rtf.h"
 #include "platform/host/prompts.h"
 
 namespace meldrux {
@@ -234,7 +234,7 @@ void TEditForm::OnHide() {
 void TEditForm::LoadFile() {
   const QString path = ChooseFileToOpen({.filters = {"All files (*.*)|*.*", "RTF fails|*.rtf"}});
   if (path.isEmpty()) return;
-  DBRichEdit->SetRtf(ReadWholeFile(path));
+  DBRichEdit->SetRtf(ReadRtfFile(path));
   DBRichEdit->document()->setModified(true);
 }
 

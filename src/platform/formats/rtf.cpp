@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/formats/windows1257.h"
+#include "platform/host/files.h"
 
 namespace meldrux {
 namespace {
@@ -22,6 +23,11 @@ constexpr int kWidestTwips = 20'000;
 constexpr int kMostTabStops = 64;
 constexpr int kLongestFontName = 64;
 constexpr int kLongestRun = 1000;
+// A paragraph costs the document some hundred bytes and a few microseconds however short its mark:
+// a file of nothing but marks, two bytes each, would hold millions. A contract of a hundred pages
+// has a few thousand.
+constexpr int kMostParagraphs = 100'000;
+constexpr int kMostFileMegabytes = 32;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -86,6 +92,7 @@ struct Group {
   Destination destination = Destination::Body;
   Look look;
   QTextBlockFormat paragraph;
+  int tab_stops = 0;        // The paragraph's.
   int fallback_length = 1;  // The characters after \uN that are for readers without Unicode.
 };
 
@@ -291,6 +298,7 @@ class Reader {
       format.setAlignment(found->second);
     } else if (word == "pard") {
       format = {};
+      group_.tab_stops = 0;
     } else if (word == "li") {
       format.setLeftMargin(std::max(pixels, 0.0));
     } else if (word == "ri") {
@@ -298,8 +306,12 @@ class Reader {
     } else if (word == "fi") {
       format.setTextIndent(pixels);
     } else if (word == "tx") {
+      // Counted apart: the format gives its stops only as a copy, which each further one would
+      // take anew.
+      if (pixels <= 0 || group_.tab_stops == kMostTabStops) return true;
+      ++group_.tab_stops;
       auto stops = format.tabPositions();
-      if (pixels > 0 && stops.size() < kMostTabStops) stops.append({pixels, QTextOption::LeftTab});
+      stops.append({pixels, QTextOption::LeftTab});
       format.setTabPositions(stops);
     } else {
       return false;
@@ -378,6 +390,11 @@ class Reader {
 
   void EndParagraph() {
     if (group_.destination != Destination::Body) return;
+    if (++paragraphs_ > kMostParagraphs) {
+      // What follows is not read.
+      position_ = content_.size();
+      return;
+    }
     DecodeBytes();
     Flush();
     StartBlock();
@@ -406,6 +423,7 @@ class Reader {
   RunCutter runs_;
   QTextBlockFormat last_paragraph_;
   bool paragraph_ended_ = false;
+  int paragraphs_ = 0;
 };
 
 QByteArray Word(const char* word, double number) {
@@ -487,13 +505,18 @@ bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf
 
 void ReadRtf(QByteArrayView content, QTextDocument& document) {
   document.clear();
+  // What is read is no step to undo, and its steps would cost as much again as the document.
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
   if (IsRtf(content)) {
     Reader(content.trimmed(), document).Read();
   } else {
     document.setPlainText(RunCutter().Cut(DecodePlainText(content)));
   }
-  document.clearUndoRedoStacks();
+  document.setUndoRedoEnabled(undo);
 }
+
+QByteArray ReadRtfFile(const QString& path) { return ReadIncomingFile(path, kMostFileMegabytes); }
 
 QString RtfPlainText(QByteArrayView content) {
   QTextDocument document;

@@ -13,8 +13,13 @@ namespace meldrux {
 bool IsRtf(QByteArrayView content);
 
 // Replaces the document's text. Never fails: what is unknown is skipped, of damaged content it
-// takes what can be read, and content that is not RTF is plain text in UTF-8 or Windows-1257.
+// takes what can be read, and content that is not RTF is plain text in UTF-8 or Windows-1257. Past
+// more paragraphs than any document has, the rest is not read.
 void ReadRtf(QByteArrayView content, QTextDocument& document);
+
+// A document that comes in as a file, as ReadRtf takes it: an Error when it is no plain file or is
+// larger than any document, pictures and all.
+QByteArray ReadRtfFile(const QString& path);
 
 // The text alone, with "\n" between paragraphs.
 QString RtfPlainText(QByteArrayView content);

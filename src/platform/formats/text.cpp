@@ -2,6 +2,14 @@
 
 namespace meldrux {
 
+QString ShownValue(const QString& value) {
+  constexpr qsizetype kShown = 40;
+  if (value.size() <= kShown) return value;
+  // A letter outside the first plane is never cut in two.
+  const qsizetype cut = value[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+  return value.left(cut) + u'…';
+}
+
 int FindNthDelimiter(QChar delimiter, const QString& text, int n) {
   for (int i = 0; n > 0 && i < text.size(); ++i) {
     if (text[i] == delimiter && --n == 0) return i + 1;

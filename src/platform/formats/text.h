@@ -16,6 +16,10 @@ inline QString PadLeft(const QString& text, int width) {
 
 inline QString Spaces(int count) { return QString(std::max(count, 0), u' '); }
 
+// A line or a value of a file as a message quotes it: its first 40 characters and "…" when it is
+// longer. A value may be as long as its file, and its start is enough to find it by.
+QString ShownValue(const QString& value);
+
 // The position, counted from 1, of the n-th delimiter; 0 when there are fewer.
 int FindNthDelimiter(QChar delimiter, const QString& text, int n);
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/host/error.h"
+#include "platform/host/files.h"
 
 namespace meldrux {
 namespace {
@@ -84,10 +85,7 @@ class Section {
 
 // What the settings store writes is text. QSettings itself takes most other bytes for values of
 // its own, and would write its reading of them over the file.
-bool IsText(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray content = file.readAll();
+bool IsText(const QByteArray& content) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString text = utf8(content);
   return !utf8.hasError() && std::ranges::none_of(text, [](QChar c) {
@@ -131,15 +129,34 @@ QStringList RegGetValueNames(const QString& section) {
 
 QString SettingsFile() { return Section({}).File(); }
 
+// The file the settings store reads, found without reading it: the store reads its file as it is
+// made, and the organisation's own file, which the program never writes, lies beside its folder.
+QString SettingsFilePath() {
+  const QSettings organisation(QSettings::NativeFormat, QSettings::UserScope, "Pordelt");
+  return QFileInfo(organisation.fileName()).dir().filePath("Pordelt/Meldrux.conf");
+}
+
 void RequireReadableSettings() {
-  const QSettings settings("Pordelt", "Meldrux");
-  const QFileInfo file(settings.fileName());
-  if (!file.exists() || (settings.status() == QSettings::NoError && IsText(file.filePath()))) {
-    return;
+  // Looked at before the settings store reads it, which it would do whole, whatever it is.
+  const QString path = SettingsFilePath();
+  const auto refuse = [&] {
+    throw Error(QString("Iestatījumus nevar nolasīt no faila %1. Fails ir atstāts, kā bija: "
+                        "salabojiet to vai atjaunojiet no kopijas un sāciet programmu vēlreiz.")
+                    .arg(path));
+  };
+  const QFileInfo file(path);
+  if (!file.exists()) return;
+  QByteArray content;
+  try {
+    // The database list, the folders last chosen and the windows' places: some kilobytes.
+    constexpr int kMostSettingsMegabytes = 4;
+    content = ReadIncomingFile(path, kMostSettingsMegabytes);
+  } catch (const Error&) {
+    refuse();
   }
-  throw Error(QString("Iestatījumus nevar nolasīt no faila %1. Fails ir atstāts, kā bija: "
-                      "salabojiet to vai atjaunojiet no kopijas un sāciet programmu vēlreiz.")
-                  .arg(settings.fileName()));
+  if (!IsText(content)) refuse();
+  const QSettings settings("Pordelt", "Meldrux");
+  if (settings.status() != QSettings::NoError) refuse();
 }
 
 }  // namespace meldrux

@@ -202,7 +202,9 @@ void DbImage::paintEvent(QPaintEvent* event) {
 }
 
 QByteArray ReadPictureFile(const QString& path) {
-  QByteArray content = ReadWholeFile(path);
+  // A photo from a camera is a few megabytes, and a logo a few hundred kilobytes.
+  constexpr int kMostPictureMegabytes = 32;
+  QByteArray content = ReadIncomingFile(path, kMostPictureMegabytes);
   if (QImage::fromData(content).isNull()) throw Error(QString("Fails %1 nav attēls.").arg(path));
   return content;
 }

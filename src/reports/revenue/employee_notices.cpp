@@ -11,6 +11,7 @@
 #include "platform/formats/xml_writer.h"
 #include "platform/host/clock.h"
 #include "platform/host/error.h"
+#include "platform/host/files.h"
 
 namespace meldrux {
 namespace {
@@ -20,6 +21,10 @@ constexpr char kListEnd[] = "[END]";
 constexpr int kKeyWidth = 10;
 constexpr int kDateWidth = 10;
 constexpr int kCodeWidth = 10;
+// A list holds a line for each notice of a period, some 35 bytes each: no employer's list comes
+// near either bound, and a list at both takes a few tens of megabytes to show.
+constexpr int kMostListMegabytes = 8;
+constexpr qsizetype kMostNotices = 100'000;
 
 QString TrimmedName(const Record& row) {
   return row.Text("VARDS").trimmed() + " " + row.Text("UZVARDS").trimmed();
@@ -147,31 +152,49 @@ QByteArray NoticeListFile(const Notices& notices) {
   return Windows1257Lines(lines);
 }
 
-Notices ReadNoticeListFile(const QByteArray& bytes,
-                           const std::function<void(const Notices&)>& read) {
-  // Written in the older code page; read whatever an editor may have saved it as since.
-  const QStringList lines = ForeignTextLines(bytes);
-  if (lines.value(0) != kListHeader) throw Error("Nepariezais izvēlēta faila formāts");
+Notices ReadNoticeListFile(const QString& path, const std::function<void(const Notices&)>& read) {
+  return ReadNoticeList(ReadIncomingFile(path, kMostListMegabytes), path, read);
+}
 
-  const auto facts = ReadEmployeeFacts();
+Notices ReadNoticeList(const QByteArray& bytes, const QString& path,
+                       const std::function<void(const Notices&)>& read) {
+  // Written in the older code page; read whatever an editor may have saved it as since. A line at
+  // a time where it lies, for a file of many short lines would cost many times its size as texts.
+  qsizetype number = 0;
+  bool ended = false;
   Notices notices;
-  for (qsizetype index = 1; index < lines.size() && lines[index] != kListEnd; ++index) {
-    const QString& line = lines[index];
-    bool number = false;
-    const int employee = line.left(kKeyWidth).trimmed().toInt(&number);
-    if (!number) {
+  std::unordered_map<int, EmployeeFacts> facts;
+  ForeignText(bytes).ForEachLine([&](const ForeignLine& line) {
+    if (ended) return;
+    const QString text = line.Value(line.Bytes());
+    if (++number == 1) {
+      if (text != kListHeader) throw Error("Nepariezais izvēlēta faila formāts");
+      facts = ReadEmployeeFacts();
+      return;
+    }
+    if (text == kListEnd) {
+      ended = true;
+      return;
+    }
+    if (qsizetype(notices.size()) == kMostNotices) {
+      throw Unreadable(path, QString("tajā ir vairāk nekā %1 ziņu").arg(kMostNotices));
+    }
+    bool is_number = false;
+    const int employee = text.left(kKeyWidth).trimmed().toInt(&is_number);
+    if (!is_number) {
       // What came before the wrong line is kept, as it has been read.
       if (read) read(notices);
-      throw Error(QString("Nepareiza faila %1. rinda: \"%2\"").arg(index + 1).arg(line));
+      throw Error(QString("Nepareiza faila %1. rinda: \"%2\"").arg(number).arg(ShownValue(text)));
     }
     const auto found = facts.find(employee);
     notices.push_back({.employee = employee,
                        .name = found == facts.end() ? " "
                                                     : found->second.first_name.trimmed() + " " +
                                                           found->second.surname.trimmed(),
-                       .date_text = line.mid(kKeyWidth + 1, kDateWidth).trimmed(),
-                       .code = line.mid(kKeyWidth + kDateWidth + 2, kCodeWidth).trimmed()});
-  }
+                       .date_text = text.mid(kKeyWidth + 1, kDateWidth).trimmed(),
+                       .code = text.mid(kKeyWidth + kDateWidth + 2, kCodeWidth).trimmed()});
+  });
+  if (number == 0) throw Error("Nepariezais izvēlēta faila formāts");
   return notices;
 }
 

@@ -28,11 +28,15 @@ Notices NoticesFromDocuments(QDate from, QDate to, const Selection& selection);
 Notices NoticesFromHires(QDate from, QDate to, const Selection& selection);
 
 // The list in a text file of the program's own, and back. Reading takes the names anew from the
-// employees' records; a file of another kind is an Error. So is a line without an employee's key,
-// before which `read` is given the lines read until then.
+// employees' records; a file of another kind is an Error, and so is one larger or of more lines
+// than any list. So is a line without an employee's key, before which `read` is given the lines
+// read until then.
 QByteArray NoticeListFile(const Notices& notices);
-Notices ReadNoticeListFile(const QByteArray& bytes,
+Notices ReadNoticeListFile(const QString& path,
                            const std::function<void(const Notices&)>& read = {});
+// The same of the file's bytes; the path only names it in a refusal.
+Notices ReadNoticeList(const QByteArray& bytes, const QString& path,
+                       const std::function<void(const Notices&)>& read = {});
 
 // A line of the printed annex.
 struct NoticeLine {

@@ -229,7 +229,7 @@ void TZinasForm::Open() {
   const QString path = OpenDialog(OpenFilter::All, ListFolder() + "/");
   if (path.isEmpty()) return;
   RegWriteString(QFileInfo(path).absolutePath(), "zinas_dir", "Atsk");
-  Append(ReadNoticeListFile(ReadWholeFile(path), [this](const Notices& read) { Append(read); }));
+  Append(ReadNoticeListFile(path, [this](const Notices& read) { Append(read); }));
 }
 
 void TZinasForm::Save() {
