@@ -76,11 +76,14 @@ TEST_F(Rtf, WritesANameInBracesInOnePieceAndEscapesText) {
   EXPECT_EQ(EscapeRtf(u"{Š}\\\t\uFB01"), "\\{\\u352?{}\\}\\\\\\tab \\u-1279?{}");
 }
 
-TEST_F(Rtf, StopsPastMoreParagraphsOrTabStopsThanAnyDocumentHas) {
+TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
   QTextDocument document;
-  ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(100'000) + "b\\par c\\par }", document);
+  ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(99'999) + "b\\par c}", document);
   EXPECT_EQ(document.blockCount(), 100'001);
-  EXPECT_EQ(document.lastBlock().text(), "b");
+  EXPECT_EQ(document.lastBlock().text(), "c");
+  EXPECT_THROW(
+      ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(100'000) + "b\\par c}", document), Error);
+  EXPECT_TRUE(document.isEmpty());
 
   ReadRtf("{\\rtf1\\pard" + QByteArray("\\tx150").repeated(100) + " a\\par\\pard\\tx300 b}",
           document);

@@ -234,7 +234,14 @@ void TEditForm::OnHide() {
 void TEditForm::LoadFile() {
   const QString path = ChooseFileToOpen({.filters = {"All files (*.*)|*.*", "RTF fails|*.rtf"}});
   if (path.isEmpty()) return;
-  DBRichEdit->SetRtf(ReadRtfFile(path));
+  const QByteArray content = ReadRtfFile(path);
+  try {
+    DBRichEdit->SetRtf(content);
+  } catch (const Error&) {
+    // The document stays as it was stored.
+    LoadText();
+    throw;
+  }
   DBRichEdit->document()->setModified(true);
 }
 

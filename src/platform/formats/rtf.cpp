@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/formats/windows1257.h"
+#include "platform/host/error.h"
 #include "platform/host/files.h"
 
 namespace meldrux {
@@ -391,9 +392,8 @@ class Reader {
   void EndParagraph() {
     if (group_.destination != Destination::Body) return;
     if (++paragraphs_ > kMostParagraphs) {
-      // What follows is not read.
-      position_ = content_.size();
-      return;
+      throw Error(QString("Dokumentu nevar parādīt: tajā ir vairāk nekā %1 rindkopu.")
+                      .arg(kMostParagraphs));
     }
     DecodeBytes();
     Flush();
@@ -509,7 +509,15 @@ void ReadRtf(QByteArrayView content, QTextDocument& document) {
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
   if (IsRtf(content)) {
-    Reader(content.trimmed(), document).Read();
+    try {
+      Reader(content.trimmed(), document).Read();
+    } catch (const Error&) {
+      // Nothing of a document that cannot be read whole is shown, lest it be saved cut.
+      document.clear();
+      document.setModified(false);
+      document.setUndoRedoEnabled(undo);
+      throw;
+    }
   } else {
     document.setPlainText(RunCutter().Cut(DecodePlainText(content)));
   }

@@ -12,9 +12,9 @@ namespace meldrux {
 
 bool IsRtf(QByteArrayView content);
 
-// Replaces the document's text. Never fails: what is unknown is skipped, of damaged content it
-// takes what can be read, and content that is not RTF is plain text in UTF-8 or Windows-1257. Past
-// more paragraphs than any document has, the rest is not read.
+// Replaces the document's text. What is unknown is skipped, of damaged content it takes what can be
+// read, and content that is not RTF is plain text in UTF-8 or Windows-1257. Content of more
+// paragraphs than any document has is an Error, and leaves the document empty and unmodified.
 void ReadRtf(QByteArrayView content, QTextDocument& document);
 
 // A document that comes in as a file, as ReadRtf takes it: an Error when it is no plain file or is
