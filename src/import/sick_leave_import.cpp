@@ -1,5 +1,7 @@
 #include "import/sick_leave_import.h"
 
+#include <set>
+
 #include "core/event_kind.h"
 #include "core/months.h"
 #include "events/event_row.h"
@@ -57,16 +59,21 @@ class CertificateReader {
     const Certificate& c = certificate_;
     if (c.employee == 0 || c.status == "Anulēta") return;
     // Before the sheet is looked for: two imports of one file at once must not both find it
-    // missing and each enter it.
-    HoldEmployee(c.employee);
+    // missing and each enter it. He stays held to the run's end, and holding him again would
+    // only keep another copy of his card for it.
+    if (held_.insert(c.employee).second) HoldEmployee(c.employee);
     if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
                          {{"number", c.number}})
             .toInt() != 0) {
       return;
     }
     if (c.end.isEmpty()) {
-      result_.left_out << "Slimības lapai Nr " + c.number +
-                              " nav aizpildīts beigu datums, netiks ielasīta !!!";
+      if (result_.left_out.size() < SickLeaveImportResult::kLeftOutShown) {
+        result_.left_out << "Slimības lapai Nr " + c.number +
+                                " nav aizpildīts beigu datums, netiks ielasīta !!!";
+      } else {
+        ++result_.more_left_out;
+      }
       return;
     }
     const QDate start = StateFileDate(c.start);
@@ -87,6 +94,7 @@ class CertificateReader {
   bool open_ = false;
   bool has_code_ = false;  // Whether the certificate in hand named a person.
   Certificate certificate_;
+  std::set<int> held_;
 };
 
 }  // namespace
