@@ -1,7 +1,5 @@
 #include "import/sick_leave_import.h"
 
-#include <set>
-
 #include "core/event_kind.h"
 #include "core/months.h"
 #include "events/event_row.h"
@@ -59,9 +57,8 @@ class CertificateReader {
     const Certificate& c = certificate_;
     if (c.employee == 0 || c.status == "Anulēta") return;
     // Before the sheet is looked for: two imports of one file at once must not both find it
-    // missing and each enter it. He stays held to the run's end, and holding him again would
-    // only keep another copy of his card for it.
-    if (held_.insert(c.employee).second) HoldEmployee(c.employee);
+    // missing and each enter it.
+    HoldEmployee(c.employee);
     if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
                          {{"number", c.number}})
             .toInt() != 0) {
@@ -94,7 +91,6 @@ class CertificateReader {
   bool open_ = false;
   bool has_code_ = false;  // Whether the certificate in hand named a person.
   Certificate certificate_;
-  std::set<int> held_;
 };
 
 }  // namespace
