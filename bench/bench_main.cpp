@@ -16,6 +16,7 @@
 #include "bank/payees.h"
 #include "bank/xml_payment_files.h"
 #include "bench/bench_counts.h"
+#include "bench/bench_growth.h"
 #include "bench/bench_incoming.h"
 #include "bench/bench_workbooks.h"
 #include "bench/made_up_company.h"
@@ -141,7 +142,10 @@ constexpr char kUsage[] =
     "    of the kinds dbf-no-width, dbf-no-tab-number, csv-wide, csv-too-large, "
     "booklets-one-line,\n"
     "    booklets-too-large and certificates-one-line, and import-incoming DATABASE KIND PATH\n"
-    "    imports it as its button does and tells what the user was told. user-report-wide runs a\n"
+    "    imports it as its button does and tells what the user was told; the kinds\n"
+    "    csv-repeated-N, dbf-repeated-N, dependants-N and certificates-N (N 10000 or 40000) and\n"
+    "    certificates-no-end-20000 repeat one kind of record, and tell how many boxes were shown.\n"
+    "    user-report-wide runs a\n"
     "    user report whose rows hold 16,000 letters each, user-report-value one of a text of some\n"
     "    500 MB.\n"
     "    close-calculation closes the current calculation by its kind, as the calculation\n"
@@ -904,8 +908,10 @@ int Run(const QStringList& arguments) {
   if ((command == "write-incoming" || command == "import-incoming") && arguments.size() == 4) {
     OpenCompany(path);
     const bool known = command == "write-incoming"
-                           ? WriteBenchIncoming(arguments[2], arguments[3])
-                           : ImportBenchIncoming(arguments[2], arguments[3]);
+                           ? WriteBenchIncoming(arguments[2], arguments[3]) ||
+                                 WriteBenchGrowth(arguments[2], arguments[3])
+                           : ImportBenchIncoming(arguments[2], arguments[3]) ||
+                                 ImportBenchGrowth(arguments[2], arguments[3]);
     return known ? EXIT_SUCCESS : kWrongUse;
   }
   if ((command == "user-report-wide" || command == "user-report-value") && arguments.size() == 2) {

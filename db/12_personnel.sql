@@ -143,6 +143,8 @@ CREATE TABLE A_IZM (
 CREATE INDEX A_IZM_EMPLOYEE_MONTH ON A_IZM (ISKADRI, ISIM, DATUMS);
 CREATE INDEX A_IZM_EMPLOYEE_START ON A_IZM (ISKADRI, ISIM, DAT_S);
 CREATE INDEX A_IZM_MONTH ON A_IZM (DATUMS, ISIM);
+-- A sick-leave sheet from the state's file is known by its number.
+CREATE INDEX A_IZM_SHEET_NUMBER ON A_IZM (NUMURS);
 
 -- Documents --------------------------------------------------------------------------------------
 

@@ -229,13 +229,23 @@ void KeepOnePostingRuleAPayCode() {
       "ISSIFRS)");
 }
 
+// The state's sick-leave sheets are looked for by their numbers, which older databases did not
+// index: every certificate of a file read all the events of all years.
+void IndexSickSheetNumbers() {
+  const bool indexed = Db().SelectValue(R"(
+      SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'A_IZM_SHEET_NUMBER')")
+                           .toInt() > 0;
+  if (indexed) return;
+  Db().Execute("CREATE INDEX A_IZM_SHEET_NUMBER ON A_IZM (NUMURS)");
+}
+
 }  // namespace
 
 void parbaudSakIer() {
-  for (const auto step :
-       {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds, ReleasePayCodes,
-        MoveCompanyAccount, GiveEmployeesCompanyAccount, AddRatesOfOpenMonth, MarkEuroMonths,
-        DeleteEventsWithoutMonth, SettleMonthStatus, KeepOnePostingRuleAPayCode}) {
+  for (const auto step : {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds,
+                          ReleasePayCodes, MoveCompanyAccount, GiveEmployeesCompanyAccount,
+                          AddRatesOfOpenMonth, MarkEuroMonths, DeleteEventsWithoutMonth,
+                          SettleMonthStatus, KeepOnePostingRuleAPayCode, IndexSickSheetNumbers}) {
     UnitOfWork work;
     step();
     work.Commit();

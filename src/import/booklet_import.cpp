@@ -196,21 +196,21 @@ class BookletReader {
   void WriteDependant() {
     const Period period = dependant_.Dates();
     const QString prefix = "Apgādājamais: " + dependant_.text + ". [";
-    UpsertRelief(employee_, period,
-                 {.markers = {{"KODS", 1}},
-                  // A dependant without a name is told from no other: he is entered as new.
-                  .text_prefix = dependant_.text.isEmpty() ? QString("") : prefix,
-                  .text = prefix + Bracketed(period).mid(1),
-                  .updates_text = true});
+    reliefs_.Upsert(employee_, period,
+                    {.markers = {{"KODS", 1}},
+                     // A dependant without a name is told from no other: he is entered as new.
+                     .text_prefix = dependant_.text.isEmpty() ? QString("") : prefix,
+                     .text = prefix + Bracketed(period).mid(1),
+                     .updates_text = true});
     dependant_.Clear();
   }
 
   void WriteDisabilityWithPension(int group, const Period& period) {
-    UpsertRelief(employee_, period,
-                 {.markers = {{"YESNO1", "T"}, {"KODS1", group}},
-                  .text = "Invalīds; Saņem pensiju. " + Bracketed(period),
-                  .also_inserted = {{"YESNO2", "T"}},
-                  .also_updated = {{"YESNO2", "T"}}});
+    reliefs_.Upsert(employee_, period,
+                    {.markers = {{"YESNO1", "T"}, {"KODS1", group}},
+                     .text = "Invalīds; Saņem pensiju. " + Bracketed(period),
+                     .also_inserted = {{"YESNO2", "T"}},
+                     .also_updated = {{"YESNO2", "T"}}});
   }
 
   void WritePension() {
@@ -236,7 +236,7 @@ class BookletReader {
   }
 
   void WriteDisability(int group, const Period& period) {
-    UpsertRelief(
+    reliefs_.Upsert(
         employee_, period,
         {.markers = {{"YESNO1", "T"}, {"KODS1", group}}, .text = "Invalīds. " + Bracketed(period)});
   }
@@ -259,12 +259,12 @@ class BookletReader {
       case ExtraRelief::None:
         break;
       case ExtraRelief::Repressed:
-        UpsertRelief(
+        reliefs_.Upsert(
             employee_, extra_.Dates(),
             {.markers = {{"YESNO", "T"}}, .text = "Pol.represēts. " + Bracketed(extra_.Dates())});
         break;
       case ExtraRelief::NationalResistance:
-        UpsertRelief(
+        reliefs_.Upsert(
             employee_, extra_.Dates(),
             {.markers = {{"YESNO3", "T"}},
              .text = "Nacionālās pretošanās kustības dalībnieks. " + Bracketed(extra_.Dates())});
@@ -282,26 +282,27 @@ class BookletReader {
   }
 
   void WriteMinimum() {
-    UpsertRelief(employee_, minimum_.Dates(),
-                 {.markers = {{"YESNO4", "T"}},
-                  .text = minimum_.text,
-                  .also_inserted = {{"NEAPL_MIN", minimum_.amount}},
-                  .also_updated = {{"NEAPL_MIN", minimum_.amount}},
-                  .updates_text = true});
+    reliefs_.Upsert(employee_, minimum_.Dates(),
+                    {.markers = {{"YESNO4", "T"}},
+                     .text = minimum_.text,
+                     .also_inserted = {{"NEAPL_MIN", minimum_.amount}},
+                     .also_updated = {{"NEAPL_MIN", minimum_.amount}},
+                     .updates_text = true});
     minimum_.Clear();
   }
 
   void WriteProgressive() {
-    UpsertRelief(employee_, progressive_.Dates(),
-                 {.markers = {{"YESNO5", "T"}},
-                  .text = progressive_.text,
-                  .also_inserted = {{"NEAPL_MIN", QVariant()}},
-                  .also_updated = {{"NEAPL_MIN", QVariant()}},
-                  .updates_text = true});
+    reliefs_.Upsert(employee_, progressive_.Dates(),
+                    {.markers = {{"YESNO5", "T"}},
+                     .text = progressive_.text,
+                     .also_inserted = {{"NEAPL_MIN", QVariant()}},
+                     .also_updated = {{"NEAPL_MIN", QVariant()}},
+                     .updates_text = true});
     progressive_.Clear();
   }
 
   PersonalCodeIndex codes_;
+  ReliefWriter reliefs_;
   bool in_record_ = false;
   // Whether the record in hand named a person, and how many records have.
   bool has_code_ = false;

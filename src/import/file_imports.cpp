@@ -94,7 +94,12 @@ void ImportSickLeaveFile() {
       [](const QString& reason) { ShowError(QString(kStopped) + "\nPaziņojums :\n" + reason); });
   if (!imported) return;
   if (result.read == 0) return ShowWarning(kNoRecords);
-  for (const QString& left_out : result.left_out) ShowWarning(left_out);
+  // Those left out in one message, however many: a file of thousands would be a box for each.
+  if (!result.left_out.isEmpty()) {
+    QStringList lines = result.left_out;
+    if (result.more_left_out > 0) lines << QString("… un vēl %1.").arg(result.more_left_out);
+    ShowWarning(lines.join('\n'));
+  }
   ShowMessage(kLoaded);
 }
 

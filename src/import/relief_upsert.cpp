@@ -23,37 +23,92 @@ Params Joined(Params first, const Params& second) {
 
 }  // namespace
 
-void UpsertRelief(int employee, const Period& period, const Relief& relief) {
+ReliefWriter::Kept& ReliefWriter::Read(const Key& key, int employee, const Period& period,
+                                       const Params& markers) {
+  const auto [at, first] = kept_.try_emplace(key);
+  if (!first) return at->second;
+  const Rows rows = Db().Select(
+      "SELECT isn, izm_text FROM a_izm WHERE isim = :kind AND iskadri = :employee AND dat_s = "
+      ":from" +
+          MarkerConditions(markers),
+      Joined({{"kind", EventKind::Relief}, {"employee", employee}, {"from", period.from}},
+             markers));
+  for (const Row& row : rows) {
+    if (row.IsNull("IZM_TEXT")) {
+      at->second.without_text.push_back(row.Int("ISN"));
+    } else {
+      at->second.by_text.emplace(row.Text("IZM_TEXT"), row.Int("ISN"));
+    }
+  }
+  return at->second;
+}
+
+void ReliefWriter::Keep(Kept& kept, int isn) {
+  const Row row = Db().SelectOne("SELECT izm_text FROM a_izm WHERE isn = :isn", {{"isn", isn}});
+  if (row.IsNull("IZM_TEXT")) {
+    kept.without_text.push_back(isn);
+  } else {
+    kept.by_text.emplace(row.Text("IZM_TEXT"), isn);
+  }
+}
+
+void ReliefWriter::Forget(const Key& key) {
+  const int employee = std::get<0>(key);
+  const QDate from = std::get<1>(key);
+  for (auto at = kept_.lower_bound({employee, from, QString()});
+       at != kept_.end() && std::get<0>(at->first) == employee && std::get<1>(at->first) == from;) {
+    at = at->first == key ? std::next(at) : kept_.erase(at);
+  }
+}
+
+void ReliefWriter::Upsert(int employee, const Period& period, const Relief& relief) {
   // His tax is worked out anew with the relief.
   SetBackToBeCalculated(employee);
-  Rows found;
-  const bool by_text = !relief.text_prefix.isNull();
-  if (!by_text || !relief.text_prefix.isEmpty()) {
-    found = Db().Select(
-        "SELECT isn FROM a_izm WHERE isim = :kind AND iskadri = :employee AND dat_s = :from" +
-            MarkerConditions(relief.markers) +
-            (by_text ? " AND izm_text STARTING WITH :text_prefix" : ""),
-        Joined({{"kind", EventKind::Relief},
-                {"employee", employee},
-                {"from", period.from},
-                // As long as a text can be: a longer name is known by what of it was stored.
-                {"text_prefix", EventRow::FitDescription(relief.text_prefix)}},
-               relief.markers));
+  QString markers;
+  for (const auto& [column, value] : relief.markers) {
+    markers += column + "=" + value.toString() + ";";
   }
-  if (found.empty()) {
-    Db().Insert("A_IZM", Joined(Joined({{"ISIM", EventKind::Relief},
-                                        {"ISKADRI", employee},
-                                        {"DAT_S", period.from},
-                                        {"DAT_B", period.to},
-                                        {"DATUMS", OpenMonth()},
-                                        {"IZM_TEXT", EventRow::FitDescription(relief.text)}},
-                                       relief.markers),
-                                relief.also_inserted));
+  const Key key{employee, period.from, markers};
+  Kept& kept = Read(key, employee, period, relief.markers);
+  std::vector<int> found;
+  std::vector<std::multimap<QString, int>::iterator> found_by_text;
+  if (relief.text_prefix.isNull()) {
+    found = kept.without_text;
+    for (auto at = kept.by_text.begin(); at != kept.by_text.end(); ++at)
+      found_by_text.push_back(at);
+  } else if (!relief.text_prefix.isEmpty()) {
+    // As long as a text can be: a longer name is known by what of it was stored.
+    const QString prefix = EventRow::FitDescription(relief.text_prefix);
+    for (auto at = kept.by_text.lower_bound(prefix);
+         at != kept.by_text.end() && at->first.startsWith(prefix); ++at) {
+      found_by_text.push_back(at);
+    }
+  }
+  Forget(key);
+  if (found.empty() && found_by_text.empty()) {
+    Keep(kept,
+         Db().Insert("A_IZM", Joined(Joined({{"ISIM", EventKind::Relief},
+                                             {"ISKADRI", employee},
+                                             {"DAT_S", period.from},
+                                             {"DAT_B", period.to},
+                                             {"DATUMS", OpenMonth()},
+                                             {"IZM_TEXT", EventRow::FitDescription(relief.text)}},
+                                            relief.markers),
+                                     relief.also_inserted)));
     return;
+  }
+  for (const auto& at : found_by_text) found.push_back(at->second);
+  if (relief.updates_text) {
+    // Their texts change: they are kept again by what the database makes of the new one.
+    for (const auto& at : found_by_text) kept.by_text.erase(at);
+    if (relief.text_prefix.isNull()) kept.without_text.clear();
   }
   Params update = Joined({{"DAT_B", period.to}}, relief.also_updated);
   if (relief.updates_text) update.push_back({"IZM_TEXT", EventRow::FitDescription(relief.text)});
-  for (const Row& row : found) Db().Update("A_IZM", row.Int("ISN"), update);
+  for (const int isn : found) {
+    Db().Update("A_IZM", isn, update);
+    if (relief.updates_text) Keep(kept, isn);
+  }
 }
 
 Rows ReliefsOverlapping(int employee, const Period& period, const Params& markers) {

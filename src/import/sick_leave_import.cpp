@@ -65,8 +65,12 @@ class CertificateReader {
       return;
     }
     if (c.end.isEmpty()) {
-      result_.left_out << "Slimības lapai Nr " + c.number +
-                              " nav aizpildīts beigu datums, netiks ielasīta !!!";
+      if (result_.left_out.size() < SickLeaveImportResult::kLeftOutShown) {
+        result_.left_out << "Slimības lapai Nr " + c.number +
+                                " nav aizpildīts beigu datums, netiks ielasīta !!!";
+      } else {
+        ++result_.more_left_out;
+      }
       return;
     }
     const QDate start = StateFileDate(c.start);

@@ -14,8 +14,11 @@ struct SickLeaveImportResult {
   // in a layout other than one element a line.
   int read = 0;
   int written = 0;
-  // Certificates that could not be taken, each a sentence for the user.
+  // Certificates that could not be taken, each a sentence for the user: the first of them, as many
+  // as one message shows, and how many more there were.
+  static constexpr int kLeftOutShown = 20;
   QStringList left_out;
+  int more_left_out = 0;
 };
 
 // One transaction: all of it, or nothing when it throws. A certificate of nobody on the register,

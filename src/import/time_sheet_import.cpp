@@ -96,6 +96,24 @@ const Rows& TimeSheetWriter::AbsencesOf(int employee) const {
 
 void TimeSheetWriter::Write(int employee, const TimeSheet& sheet, const SheetHours& hours) {
   existing_[employee] = sheet.days;
+  const auto [at, first] = given_at_.try_emplace(employee, given_.size());
+  if (first) {
+    given_.push_back({employee, sheet, hours});
+  } else {
+    given_[at->second] = {employee, sheet, hours};
+  }
+}
+
+void TimeSheetWriter::Flush() {
+  for (const Given& given : given_) Store(given);
+  given_.clear();
+  given_at_.clear();
+}
+
+void TimeSheetWriter::Store(const Given& given) {
+  const int employee = given.employee;
+  const TimeSheet& sheet = given.sheet;
+  const SheetHours& hours = given.hours;
   if (MonthIsClosed()) {
     Db().Execute(
         "UPDATE a_arc SET tabele = :days, minutes = :minutes "
@@ -301,6 +319,7 @@ void ImportCsvTimeSheets(const QByteArray& file, QDate month) {
     }
   });
   if (!writer) return;
+  writer->Flush();
   work.Commit();
   RereadCalculationRows();
 }
@@ -377,6 +396,7 @@ DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& f
     }
     ProcessForm_StepBy(1);
   }
+  writer.Flush();
   work.Commit();
   RereadCalculationRows();
   return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "core/worktime/work_calendar.h"
 #include "platform/db/record.h"
@@ -21,6 +22,10 @@ struct SheetHours {
 };
 
 // One run's reading of the month, and its writes. Nothing here commits.
+//
+// A sheet given is kept until `Flush`, and each employee's is written then once: a file that gives
+// one employee on many lines would otherwise take out and enter his sheet again for each, every
+// time past all the sheets it took out before, in the same transaction.
 class TimeSheetWriter {
  public:
   explicit TimeSheetWriter(QDate month);
@@ -37,15 +42,27 @@ class TimeSheetWriter {
   // His absences and trips that take days of the month, those only asked for over the web left out.
   const Rows& AbsencesOf(int employee) const;
 
+  // His sheet of the month is to be this one; a later one for him takes its place.
   void Write(int employee, const TimeSheet& sheet, const SheetHours& hours);
+  // Writes the sheets given, each employee's once, in the order he first came.
+  void Flush();
 
  private:
+  struct Given {
+    int employee = 0;
+    TimeSheet sheet;
+    SheetHours hours;
+  };
+  void Store(const Given& given);
+
   Period month_;
   int archive_month_ = 0;
   WorkCalendar calendar_;
   std::map<int, int> employees_;  // by tab number
   std::map<int, DayString> existing_;
   std::map<int, Rows> absences_;
+  std::vector<Given> given_;
+  std::map<int, size_t> given_at_;  // by employee, into `given_`
 };
 
 // A file the import cannot take; its message says why.

@@ -71,7 +71,8 @@ TEST_F(Seeding, GivesADatabaseMadeBeforeTheColumnsItLacks) {
       SET TERM ; ^
       ALTER TABLE A_ARCAPR DROP VEIDS, DROP STATUS;
       ALTER TABLE N_ISI DROP TER_KODS;
-      ALTER TABLE N_ISI ADD TER_KODS VARCHAR(6);)");
+      ALTER TABLE N_ISI ADD TER_KODS VARCHAR(6);
+      DROP INDEX A_IZM_SHEET_NUMBER;)");
   SetCompany({{"TER_KODS", "010000"}});
   AddRow("A_ARCAPR", {{"ISARCPRM", MonthRatesKey(QDate(2024, 2, 1))}, {"APR_NR", 1}});
 
@@ -87,6 +88,14 @@ TEST_F(Seeding, GivesADatabaseMadeBeforeTheColumnsItLacks) {
                   .toString()
                   .toStdString(),
               testing::HasSubstr("a.VEIDS, a.STATUS"));
+  // The sick-leave sheets' numbers, by which the state's certificates are looked for.
+  EXPECT_EQ(Db().SelectValue(R"(
+                SELECT s.RDB$FIELD_NAME FROM RDB$INDICES i
+                JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME
+                WHERE i.RDB$RELATION_NAME = 'A_IZM' AND i.RDB$INDEX_NAME = 'A_IZM_SHEET_NUMBER')")
+                .toString()
+                .trimmed(),
+            "NUMURS");
   parbaudSakIer();  // Once in shape, it is left alone.
 }
 

@@ -2,11 +2,13 @@
 #include "core/worktime/employee_work_time.h"
 #include "events/event_rules.h"
 #include "import/booklet_import.h"
+#include "import/file_imports.h"
 #include "import/sick_leave_import.h"
 #include "import/time_sheet_import.h"
 #include "payroll/calculation_run.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/windows1257.h"
+#include "platform/host/files.h"
 #include "support/payroll_fixture.h"
 
 namespace meldrux {
@@ -151,6 +153,39 @@ TEST_F(StateFileImport, ADependantWhoseNameFillsTheTextIsReadAgainInPlace) {
   EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), ("Apgādājamais: " + name).left(100));
 }
 
+// A dependant given twice in one file is one relief, brought up to date by his second block, also
+// with a relief of another kind from his day written between them.
+TEST_F(StateFileImport, ADependantGivenTwiceInOneFileIsOneRelief) {
+  const auto dependant = [](const QString& name, const QString& until) {
+    return "    <apgadajamais>\r\n      <vards_uzvards>" + name +
+           "</vards_uzvards>\r\n      <datums_no>2024-01-01</datums_no>\r\n"
+           "      <datums_lidz>" +
+           until + "</datums_lidz>\r\n    </apgadajamais>\r\n";
+  };
+  const QString blocks =
+      dependant("Zoë Bērziņa", "") + dependant("", "") +
+      "    <prognozetais_mnm>\r\n      <veids>Minimums</veids>\r\n      <summa>10</summa>\r\n"
+      "      <datums_no>2024-01-01</datums_no>\r\n    </prognozetais_mnm>\r\n" +
+      dependant("Zoë Bērziņa", "2024-06-30") + dependant("Zoë", "2024-05-31") + dependant("", "");
+  const QByteArray file = Booklet("01018012345", blocks);
+  for (int reading = 1; reading <= 2; ++reading) {
+    SCOPED_TRACE(reading);
+    ImportTaxBooklets(file);
+    QStringList texts;
+    for (const Row& relief : Reliefs()) {
+      texts << relief.Text("IZM_TEXT") + " " + FormatDate(relief.Date("DAT_B"));
+    }
+    // The nameless dependant is told from nobody, so each block enters him anew.
+    QStringList expected = {"Apgādājamais: Zo? Bērziņa. [01.01.2024-30.06.2024] 30.06.2024",
+                            "Apgādājamais: Zo?. [01.01.2024-31.05.2024] 31.05.2024",
+                            "Minimums 01.01.2100"};
+    for (int nameless = 0; nameless < 2 * reading; ++nameless) {
+      expected << "Apgādājamais: . [01.01.2024-01.01.2100] 01.01.2100";
+    }
+    EXPECT_THAT(texts, testing::UnorderedElementsAreArray(expected));
+  }
+}
+
 // The database keeps Windows-1257 alone: a letter outside it used to refuse the whole file.
 TEST_F(StateFileImport, ANameWithALetterTheCodePageLacksIsKeptWithAQuestionMark) {
   const QString booklet = QString::fromUtf8(
@@ -264,6 +299,24 @@ TEST_F(StateFileImport, ACertificateCutsTheVacationAsTheFormDoesAndIsPaidTheSame
 
 // No good value is that long: such a one is known by its start where that is all that is read of
 // it, and is refused where it is to be stored whole.
+TEST_F(StateFileImport, CertificatesWithoutAnEndAreToldInOneMessage) {
+  QStringList certificates;
+  for (int number = 1; number <= 22; ++number) {
+    certificates << Certificate("N" + QString::number(number), "2024-03-04", "");
+  }
+  const QString path = folder.File("lapas.xml");
+  WriteWholeFile(path, Certificates(certificates));
+  user.WillChoose(path);
+  user.Expect(
+      "Slimības lapai Nr N20 nav aizpildīts beigu datums, netiks ielasīta !!!\n… un vēl 2.");
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportSickLeaveFile();
+  const QStringList lines = user.seen.front().split('\n');
+  ASSERT_EQ(lines.size(), 21);
+  EXPECT_EQ(lines.front(), "Slimības lapai Nr N1 nav aizpildīts beigu datums, netiks ielasīta !!!");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3"), 0);
+}
+
 TEST_F(StateFileImport, AValueOfAHundredThousandLettersIsKnownByItsStartOrRefused) {
   const QString name(100000, u'ē');
   // A byte of the code page among the UTF-8: the file is read in the code page, and the

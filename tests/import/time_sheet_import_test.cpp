@@ -215,6 +215,31 @@ TEST_F(TimeSheetImport, ADbaseRecordReplacesOnlyTheOpenMonthsSheet) {
   EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 1);
 }
 
+// Each employee's sheet is written once, whatever the number of his lines: the last one's.
+TEST_F(TimeSheetImport, AnEmployeeGivenOnManyLinesKeepsTheLastOnesSheet) {
+  const int berta = Hire({.more = {{"TAB_NR", 18}}});
+  const QByteArray csv =
+      "Tabeles nr;1;2;Sv;Virs;Nakts\r\n17;8;8;0;0;1\r\n18;4;4;0;0;0\r\n17;BR;6;0;0;2\r\n" +
+      QByteArray("17;8;8;0;0;1\r\n").repeated(20) + "17;AT;5;0;0;3\r\n";
+  ImportCsvTimeSheets(csv, Mar(1));
+  // The vacation of the last line gives way to the day worked that the line before wrote.
+  EXPECT_EQ(Codes(Sheet(), "TXT1", 2), "38,35");
+  EXPECT_EQ(Sheet().Double("SUMMA2"), 3);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 2);
+  EXPECT_EQ(CountRows(QString("A_IZM WHERE ISIM = 23 AND ISKADRI = %1").arg(berta)), 1);
+
+  using F = DbaseField;
+  DbaseTable table({{"tabeles", F::Number, 5},
+                    {"N1", F::Number, 3},
+                    {"nakts_st", F::Number, 3},
+                    {"virsst", F::Number, 3}});
+  for (const int code : {38, 4, 36}) table.AddRecord({17, code, code / 10, 0});
+  EXPECT_EQ(ImportDbaseTimeSheets("tabele.dbf", table.Bytes(Mar(1))).written, 3);
+  EXPECT_EQ(Codes(Sheet(), "TXT1", 1), "36");
+  EXPECT_EQ(Sheet().Double("SUMMA2"), 3);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 2);
+}
+
 TEST_F(TimeSheetImport, ADbaseTableWithoutAFieldItNeedsLeavesOnlyTheStartLogged) {
   using F = DbaseField;
   const QByteArray file = DbaseSheet(
