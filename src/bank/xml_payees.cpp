@@ -1,7 +1,5 @@
 #include "bank/xml_payees.h"
 
-#include <QFile>
-
 #include "core/data_module.h"
 #include "core/event_kind.h"
 #include "platform/db/database.h"
@@ -99,10 +97,10 @@ QString XmlAmount(double amount) { return FormatNumber(amount, 2, u'.'); }
 
 XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFailure write_failure,
                                      const std::function<QByteArray(XmlPaymentResult&)>& build) {
-  // An old payment file goes, but never a database that the path names: it is refused, not ours.
-  const auto remove_old_file = [&] {
-    if (!IsDatabaseFile(request.path)) QFile::remove(request.path);
-  };
+  // An old payment file goes, so that it is not sent to the bank in place of the one that failed.
+  // What the writer refuses at the path (a link, a database, a file it may not replace) is not
+  // ours, and stays as it was.
+  const auto remove_old_file = [&] { RemoveReplaceableFile(request.path); };
   const auto removing_file = [&](const std::function<void()>& step) {
     try {
       step();

@@ -47,11 +47,12 @@ QString CleanColumnName(const QString& name) {
 TExcelExport::TExcelExport(const QString& file_name) : sheet_(kDefaultSheet) {
   try {
     path_ = PathFor(file_name);
-    // Removing a link would take another's file from its place, and writing through it would
-    // replace the file it points to; removing a database would take it from whoever has it open.
+    // Writing through a link would replace the file it points to, and a database would be taken
+    // from whoever has it open. The old file itself stays until the new one takes its place whole,
+    // keeping who may read it.
     RefuseToWriteOver(path_);
     const QFileInfo old(path_);
-    if (old.exists() && !(old.isWritable() && QFile::remove(path_))) {
+    if (old.exists() && !(old.isFile() && old.isWritable())) {
       throw Error("Nevar aizstāt failu " + path_);
     }
   } catch (const Error& error) {
@@ -130,10 +131,15 @@ std::optional<QVariantList> TExcelExport::TakeRow() {
 }
 
 bool TExcelExport::Close() {
-  if (!std::exchange(finished_, true) && workbook_) {
+  if (!std::exchange(finished_, true)) {
     try {
-      workbook_->Save(path_);
-      saved_ = true;
+      if (workbook_) {
+        workbook_->Save(path_);
+        saved_ = true;
+      } else {
+        // No row, no file: the old one is not left to be taken for this export's.
+        RemoveReplaceableFile(path_);
+      }
     } catch (const Error& error) {
       GiveUp(error.Message());
     }

@@ -18,8 +18,10 @@ QString CleanColumnName(const QString& name);
 // nothing: it shows its own failures, so that the printout it mirrors can go on.
 class TExcelExport {
  public:
-  // The old file is deleted at once, and without a row no new one is made. A name without a folder
-  // is a file in the user's temporary folder.
+  // The new file takes the old one's place when the writer closes, keeping who may read it; closed
+  // without a row, the writer removes the old file and makes none. A file that cannot be replaced
+  // is told of at once and left as it was. A name without a folder is a file in the user's
+  // temporary folder.
   explicit TExcelExport(const QString& file_name);
   // Closes, unless a failure has cut the rows short.
   ~TExcelExport();

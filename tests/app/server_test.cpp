@@ -1,3 +1,5 @@
+#include <QProcess>
+
 #include "core/data_module.h"
 #include "core/months.h"
 #include "payroll/month_hold.h"
@@ -96,6 +98,61 @@ TEST_F(OnServer, AStoppedServerUnderAnOpenEditIsToldAndNothingBreaks) {
   Press(window, Qt::Key_F2);
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(TextOf(window, "STRV_NOS"), "Galvenais birojs");
+}
+
+// The half of the test below that it runs as a program of its own, one that opens files by itself:
+// it tries the file that the server has open, then opens a file of its own and holds it until it
+// is killed.
+using ServerChild = Test;
+
+TEST_F(ServerChild, OpensFilesByItself) {
+  const QString servers = qEnvironmentVariable("MELDRUX_TEST_SERVERS_FILE");
+  if (servers.isEmpty()) GTEST_SKIP() << "run by the test below";
+  Database refused;
+  std::printf("%s\n", qUtf8Printable(ErrorOf([&] { refused.Connect(PayrollAddress(servers)); })));
+  Database own;
+  own.Create({.path = qEnvironmentVariable("MELDRUX_TEST_OWN_FILE"), .forced_writes = false});
+  std::printf("holding\n");
+  std::fflush(stdout);
+  for (;;) QThread::sleep(1);
+}
+
+// A file has one engine at a time: the server's, or that of a program that opens it by itself.
+// Whichever comes second is told what stands in its way and how to reach the file.
+TEST_F(OnServer, AFileThatTheServerOrAProgramWithoutItHasOpenIsToldOfInTheProgramsWords) {
+  const QString servers = payroll.section(u':', 1);
+  // Beside the server's, for a program opens files of one folder only.
+  const QString own = QFileInfo(servers).dir().filePath("own.fdb");
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("MELDRUX_TEST_SERVERS_FILE", servers);
+  environment.insert("MELDRUX_TEST_OWN_FILE", own);
+  program.setProcessEnvironment(environment);
+  program.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ServerChild.OpensFilesByItself"});
+  ASSERT_TRUE(program.waitForStarted());
+  QByteArray said;
+  while (!said.contains("holding") && program.waitForReadyRead(30'000)) {
+    said += program.readAllStandardOutput();
+  }
+  Database through_server;
+  const QString refused = ErrorOf(
+      [&] { through_server.Connect(PayrollAddress(payroll.section(u':', 0, 0) + ':' + own)); });
+  program.kill();
+  program.waitForFinished();
+
+  const auto told = [](const QString& file) {
+    return QString(
+               "Datu bāze %1 jau ir atvērta citādi: caur Firebird serveri vai programmā, kas to "
+               "atvērusi bez servera, un abos veidos reizē to atvērt nevar. Ja datu bāze ir "
+               "serverī, atveriet to caur serveri, pievienojot sarakstam kā "
+               "serveris:/ceļš/fails.fdb; citādi mēģiniet vēlreiz, kad otra programma to būs "
+               "aizvērusi.")
+        .arg(file);
+  };
+  EXPECT_THAT(QString::fromUtf8(said).toStdString(),
+              testing::HasSubstr(told(servers).toStdString()));
+  EXPECT_EQ(refused, told(own));
 }
 
 }  // namespace

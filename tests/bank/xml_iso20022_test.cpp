@@ -1,6 +1,7 @@
 #include <QProcess>
 
 #include "bank/xml_payment_month.h"
+#include "support/ordinary_user.h"
 
 namespace meldrux {
 namespace {
@@ -242,6 +243,49 @@ TEST_F(Iso20022, RefusesWhatTheBankWouldRejectAndLeavesNoFile) {
   ASSERT_TRUE(AtcVudu());
   AddPayLine(anna, {"IZM", 5});
   EXPECT_EQ(ErrorOf([&] { ExportIso20022(Request()); }), "Nav ierakstu par maksājumiem!");
+}
+
+// What the writer refuses at its path is not an old payment file of its own, and stays as it was
+// whether the document failed or the writing was refused.
+TEST_F(Iso20022, LeavesALinkOrAReadOnlyFileAtItsPathAsItWas) {
+  CalculateMarch();
+  const AsAnOrdinaryUser ordinary;
+  ASSERT_TRUE(ordinary.Holds());
+  const QString path = Request().path;
+  const QString target = folder.File("cita.xml");
+  WriteWholeFile(target, "another's");
+  const int company_bank = BankNamed("Pirmā banka", "BANKLV2X");
+  const struct {
+    const char* at_path;
+    bool document_fails;
+    QString message;
+  } cases[] = {
+      {"link", false, QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(path)},
+      {"link", true, "Uzņēmuma bankas SWIFT kods nav norādīts!"},
+      {"read-only file", false,
+       QString("Neizdevās saglabāt failu %1: %2").arg(path, qt_error_string(EACCES))},
+      {"read-only file", true, "Uzņēmuma bankas SWIFT kods nav norādīts!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(
+        QString("%1, document fails: %2").arg(c.at_path).arg(c.document_fails).toStdString());
+    QFile::remove(path);
+    if (c.at_path == std::string_view("link")) {
+      ASSERT_TRUE(QFile::link(target, path));
+    } else {
+      WriteWholeFile(path, "old");
+      ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    const UnitOfWork undone;
+    if (c.document_fails) Db().Update("N_BANK", company_bank, {{"SWIFT", ""}});
+    EXPECT_EQ(ErrorOf([&] { ExportIso20022(Request()); }), c.message);
+    if (c.at_path == std::string_view("link")) {
+      EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+    } else {
+      EXPECT_EQ(ReadWholeFile(path), "old");
+    }
+    EXPECT_EQ(ReadWholeFile(target), "another's");
+  }
 }
 
 }  // namespace

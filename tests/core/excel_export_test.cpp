@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/host/error.h"
+#include "support/ordinary_user.h"
 #include "support/readers.h"
 #include "support/test.h"
 
@@ -76,6 +77,35 @@ TEST_F(ExcelExport, SaysOnceThatTheFileCannotBeMadeAndLeavesADatabaseAtItsPath) 
     EXPECT_FALSE(writer.Close());
   }
   EXPECT_TRUE(ReadWholeFile(folder.File("pay.xlsx")) == before);
+}
+
+TEST_F(ExcelExport, ReplacesAnOldWorkbookKeepingItsPermissionsAndLeavesOneItMayNot) {
+  const AsAnOrdinaryUser ordinary;
+  ASSERT_TRUE(ordinary.Holds());
+  const QString path = folder.File("privats.xlsx");
+  WriteWholeFile(path, "old");
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  TExcelExport writer(path);
+  // Until the new one is whole, the old file is there as it was.
+  EXPECT_EQ(ReadWholeFile(path), "old");
+  writer.AddColumn("Nr", XlsType::Text);
+  writer.SetValue("Nr", "1");
+  writer.WriteRow();
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(WorkbookLines(path), QStringList({"Sheet1", "'NR'", "'1'"}));
+  EXPECT_EQ(QFileInfo(path).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+  // Made read-only, it is not replaced, nor removed by a writer that has no row for it.
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+  const QByteArray before = ReadWholeFile(path);
+  for (const bool with_row : {true, false}) {
+    user.Expect("Kļūda veidojot XLS failu !");
+    TExcelExport refused(path);
+    if (with_row) WriteOneRow(refused);
+    EXPECT_FALSE(refused.Close());
+    EXPECT_TRUE(ReadWholeFile(path) == before);
+  }
 }
 
 }  // namespace

@@ -247,10 +247,10 @@ class Report {
   }
 
   // The last such code's: an exception gives its name first, then its text.
-  QString Argument(intptr_t code) const {
+  QString Argument(intptr_t code, int position = 0) const {
     QString argument;
     for (const auto& [entry_code, arguments] : entries_) {
-      if (entry_code == code) argument = arguments.value(0);
+      if (entry_code == code) argument = arguments.value(position);
     }
     return argument;
   }
@@ -290,6 +290,18 @@ std::pair<DbError::Kind, QString> Explain(const Report& report, const QString& s
   // The user the program connects as may not do it: a report that reaches past what it may read.
   if (report.Has({isc_no_priv})) return {Other, "Datu bāze to neatļauj: nav tiesību."};
   if (report.Has({isc_cancelled})) return {Cancelled, "Darbība ir pārtraukta."};
+  // A file has one engine at a time: a server's, or that of a program that opens it by itself.
+  if (report.Has({isc_already_opened})) {
+    // The failed operation comes first, then the file.
+    const QString file = report.Argument(isc_io_error, 1);
+    return {Other,
+            QString("Datu bāze %1jau ir atvērta citādi: caur Firebird serveri vai programmā, "
+                    "kas to atvērusi bez servera, un abos veidos reizē to atvērt nevar. Ja "
+                    "datu bāze ir serverī, atveriet to caur serveri, pievienojot sarakstam "
+                    "kā serveris:/ceļš/fails.fdb; citādi mēģiniet vēlreiz, kad otra "
+                    "programma to būs aizvērusi.")
+                .arg(file.isEmpty() ? QString() : file + ' ')};
+  }
   return {Other, "Datu bāzes kļūda:\n" + server_text};
 }
 

@@ -139,6 +139,16 @@ void WriteWholeFile(const QString& path, const QByteArray& content) {
   file.Commit();
 }
 
+bool RemoveReplaceableFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat old {};
+  if (::lstat(name.constData(), &old) != 0) return errno == ENOENT;
+  if (!S_ISREG(old.st_mode) || ::access(name.constData(), W_OK) != 0 || IsDatabaseFile(path)) {
+    return false;
+  }
+  return ::unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
 QByteArray ReadWholeFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

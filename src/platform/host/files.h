@@ -47,6 +47,11 @@ void RefuseToWriteOver(const QString& path);
 // Writes the file whole, or throws an Error and leaves what was there.
 void WriteWholeFile(const QString& path, const QByteArray& content);
 
+// Removes the file at the path only when it is one that a WholeFile would replace: a plain file
+// that the user may write and that is no database. What a writer refuses (a link, a database, a
+// file made read-only, a folder) is left as it was. True when nothing is left at the path.
+bool RemoveReplaceableFile(const QString& path);
+
 // The program's own files, and those it has just made: whole, or an Error. A file that comes in
 // from outside is read by ReadIncomingFile instead.
 QByteArray ReadWholeFile(const QString& path);
