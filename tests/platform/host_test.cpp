@@ -193,10 +193,7 @@ TEST_F(Host, AnIncomingFileIsReadOnlyAsFarAsItsLimitAndOnlyWhenPlain) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_EQ(ErrorOf([&] { ReadIncomingFile(path, 1); }),
               QString("Failu %1 nevar nolasīt: tas nav parasts fails.").arg(path));
-    EXPECT_EQ(ErrorOf([&] { RequirePlainFile(path); }),
-              QString("Failu %1 nevar nolasīt: tas nav parasts fails.").arg(path));
   }
-  EXPECT_NO_THROW(RequirePlainFile(fits));
 }
 
 // The half of the test below that it runs inside a filesystem of its own, that it fills.

@@ -84,6 +84,13 @@ TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
   EXPECT_THROW(
       ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(100'000) + "b\\par c}", document), Error);
   EXPECT_TRUE(document.isEmpty());
+  // Nor in plain text, nor by marks of paragraphs that the text itself carries.
+  EXPECT_THROW(ReadRtf(QByteArray("a\r\n").repeated(100'000), document), Error);
+  ReadRtf(QByteArray("a\r\n").repeated(99'999) + "b", document);
+  EXPECT_EQ(document.blockCount(), 100'000);
+  ReadRtf("{\\rtf1 a" + QByteArray("\\u8233?").repeated(1000) + "b}", document);
+  EXPECT_EQ(document.blockCount(), 1);
+  EXPECT_EQ(document.firstBlock().text(), "ab");
 
   ReadRtf("{\\rtf1\\pard" + QByteArray("\\tx150").repeated(100) + " a\\par\\pard\\tx300 b}",
           document);

@@ -61,8 +61,9 @@ struct DbaseFieldChoice {
 // table costs little more than its bytes however its records fall. Character and numeric fields are
 // read as they stand, without the blanks that fill them; dates as yyyyMMdd; text in Windows-1257.
 //
-//   const DbaseRecords table = DbaseRecords::Parse(path, ReadWholeFile(path), {.names =
-//   {"tabeles"}}); for (int row = 0; row < table.RecordCount(); ++row) table.Text(row, "tabeles");
+//   const QByteArray bytes = ReadIncomingFile(path, 64);
+//   const DbaseRecords table = DbaseRecords::Parse(path, bytes, {.names = {"tabeles"}});
+//   for (int row = 0; row < table.RecordCount(); ++row) table.Text(row, "tabeles");
 class DbaseRecords {
  public:
   // Throws an Error that names the file, `path`, and says what is wrong when the bytes are no dBASE

@@ -30,6 +30,24 @@ constexpr int kLongestRun = 1000;
 constexpr int kMostParagraphs = 100'000;
 constexpr int kMostFileMegabytes = 32;
 
+Error TooManyParagraphs() {
+  return Error(
+      QString("Dokumentu nevar parādīt: tajā ir vairāk nekā %1 rindkopu.").arg(kMostParagraphs));
+}
+
+// The paragraphs that a text makes of a document: each line break, or mark of one, begins one.
+qsizetype ParagraphsOf(const QString& text) {
+  qsizetype breaks = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\n' || c == QChar::ParagraphSeparator ||
+        (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
+      ++breaks;
+    }
+  }
+  return breaks + 1;
+}
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -348,7 +366,7 @@ class Reader {
     // Controls and the marks that a document keeps for its own frames are not text.
     text.removeIf([](QChar c) {
       return (c < u' ' && c != u'\t') || c == QChar::ObjectReplacementCharacter ||
-             c.isNonCharacter();
+             c == QChar::ParagraphSeparator || c.isNonCharacter();
     });
     if (group_.destination == Destination::FontTable) return AddToFontName(text);
     if (group_.destination == Destination::Skipped || text.isEmpty()) return;
@@ -391,10 +409,7 @@ class Reader {
 
   void EndParagraph() {
     if (group_.destination != Destination::Body) return;
-    if (++paragraphs_ > kMostParagraphs) {
-      throw Error(QString("Dokumentu nevar parādīt: tajā ir vairāk nekā %1 rindkopu.")
-                      .arg(kMostParagraphs));
-    }
+    if (++paragraphs_ > kMostParagraphs) throw TooManyParagraphs();
     DecodeBytes();
     Flush();
     StartBlock();
@@ -519,7 +534,13 @@ void ReadRtf(QByteArrayView content, QTextDocument& document) {
       throw;
     }
   } else {
-    document.setPlainText(RunCutter().Cut(DecodePlainText(content)));
+    const QString text = RunCutter().Cut(DecodePlainText(content));
+    if (ParagraphsOf(text) > kMostParagraphs) {
+      document.setModified(false);
+      document.setUndoRedoEnabled(undo);
+      throw TooManyParagraphs();
+    }
+    document.setPlainText(text);
   }
   document.setUndoRedoEnabled(undo);
 }

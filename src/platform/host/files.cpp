@@ -222,8 +222,6 @@ QByteArray ReadIncomingFile(const QString& path, int most_megabytes) {
   return IncomingFile(path).Read(most_megabytes);
 }
 
-void RequirePlainFile(const QString& path) { IncomingFile{path}; }
-
 QString UserDataFolder() {
   QString path =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Pordelt/Meldrux";

@@ -63,10 +63,6 @@ QByteArray ReadWholeFile(const QString& path);
 // is refused as a large one is. Throws an Error that names the file.
 QByteArray ReadIncomingFile(const QString& path, int most_megabytes);
 
-// Throws the Error that ReadIncomingFile would when the path is no plain file, for a reader that
-// hands the path on to a library of its own.
-void RequirePlainFile(const QString& path);
-
 // The program's folder among the user's data, which only that user can enter. Made on first use.
 QString UserDataFolder();
 
