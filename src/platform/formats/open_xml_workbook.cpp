@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/formats/text.h"
 #include "platform/host/error.h"
 
 namespace meldrux::workbook {
@@ -661,7 +662,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       if (reader.name() == u"row") {
         const auto given = reader.attributes().value("r");
         const int number = given.isEmpty() ? row + 1 : RowOf(given);
-        if (number >= kXlsxRows) throw outside(QString("rinda %1").arg(given));
+        if (number >= kXlsxRows) throw outside("rinda " + ShownValue(given.toString()));
         row = number >= 0 ? number : row + 1;
         column = -1;
         continue;
@@ -673,7 +674,8 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       column = reference.isEmpty() ? column + 1 : ColumnOf(reference);
       if (!reference.isEmpty() && RowOf(reference) >= 0) row = RowOf(reference);
       if (column >= kXlsxColumns || row >= kXlsxRows) {
-        throw outside("šūna " + (reference.isEmpty() ? CellName(row, column) : reference));
+        throw outside("šūna " +
+                      (reference.isEmpty() ? CellName(row, column) : ShownValue(reference)));
       }
       if (row < 0 || column < 0) throw Unreadable(path, "tas ir bojāts");
       const QString type = attributes.value("t").toString();
