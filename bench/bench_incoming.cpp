@@ -135,6 +135,16 @@ QByteArray RtfOfGroups(qint64 size) {
   return rtf + "}";
 }
 
+// A document of `size` bytes or a little less whose font table names a font of another number in
+// every few bytes, and whose text is one letter.
+QByteArray RtfOfFonts(qint64 size) {
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+  for (int font = 10'000'000; rtf.size() < size - 16; ++font) {
+    rtf += "{\\f" + QByteArray::number(font) + ";}";
+  }
+  return rtf + "}x}";
+}
+
 // A document of one more paragraph of one letter than a document may hold.
 QByteArray RtfOfParagraphs() {
   return "{\\rtf1\\ansi " + QByteArray("x\\par ").repeated(100'001) + "}";
@@ -189,6 +199,7 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"certificates-one-value", {CertificateOfOneValue, ImportSickLeaveFile}},
           {"rtf-groups", {[] { return RtfOfGroups(32 << 20); }, ReadDocument}},
           {"rtf-paragraphs", {RtfOfParagraphs, ReadDocument}},
+          {"rtf-fonts", {[] { return RtfOfFonts(32 << 20); }, ReadDocument}},
           {"notices-one-character", {[] { return NoticesOfOneCharacter(8 << 20); }, ReadNotices}},
           {"notices-too-large", {[] { return NoticesOfOneCharacter((8 << 20) + 1); }, ReadNotices}},
           {"picture-too-large", {[] { return QByteArray((32 << 20) + 1, '\xFF'); }, ReadPicture}},
