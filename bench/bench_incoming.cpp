@@ -1,20 +1,28 @@
 #include "bench/bench_incoming.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QTextDocument>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtEndian>
 #include <functional>
 #include <iostream>
 #include <map>
 
 #include "core/data_module.h"
+#include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "platform/db/database.h"
+#include "platform/formats/rtf.h"
 #include "platform/host/error.h"
 #include "platform/host/files.h"
 #include "platform/host/prompts.h"
 #include "platform/host/seam.h"
+#include "platform/widgets/db_controls.h"
+#include "reports/revenue/employee_notices.h"
 #include "userreports/report_run.h"
 
 namespace meldrux {
@@ -118,6 +126,55 @@ QByteArray CertificateOfOneValue() {
                   "</RegistrationNumber>\r\n</CertificateData>\r\n", 60 << 20);
 }
 
+// A document of `size` bytes or a little less: groups of one letter, bold and italic in turn, each
+// group a change of look that the reader carries into the document.
+QByteArray RtfOfGroups(qint64 size) {
+  const QByteArray pair = "{\\b x}{\\i y}";
+  QByteArray rtf = "{\\rtf1\\ansi ";
+  rtf += pair.repeated((size - rtf.size() - 1) / pair.size());
+  return rtf + "}";
+}
+
+// A document of `size` bytes or a little less whose font table names a font of another number in
+// every few bytes, and whose text is one letter.
+QByteArray RtfOfFonts(qint64 size) {
+  QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+  for (int font = 10'000'000; rtf.size() < size - 16; ++font) {
+    rtf += "{\\f" + QByteArray::number(font) + ";}";
+  }
+  return rtf + "}x}";
+}
+
+// A document of one more paragraph of one letter than a document may hold.
+QByteArray RtfOfParagraphs() {
+  return "{\\rtf1\\ansi " + QByteArray("x\\par ").repeated(100'001) + "}";
+}
+
+// A notice list of `size` bytes: its heading, then lines of one digit, the key of an employee.
+QByteArray NoticesOfOneCharacter(qint64 size) {
+  QByteArray list = "[Meldruxs atskaite 'Ziņas par darba ņēmējiem']\r\n";
+  list += QByteArray("1\n").repeated((size - list.size()) / 2);
+  return list.leftJustified(qsizetype(size), '\n');
+}
+
+void ReadDocument() {
+  QTextDocument document;
+  ReadRtf(ReadRtfFile(ChooseFileToOpen({})), document);
+  ShowMessage(QString("paragraphs=%1 characters=%2")
+                  .arg(document.blockCount())
+                  .arg(document.characterCount()));
+}
+
+void ReadNotices() {
+  const Notices notices = ReadNoticeListFile(ChooseFileToOpen({}), nullptr);
+  ShowMessage(QString("notices=%1").arg(notices.size()));
+}
+
+void ReadPicture() {
+  const QByteArray picture = ReadPictureFile(ChooseFileToOpen({}));
+  ShowMessage(QString("bytes=%1").arg(picture.size()));
+}
+
 const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>& Kinds() {
   static const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>
       kinds = {
@@ -140,7 +197,25 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"certificates-one-line",
            {[] { return OneLine("<CertificateData>", 60 << 20); }, ImportSickLeaveFile}},
           {"certificates-one-value", {CertificateOfOneValue, ImportSickLeaveFile}},
+          {"rtf-groups", {[] { return RtfOfGroups(32 << 20); }, ReadDocument}},
+          {"rtf-paragraphs", {RtfOfParagraphs, ReadDocument}},
+          {"rtf-fonts", {[] { return RtfOfFonts(32 << 20); }, ReadDocument}},
+          {"notices-one-character", {[] { return NoticesOfOneCharacter(8 << 20); }, ReadNotices}},
+          {"notices-too-large", {[] { return NoticesOfOneCharacter((8 << 20) + 1); }, ReadNotices}},
+          {"picture-too-large", {[] { return QByteArray((32 << 20) + 1, '\xFF'); }, ReadPicture}},
       };
+  return kinds;
+}
+
+// Paths that are no plain file, chosen as a workbook and as a time sheet: a named pipe that nobody
+// writes, made by write-incoming, and a device, which tools/bench gives as /dev/zero.
+const std::map<QString, std::function<void()>>& SpecialKinds() {
+  static const std::map<QString, std::function<void()>> kinds = {
+      {"workbook-pipe", ImportArchivePayLinesLong},
+      {"workbook-device", ImportArchivePayLinesLong},
+      {"csv-pipe", [] { ImportCsvTimeSheetFile(OpenMonth()); }},
+      {"csv-device", [] { ImportCsvTimeSheetFile(OpenMonth()); }},
+  };
   return kinds;
 }
 
@@ -149,10 +224,14 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
 QStringList BenchIncomingKinds() {
   QStringList kinds;
   for (const auto& [kind, how] : Kinds()) kinds << kind;
+  for (const auto& [kind, how] : SpecialKinds()) kinds << kind;
   return kinds;
 }
 
 bool WriteBenchIncoming(const QString& kind, const QString& path) {
+  if (SpecialKinds().contains(kind)) {
+    return !kind.endsWith("-pipe") || ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  }
   const auto found = Kinds().find(kind);
   if (found == Kinds().end()) return false;
   WriteWholeFile(path, found->second.first());
@@ -161,14 +240,15 @@ bool WriteBenchIncoming(const QString& kind, const QString& path) {
 
 bool ImportBenchIncoming(const QString& kind, const QString& path) {
   const auto found = Kinds().find(kind);
-  if (found == Kinds().end()) return false;
+  const auto special = SpecialKinds().find(kind);
+  if (found == Kinds().end() && special == SpecialKinds().end()) return false;
   WatchingUser user;
   const Seam<Prompter> installed(user);
   user.file = path;
   std::cout << "working" << std::endl;
   QElapsedTimer timer;
   timer.start();
-  Guarded(found->second.second);
+  Guarded(found != Kinds().end() ? found->second.second : special->second);
   Report(user.told, timer);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
+#include "platform/formats/text.h"
 #include "platform/host/prompts.h"
 
 namespace meldrux {
@@ -47,7 +48,7 @@ auto Told(const QString& what) {
 }
 
 void ShowMissingCode(const QString& code) {
-  ShowError("ERROR: šifrs '" + code + "' nav atrasts !!! \n");
+  ShowError("ERROR: šifrs '" + ShownValue(code) + "' nav atrasts !!! \n");
 }
 
 const QString kInsertLine =
@@ -103,8 +104,9 @@ void ImportArchiveMonths() {
     if (!month.isEmpty()) {
       first = ParseDate("01." + month.trimmed());
       if (!first.isValid() || month.trimmed().count(u'.') != 1) {
-        throw Error(
-            QString("Lapas %1. rindā \"%2\" nav mēnesis (mm.gggg).").arg(record.Line()).arg(month));
+        throw Error(QString("Lapas %1. rindā \"%2\" nav mēnesis (mm.gggg).")
+                        .arg(record.Line())
+                        .arg(ShownValue(month)));
       }
       last = first.addMonths(1).addDays(-1);
     }

@@ -2,6 +2,7 @@
 
 #include "import/import_frame.h"
 #include "platform/db/database.h"
+#include "platform/formats/text.h"
 #include "platform/host/prompts.h"
 
 namespace meldrux {
@@ -132,7 +133,8 @@ void ImportEmployees() {
                              {"EPASTS", record.Text(30)}});
     };
     const auto tell = [&](const DbError& refusal) {
-      ShowError("Kļūda importējot darbinieku " + surname.trimmed() + "\n" + refusal.Message());
+      ShowError("Kļūda importējot darbinieku " + ShownValue(surname.trimmed()) + "\n" +
+                refusal.Message());
     };
     if (!run.Write(insert, tell)) return;
     run.Written(import.title + ": Nosaukums: " + surname.trimmed(), surname);

@@ -8,6 +8,7 @@
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
+#include "platform/formats/text.h"
 #include "platform/host/prompts.h"
 
 namespace meldrux {
@@ -40,7 +41,8 @@ void ImportPayments(const ChosenPayCode& code) {
     if (record.IsNumber(4)) {
       amount = std::max(record.Number(4), 0.0);
     } else {
-      ShowError("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " + tab_text);
+      ShowError("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
+                ShownValue(tab_text));
     }
     const QString sum = FormatMoney(amount);
     const QString text = payment
@@ -92,7 +94,7 @@ void ImportBankAccounts() {
       if (error.Cause() != DbError::Kind::DoesNotFit) throw;
       throw Error(QString("Lapas %1. rindā konts \"%2\" ir garāks par 23 zīmēm.")
                       .arg(record.Line())
-                      .arg(account));
+                      .arg(ShownValue(account)));
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/formats/latvian.h"
+#include "platform/formats/text.h"
 #include "platform/host/error.h"
 
 namespace meldrux {
@@ -54,9 +55,10 @@ const SheetCell& SheetRecord::Cell(int position) const {
                     .arg(ColumnName(position)));
   }
   if (cell.kind == SheetCell::Kind::Error) {
-    throw Error(QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
-                    .arg(line_)
-                    .arg(ColumnName(position), cell.text.isEmpty() ? "" : " " + cell.text));
+    throw Error(
+        QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
+            .arg(line_)
+            .arg(ColumnName(position), cell.text.isEmpty() ? "" : " " + ShownValue(cell.text)));
   }
   return cell;
 }
@@ -70,7 +72,7 @@ const SheetCell& SheetRecord::Stored(int position) const {
 void SheetRecord::Refuse(int position, const QString& what) const {
   throw Error(QString("Lapas %1. rindā, kolonnā %2: \"%3\" %4.")
                   .arg(line_)
-                  .arg(ColumnName(position), Text(position), what));
+                  .arg(ColumnName(position), ShownValue(Text(position)), what));
 }
 
 QString SheetRecord::Text(int position) const {

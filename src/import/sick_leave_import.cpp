@@ -7,6 +7,7 @@
 #include "import/row_lock.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
+#include "platform/formats/text.h"
 #include "platform/formats/text_file.h"
 
 namespace meldrux {
@@ -66,7 +67,7 @@ class CertificateReader {
     }
     if (c.end.isEmpty()) {
       if (result_.left_out.size() < SickLeaveImportResult::kLeftOutShown) {
-        result_.left_out << "Slimības lapai Nr " + c.number +
+        result_.left_out << "Slimības lapai Nr " + ShownValue(c.number) +
                                 " nav aizpildīts beigu datums, netiks ielasīta !!!";
       } else {
         ++result_.more_left_out;

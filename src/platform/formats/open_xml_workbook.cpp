@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/formats/text.h"
 #include "platform/host/error.h"
 
 namespace meldrux::workbook {
@@ -30,11 +31,13 @@ using namespace workbook_limits;
 // be.
 QString PartTooLarge(const QString& name, qint64 unpacked, qint64 packed) {
   if (unpacked > kPartBytes) {
-    return QString("tās daļa %1 atpakota ir lielāka par %2 MB").arg(name).arg(kPartBytes >> 20);
+    return QString("tās daļa %1 atpakota ir lielāka par %2 MB")
+        .arg(ShownValue(name))
+        .arg(kPartBytes >> 20);
   }
   if (unpacked > kRatioFromBytes && unpacked > packed * kPackingRatio) {
     return QString("tās daļa %1 atpakota ir vairāk nekā %2 reizes lielāka nekā saspiesta")
-        .arg(name)
+        .arg(ShownValue(name))
         .arg(kPackingRatio);
   }
   return {};
@@ -42,7 +45,7 @@ QString PartTooLarge(const QString& name, qint64 unpacked, qint64 packed) {
 
 QString TooDeep(const QString& name) {
   return QString("tās daļā %1 elementi ir cits citā vairāk nekā %2 līmeņos")
-      .arg(name)
+      .arg(ShownValue(name))
       .arg(kXmlDepth);
 }
 
@@ -126,7 +129,8 @@ class PartStream : public QIODevice {
                           : named == found || (bom_ && found.startsWith(named + u'L')) ||
                                 (bom_ && found.startsWith(named + u'B'));
     if (fits) return {};
-    return QString("tās daļā %1 norādītais kodējums %2 neatbilst tās baitiem").arg(name_, named);
+    return QString("tās daļā %1 norādītais kodējums %2 neatbilst tās baitiem")
+        .arg(ShownValue(name_), ShownValue(named));
   }
 
   // Follows the markup of the part as its bytes pass, before the XML reader takes them; why they
@@ -164,7 +168,7 @@ class PartStream : public QIODevice {
         case Markup::Declaration:
           declaration_ += c < 0x80 ? char(c) : '\x80';
           if (declaration_ == "DOCTYPE") {
-            return QString("tā daļā %1 ir dokumenta tipa definīcija (DTD)").arg(name_);
+            return QString("tā daļā %1 ir dokumenta tipa definīcija (DTD)").arg(ShownValue(name_));
           }
           if (declaration_ == "--") {
             markup_ = Markup::Comment;
@@ -187,7 +191,7 @@ class PartStream : public QIODevice {
           } else if (c == '=') {
             if (++attributes_ > kXmlAttributes) {
               return QString("tās daļā %1 kādam elementam ir vairāk nekā %2 atribūtu")
-                  .arg(name_)
+                  .arg(ShownValue(name_))
                   .arg(kXmlAttributes);
             }
             if (const QString why = Declares(); !why.isEmpty()) return why;
@@ -226,7 +230,7 @@ class PartStream : public QIODevice {
         // A text of a workbook holds at most some 32 thousand characters, fewer than a megabyte.
         if (markup_ == Markup::None || markup_ == Markup::CData) return TextTooLong();
         return QString("tā daļā %1 kāds elements ir garāks par %2 MB")
-            .arg(name_)
+            .arg(ShownValue(name_))
             .arg(kXmlRunBytes >> 20);
       }
     }
@@ -244,7 +248,7 @@ class PartStream : public QIODevice {
     ++declared_here_;
     if (in_scope_ + declared_here_ > kXmlNamespaces) {
       return QString("tās daļā %1 vienlaikus ir spēkā vairāk nekā %2 nosaukumvietu")
-          .arg(name_)
+          .arg(ShownValue(name_))
           .arg(kXmlNamespaces);
     }
     return {};
@@ -477,9 +481,9 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
         continue;
       }
       if (++count > kRelationships) {
-        throw Unreadable(
-            package.Path(),
-            QString("tās daļā %1 ir vairāk nekā %2 saišu").arg(rels).arg(kRelationships));
+        throw Unreadable(package.Path(), QString("tās daļā %1 ir vairāk nekā %2 saišu")
+                                             .arg(ShownValue(rels))
+                                             .arg(kRelationships));
       }
       const auto attributes = reader.attributes();
       const QString target =
@@ -548,8 +552,9 @@ std::vector<bool> DateStyles(const Package& package, const QString& part) {
   std::map<int, bool> own_formats;
   qint64 formats = 0;
   const auto too_many = [&](qint64 most, const char* what) {
-    return Unreadable(package.Path(),
-                      QString("tās daļā %1 ir vairāk nekā %2 %3").arg(part).arg(most).arg(what));
+    return Unreadable(
+        package.Path(),
+        QString("tās daļā %1 ir vairāk nekā %2 %3").arg(ShownValue(part)).arg(most).arg(what));
   };
   package.Read(part, [&](XmlPart& reader) {
     bool in_cell_styles = false;
@@ -661,7 +666,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       if (reader.name() == u"row") {
         const auto given = reader.attributes().value("r");
         const int number = given.isEmpty() ? row + 1 : RowOf(given);
-        if (number >= kXlsxRows) throw outside(QString("rinda %1").arg(given));
+        if (number >= kXlsxRows) throw outside("rinda " + ShownValue(given.toString()));
         row = number >= 0 ? number : row + 1;
         column = -1;
         continue;
@@ -673,7 +678,8 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
       column = reference.isEmpty() ? column + 1 : ColumnOf(reference);
       if (!reference.isEmpty() && RowOf(reference) >= 0) row = RowOf(reference);
       if (column >= kXlsxColumns || row >= kXlsxRows) {
-        throw outside("šūna " + (reference.isEmpty() ? CellName(row, column) : reference));
+        throw outside("šūna " +
+                      (reference.isEmpty() ? CellName(row, column) : ShownValue(reference)));
       }
       if (row < 0 || column < 0) throw Unreadable(path, "tas ir bojāts");
       const QString type = attributes.value("t").toString();
