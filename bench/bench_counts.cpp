@@ -188,7 +188,7 @@ bool WriteBenchCount(const QString& kind, const QString& path) {
                             Styles("<cellXfs>" + Repeated("<xf numFmtId=\"", 6'000'000, "\"/>") +
                                    "</cellXfs>")}}));
   } else if (kind == "entries") {
-    WritePackage(path, Workbook({}), 2'500'000);
+    WritePackage(path, Workbook({}), 600'000);
   } else if (kind == "namespaces") {
     QByteArray nested;
     for (int level = 0; level < 250; ++level) nested += "<n0:x" + Namespaces(99) + ">";
@@ -203,8 +203,8 @@ bool WriteBenchCount(const QString& kind, const QString& path) {
   } else if (kind == "xls-styles") {
     const QByteArray style = BiffRecord(0x00E0, QByteArray(4, 0));
     QByteArray records;
-    records.reserve(30'000'000 * style.size());
-    for (int i = 0; i < 30'000'000; ++i) records += style;
+    records.reserve(7'000'000 * style.size());
+    for (int i = 0; i < 7'000'000; ++i) records += style;
     // The style records belong before the sheet's; the globals of the stream are its first part.
     const QByteArray stream = BiffStream({});
     const qsizetype first_end = stream.indexOf(BiffRecord(0x000A, {}));

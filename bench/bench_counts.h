@@ -12,12 +12,12 @@ namespace meldrux {
 // "both-relationships": 4 million in the package's own and as many in the book's.
 // "number-formats": 6 million number formats of the workbook's own.
 // "cell-styles": 6 million cell styles.
-// "entries": a package of 2.5 million empty entries beside its parts.
+// "entries": a package of 600,000 empty entries beside its parts.
 // "namespaces": 250 elements within each other, each declaring 99 namespaces, in a sheet of
 //   569 KB.
 // "namespaces-in-bounds": a sheet that declares as many namespaces as it may, on its first
 //   element, and names 2 million elements by the prefix found last among them.
-// "xls-styles": a binary workbook of 30 million cell style records.
+// "xls-styles": a binary workbook of 7 million cell style records.
 // "archive-entries": a ZIP archive of 1,000,000 empty entries.
 QStringList BenchCountKinds();
 

@@ -306,11 +306,11 @@ bool WriteBenchWorkbook(const QString& kind, const QString& path) {
     WritePackage(path, Repeated(
                            kSheetHead, 2048, [rows](qint64) { return rows; }, kSheetTail));
   } else if (kind == "strings") {
-    constexpr qint64 kStrings = 30'000'000;
+    constexpr qint64 kStrings = 22'000'000;
     constexpr qint64 kAPiece = 100'000;
     WriteSharedTexts(path,
                      Repeated(
-                         kStringsHead + QByteArray(R"( count="30000000" uniqueCount="30000000">)"),
+                         kStringsHead + QByteArray(R"( count="22000000" uniqueCount="22000000">)"),
                          kStrings / kAPiece,
                          [](qint64 piece) {
                            QByteArray texts;

@@ -12,7 +12,7 @@ namespace meldrux {
 // "real": 10,000 rows of closed months' pay lines in the long format, every one of its 58 columns
 //   filled, as the program's own workbook writer saves them.
 // "bomb": a sheet of 2 GB packed into some megabytes.
-// "strings": a table of 30 million different texts.
+// "strings": a table of 22 million different texts.
 // "far-column": a cell named ZZZZZZ2.
 // "far-row": a cell in row 2,000,000,000.
 // "right-column": 200,000 rows with one value each, in the last column, XFD.
