@@ -109,11 +109,14 @@ Months Read(const QString& path) {
   return months;
 }
 
-// One of the two did its work; the other, if refused, said why in words of its own.
+// One of the two did its work; the other, if refused, said why in words of its own: that the other
+// user is at it, or, for a closing that came first to a month nobody had calculated yet, that.
 void ExpectRefusedForTheOther(const Outcome& one, const Outcome& other) {
   for (const auto& [done, said] : {one, other}) {
     if (!done) {
-      EXPECT_TRUE(said.contains("cits lietotājs")) << said.toStdString();
+      EXPECT_TRUE(said.contains("cits lietotājs") ||
+                  said.contains("darbinieku skaits bez aprēķinātas algas"))
+          << said.toStdString();
     }
   }
   EXPECT_TRUE(one.first || other.first);
@@ -178,15 +181,11 @@ class CalculationAndClosing : public Test {
     }
     EXPECT_FALSE(calculated) << calculation_said.toStdString();
     ASSERT_EQ(after.open, kMay);
+    // A month is closed only with everyone's pay, so April is archived as it is alone.
+    EXPECT_EQ(after.archived, april_closed.archived);
     const Months next = CloseNext(attempt);
     ExpectWhole(next);
-    // Unless the closing was first to an April that nobody had calculated yet.
-    const auto april = after.archived.find(kApril);
-    if (april != after.archived.end() && april->second == april_closed.archived.at(kApril)) {
-      EXPECT_EQ(next.archived, may_closed.archived);
-    } else {
-      EXPECT_EQ(first, "calculate") << "a calculated April closed otherwise than alone";
-    }
+    EXPECT_EQ(next.archived, may_closed.archived);
   }
 
   const QString model = folder.File("model.fdb");
@@ -255,6 +254,8 @@ TEST_F(CalculationAndClosing, AKilledCalculationLeavesTheMonthFreeToClose) {
   const QString attempt = CopyOf(model, "attempt.fdb");
   // Half way through the employees.
   ASSERT_TRUE(KillBench({"calculate", attempt}, {.line = kEmployees / 2}));
+  // Neither the calculation that ends the month's work nor the closing finds the killed one at it.
+  RunBench({"calculate", attempt});
   RunBench({"close", attempt});
   EXPECT_EQ(Read(attempt).open, kMay);
 }
