@@ -201,7 +201,7 @@ void DeleteEventsWithoutMonth() {
 }
 
 // A calculation that was killed half way never said how far it got.
-void SettleMonthStatus() { SettleCalculationStatus(GetAprStatus()); }
+void SettleMonthStatus() { SettleCalculationStatus(); }
 
 // A unit once could have two posting rules for one pay code, and every export posted its amounts
 // twice. The first rule made is the one that stays.

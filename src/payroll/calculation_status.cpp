@@ -1,6 +1,7 @@
 #include "payroll/calculation_status.h"
 
 #include "core/data_module.h"
+#include "payroll/parameters_hold.h"
 
 namespace meldrux {
 
@@ -12,26 +13,40 @@ EmployeeCounts GetAprStatus() {
           .not_calculated = counts.Int("NEAPR")};
 }
 
-CalculationStatus SettleCalculationStatus(const EmployeeCounts& counts) {
-  DataSet& parameters = DataUnitXE().Parameters();
-  const auto settle = [&](CalculationStatus status) {
-    if (parameters.As<CalculationStatus>("APR_STATUS") == status) return;
-    parameters.Edit();
-    parameters.Set("APR_STATUS", status);
-    parameters.Post();
-  };
-  if (counts.not_calculated == 0) settle(CalculationStatus::Calculated);
-  if (counts.calculated == 0) settle(CalculationStatus::NotCalculated);
+namespace {
 
+CalculationStatus SettledFrom(const EmployeeCounts& counts, CalculationStatus stored) {
+  CalculationStatus status = stored;
+  if (counts.not_calculated == 0) status = CalculationStatus::Calculated;
+  if (counts.calculated == 0) status = CalculationStatus::NotCalculated;
+  if (status != CalculationStatus::NotCalculated) return status;
   const bool has_lines = Db().SelectValue(R"(
       SELECT COUNT(*) FROM N_PRM p
       WHERE EXISTS (SELECT 1 FROM A_PPM l WHERE l.DATUMS = p.MEN_S AND l.APR_NR = p.APR_NR))")
                              .toInt() > 0;
-  if (has_lines &&
-      parameters.As<CalculationStatus>("APR_STATUS") == CalculationStatus::NotCalculated) {
-    settle(CalculationStatus::PartlyCalculated);
+  return has_lines ? CalculationStatus::PartlyCalculated : status;
+}
+
+}  // namespace
+
+SettledStatus SettleCalculationStatus() {
+  // The other connections are seen as they are when the transaction first looks at them.
+  Db().Commit();
+  SettledStatus settled;
+  {
+    UnitOfWork unit;
+    const bool held = HoldMonthIfFree();
+    settled.counts = GetAprStatus();
+    const auto stored =
+        static_cast<CalculationStatus>(Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt());
+    settled.status = held ? SettledFrom(settled.counts, stored) : stored;
+    if (settled.status != stored) {
+      Db().Execute("UPDATE N_PRM SET APR_STATUS = :status", {{"status", settled.status}});
+    }
+    unit.Commit();
   }
-  return parameters.As<CalculationStatus>("APR_STATUS");
+  DataUnitXE().Parameters().RefreshRow();
+  return settled;
 }
 
 RunCommands CommandsFor(CalculationKind kind, CalculationStatus status, RunCommands now) {

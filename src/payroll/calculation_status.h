@@ -18,11 +18,18 @@ struct EmployeeCounts {
 
 EmployeeCounts GetAprStatus();
 
-// Brings `N_PRM.APR_STATUS` into line with the counts and posts it: complete when nobody is left to
-// calculate, not calculated when nobody is. A calculation that has lines but no status, as a run
-// that was broken off leaves it, counts as made in part, so that it is cancelled or closed as what
-// it is. Gives the status.
-CalculationStatus SettleCalculationStatus(const EmployeeCounts& counts);
+struct SettledStatus {
+  EmployeeCounts counts;
+  CalculationStatus status = CalculationStatus::NotCalculated;
+};
+
+// Counts the employees and brings `N_PRM.APR_STATUS` into line with them: complete when nobody is
+// left to calculate, not calculated when nobody is. A calculation that has lines but no status, as
+// a run that was broken off leaves it, counts as made in part, so that it is cancelled or closed as
+// what it is. The count and the write are made with the parameters row held; while another user
+// holds it, or is calculating the month, nothing is written and the status is the one stored.
+// Commits what was pending before, and reads the parameters anew.
+SettledStatus SettleCalculationStatus();
 
 struct RunCommands {
   bool calculate = true;

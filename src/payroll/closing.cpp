@@ -18,7 +18,30 @@ struct Closing {
   QString warning;
   QString procedure;
   std::function<void()> afterwards;
+  // The month itself is closed, not only the calculation.
+  bool closes_month = false;
 };
+
+// A month is archived with everyone's salary, for it is closed once only and what it lacks then is
+// never paid. Its status may say calculated by whatever path: each working employee's own mark
+// decides.
+void RequireEveryonesSalary() {
+  const Row month = Db().SelectOne(
+      R"(
+      SELECT p.APR_VEIDS,
+             (SELECT COUNT(*) FROM N_KADRI k
+              WHERE k.APR_STATUS >= 0 AND k.APR_STATUS NOT IN (:calculated, :closed)) WAITING,
+             (SELECT COUNT(*) FROM N_KADRI k WHERE k.APR_STATUS >= 0) WORKING
+      FROM N_PRM p)",
+      {{"calculated", CalculationStatus::Calculated}, {"closed", CalculationStatus::Closed}});
+  // An advance or an interim payment pays nobody's salary.
+  const bool salary = month.As<CalculationKind>("APR_VEIDS") == CalculationKind::Salary;
+  const int without = salary ? month.Int("WAITING") : month.Int("WORKING");
+  if (salary && without == 0) return;
+  throw Error(QString("Mēnesi nevar noslēgt: darbinieku skaits bez aprēķinātas algas – %1. "
+                      "Aprēķiniet viņu algu un mēģiniet vēlreiz.")
+                  .arg(without));
+}
 
 bool Close(const Closing& closing, const ShownCalculation& shown) {
   TDataUnitXE& data = DataUnitXE();
@@ -40,6 +63,7 @@ bool Close(const Closing& closing, const ShownCalculation& shown) {
       throw Error(
           "Cits lietotājs tikko mainīja aprēķinu. Pārbaudiet to un mēģiniet noslēgt vēlreiz.");
     }
+    if (closing.closes_month) RequireEveryonesSalary();
     Db().Call(closing.procedure);
     data.PrmTable.Reopen();
     msg("atjaunoju datus...");
@@ -67,7 +91,8 @@ bool NoslVudu(const ShownCalculation& shown) {
   return Close({.question = "Noslēgt tekošo mēnesi?",
                 .warning = "MĒNEŠA NOSLĒGŠANA! Lai turpinātu nospiediet Ok...",
                 .procedure = "NOSL_VUDU",
-                .afterwards = PrepareNewMonth},
+                .afterwards = PrepareNewMonth,
+                .closes_month = true},
                shown);
 }
 

@@ -5,8 +5,8 @@
 // Closing the current calculation or the month. Each asks twice, does all or nothing, shows its own
 // failure and leaves the data module's rows up to date; true when it closed. A month that another
 // user is calculating or closing, or has closed, changed or replaced since it was shown, is refused
-// untouched. Rights,
-// the audit row and the test for other users are the caller's.
+// untouched, and so is a month that is not a salary calculation made for every working employee.
+// Rights, the audit row and the test for other users are the caller's.
 
 namespace meldrux {
 

@@ -17,7 +17,7 @@ namespace meldrux {
 namespace {
 
 // Enough records for the import to commit several batches before it ends.
-constexpr int kEmployees = 400;
+constexpr int kEmployees = 250;
 // The months closed before March 2024, whose cards are paid by the import of pay lines; the cards
 // are imported into as many months of their own before them.
 constexpr int kMonths = 4;

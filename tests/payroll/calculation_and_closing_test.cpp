@@ -14,8 +14,9 @@
 namespace meldrux {
 namespace {
 
-// A closing of so many takes about as long as a calculation takes to start.
-constexpr int kEmployees = 1000;
+// Enough that a closing lasts across the start of a calculation begun most of these delays later,
+// and the other way round, in an optimised build too; more only make each run longer.
+constexpr int kEmployees = 300;
 // Between the two starts; the program takes longer than that to open the database.
 constexpr int kDelaysMs[] = {0, 50, 100, 150, 200, 250, 300};
 const QDate kApril(2024, 4, 1);
@@ -109,14 +110,22 @@ Months Read(const QString& path) {
   return months;
 }
 
-// One of the two did its work; the other, if refused, said why in words of its own.
+// One of the two did its work; the other, if refused, said why in words of its own: that the other
+// user is at it, or, for a closing that came first to a month nobody had calculated yet, that.
 void ExpectRefusedForTheOther(const Outcome& one, const Outcome& other) {
   for (const auto& [done, said] : {one, other}) {
     if (!done) {
-      EXPECT_TRUE(said.contains("cits lietotājs")) << said.toStdString();
+      EXPECT_TRUE(said.contains("cits lietotājs") ||
+                  said.contains("darbinieku skaits bez aprēķinātas algas"))
+          << said.toStdString();
     }
   }
   EXPECT_TRUE(one.first || other.first);
+}
+
+// Refused because the other was at it.
+bool MetTheOther(const Outcome& outcome) {
+  return !outcome.first && outcome.second.contains("cits lietotājs");
 }
 
 // No month's lines are out of place, who is marked calculated has his lines, and so has everyone
@@ -159,13 +168,14 @@ class CalculationAndClosing : public Test {
     ASSERT_EQ(may_closed.open, QDate(2024, 6, 1));
   }
 
-  // A calculation and a closing of April, started `delay` ms apart in that order: one of them is
-  // refused untouched, and what the other did is what it does alone.
-  void Race(const QString& attempt, const QString& first, const QString& second, int delay) {
+  // A calculation and a closing of April, started `delay` ms apart in that order: when they meet,
+  // one of them is refused untouched, and what the other did is what it does alone. Says whether
+  // they met.
+  bool Race(const QString& attempt, const QString& first, const QString& second, int delay) {
     const auto [one, other] = Start(attempt, first, second, delay);
     ExpectRefusedForTheOther(one, other);
-    const auto& [calculated, calculation_said] = first == "calculate" ? one : other;
-    const auto& [closed, closing_said] = first == "close" ? one : other;
+    const bool met = MetTheOther(one) || MetTheOther(other);
+    const bool closed = (first == "close" ? one : other).first;
     const Months after = Read(attempt);
     EXPECT_EQ(after.stray_lines, 0);
     EXPECT_EQ(after.calculated_without_lines, 0);
@@ -174,19 +184,16 @@ class CalculationAndClosing : public Test {
       EXPECT_EQ(after.waiting, 0);
       EXPECT_EQ(after.status, static_cast<int>(CalculationStatus::Calculated));
       EXPECT_EQ(CloseNext(attempt).archived, april_closed.archived);
-      return;
+      return met;
     }
-    EXPECT_FALSE(calculated) << calculation_said.toStdString();
-    ASSERT_EQ(after.open, kMay);
+    // Or the calculation had ended before the closing began, or began after it had ended.
+    EXPECT_EQ(after.open, kMay);
+    // A month is closed only with everyone's pay, so April is archived as it is alone.
+    EXPECT_EQ(after.archived, april_closed.archived);
     const Months next = CloseNext(attempt);
     ExpectWhole(next);
-    // Unless the closing was first to an April that nobody had calculated yet.
-    const auto april = after.archived.find(kApril);
-    if (april != after.archived.end() && april->second == april_closed.archived.at(kApril)) {
-      EXPECT_EQ(next.archived, may_closed.archived);
-    } else {
-      EXPECT_EQ(first, "calculate") << "a calculated April closed otherwise than alone";
-    }
+    EXPECT_EQ(next.archived, may_closed.archived);
+    return met;
   }
 
   const QString model = folder.File("model.fdb");
@@ -198,18 +205,23 @@ TEST_F(CalculationAndClosing, ACalculationStartedDuringTheClosingIsRefused) {
   CloseUndisturbed();
   const QString calculated = CopyOf(model, "calculated.fdb");
   RunBench({"calculate", calculated});
+  int met = 0;
   for (const int delay : kDelaysMs) {
     SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
-    Race(CopyOf(calculated, QString("attempt%1.fdb").arg(delay)), "close", "calculate", delay);
+    met +=
+        Race(CopyOf(calculated, QString("attempt%1.fdb").arg(delay)), "close", "calculate", delay);
   }
+  EXPECT_GT(met, 0) << "the two never met";
 }
 
 TEST_F(CalculationAndClosing, AClosingStartedDuringTheCalculationIsRefused) {
   CloseUndisturbed();
+  int met = 0;
   for (const int delay : kDelaysMs) {
     SCOPED_TRACE(testing::Message() << "the closing " << delay << " ms after the calculation");
-    Race(CopyOf(model, QString("attempt%1.fdb").arg(delay)), "calculate", "close", delay);
+    met += Race(CopyOf(model, QString("attempt%1.fdb").arg(delay)), "calculate", "close", delay);
   }
+  EXPECT_GT(met, 0) << "the two never met";
 }
 
 TEST_F(CalculationAndClosing, OfTwoClosingsAtOnceTheSecondIsToldTheMonthIsClosed) {
@@ -255,6 +267,8 @@ TEST_F(CalculationAndClosing, AKilledCalculationLeavesTheMonthFreeToClose) {
   const QString attempt = CopyOf(model, "attempt.fdb");
   // Half way through the employees.
   ASSERT_TRUE(KillBench({"calculate", attempt}, {.line = kEmployees / 2}));
+  // Neither the calculation that ends the month's work nor the closing finds the killed one at it.
+  RunBench({"calculate", attempt});
   RunBench({"close", attempt});
   EXPECT_EQ(Read(attempt).open, kMay);
 }

@@ -114,4 +114,18 @@ double CalculationTest::Figure(int employee, const char* column) {
   return RowOf("N_KADRI", employee).Double(column);
 }
 
+QStringList CalculationTest::Everything() {
+  QStringList dump;
+  for (const QString& table : ColumnTexts(R"(
+           SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
+           WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1)")) {
+    for (const Row& row : Db().Select("SELECT * FROM " + table + " ORDER BY ISN")) {
+      QString text = table;
+      for (const QVariant& value : row.Values()) text += "|" + ValueText(value);
+      dump << text;
+    }
+  }
+  return dump;
+}
+
 }  // namespace meldrux

@@ -39,6 +39,8 @@ class CalculationTest : public PayrollTest {
   // Calculates him alone and gives his lines.
   static QString Calculate(int employee);
   static double Figure(int employee, const char* column);
+  // Every table's rows, as text.
+  static QStringList Everything();
 };
 
 }  // namespace meldrux

@@ -13,21 +13,6 @@ namespace {
 
 class MonthClosing : public CalculationTest {
  protected:
-  // Every table's rows, as text.
-  static QStringList Everything() {
-    QStringList dump;
-    for (const QString& table : ColumnTexts(R"(
-             SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS
-             WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1)")) {
-      for (const Row& row : Db().Select("SELECT * FROM " + table + " ORDER BY ISN")) {
-        QString text = table;
-        for (const QVariant& value : row.Values()) text += "|" + ValueText(value);
-        dump << text;
-      }
-    }
-    return dump;
-  }
-
   static int HireOnCycle(int kind, const char* last_working_day, int offset) {
     const int schedule = AddRow("N_DGR", {{"DGR_NOS", "Maiņas"},
                                           {"DGR_VEIDS", kind},

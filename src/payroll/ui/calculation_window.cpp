@@ -157,10 +157,9 @@ void TAprekinsForm::FillNumbers() {
 void TAprekinsForm::ShowCalculationStatus() {
   // The counts are those of the kind and the number chosen.
   if (Parameters().IsModified()) Parameters().Post();
-  const EmployeeCounts counts = GetAprStatus();
+  const auto [counts, status] = SettleCalculationStatus();
   StradaStaticText->setText(QString("%1 / %2 ").arg(counts.working).arg(counts.not_working));
   AprStaticText->setText(QString("%1 / %2 ").arg(counts.calculated).arg(counts.not_calculated));
-  const CalculationStatus status = SettleCalculationStatus(counts);
   EditParameters();
   const CalculationKind kind = Kind();
   // Interim payments are never complete: more of them may come this month.
