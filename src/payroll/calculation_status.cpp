@@ -1,7 +1,7 @@
 #include "payroll/calculation_status.h"
 
 #include "core/data_module.h"
-#include "payroll/parameters_hold.h"
+#include "payroll/month_hold.h"
 
 namespace meldrux {
 
@@ -15,7 +15,7 @@ EmployeeCounts GetAprStatus() {
 
 namespace {
 
-CalculationStatus SettledFrom(const EmployeeCounts& counts, CalculationStatus stored) {
+CalculationStatus CountedFrom(const EmployeeCounts& counts, CalculationStatus stored) {
   CalculationStatus status = stored;
   if (counts.not_calculated == 0) status = CalculationStatus::Calculated;
   if (counts.calculated == 0) status = CalculationStatus::NotCalculated;
@@ -37,9 +37,14 @@ SettledStatus SettleCalculationStatus() {
     UnitOfWork unit;
     const bool held = HoldMonthIfFree();
     settled.counts = GetAprStatus();
-    const auto stored =
-        static_cast<CalculationStatus>(Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt());
-    settled.status = held ? SettledFrom(settled.counts, stored) : stored;
+    const Row parameters = Db().SelectOne("SELECT APR_STATUS, APR_VEIDS FROM N_PRM");
+    const auto stored = parameters.As<CalculationStatus>("APR_STATUS");
+    settled.counted = held ? CountedFrom(settled.counts, stored) : stored;
+    // Interim payments are never complete: more of them may come this month.
+    const bool interim = parameters.As<CalculationKind>("APR_VEIDS") == CalculationKind::Interim;
+    settled.status = held && interim && settled.counted == CalculationStatus::Calculated
+                         ? CalculationStatus::PartlyCalculated
+                         : settled.counted;
     if (settled.status != stored) {
       Db().Execute("UPDATE N_PRM SET APR_STATUS = :status", {{"status", settled.status}});
     }

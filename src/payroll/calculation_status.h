@@ -21,14 +21,17 @@ EmployeeCounts GetAprStatus();
 struct SettledStatus {
   EmployeeCounts counts;
   CalculationStatus status = CalculationStatus::NotCalculated;
+  // As the counts give it: an interim calculation that they find complete is stored as made in
+  // part, for more interim payments may come this month, but is not to be calculated again.
+  CalculationStatus counted = CalculationStatus::NotCalculated;
 };
 
 // Counts the employees and brings `N_PRM.APR_STATUS` into line with them: complete when nobody is
 // left to calculate, not calculated when nobody is. A calculation that has lines but no status, as
 // a run that was broken off leaves it, counts as made in part, so that it is cancelled or closed as
-// what it is. The count and the write are made with the parameters row held; while another user
-// holds it, or is calculating the month, nothing is written and the status is the one stored.
-// Commits what was pending before, and reads the parameters anew.
+// what it is; an interim calculation is never complete. The count and the write are made with the
+// parameters row held; while another user holds it, or is calculating the month, nothing is written
+// and the status is the one stored. Commits what was pending before, and reads the parameters anew.
 SettledStatus SettleCalculationStatus();
 
 struct RunCommands {

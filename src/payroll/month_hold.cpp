@@ -33,6 +33,11 @@ void Compare(const ShownCalculation& shown, const ShownCalculation& stored) {
   if (stored != shown) throw CalculationChanged();
 }
 
+struct StoredCalculation {
+  ShownCalculation calculation;
+  CalculationStatus status = CalculationStatus::NotCalculated;
+};
+
 // The calculation as the database holds it now, its row held by the present transaction until
 // it ends; none while another holds it.
 std::optional<StoredCalculation> HoldRow(int attempts) {
@@ -82,7 +87,13 @@ CalculationChanged::CalculationChanged()
 
 HeldByOtherRun::HeldByOtherRun() : Error("viņu pašlaik aprēķina cits lietotājs.") {}
 
-std::optional<StoredCalculation> HoldStoredCalculation(int attempts) { return HoldRow(attempts); }
+bool HoldMonthIfFree() {
+  // One attempt: a hold that was let go of while this one waited still leaves a conflict, and the
+  // status is then written by whoever held the row.
+  if (!HoldRow(1)) return false;
+  // A run shows its mark while it holds the row, so with the row held none can begin unseen.
+  return !OthersCalculate();
+}
 
 CalculationHold::CalculationHold(const ShownCalculation& shown, Beside beside) : shown_(shown) {
   // The other connections are seen as they were when the transaction first looked at them.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <optional>
 
 #include "core/calculation_state.h"
 #include "platform/host/error.h"
@@ -85,12 +84,10 @@ class CalculationHold {
 // when it first looked.
 CalculationStatus HoldMonthForClosing(const ShownCalculation& shown);
 
-// Within the present transaction: holds the parameters row until the transaction ends and gives
-// the calculation that it holds now, with its status; none while another user holds the row.
-struct StoredCalculation {
-  ShownCalculation calculation;
-  CalculationStatus status = CalculationStatus::NotCalculated;
-};
-std::optional<StoredCalculation> HoldStoredCalculation(int attempts);
+// For what writes the month's status outside a calculation or a closing. Within the present
+// transaction, which must be new: holds the parameters row until the transaction ends and gives
+// true. Gives false when another user holds the row or is calculating the month, whose end counts
+// the status anew; the row is then not to be written.
+bool HoldMonthIfFree();
 
 }  // namespace meldrux

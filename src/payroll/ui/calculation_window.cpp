@@ -157,17 +157,11 @@ void TAprekinsForm::FillNumbers() {
 void TAprekinsForm::ShowCalculationStatus() {
   // The counts are those of the kind and the number chosen.
   if (Parameters().IsModified()) Parameters().Post();
-  const auto [counts, status] = SettleCalculationStatus();
+  const auto [counts, status, counted] = SettleCalculationStatus();
   StradaStaticText->setText(QString("%1 / %2 ").arg(counts.working).arg(counts.not_working));
   AprStaticText->setText(QString("%1 / %2 ").arg(counts.calculated).arg(counts.not_calculated));
   EditParameters();
-  const CalculationKind kind = Kind();
-  // Interim payments are never complete: more of them may come this month.
-  if (kind == CalculationKind::Interim && status == CalculationStatus::Calculated &&
-      Parameters().IsEditing()) {
-    Parameters().Set("APR_STATUS", CalculationStatus::PartlyCalculated);
-  }
-  ApplyCommands(CommandsFor(kind, status, commands_));
+  ApplyCommands(CommandsFor(Kind(), counted, commands_));
   FillNumbers();
 }
 
