@@ -22,40 +22,7 @@ constexpr int kDelaysMs[] = {0, 50, 100, 150, 200, 250, 300};
 const QDate kApril(2024, 4, 1);
 const QDate kMay(2024, 5, 1);
 
-QString BenchProgram() {
-  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
-}
-
-// The benchmark program doing one piece of work on a database.
-class Started {
- public:
-  Started(const QString& command, const QString& database) {
-    process_.start(BenchProgram(), {command, database});
-    EXPECT_TRUE(process_.waitForStarted());
-  }
-
-  // Whether the work was done, and what the program told its user.
-  std::pair<bool, QString> Finish() {
-    EXPECT_TRUE(process_.waitForFinished(120'000));
-    const bool done = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    return {done, QString::fromUtf8(process_.readAllStandardError())};
-  }
-
- private:
-  QProcess process_;
-};
-
-// Whether a program did its work, and what it told its user.
-using Outcome = std::pair<bool, QString>;
-
-// The first to start, and after so many ms the second; what each ended with.
-std::pair<Outcome, Outcome> Start(const QString& database, const QString& first,
-                                  const QString& second, int delay_ms) {
-  Started one(first, database);
-  QThread::msleep(delay_ms);
-  Started other(second, database);
-  return {one.Finish(), other.Finish()};
-}
+using Outcome = BenchOutcome;
 
 // What a database holds of its months, read by a connection of the test's own.
 struct Months {
@@ -172,7 +139,7 @@ class CalculationAndClosing : public Test {
   // one of them is refused untouched, and what the other did is what it does alone. Says whether
   // they met.
   bool Race(const QString& attempt, const QString& first, const QString& second, int delay) {
-    const auto [one, other] = Start(attempt, first, second, delay);
+    const auto [one, other] = RunTwoBenches(attempt, first, second, delay);
     ExpectRefusedForTheOther(one, other);
     const bool met = MetTheOther(one) || MetTheOther(other);
     const bool closed = (first == "close" ? one : other).first;
@@ -231,7 +198,7 @@ TEST_F(CalculationAndClosing, OfTwoClosingsAtOnceTheSecondIsToldTheMonthIsClosed
   for (const int delay : {0, 100, 200}) {
     SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
     const QString attempt = CopyOf(calculated, QString("attempt%1.fdb").arg(delay));
-    const auto [one, other] = Start(attempt, "close", "close", delay);
+    const auto [one, other] = RunTwoBenches(attempt, "close", "close", delay);
     EXPECT_NE(one.first, other.first);
     const QString said = one.first ? other.second : one.second;
     // Or, on a machine so slow that the first is still at it after the wait, that it is closing.
@@ -250,7 +217,7 @@ TEST_F(CalculationAndClosing, TwoCalculationsAtOnceLeaveTheMonthCalculated) {
   for (const int delay : {0, 100, 200}) {
     SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
     const QString attempt = CopyOf(model, QString("attempt%1.fdb").arg(delay));
-    const auto [one, other] = Start(attempt, "calculate", "calculate", delay);
+    const auto [one, other] = RunTwoBenches(attempt, "calculate", "calculate", delay);
     for (const auto& [done, said] : {one, other}) {
       if (said.contains("Šos darbiniekus pašlaik aprēķina cits lietotājs:")) ++met_the_other;
     }

@@ -3,6 +3,7 @@
 #include "core/worktime/rebuild_timesheets.h"
 #include "payroll/calculation_run.h"
 #include "payroll/closing.h"
+#include "payroll/ui/launchers.h"
 #include "platform/formats/latvian.h"
 
 namespace meldrux {
@@ -68,6 +69,12 @@ int CalculationTest::AddTimeSheet(int employee, const Params& more) {
 }
 
 void CalculationTest::SetKind(CalculationKind kind) { SetRates({{"APR_VEIDS", kind}}); }
+
+QWidget& CalculationTest::RunWindow() {
+  auto* window = CheckAprekinsForm(nullptr);
+  window->Show();
+  return *window;
+}
 
 int CalculationTest::RunStatus() { return DataUnitXE().PrmTable.Int("APR_STATUS"); }
 

@@ -4,6 +4,8 @@
 #include "events/event_row.h"
 #include "support/payroll_fixture.h"
 
+class QWidget;
+
 namespace meldrux {
 
 inline QDate Feb(int day) { return {2024, 2, day}; }
@@ -41,6 +43,8 @@ class CalculationTest : public PayrollTest {
   static double Figure(int employee, const char* column);
   // Every table's rows, as text.
   static QStringList Everything();
+  // The calculation window, shown.
+  static QWidget& RunWindow();
 };
 
 }  // namespace meldrux

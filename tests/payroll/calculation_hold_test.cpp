@@ -21,30 +21,8 @@ using testing::HasSubstr;
 const char kChanged[] = "Cits lietotājs tikko noslēdza vai mainīja aprēķinu.";
 const char kHeldHeading[] = "Šos darbiniekus pašlaik aprēķina cits lietotājs:";
 
-QString BenchProgram() {
-  return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
-}
-
-// The other program doing one piece of work: whether it was done, and what it told its user.
-class Other {
- public:
-  Other(const QString& command, const QString& database) {
-    process_.start(BenchProgram(), {command, database});
-    EXPECT_TRUE(process_.waitForStarted());
-  }
-
-  std::pair<bool, QString> Finish() {
-    EXPECT_TRUE(process_.waitForFinished(60'000));
-    const bool done = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    return {done, QString::fromUtf8(process_.readAllStandardError())};
-  }
-
- private:
-  QProcess process_;
-};
-
 void ByTheOther(const QString& command, const QString& database) {
-  const auto [done, said] = Other(command, database).Finish();
+  const auto [done, said] = StartedBench(command, database).Finish();
   ASSERT_TRUE(done) << command.toStdString() << ": " << said.toStdString();
 }
 
@@ -69,12 +47,6 @@ QString Written() {
 
 class HeldCalculation : public CalculationTest {
  protected:
-  static QWidget& Window() {
-    auto* window = CheckAprekinsForm(nullptr);
-    window->Show();
-    return *window;
-  }
-
   const int anna = Hire();
   const int bruno = Hire({.name = "Bruno", .surname = "Kalns", .salary = 2000});
 };
@@ -101,7 +73,7 @@ TEST_F(HeldCalculation, AWindowOfACalculationThatAnotherClosedCalculatesNothing)
     if (c.calculated_here) {
       ASSERT_TRUE(c.kind == CalculationKind::Advance ? AprAvanss(anna) : AprVudu(anna));
     }
-    QWidget& window = Window();
+    QWidget& window = RunWindow();
     const QString number = TextOf(window, "Apr_nrDBComboBox");
     ASSERT_TRUE(Find(window, "AprBitBtn").isEnabled());
 
@@ -115,14 +87,14 @@ TEST_F(HeldCalculation, AWindowOfACalculationThatAnotherClosedCalculatesNothing)
     Click(window, "AprBitBtn");
     EXPECT_EQ(Written(), closed);
     // And the window has moved on to the calculation that is open now.
-    EXPECT_NE(TextOf(Window(), "Apr_nrDBComboBox"), number);
-    Click(Window(), "IzietBitBtn");
+    EXPECT_NE(TextOf(RunWindow(), "Apr_nrDBComboBox"), number);
+    Click(RunWindow(), "IzietBitBtn");
   }
 }
 
 TEST_F(HeldCalculation, NoslegtClosesNothingOfASalaryCalculationReplacedByAnAdvance) {
   RunForAll();
-  QWidget& window = Window();
+  QWidget& window = RunWindow();
   ASSERT_TRUE(Find(window, "NoslBitBtn").isEnabled());
 
   ByTheOther("advance", database_path);
@@ -167,14 +139,6 @@ class CalculationHoldRace : public Test {
     return copy;
   }
 
-  static std::pair<std::pair<bool, QString>, std::pair<bool, QString>> Start(
-      const QString& database, const QString& first, const QString& second, int delay_ms) {
-    Other one(first, database);
-    QThread::msleep(delay_ms);
-    Other other(second, database);
-    return {one.Finish(), other.Finish()};
-  }
-
   // The calculation's status, and its employees: waiting and calculated; and its kind.
   static std::tuple<int, int, int, CalculationKind> Status(const QString& path) {
     Database file;
@@ -202,7 +166,7 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
     for (const int delay : {0, 10, 20, 30, 40}) {
       SCOPED_TRACE(testing::Message() << second << " " << delay << " ms after the recalculation");
       const QString attempt = CopyOf(calculated, QString("attempt%1.fdb").arg(++attempts));
-      const auto [recalculated, other] = Start(attempt, "recalculate", second, delay);
+      const auto [recalculated, other] = RunTwoBenches(attempt, "recalculate", second, delay);
       EXPECT_TRUE(recalculated.first || other.first);
       for (const auto& [done, said] : {recalculated, other}) {
         if (!done) {
@@ -229,7 +193,8 @@ TEST_F(CalculationHoldRace, ACalculationStartedAsTheAdvanceIsClosedMarksNothingI
   for (const int delay : {0, 25, 50, 75, 100}) {
     SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
     const QString attempt = CopyOf(advance, QString("attempt%1.fdb").arg(++attempts));
-    const auto [closing, calculation] = Start(attempt, "close-calculation", "calculate", delay);
+    const auto [closing, calculation] =
+        RunTwoBenches(attempt, "close-calculation", "calculate", delay);
     EXPECT_TRUE(closing.first || calculation.first);
     for (const auto& [done, said] : {closing, calculation}) {
       if (!done) {
@@ -251,7 +216,7 @@ TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalc
   for (const int delay : {0, 0, 50}) {
     SCOPED_TRACE(testing::Message() << "the second " << delay << " ms after the first");
     const QString attempt = CopyOf(model, QString("attempt%1.fdb").arg(++attempts));
-    const auto [one, other] = Start(attempt, "calculate", "calculate", delay);
+    const auto [one, other] = RunTwoBenches(attempt, "calculate", "calculate", delay);
     for (const auto& [done, said] : {one, other}) {
       EXPECT_TRUE(done) << said.toStdString();
       EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr("neizdevās")));

@@ -17,15 +17,9 @@ class CalculationWindow : public CalculationTest {
  protected:
   CalculationWindow() { AddReliefs(anna); }
 
-  static QWidget& Window() {
-    auto* window = CheckAprekinsForm(nullptr);
-    window->Show();
-    return *window;
-  }
-
   // "2 / 0 | 0 / 2 | calculate cancel kind": the counts, and the commands that are enabled.
   static QString Shown() {
-    QWidget& window = Window();
+    QWidget& window = RunWindow();
     QStringList enabled;
     for (const auto& [name, word] : {std::pair{"AprBitBtn", "calculate"},
                                      {"AtcBitBtn", "cancel"},
@@ -40,16 +34,16 @@ class CalculationWindow : public CalculationTest {
 
   void CalculateAll() {
     user.Expect("Veikt aprēķinu?", Answer::Yes);
-    Click(Window(), "AprBitBtn");
+    Click(RunWindow(), "AprBitBtn");
   }
 
   void CloseMonth(const char* question = "Noslēgt tekošo mēnesi?") {
     user.Expect(question, Answer::Yes);
     user.Expect("NOSLĒGŠANA!", Answer::Ok);
-    Click(Window(), "NoslBitBtn");
+    Click(RunWindow(), "NoslBitBtn");
   }
 
-  static QString Number() { return TextOf(Window(), "Apr_nrDBComboBox"); }
+  static QString Number() { return TextOf(RunWindow(), "Apr_nrDBComboBox"); }
 
   // Each line of the closed months as "code amount", for one employee.
   static QStringList Archived(int employee) {
@@ -72,12 +66,12 @@ class CalculationWindow : public CalculationTest {
 TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatFit) {
   SetRates({{"APR_NOS", "Mans"}});
   EXPECT_EQ(Shown(), "2 / 1 | 0 / 2 | calculate cancel kind number");
-  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
-  Snapshot(Window());
+  EXPECT_EQ(TextOf(RunWindow(), "Apr_nosDBEdit"), "Zoze");
+  Snapshot(RunWindow());
 
   // The window opens on "Aprēķināt", and Enter gives it.
   user.Expect("Veikt aprēķinu?", Answer::Yes);
-  Press(Window(), Qt::Key_Return);
+  Press(RunWindow(), Qt::Key_Return);
   EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
   EXPECT_EQ(RunStatus(), 1);
   EXPECT_EQ(Lines(anna, true), "01 1000; SN 105; IN 29; US 235.9");
@@ -86,7 +80,7 @@ TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatF
   EXPECT_EQ(Figure(bruno, "SUMMA_IZM"), 1422.01);
 
   user.Expect("Atcelt aprēķinu?", Answer::Yes);
-  Click(Window(), "AtcBitBtn");
+  Click(RunWindow(), "AtcBitBtn");
   EXPECT_EQ(Shown(), "2 / 1 | 0 / 2 | calculate cancel kind number");
   EXPECT_EQ(CountRows("A_PPM"), 0);
 
@@ -110,7 +104,7 @@ TEST_F(CalculationWindow, CalculatesCancelsAndClosesTheMonthWithTheCommandsThatF
 // does; the calculation's and the bank's own writes do not.
 TEST_F(CalculationWindow, AChangeAfterTheCalculationSetsTheEmployeeBack) {
   CalculateAll();
-  Click(Window(), "IzietBitBtn");
+  Click(RunWindow(), "IzietBitBtn");
   WhenShown("IzmMaksForm", [](QWidget& form) {
     Choose(form, "SifrsLookupComboBox", "Prēmija");
     Type(form, "SUMMA", "55");
@@ -204,16 +198,16 @@ TEST_F(CalculationWindow, AnAbsenceEnteredInItsFormCostsTheSameWithOrWithoutItsD
 
 TEST_F(CalculationWindow, AnAdvanceIsClosedAndTheSalaryRunDeductsIt) {
   AddDeduction(anna, "AV", 300);
-  Choose(Window(), "Apr_veidsDBRadioGroup", "Avanss");
-  Find(Window(), "AtlaseSpeedButton").setFocus();  // Leaving the kind names the calculation.
-  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Avanss");
+  Choose(RunWindow(), "Apr_veidsDBRadioGroup", "Avanss");
+  Find(RunWindow(), "AtlaseSpeedButton").setFocus();  // Leaving the kind names the calculation.
+  EXPECT_EQ(TextOf(RunWindow(), "Apr_nosDBEdit"), "Avanss");
 
   user.Expect("Veikt avansa aprēķinu?", Answer::Yes);
-  Click(Window(), "AprBitBtn");
+  Click(RunWindow(), "AprBitBtn");
   EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | calculate cancel close");
   CloseMonth("Noslēgt avansa aprēķinu?");
   EXPECT_EQ(OpenMonth(), Mar(1));
-  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
+  EXPECT_EQ(TextOf(RunWindow(), "Apr_nosDBEdit"), "Zoze");
   EXPECT_EQ(Number(), "2");
 
   CalculateAll();
@@ -223,7 +217,7 @@ TEST_F(CalculationWindow, AnAdvanceIsClosedAndTheSalaryRunDeductsIt) {
   // What a maintenance order may take leaves her 350 and her dependant's 105.
   AddEvent(anna, EventKind::Maintenance, {{"KODS", 0}, {"SUMMA", 500}});
   user.Expect("Atcelt aprēķinu?", Answer::Yes);
-  Click(Window(), "AtcBitBtn");
+  Click(RunWindow(), "AtcBitBtn");
   CalculateAll();
   EXPECT_EQ(Lines(anna), "AV 300; 01 1000; SN 105; IN 29; AL 411");
 }
@@ -243,13 +237,13 @@ TEST_F(CalculationWindow, ClosesACalculationForSomeAndPaysEachOnce) {
   CloseMonth("Noslēgt algas aprēķinu?");
   EXPECT_EQ(OpenMonth(), Mar(1));
   EXPECT_EQ(Number(), "2");
-  EXPECT_EQ(Find<QComboBox>(Window(), "Apr_nrDBComboBox").findText("1"), -1);
+  EXPECT_EQ(Find<QComboBox>(RunWindow(), "Apr_nrDBComboBox").findText("1"), -1);
   // Her salary is closed, and so she counts as calculated.
   EXPECT_EQ(Shown(), "2 / 1 | 1 / 1 | calculate cancel kind number");
 
   CalculateAll();
   user.Expect("Atcelt aprēķinu?", Answer::Yes);
-  Click(Window(), "AtcBitBtn");
+  Click(RunWindow(), "AtcBitBtn");
   EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");  // The closed calculation stays.
   CalculateAll();
   EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
@@ -260,7 +254,7 @@ TEST_F(CalculationWindow, ClosesACalculationForSomeAndPaysEachOnce) {
 
 TEST_F(CalculationWindow, AnInterimPaymentIsClosedAndTheSalaryRunLeavesItAlone) {
   AddVacation(anna, {Mar(25), Mar(31)});
-  Choose(Window(), "Apr_veidsDBRadioGroup", "Starpizmaksas");
+  Choose(RunWindow(), "Apr_veidsDBRadioGroup", "Starpizmaksas");
   EXPECT_EQ(Shown(), "2 / 1 | 0 / 2 | calculate cancel kind number");
   CalculateAll();
   // Interim payments are never complete; the one just made is not made again.
@@ -270,7 +264,7 @@ TEST_F(CalculationWindow, AnInterimPaymentIsClosedAndTheSalaryRunLeavesItAlone) 
   EXPECT_EQ(Lines(anna), interim);
   EXPECT_EQ(Lines(bruno), "");
   CloseMonth("Noslēgt starpizmaksu aprēķinu?");
-  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Zoze");
+  EXPECT_EQ(TextOf(RunWindow(), "Apr_nosDBEdit"), "Zoze");
 
   for (int round = 0; round < 2; ++round) {
     CalculateAll();
@@ -278,7 +272,7 @@ TEST_F(CalculationWindow, AnInterimPaymentIsClosedAndTheSalaryRunLeavesItAlone) 
     EXPECT_EQ(Figure(anna, "NEAPL_MIN"), 387.1);
     EXPECT_EQ(Figure(anna, "ATV_APG"), 193.55);
     user.Expect("Atcelt aprēķinu?", Answer::Yes);
-    Click(Window(), "AtcBitBtn");
+    Click(RunWindow(), "AtcBitBtn");
     EXPECT_EQ(Lines(anna), interim);
   }
 }
@@ -305,7 +299,7 @@ TEST_F(CalculationWindow, IsNotClosedWhileAColleagueIsConnected) {
     Database colleague;
     colleague.Connect(PayrollAddress(database_path));
     user.Expect("Ar programmu strādā vēl kāds!");
-    Click(Window(), "NoslBitBtn");
+    Click(RunWindow(), "NoslBitBtn");
     EXPECT_EQ(OpenMonth(), Mar(1));
     EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
   }
@@ -322,7 +316,7 @@ TEST_F(CalculationWindow, AClosingThatFailsLeavesTheMonthOpenAndTheCommandsAsThe
   user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
   user.Expect("NOSLĒGŠANA!", Answer::Ok);
   user.Expect("Sabojāts");
-  Click(Window(), "NoslBitBtn");
+  Click(RunWindow(), "NoslBitBtn");
   EXPECT_EQ(OpenMonth(), Mar(1));
   EXPECT_EQ(Shown(), "2 / 1 | 2 / 0 | cancel close");
   EXPECT_EQ(RunStatus(), 1);
@@ -373,10 +367,10 @@ TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
       c.before();
       SetRates({{"APR_STATUS", c.stored}});
       data_module.PrmTable.Reopen();
-      Window().close();
+      RunWindow().close();
       EXPECT_EQ(Shown(), c.shown);
       EXPECT_EQ(RunStatus(), c.status);
-      Window().close();
+      RunWindow().close();
     }
     data_module.PrmTable.Reopen();
     data_module.KadriQuery.Reopen();
@@ -385,21 +379,21 @@ TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
 
 TEST_F(CalculationWindow, EachCommandNeedsItsOwnRight) {
   LogInWith({{Right::Calculation, "R"}, {Right::CancelCalculation, "R"}});
-  Click(Window(), "AprBitBtn");  // A question would fail the test.
+  Click(RunWindow(), "AprBitBtn");  // A question would fail the test.
   EXPECT_EQ(CountRows("A_PPM"), 0);
-  Window().close();
+  RunWindow().close();
 
   LogInWith({{Right::Calculation, "R"}, {Right::Calculate, "R"}});
   CalculateAll();
-  Click(Window(), "AtcBitBtn");
-  Click(Window(), "NoslBitBtn");
+  Click(RunWindow(), "AtcBitBtn");
+  Click(RunWindow(), "NoslBitBtn");
   EXPECT_EQ(Lines(anna), "01 1000; SN 105; IN 29");
   EXPECT_EQ(OpenMonth(), Mar(1));
 }
 
 TEST_F(CalculationWindow, OneWhoMayOnlyLookChangesNeitherKindNorName) {
   LogInWith({{Right::Calculation, "R"}});
-  QWidget& window = Window();
+  QWidget& window = RunWindow();
   Type(window, "Apr_nosDBEdit", "Cits");
   EXPECT_FALSE(Find(window, "Apr_veidsDBRadioGroup").isEnabled());
   window.close();
@@ -425,8 +419,8 @@ TEST_F(CalculationWindow, TheListChangesOnlyTheNames) {
     Press(list, Qt::Key_Return);
     list.close();
   });
-  Click(Window(), "Label4");
-  EXPECT_EQ(TextOf(Window(), "Apr_nosDBEdit"), "Marta alga");
+  Click(RunWindow(), "Label4");
+  EXPECT_EQ(TextOf(RunWindow(), "Apr_nosDBEdit"), "Marta alga");
   EXPECT_EQ(Db().SelectValue("SELECT APR_NOS FROM N_PRM").toString(), "Marta alga");
 }
 

@@ -18,15 +18,9 @@ constexpr char kRefusal[] =
 
 class MonthStatus : public CalculationTest {
  protected:
-  static QWidget& Window() {
-    auto* window = CheckAprekinsForm(nullptr);
-    window->Show();
-    return *window;
-  }
-
   // "1 / 1 close": calculated and not calculated, and whether "Noslēgt" is offered.
   static QString Shown() {
-    QWidget& window = Window();
+    QWidget& window = RunWindow();
     return TextOf(window, "AprStaticText").trimmed() +
            (Find(window, "NoslBitBtn").isEnabled() ? " close" : "");
   }
@@ -57,7 +51,7 @@ TEST_F(MonthStatus, AMonthMarkedCalculatedIsNotClosedWithoutEveryonesSalary) {
   user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
   user.Expect("MĒNEŠA NOSLĒGŠANA!", Answer::Ok);
   user.Expect(QString(kRefusal).arg(1));
-  Click(Window(), "NoslBitBtn");
+  Click(RunWindow(), "NoslBitBtn");
   EXPECT_EQ(Kept(), before);
   EXPECT_EQ(OpenMonth(), Mar(1));
   EXPECT_EQ(Shown(), "1 / 1 close");
@@ -65,7 +59,7 @@ TEST_F(MonthStatus, AMonthMarkedCalculatedIsNotClosedWithoutEveryonesSalary) {
   Calculate(bruno);
   user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
   user.Expect("MĒNEŠA NOSLĒGŠANA!", Answer::Ok);
-  Click(Window(), "NoslBitBtn");
+  Click(RunWindow(), "NoslBitBtn");
   EXPECT_EQ(OpenMonth(), Apr(1));
   // Both with their pay.
   EXPECT_EQ(CountRows(R"(A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM

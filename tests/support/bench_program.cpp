@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace meldrux {
 namespace {
@@ -25,6 +26,25 @@ QString RunToItsEnd(const QStringList& arguments) {
 }
 
 }  // namespace
+
+StartedBench::StartedBench(const QString& command, const QString& database) {
+  process_.start(BenchProgram(), {command, database});
+  EXPECT_TRUE(process_.waitForStarted());
+}
+
+std::pair<bool, QString> StartedBench::Finish() {
+  EXPECT_TRUE(process_.waitForFinished(120'000));
+  const bool done = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+  return {done, QString::fromUtf8(process_.readAllStandardError())};
+}
+
+std::pair<BenchOutcome, BenchOutcome> RunTwoBenches(const QString& database, const QString& first,
+                                                    const QString& second, int delay_ms) {
+  StartedBench one(first, database);
+  QThread::msleep(delay_ms);
+  StartedBench other(second, database);
+  return {one.Finish(), other.Finish()};
+}
 
 qint64 RunBench(const QStringList& arguments) {
   QElapsedTimer timer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QStringList>
 #include <initializer_list>
 #include <vector>
@@ -28,6 +29,25 @@ struct KillPoint {
 std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time);
 // Those lines, and four points in time spread over the work's own `work_time` ms.
 std::vector<KillPoint> KillPointsInWork(const std::vector<int>& lines, qint64 work_time);
+
+// The benchmark program doing one piece of work on a database, beside this one.
+class StartedBench {
+ public:
+  StartedBench(const QString& command, const QString& database);
+  // Whether the work was done, and what the program told its user.
+  std::pair<bool, QString> Finish();
+
+ private:
+  QProcess process_;
+};
+
+// Whether a program did its work, and what it told its user.
+using BenchOutcome = std::pair<bool, QString>;
+
+// Two pieces of work on one database: the first started, and after so many ms the second; what
+// each ended with.
+std::pair<BenchOutcome, BenchOutcome> RunTwoBenches(const QString& database, const QString& first,
+                                                    const QString& second, int delay_ms);
 
 // Runs the work until it is killed, unless it has finished by then. True when it was killed
 // before its end.
