@@ -65,6 +65,60 @@ TEST_F(People, ARollbackBringsBackTheEditAndTheDeletedRow) {
   EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "New"));
 }
 
+// Each unit brings back the edit of its first post, whatever was posted after it.
+TEST_F(People, ARollbackAfterManyPostsBringsBackTheFirstEdit) {
+  const auto post = [&](const char* name) {
+    people.Edit();
+    people.Set("NAME", name);
+    people.Post();
+  };
+  {
+    UnitOfWork abandoned;
+    post("One");
+    post("Two");
+    {
+      UnitOfWork inner_abandoned;
+      post("Three");
+      post("Four");
+    }
+    EXPECT_TRUE(people.IsEditing());
+    EXPECT_EQ(people.Text("NAME"), "Three");
+    {
+      UnitOfWork inner;
+      post("Five");
+      DataSet gone({.sql = people.Sql(), .table = "PERSON"});
+      gone.Open();
+      gone.Last();
+      gone.Edit();
+      gone.Set("NAME", "Gone");
+      gone.Post();
+      inner.Commit();
+    }
+    EXPECT_EQ(people.Text("NAME"), "Five");
+  }
+  EXPECT_TRUE(people.IsEditing());
+  EXPECT_EQ(people.Text("NAME"), "One");
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs"));
+  people.Post();
+  EXPECT_THAT(CommittedNames(), ElementsAre("One", "Česlavs"));
+}
+
+// A long import enters each row through a data set of its own, within one unit of work.
+TEST_F(People, WhatAGoneDataSetHeldIsNotKeptForARollback) {
+  const auto token = std::make_shared<int>();
+  UnitOfWork abandoned;
+  for (int i = 0; i < 3; ++i) {
+    DataSet entered({.sql = people.Sql(), .table = "PERSON"});
+    entered.AddCalculated({.name = "TOKEN"},
+                          [token](const Record&) { return QVariant::fromValue(token); });
+    entered.Open();
+    entered.Append();
+    entered.Set("NAME", "Entered");
+    entered.Post();
+  }
+  EXPECT_EQ(token.use_count(), 1);
+}
+
 TEST_F(People, LeavingARowPostsAChangeAndDropsAnUntouchedRow) {
   people.after_insert.Add([&] { people.Set("KIDS", 1); });
   people.Edit();

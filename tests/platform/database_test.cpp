@@ -86,6 +86,36 @@ TEST_F(People, AUnitOfWorkIsAllOrNothing) {
   EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "First", "Second"));
 }
 
+TEST_F(People, AUnitKeepsTheFirstUndoOfEachOwner) {
+  QStringList undone;
+  const auto on_rollback = [&](const QString& what, quint64 owner) {
+    Db().OnRollback([&undone, what] { undone << what; }, owner);
+  };
+  {
+    UnitOfWork outer;
+    on_rollback("a1", 1);
+    on_rollback("a2", 1);
+    on_rollback("x", 0);
+    on_rollback("y", 0);
+    {
+      UnitOfWork inner;
+      EXPECT_FALSE(Db().HoldsUndoOf(1));
+      on_rollback("a3", 1);
+      on_rollback("b1", 2);
+      inner.Commit();
+    }
+    {
+      UnitOfWork abandoned;
+      on_rollback("a4", 1);
+      on_rollback("a5", 1);
+      EXPECT_TRUE(Db().HoldsUndoOf(1));
+    }
+    EXPECT_EQ(undone, QStringList({"a4"}));
+    undone.clear();
+  }
+  EXPECT_EQ(undone, QStringList({"b1", "y", "x", "a1"}));
+}
+
 TEST_F(People, AReadOnlyConnectionRunsOnlyWhatReads) {
   Database reader(TransactionKind::ReadOnly);
   reader.Connect(Db().Address());

@@ -27,17 +27,29 @@ bool SameParams(const Params& a, const Params& b) {
   return std::ranges::equal(a, b, SameValue, &Param::value, &Param::value);
 }
 
+quint64 NewSerial() {
+  static std::atomic<quint64> last = 0;
+  return ++last;
+}
+
 Error RowIsGone() { return Error("Ieraksts vairs nav datu bāzē: to ir izdzēsis cits lietotājs."); }
 
 }  // namespace
 
 DataSet::DataSet(Source source, QObject* parent)
-    : QAbstractTableModel(parent), source_(std::move(source)) {
+    : QAbstractTableModel(parent), source_(std::move(source)), serial_(NewSerial()) {
   source_.table = source_.table.toUpper();
 }
 
-DataSet::DataSet(const Columns& columns, QObject* parent) : QAbstractTableModel(parent) {
+DataSet::DataSet(const Columns& columns, QObject* parent)
+    : QAbstractTableModel(parent), serial_(NewSerial()) {
   Show(columns, {}, std::nullopt);
+}
+
+DataSet::~DataSet() {
+  for (const std::weak_ptr<Snapshot>& held : snapshots_) {
+    if (const auto snapshot = held.lock()) *snapshot = {};
+  }
 }
 
 // What is read
@@ -466,13 +478,21 @@ void DataSet::Write() {
   Current() = stored;
 }
 
-// A change that the database takes back comes back on screen as the edit it was.
+// A change that the database takes back comes back on screen as the edit it was. Of the writes
+// within one unit of work the first decides what that is, so the unit keeps one undo of them.
 void DataSet::UndoOnRollback() {
-  Connection().OnRollback([self = QPointer(this), columns = columns_, contents = now_] {
-    if (!self) return;
-    self->columns_ = columns;
-    self->Replace(contents);
-  });
+  Database& database = Connection();
+  if (!database.InUnitOfWork() || database.HoldsUndoOf(serial_)) return;
+  const auto snapshot = std::make_shared<Snapshot>(Snapshot{columns_, now_});
+  std::erase_if(snapshots_, [](const std::weak_ptr<Snapshot>& held) { return held.expired(); });
+  snapshots_.push_back(snapshot);
+  database.OnRollback(
+      [self = QPointer(this), snapshot] {
+        if (!self) return;
+        self->columns_ = snapshot->columns;
+        self->Replace(snapshot->contents);
+      },
+      serial_);
 }
 
 void DataSet::Cancel() {

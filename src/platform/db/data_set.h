@@ -36,6 +36,7 @@ class DataSet : public QAbstractTableModel, public Record {
   explicit DataSet(Source source = {}, QObject* parent = nullptr);
   // Rows in memory only, open and empty.
   explicit DataSet(const Columns& columns, QObject* parent = nullptr);
+  ~DataSet() override;
 
   // What is read. Changes take effect at the next opening.
   void SetSql(const QString& sql) { source_.sql = sql; }
@@ -174,6 +175,13 @@ class DataSet : public QAbstractTableModel, public Record {
     bool modified = false;
   };
 
+  // What an undo of a unit of work brings back. Let go when the data set goes, as nothing is left
+  // to bring it back to, while the undo may be held until the outermost unit ends.
+  struct Snapshot {
+    std::shared_ptr<const Columns> columns;
+    Contents contents;
+  };
+
   struct Calculated {
     Column column;
     std::function<QVariant(const Record&)> calculate;
@@ -207,6 +215,9 @@ class DataSet : public QAbstractTableModel, public Record {
   std::function<bool(Change)> permits_;
   std::shared_ptr<const Columns> columns_ = std::make_shared<Columns>();
   mutable Contents now_;  // Reading a blob fills it in.
+  // Its undos' own, as a data set at this one's address later is another.
+  const quint64 serial_;
+  std::vector<std::weak_ptr<Snapshot>> snapshots_;  // Those that undos hold.
   bool auto_edit_ = false;
   // Before a master leaves its row, its details finish theirs.
   Hook<> before_leaving_;

@@ -396,11 +396,20 @@ void Database::Rollback() {
   }
   if (!InUnitOfWork()) return;
   const Undos undos = std::exchange(units_.back(), {});
-  for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) (*undo)();
+  for (auto undo = undos.steps.rbegin(); undo != undos.steps.rend(); ++undo) undo->run();
 }
 
-void Database::OnRollback(std::function<void()> undo) {
-  if (InUnitOfWork()) units_.back().push_back(std::move(undo));
+void Database::OnRollback(std::function<void()> undo, quint64 owner) {
+  if (InUnitOfWork()) units_.back().Add({owner, std::move(undo)});
+}
+
+bool Database::HoldsUndoOf(quint64 owner) const {
+  return owner != 0 && InUnitOfWork() && units_.back().owners.contains(owner);
+}
+
+void Database::Undos::Add(Undo undo) {
+  if (undo.owner != 0 && !owners.insert(undo.owner).second) return;
+  steps.push_back(std::move(undo));
 }
 
 void Database::EndTransaction(bool commit) {
@@ -426,7 +435,9 @@ void Database::CommitUnit() {
     EndTransaction(/*commit=*/true);
   } else {
     Execute("RELEASE SAVEPOINT " + Savepoint());
-    std::ranges::move(units_.back(), std::back_inserter(units_[units_.size() - 2]));
+    // What the outer unit holds of an owner is older than the inner unit's undo, and wins.
+    Undos& outer = units_[units_.size() - 2];
+    for (Undo& undo : units_.back().steps) outer.Add(std::move(undo));
   }
   units_.pop_back();
 }
@@ -438,7 +449,7 @@ void Database::AbandonUnit() noexcept {
     // Work that cannot be undone must not be committed later: the server undoes it when we leave.
     Disconnect();
     const Undos& undos = units_.back();
-    for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) Guarded(*undo);
+    for (auto undo = undos.steps.rbegin(); undo != undos.steps.rend(); ++undo) Guarded(undo->run);
   }
   units_.pop_back();
 }

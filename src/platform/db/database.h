@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/db/db_error.h"
 #include "platform/db/record.h"
@@ -100,8 +101,13 @@ class Database {
   // Inside a UnitOfWork this goes back to the unit's start.
   void Rollback();
   bool InUnitOfWork() const { return !units_.empty(); }
-  // For what mirrors rows in memory: `undo` runs if the present UnitOfWork is rolled back.
-  void OnRollback(std::function<void()> undo);
+  // For what mirrors rows in memory: `undo` runs if the present UnitOfWork is rolled back. The
+  // undos run last to first, so of those of one `owner` (not 0) within a unit the first is what
+  // is brought back: a later one is not kept, nor one that an inner unit hands on at its commit
+  // when its outer unit holds one of the owner already.
+  void OnRollback(std::function<void()> undo, quint64 owner = 0);
+  // Whether the present unit holds an undo of `owner` already, so that a new one would be dropped.
+  bool HoldsUndoOf(quint64 owner) const;
 
   // Statements run since the program started.
   qint64 StatementCount() const { return statement_count_; }
@@ -110,7 +116,17 @@ class Database {
   friend class UnitOfWork;
   struct Connection;
   class Reader;
-  using Undos = std::vector<std::function<void()>>;
+  struct Undo {
+    quint64 owner;
+    std::function<void()> run;
+  };
+  // A unit's undos, in the order they were given, and the owners among them.
+  struct Undos {
+    std::vector<Undo> steps;
+    std::unordered_set<quint64> owners;
+
+    void Add(Undo undo);
+  };
 
   void Open(const DbAddress& address, bool create);
   Connection& Connected();
