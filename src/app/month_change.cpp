@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/lookups.h"
+#include "core/month_hold.h"
 #include "core/month_rates.h"
 #include "core/months.h"
 #include "platform/formats/latvian.h"
@@ -50,7 +51,10 @@ void ChangeOpenMonth(QDate month) {
                        {"before", AddMonths(first_day, -1)},
                        {"salary", CalculationKind::Salary}};
 
+  // The other connections are seen as they are when the transaction first looks at them.
+  Db().Commit();
   UnitOfWork work;
+  HoldMonthForChange();
   DataSet& parameters = DataUnitXE().PrmTable;
   parameters.Reopen();
   const QString note = FormatDate(OpenMonth()) + "->" + FormatDate(first_day);

@@ -2,6 +2,7 @@
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
+#include "core/month_hold.h"
 #include "core/months.h"
 
 namespace meldrux {
@@ -76,9 +77,35 @@ void CopyCalculationToItsRow() {
                {{"closed", CalculationStatus::Closed}});
 }
 
+CalculationStatus CountedCalculationStatus() {
+  const Row counts = Db().SelectOne(
+      "SELECT COUNT(*) EMPLOYED, SUM(IIF(APR_STATUS = :waiting, 1, 0)) WAITING FROM N_KADRI "
+      "WHERE APR_STATUS <> :not_employed",
+      {{"waiting", CalculationStatus::NotCalculated},
+       {"not_employed", CalculationStatus::NotEmployed}});
+  const int waiting = counts.Int("WAITING");
+  if (waiting == 0) return CalculationStatus::Calculated;
+  return waiting == counts.Int("EMPLOYED") ? CalculationStatus::NotCalculated
+                                           : CalculationStatus::PartlyCalculated;
+}
+
+namespace {
+
+// After one employee's calculation was undone, or one came to wait: a salary or an interim
+// calculation counts as its employees stand; an advance, whose employees keep their status, as
+// made in part.
+void SetEditedMonthStatus() {
+  const bool advance = Db().SelectValue("SELECT APR_VEIDS FROM N_PRM").toInt() ==
+                       static_cast<int>(CalculationKind::Advance);
+  SetCalculationStatus(advance ? CalculationStatus::PartlyCalculated : CountedCalculationStatus());
+}
+
+}  // namespace
+
 void CancelEmployeeCalculation(int iskadri) {
+  HoldMonthForEdit();
   Db().Call("ATC_VUDU", {{"iskadri", iskadri}, {"visus", 0}});
-  SetCalculationStatus(CalculationStatus::PartlyCalculated);
+  SetEditedMonthStatus();
 }
 
 bool SetBackToBeCalculated(int iskadri) {
@@ -98,7 +125,8 @@ bool AwaitNewlyEmployed(int iskadri) {
       row.As<CalculationStatus>("RUN_STATUS") != CalculationStatus::Calculated) {
     return false;
   }
-  SetCalculationStatus(CalculationStatus::PartlyCalculated);
+  HoldMonthForEdit();
+  SetEditedMonthStatus();
   return true;
 }
 

@@ -15,17 +15,23 @@ void SetCalculationStatus(CalculationStatus status);
 // commit.
 void CopyCalculationToItsRow();
 
+// The status of a salary or interim calculation as its employees stand, read within the present
+// transaction.
+CalculationStatus CountedCalculationStatus();
+
 // Sets one employee back to be calculated: his lines of the current calculation go, his figures
-// and card return to where the last closing left them, and the calculation counts as made in part.
-// Does not commit.
+// and card return to where the last closing left them, and the calculation's status is counted
+// anew, with the month held (see HoldMonthForEdit). Does not commit.
 void CancelEmployeeCalculation(int iskadri);
 
 // After a change that a user has saved and that his pay depends on: sets him back to be
-// calculated when he is calculated, and says whether it did. Does not commit.
+// calculated when he is calculated, and says whether it did. Does not commit; an Error for the
+// user while another user closes the month.
 bool SetBackToBeCalculated(int iskadri);
 // After a card is saved that is to be calculated (one hired, or taken back, in the open month):
 // a calculation that counted everyone now counts only some, so that closing it cannot close the
-// month without him. Says whether it did. Does not commit.
+// month without him. Says whether it did. Does not commit; an Error for the user while another user
+// closes the month.
 bool AwaitNewlyEmployed(int iskadri);
 // Reads the parameters and the employees anew, where a window has them open.
 void RereadCalculationRows();

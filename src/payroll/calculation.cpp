@@ -1,5 +1,5 @@
+#include "core/month_hold.h"
 #include "payroll/calculation_steps.h"
-#include "payroll/month_hold.h"
 #include "platform/db/database.h"
 
 namespace meldrux {

@@ -3,8 +3,8 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/lookups.h"
+#include "core/month_hold.h"
 #include "payroll/calculation.h"
-#include "payroll/month_hold.h"
 #include "payroll/overtime.h"
 #include "platform/host/progress.h"
 #include "platform/host/prompts.h"
@@ -69,20 +69,6 @@ enum class StatusFrom {
 // An advance pays the same to everybody once: two at once would pay it twice.
 Beside BesideFor(CalculationKind kind) {
   return kind == CalculationKind::Advance ? Beside::NoOtherRun : Beside::OtherRuns;
-}
-
-// The status of a salary or interim calculation as its employees stand, read within the present
-// transaction.
-CalculationStatus CountedStatus() {
-  const Row counts = Db().SelectOne(
-      "SELECT COUNT(*) EMPLOYED, SUM(IIF(APR_STATUS = :waiting, 1, 0)) WAITING FROM N_KADRI "
-      "WHERE APR_STATUS <> :not_employed",
-      {{"waiting", CalculationStatus::NotCalculated},
-       {"not_employed", CalculationStatus::NotEmployed}});
-  const int waiting = counts.Int("WAITING");
-  if (waiting == 0) return CalculationStatus::Calculated;
-  return waiting == counts.Int("EMPLOYED") ? CalculationStatus::NotCalculated
-                                           : CalculationStatus::PartlyCalculated;
 }
 
 // One pass over the selected employees, each of whom is stored whole or not at all.
@@ -259,7 +245,7 @@ void CancelFor(int iskadri, CalculationKind kind, CalculationStatus held) {
   msg("atjaunoju datus...");
   CancelEmployeeCalculation(iskadri);
   // An advance's employees keep their status, so the month keeps its own.
-  SetCalculationStatus(kind == CalculationKind::Advance ? held : CountedStatus());
+  SetCalculationStatus(kind == CalculationKind::Advance ? held : CountedCalculationStatus());
 }
 
 void Cancelled() {
@@ -307,7 +293,7 @@ bool AtcVudu(const ShownCalculation& shown) {
     Db().Call("ATC_ALL_VUDU", {});
     msg("atjaunoju datus...");
     SetCalculationStatus(shown.kind == CalculationKind::Advance ? CalculationStatus::NotCalculated
-                                                                : CountedStatus());
+                                                                : CountedCalculationStatus());
     unit.Commit();
     Cancelled();
   });

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "payroll/month_hold.h"
+#include "core/month_hold.h"
 
 // Calculating and cancelling the current calculation. Each of these commits its work, shows its
 // own failures and leaves `PrmTable` and `KadriQuery` up to date. They give true when the user

@@ -1,7 +1,7 @@
 #include "payroll/calculation_status.h"
 
 #include "core/data_module.h"
-#include "payroll/month_hold.h"
+#include "core/month_hold.h"
 
 namespace meldrux {
 
@@ -52,6 +52,18 @@ SettledStatus SettleCalculationStatus() {
   }
   DataUnitXE().Parameters().RefreshRow();
   return settled;
+}
+
+void PostCalculationChoice(const ShownCalculation& stored) {
+  DataSet& parameters = DataUnitXE().Parameters();
+  if (!parameters.IsModified()) return parameters.Post();
+  const ShownCalculation chosen = ShownCalculation::AsShown();
+  // The other connections are seen as they are when the transaction first looks at them.
+  Db().Commit();
+  UnitOfWork unit;
+  HoldCalculationForChoice(stored, chosen != stored);
+  parameters.Post();
+  unit.Commit();
 }
 
 RunCommands CommandsFor(CalculationKind kind, CalculationStatus status, RunCommands now) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/calculation_state.h"
+#include "core/month_hold.h"
 
 // What the calculation window shows of the current calculation, and what it lets the user do.
 
@@ -33,6 +34,12 @@ struct SettledStatus {
 // parameters row held; while another user holds it, or is calculating the month, nothing is written
 // and the status is the one stored. Commits what was pending before, and reads the parameters anew.
 SettledStatus SettleCalculationStatus();
+
+// Posts the parameters row, in which the user may have chosen the calculation's number, kind or
+// name, over the calculation `stored` as the window last read it, with the month held (see
+// HoldCalculationForChoice). Otherwise an Error for the user, and nothing is written; the row stays
+// as it was edited. Commits.
+void PostCalculationChoice(const ShownCalculation& stored);
 
 struct RunCommands {
   bool calculate = true;

@@ -2,7 +2,7 @@
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
-#include "payroll/month_hold.h"
+#include "core/month_hold.h"
 #include "payroll/new_month.h"
 #include "payroll/shared_rows.h"
 #include "platform/host/progress.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/month_hold.h"
+#include "core/month_hold.h"
 
 // Closing the current calculation or the month. Each asks twice, does all or nothing, shows its own
 // failure and leaves the data module's rows up to date; true when it closed. A month that another

@@ -1,8 +1,8 @@
 #include <QProcess>
 
 #include "core/data_module.h"
+#include "core/month_hold.h"
 #include "core/months.h"
-#include "payroll/month_hold.h"
 #include "payroll/ui/launchers.h"
 #include "registers/ui/launchers.h"
 #include "support/builders.h"

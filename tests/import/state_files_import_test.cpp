@@ -94,7 +94,8 @@ TEST_F(StateFileImport, AnImportSetsACalculatedEmployeeBack) {
     ASSERT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 1);
     c.import();
     EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
-    EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), 3);
+    // She was the one calculated, so the calculation counts as not made.
+    EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), 0);
   }
 }
 

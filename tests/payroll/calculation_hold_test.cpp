@@ -58,13 +58,12 @@ TEST_F(HeldCalculation, AWindowOfACalculationThatAnotherClosedCalculatesNothing)
   struct {
     const char* what;
     CalculationKind kind;
-    const char* question;
     // Here, for Anna alone; otherwise the other calculates it after this window showed it.
     bool calculated_here;
   } cases[] = {
-      {"interim payment", CalculationKind::Interim, "Veikt aprēķinu?", false},
-      {"advance", CalculationKind::Advance, "Veikt avansa aprēķinu?", true},
-      {"salary for some", CalculationKind::Salary, "Veikt aprēķinu?", true},
+      {"interim payment", CalculationKind::Interim, false},
+      {"advance", CalculationKind::Advance, true},
+      {"salary for some", CalculationKind::Salary, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,7 +81,9 @@ TEST_F(HeldCalculation, AWindowOfACalculationThatAnotherClosedCalculatesNothing)
     const QString closed = Written();
     ASSERT_THAT(closed.toStdString(), testing::StartsWith("2024-03-01|"));
 
-    user.Expect(c.question, Answer::Yes);
+    // Refused as the window writes the name it gave the calculation, or else by the run once it
+    // has asked.
+    user.AnswerOthers(Answer::Yes);
     user.Expect(kChanged);
     Click(window, "AprBitBtn");
     EXPECT_EQ(Written(), closed);
@@ -90,6 +91,21 @@ TEST_F(HeldCalculation, AWindowOfACalculationThatAnotherClosedCalculatesNothing)
     EXPECT_NE(TextOf(RunWindow(), "Apr_nrDBComboBox"), number);
     Click(RunWindow(), "IzietBitBtn");
   }
+}
+
+// A window still showing the month not calculated after another user calculated it: its choice of
+// another kind would make his salary lines an advance's, and is refused with nothing written.
+TEST_F(HeldCalculation, AChoiceOfKindOverACalculationMadeSinceIsRefused) {
+  QWidget& window = RunWindow();
+  ASSERT_TRUE(Find(window, "Apr_veidsDBRadioGroup").isEnabled());
+  ByTheOther("calculate", database_path);
+  const QString calculated = Written();
+
+  user.Expect(kChanged);
+  Choose(window, "Apr_veidsDBRadioGroup", "Avanss");
+  Click(window, "IzietBitBtn");
+  EXPECT_EQ(Written(), calculated);
+  EXPECT_THAT(calculated.toStdString(), testing::StartsWith("2024-03-01|1|1|"));
 }
 
 TEST_F(HeldCalculation, NoslegtClosesNothingOfASalaryCalculationReplacedByAnAdvance) {

@@ -1,3 +1,4 @@
+#include "core/employee_month_status.h"
 #include "payroll/calculation_fixture.h"
 #include "payroll/calculation_run.h"
 #include "payroll/calculation_status.h"
@@ -101,6 +102,27 @@ TEST_F(MonthStatus, IsNotSettledWhileAnotherUserHoldsTheMonth) {
   EXPECT_EQ(StoredStatus(), 0);
   EXPECT_EQ(SettleCalculationStatus().status, CalculationStatus::NotCalculated);
   EXPECT_EQ(RunStatus(), 0);
+}
+
+// An edit that sets a calculated employee back counts the month anew, with the month held: made in
+// part while another is calculated, not made once nobody is; and while another user closes the
+// month it is refused in the month's own words, before anything is changed.
+TEST_F(MonthStatus, AnEmployeeSetBackIsCountedWithTheMonthHeld) {
+  RunForAll();
+  {
+    Database other;
+    other.Connect(Db().Address());
+    other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
+    Db().Commit();
+    EXPECT_THAT(ErrorOf([&] { SetBackToBeCalculated(anna); }).toStdString(),
+                testing::HasSubstr("Mēnesi pašlaik noslēdz cits lietotājs."));
+    Db().Rollback();
+    EXPECT_EQ(Figure(anna, "APR_STATUS"), 1);
+  }
+  EXPECT_TRUE(SetBackToBeCalculated(anna));
+  EXPECT_EQ(StoredStatus(), static_cast<int>(CalculationStatus::PartlyCalculated));
+  EXPECT_TRUE(SetBackToBeCalculated(bruno));
+  EXPECT_EQ(StoredStatus(), static_cast<int>(CalculationStatus::NotCalculated));
 }
 
 // Half way through another user's run the status is his to write when he ends, from what he did.

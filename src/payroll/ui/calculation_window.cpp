@@ -49,11 +49,6 @@ void EditParameters() {
   if (!Parameters().IsEditing() && MayChangeCalculation()) Parameters().Edit();
 }
 
-void PostParameters() {
-  if (!Parameters().IsEditing()) return;
-  MayChangeCalculation() ? Parameters().Post() : Parameters().Cancel();
-}
-
 }  // namespace
 
 TAprekinsForm::TAprekinsForm(QWidget* owner)
@@ -129,6 +124,7 @@ QLayout* TAprekinsForm::MakeButtons() {
 }
 
 void TAprekinsForm::OnShow() {
+  if (!Parameters().IsModified()) stored_ = ShownCalculation::AsShown();
   CheckAtlaseForm("023006", false);
   FillNumbers();
   refresh_ = true;
@@ -138,7 +134,21 @@ void TAprekinsForm::OnShow() {
   AprBitBtn->setFocus();
 }
 
-void TAprekinsForm::OnHide() { Guarded(PostParameters); }
+void TAprekinsForm::OnHide() {
+  Guarded([this] { PostParameters(); });
+}
+
+void TAprekinsForm::PostParameters() {
+  if (!Parameters().IsEditing()) return;
+  if (!MayChangeCalculation()) return Parameters().Cancel();
+  try {
+    PostCalculationChoice(stored_);
+  } catch (const Error&) {
+    // What is shown next is the calculation as it is.
+    Parameters().Cancel();
+    throw;
+  }
+}
 
 void TAprekinsForm::NameAfterKind() {
   if (!MayChangeCalculation()) return;
@@ -156,8 +166,9 @@ void TAprekinsForm::FillNumbers() {
 
 void TAprekinsForm::ShowCalculationStatus() {
   // The counts are those of the kind and the number chosen.
-  if (Parameters().IsModified()) Parameters().Post();
+  if (Parameters().IsModified()) Guarded([this] { PostParameters(); });
   const auto [counts, status, counted] = SettleCalculationStatus();
+  stored_ = ShownCalculation::AsShown();
   StradaStaticText->setText(QString("%1 / %2 ").arg(counts.working).arg(counts.not_working));
   AprStaticText->setText(QString("%1 / %2 ").arg(counts.calculated).arg(counts.not_calculated));
   EditParameters();

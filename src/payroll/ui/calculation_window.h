@@ -30,6 +30,9 @@ class TAprekinsForm : public Window {
   // Runs a command of the calculation with the refresh of the buttons held back, and shows the
   // outcome whatever it was.
   void Operate(const std::function<void()>& operation);
+  // Writes the user's choice of the calculation, or forgets it and throws when it may not be
+  // written.
+  void PostParameters();
   void Calculate();
   void CancelCalculation();
   void CloseCalculation();
@@ -43,6 +46,8 @@ class TAprekinsForm : public Window {
   QLabel* AprStaticText = Named<QLabel>("AprStaticText");
   QPushButton *AprBitBtn, *AtcBitBtn, *NoslBitBtn;
   RunCommands commands_;
+  // The calculation as the database held it when the window last looked, before the user's choice.
+  ShownCalculation stored_;
   int kind_on_entry_ = -1;
   bool refresh_ = true;  // While false, a change of kind leaves the commands as they are.
 };

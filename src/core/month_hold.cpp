@@ -1,4 +1,4 @@
-#include "payroll/month_hold.h"
+#include "core/month_hold.h"
 
 #include <optional>
 
@@ -86,6 +86,28 @@ CalculationChanged::CalculationChanged()
           "ir; pārbaudiet to un mēģiniet vēlreiz.") {}
 
 HeldByOtherRun::HeldByOtherRun() : Error("viņu pašlaik aprēķina cits lietotājs.") {}
+
+// The calculation, its row held, when nobody else calculates or closes the month.
+StoredCalculation HoldFromOthers() {
+  const std::optional<StoredCalculation> now = HoldRow(kAttempts);
+  if (!now) throw Error(kBeingClosed + kTryAgain);
+  if (OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
+  return *now;
+}
+
+void HoldCalculationForChoice(const ShownCalculation& stored, bool another_calculation) {
+  const StoredCalculation now = HoldFromOthers();
+  Compare(stored, now.calculation);
+  if (another_calculation && now.status != CalculationStatus::NotCalculated) {
+    throw CalculationChanged();
+  }
+}
+
+void HoldMonthForChange() { HoldFromOthers(); }
+
+void HoldMonthForEdit() {
+  if (!HoldRow(kAttempts)) throw Error(kBeingClosed + kTryAgain);
+}
 
 bool HoldMonthIfFree() {
   // One attempt: a hold that was let go of while this one waited still leaves a conflict, and the

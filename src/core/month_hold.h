@@ -84,6 +84,23 @@ class CalculationHold {
 // when it first looked.
 CalculationStatus HoldMonthForClosing(const ShownCalculation& shown);
 
+// Within the present transaction, which must be new, before the user's choice of the calculation's
+// number, kind or name is written: holds the parameters row until the transaction ends. Throws an
+// Error for the user, and changes nothing, while another user calculates or closes the month, when
+// the calculation is no longer `stored`, as the window last read it, and, for a choice that makes
+// it another calculation, when it has been calculated since.
+void HoldCalculationForChoice(const ShownCalculation& stored, bool another_calculation);
+
+// Within the present transaction, which must be new, before the open month is moved to another:
+// holds the parameters row until the transaction ends. Throws an Error for the user, and changes
+// nothing, while another user calculates or closes the month.
+void HoldMonthForChange();
+
+// Within the present transaction, before an edit of one employee's month writes the month's status:
+// holds the parameters row until the transaction ends. Throws an Error for the user while another
+// user closes the month.
+void HoldMonthForEdit();
+
 // For what writes the month's status outside a calculation or a closing. Within the present
 // transaction, which must be new: holds the parameters row until the transaction ends and gives
 // true. Gives false when another user holds the row or is calculating the month, whose end counts
