@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSettings>
+#include <QThread>
 #include <iostream>
 
 #include "bank/payees.h"
@@ -71,6 +72,7 @@ constexpr char kUsage[] =
     "meldrux_bench calculate FILE [--kill-at-line N]\n"
     "meldrux_bench close FILE [--kill-at-line N]\n"
     "meldrux_bench close-calculation FILE | cancel FILE | recalculate FILE | advance FILE\n"
+    "meldrux_bench interim FILE | calculate-when-changed FILE\n"
     "meldrux_bench declaration FILE\n"
     "meldrux_bench bank-list FILE\n"
     "meldrux_bench bank-file FILE\n"
@@ -154,7 +156,10 @@ constexpr char kUsage[] =
     "    500 MB.\n"
     "    close-calculation closes the current calculation by its kind, as the calculation\n"
     "    window does; cancel cancels it for everybody; recalculate calculates the first employee\n"
-    "    anew; advance cancels the calculation, makes it an advance and calculates that.\n"
+    "    anew; advance cancels the calculation, makes it an advance and calculates that, and\n"
+    "    interim the same with an interim payment. calculate-when-changed reads the calculation,\n"
+    "    waits until another program has closed or changed it, and then calculates the one it\n"
+    "    read, as a window left open would.\n"
     "    Every piece of work says \"working\" on a line of its own as it starts.\n";
 
 // Agrees to every question, as the accountant who started the work would; errors are told on the
@@ -201,15 +206,42 @@ bool RecalculateFirst() {
   return RecalculateEmployee(Db().SelectValue("SELECT MIN(ISN) FROM N_KADRI").toInt());
 }
 
-// The salary calculation given up for an advance, as a second accountant might.
-bool ReplaceByAdvance() {
+// The salary calculation given up for an advance or an interim payment, as a second accountant
+// might, and that calculated.
+bool ReplaceBy(CalculationKind kind) {
   if (!AtcVudu()) return false;
   DataSet& parameters = DataUnitXE().Parameters();
   parameters.Edit();
-  parameters.Set("APR_VEIDS", CalculationKind::Advance);
+  parameters.Set("APR_VEIDS", kind);
   parameters.Post();
   Db().Commit();
-  return AprAvanss();
+  return kind == CalculationKind::Advance ? AprAvanss() : AprVudu();
+}
+
+// The calculation as the database holds it now, read past the parameters row that the program
+// shows.
+ShownCalculation StoredCalculation() {
+  Db().Commit();
+  const Row row = Db().SelectOne("SELECT MEN_S, APR_NR, APR_VEIDS FROM N_PRM");
+  return {.month = row.Date("MEN_S"),
+          .number = row.Int("APR_NR"),
+          .kind = row.As<CalculationKind>("APR_VEIDS")};
+}
+
+// A window left open on the calculation while another user closes or changes it, and its button
+// pressed only then: what is run is the calculation that the window read.
+bool CalculateWhenChanged() {
+  const ShownCalculation shown = ShownCalculation::AsShown();
+  QElapsedTimer waited;
+  waited.start();
+  while (StoredCalculation() == shown) {
+    if (waited.elapsed() > 60'000) {
+      std::cerr << "the calculation was never changed\n";
+      return false;
+    }
+    QThread::msleep(20);
+  }
+  return AprVudu(kAllEmployees, {}, shown);
 }
 
 // The month before the open one, as the accountant sends it after closing.
@@ -1011,7 +1043,15 @@ int Run(const QStringList& arguments) {
     return Measure(
         path, [] { return AtcVudu(); }, user);
   if (command == "recalculate") return Measure(path, RecalculateFirst, user);
-  if (command == "advance") return Measure(path, ReplaceByAdvance, user);
+  if (command == "advance") {
+    return Measure(
+        path, [] { return ReplaceBy(CalculationKind::Advance); }, user);
+  }
+  if (command == "interim") {
+    return Measure(
+        path, [] { return ReplaceBy(CalculationKind::Interim); }, user);
+  }
+  if (command == "calculate-when-changed") return Measure(path, CalculateWhenChanged, user);
   if (command == "declaration") return Measure(path, MakeDeclaration, user);
   if (command == "bank-list") return Measure(path, ReadBankList, user);
   if (command == "bank-file") return Measure(path, WriteBankFile, user);

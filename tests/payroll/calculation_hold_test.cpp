@@ -168,6 +168,67 @@ class CalculationHoldRace : public Test {
             row.As<CalculationKind>("APR_VEIDS")};
   }
 
+  // What the open calculation holds, and whether its employees agree with it.
+  struct Stored {
+    QDate month;
+    CalculationKind kind = CalculationKind::Salary;
+    int status = 0;
+    int waiting = 0;
+    // Marked calculated, with no pay line of the open month.
+    int calculated_without_lines = 0;
+  };
+
+  static Stored Read(const QString& path) {
+    Database file;
+    file.Connect(PayrollAddress(path));
+    const Row row = file.SelectOne(R"(
+        SELECT p.MEN_S, p.APR_VEIDS, p.APR_STATUS,
+               (SELECT COUNT(*) FROM N_KADRI WHERE APR_STATUS = 0) WAITING,
+               (SELECT COUNT(*) FROM N_KADRI k
+                WHERE k.APR_STATUS = 1
+                  AND NOT EXISTS (SELECT 1 FROM A_PPM l
+                                  WHERE l.ISKADRI = k.ISN AND l.DATUMS = p.MEN_S)) UNPAID
+        FROM N_PRM p)");
+    return {.month = row.Date("MEN_S"),
+            .kind = row.As<CalculationKind>("APR_VEIDS"),
+            .status = row.Int("APR_STATUS"),
+            .waiting = row.Int("WAITING"),
+            .calculated_without_lines = row.Int("UNPAID")};
+  }
+
+  // The open month finished as an accountant does it: what is left of another kind closed, the
+  // salary calculated until nobody waits, and the month closed. Gives its archived pay lines, and
+  // a line for each employee archived without any.
+  static QStringList FinishedMonth(const QString& path) {
+    const QDate month = Read(path).month;
+    for (int step = 0; step < 6; ++step) {
+      const Stored now = Read(path);
+      if (now.month != month) break;
+      const char* next = now.kind != CalculationKind::Salary ? "close-calculation"
+                         : now.waiting == 0                  ? "close"
+                                                             : "calculate";
+      const auto [done, said] = StartedBench(next, path).Finish();
+      EXPECT_TRUE(done) << next << ": " << said.toStdString();
+    }
+    Database file;
+    file.Connect(PayrollAddress(path));
+    QStringList lines;
+    for (const Row& row : file.Select(R"(
+        SELECT a.ISKADRI, l.ISSIFRS, l.MEN, l.SUMMA FROM A_ARC a
+        JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM
+        LEFT JOIN A_ARCPPM l ON l.ISARC = a.ISN
+        WHERE m.MEN_S = :month)",
+                                      {{"month", month}})) {
+      lines << QStringList{row.Text("ISKADRI"), row.Text("ISSIFRS"), row.Text("MEN"),
+                           row.Text("SUMMA")}
+                   .join(u'|');
+    }
+    lines.sort();
+    EXPECT_NE(Read(path).month, month) << "the month was never closed";
+    return lines;
+  }
+
+  const QDate kApril{2024, 4, 1};
   const QString model = folder.File("model.fdb");
 };
 
@@ -199,33 +260,6 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
   }
 }
 
-// The advance closed, which opens the salary calculation of the same month, while another program
-// starts to calculate what it read: the advance, or the new calculation if it read after the
-// closing. Either way the new calculation is not marked calculated for employees it did not pay.
-TEST_F(CalculationHoldRace, ACalculationStartedAsTheAdvanceIsClosedMarksNothingItDidNotPay) {
-  const QString advance = CopyOf(model, "advance.fdb");
-  RunBench({"advance", advance});
-  int attempts = 0;
-  for (const int delay : {0, 25, 50, 75, 100}) {
-    SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
-    const QString attempt = CopyOf(advance, QString("attempt%1.fdb").arg(++attempts));
-    const auto [closing, calculation] =
-        RunTwoBenches(attempt, "close-calculation", "calculate", delay);
-    EXPECT_TRUE(closing.first || calculation.first);
-    for (const auto& [done, said] : {closing, calculation}) {
-      if (!done) {
-        EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
-      }
-    }
-    // The advance calculated again, when it came first, leaves its employees as they were.
-    const auto [status, waiting, calculated_now, kind] = Status(attempt);
-    if (kind == CalculationKind::Salary &&
-        status == static_cast<int>(CalculationStatus::Calculated)) {
-      EXPECT_EQ(waiting, 0) << "with " << calculated_now << " calculated";
-    }
-  }
-}
-
 TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalculated) {
   int named = 0;
   int attempts = 0;
@@ -246,6 +280,80 @@ TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalc
   // Otherwise the two never met.
   EXPECT_GT(named, 0);
 }
+
+// A calculation that is closed without the month, and the bench command that makes it from the
+// model's open month.
+struct ClosedModel {
+  const char* name;
+  const char* made_by;
+  CalculationStatus made;
+};
+
+const ClosedModel kClosedModels[] = {
+    {"InterimPayment", "interim", CalculationStatus::Calculated},
+    {"Advance", "advance", CalculationStatus::Calculated},
+    // One employee recalculated, the others waiting.
+    {"SalaryForSome", "recalculate", CalculationStatus::PartlyCalculated},
+};
+
+void PrintTo(const ClosedModel& model, std::ostream* out) { *out << model.made_by; }
+
+class CalculationClosedAsAnotherStarts : public CalculationHoldRace,
+                                         public testing::WithParamInterface<ClosedModel> {};
+
+// The calculation closed while another program starts to calculate what it read: the closed
+// calculation, or the one that the closing opens if it read after it. A window left open from
+// before the closing has read the closed one. Nothing is written into the next calculation by a run
+// that did not read it, and the month, finished as an accountant would, is archived as it is when
+// nobody else was at work.
+TEST_P(CalculationClosedAsAnotherStarts, WritesNothingIntoTheNextCalculation) {
+  const QString made = CopyOf(model, "made.fdb");
+  RunBench({GetParam().made_by, made});
+  ASSERT_EQ(Read(made).status, static_cast<int>(GetParam().made));
+  const QString alone = CopyOf(made, "alone.fdb");
+  RunBench({"close-calculation", alone});
+  const QStringList undisturbed = FinishedMonth(alone);
+  ASSERT_FALSE(undisturbed.isEmpty());
+
+  // After the closing, or refused, the calculation is left as a run of it leaves it.
+  const auto expect_whole = [&](const QString& attempt) {
+    const Stored after = Read(attempt);
+    EXPECT_EQ(after.month, kApril);
+    if (after.kind == CalculationKind::Salary &&
+        after.status == static_cast<int>(CalculationStatus::Calculated)) {
+      EXPECT_EQ(after.waiting, 0);
+    }
+    EXPECT_EQ(after.calculated_without_lines, 0);
+    EXPECT_EQ(FinishedMonth(attempt), undisturbed);
+  };
+  for (const int delay : {0, 25, 50, 100}) {
+    SCOPED_TRACE(testing::Message() << "the calculation " << delay << " ms after the closing");
+    const QString attempt = CopyOf(made, QString("attempt%1.fdb").arg(delay));
+    const auto [closing, calculation] =
+        RunTwoBenches(attempt, "close-calculation", "calculate", delay);
+    EXPECT_TRUE(closing.first || calculation.first);
+    for (const auto& [done, said] : {closing, calculation}) {
+      if (!done) {
+        EXPECT_THAT(said.toStdString(), HasSubstr("lietotājs"));
+      }
+    }
+    expect_whole(attempt);
+  }
+
+  SCOPED_TRACE("a window open from before the closing");
+  const QString attempt = CopyOf(made, "window.fdb");
+  StartedBench window("calculate-when-changed", attempt);
+  ASSERT_TRUE(window.WaitUntilWorking());
+  ByTheOther("close-calculation", attempt);
+  const auto [calculated, said] = window.Finish();
+  EXPECT_FALSE(calculated);
+  EXPECT_THAT(said.toStdString(), HasSubstr(kChanged));
+  expect_whole(attempt);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedWithoutTheMonth, CalculationClosedAsAnotherStarts,
+                         testing::ValuesIn(kClosedModels),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace meldrux

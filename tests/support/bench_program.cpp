@@ -32,6 +32,14 @@ StartedBench::StartedBench(const QString& command, const QString& database) {
   EXPECT_TRUE(process_.waitForStarted());
 }
 
+bool StartedBench::WaitUntilWorking() {
+  // The program says so on a line of its own.
+  while (!process_.canReadLine()) {
+    if (!process_.waitForReadyRead(120'000)) return false;
+  }
+  return process_.readLine().trimmed() == "working";
+}
+
 std::pair<bool, QString> StartedBench::Finish() {
   EXPECT_TRUE(process_.waitForFinished(120'000));
   const bool done = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;

@@ -34,6 +34,8 @@ std::vector<KillPoint> KillPointsInWork(const std::vector<int>& lines, qint64 wo
 class StartedBench {
  public:
   StartedBench(const QString& command, const QString& database);
+  // Until the program has read the database and starts its work; false when it never does.
+  bool WaitUntilWorking();
   // Whether the work was done, and what the program told its user.
   std::pair<bool, QString> Finish();
 
