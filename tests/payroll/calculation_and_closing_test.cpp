@@ -201,9 +201,11 @@ TEST_F(CalculationAndClosing, OfTwoClosingsAtOnceTheSecondIsToldTheMonthIsClosed
     const auto [one, other] = RunTwoBenches(attempt, "close", "close", delay);
     EXPECT_NE(one.first, other.first);
     const QString said = one.first ? other.second : one.second;
-    // Or, on a machine so slow that the first is still at it after the wait, that it is closing.
+    // Or, on a machine so slow that the first is still at it after the wait, that it is closing;
+    // or, when the second first looked after the first had ended, that May has nobody's pay.
     EXPECT_TRUE(said.contains("tikko noslēdza cits lietotājs.") ||
-                said.contains("pašlaik noslēdz cits lietotājs."))
+                said.contains("pašlaik noslēdz cits lietotājs.") ||
+                said.contains("Mēnesi nevar noslēgt: darbinieku skaits bez aprēķinātas algas"))
         << said.toStdString();
     const Months after = Read(attempt);
     ExpectWhole(after);
