@@ -219,18 +219,19 @@ void ImportArchivePayLines() {
 }
 
 // The lines a card of the long format writes at most: the basic pay's always, another's where its
-// amount is filled. A cell that cannot be read stops the import at its card, and counts as one.
+// amount is filled. A cell that cannot be read stops the import at its card, which counts as one
+// line more.
 int LongLines(const SheetRecord& record) {
   int lines = 1;
-  for (const LongEntry& entry : std::span(kLongEntries).subspan(1)) {
-    try {
+  try {
+    for (const LongEntry& entry : std::span(kLongEntries).subspan(1)) {
       if (!record.IsEmpty(entry.amount) &&
           (!record.IsNumber(entry.amount) || record.Number(entry.amount) > 0)) {
         ++lines;
       }
-    } catch (const Error&) {
-      ++lines;
     }
+  } catch (const Error&) {
+    ++lines;
   }
   return lines;
 }

@@ -128,15 +128,15 @@ void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
 }
 
 // The changes a row gives, each an absence to enter: those with both days filled. A cell that
-// cannot be read stops the import at its row, and counts as one.
+// cannot be read stops the import at its row, which counts as one change more.
 int ChangesOf(const SheetRecord& record) {
   int changes = 0;
-  for (const Change& change : kChanges) {
-    try {
+  try {
+    for (const Change& change : kChanges) {
       if (!record.IsEmpty(change.from) && !record.IsEmpty(change.from + 1)) ++changes;
-    } catch (const Error&) {
-      ++changes;
     }
+  } catch (const Error&) {
+    ++changes;
   }
   return changes;
 }
