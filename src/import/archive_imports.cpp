@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <span>
 
 #include "import/import_frame.h"
 #include "platform/db/database.h"
@@ -217,9 +218,33 @@ void ImportArchivePayLines() {
   });
 }
 
+// The lines a card of the long format writes at most: the basic pay's always, another's where its
+// amount is filled. A cell that cannot be read stops the import at its card, which counts as one
+// line more.
+int LongLines(const SheetRecord& record) {
+  int lines = 1;
+  try {
+    for (const LongEntry& entry : std::span(kLongEntries).subspan(1)) {
+      if (!record.IsEmpty(entry.amount) &&
+          (!record.IsNumber(entry.amount) || record.Number(entry.amount) > 0)) {
+        ++lines;
+      }
+    }
+  } catch (const Error&) {
+    ++lines;
+  }
+  return lines;
+}
+
 void ImportArchivePayLinesLong() {
   SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
   import.step_each_record = true;
+  // Each line is an insert and its audit row, some 0.05 ms: a sheet within its bound of cells could
+  // write 1.4 million of them, for over a minute. A real card has some five lines; 10,000 cards of
+  // 20 lines each are within the bound.
+  import.writes = LongLines;
+  import.most_writes = 200000;
+  import.writes_what = "izmaksu rindu";
   PayCodeKeys codes;
   // A card's lines are committed together, each with its audit row.
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {

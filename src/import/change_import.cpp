@@ -127,14 +127,33 @@ void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
   SaveEvent(event, EventAudit::Unlogged);
 }
 
+// The changes a row gives, each an absence to enter: those with both days filled. A cell that
+// cannot be read stops the import at its row, which counts as one change more.
+int ChangesOf(const SheetRecord& record) {
+  int changes = 0;
+  try {
+    for (const Change& change : kChanges) {
+      if (!record.IsEmpty(change.from) && !record.IsEmpty(change.from + 1)) ++changes;
+    }
+  } catch (const Error&) {
+    ++changes;
+  }
+  return changes;
+}
+
 }  // namespace
 
 void ImportChanges() {
+  // Each change is entered as the event's form enters it, some 1.5 ms; a real file of 10,000
+  // employees gives them a change or two each.
   const SheetImport import{.title = "Izmaiņu imports no .XLS faila",
                            .table = "A_IZM",
                            .folder = {"tab_dir2", "Imp"},
                            .heading_column = kTabNumber,
-                           .progress = false};
+                           .progress = false,
+                           .writes = ChangesOf,
+                           .most_writes = 20000,
+                           .writes_what = "izmaiņu"};
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const QString tab_text = record.Text(kTabNumber);
     const Row employee =

@@ -1,9 +1,15 @@
 #include "import/file_imports.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "import/booklet_import.h"
 #include "import/import_frame.h"
 #include "import/sick_leave_import.h"
+#include "import/state_xml_lines.h"
 #include "import/time_sheet_import.h"
+#include "platform/formats/text_file.h"
+#include "platform/host/error.h"
 #include "platform/host/files.h"
 #include "platform/host/prompts.h"
 
@@ -29,6 +35,42 @@ constexpr int kMostFileMegabytes = 64;
 // Read before the import starts, so that a file refused is told in the message itself.
 QByteArray ReadImportFile(const QString& path) {
   return ReadIncomingFile(path, kMostFileMegabytes);
+}
+
+// The most records a file may bring, each well above what a real one holds, so that the import of
+// any file within them ends in seconds: within its bytes a file could hold millions, and each
+// record costs the import its statements (a booklet's record or a pension of it some 0.2 ms, a
+// certificate 0.3 ms). A month's time sheets of 10,000 employees are 10,001 lines; a
+// booklet file of 10,000 employees as many records, with a few dependants or reliefs each; a
+// year's certificates of 10,000 employees, two each, 20,000.
+constexpr qsizetype kMostTimeSheetLines = 100000;
+// A booklet's records and their blocks are counted together: a pension or a relief of a record
+// costs what the record does.
+constexpr qsizetype kMostBookletEntries = 50000;
+constexpr qsizetype kMostCertificates = 40000;
+
+// Counts the lines for which `counts` holds, in a pass of its own before the import starts, and
+// refuses the file past `most`: so a file refused writes nothing.
+void RefusePast(const QString& path, const QByteArray& file, qsizetype most, const QString& what,
+                const std::function<bool(const ForeignLine&)>& counts) {
+  qsizetype counted = 0;
+  ForeignText(file).ForEachLine([&](const ForeignLine& line) { counted += counts(line); });
+  if (counted > most) {
+    throw Unreadable(path, QString("tajā ir vairāk nekā %1 %2").arg(most).arg(what));
+  }
+}
+
+bool AnyLine(const ForeignLine&) { return true; }
+
+// A record, or one of its blocks that each write a relief or a mark on the card.
+bool IsBookletEntry(const ForeignLine& line) {
+  static const QByteArrayView kEntries[] = {"<gigv>",
+                                            "<apgadajamais>",
+                                            "<pensija>",
+                                            "<papildu_atvieglojums>",
+                                            "<prognozetais_mnm>",
+                                            "<pazime_progr_iin_likme>"};
+  return std::ranges::any_of(kEntries, [&](QByteArrayView tag) { return IsTagLine(line, tag); });
 }
 
 // Runs an import that is all or nothing and, when it fails, says that nothing of it stayed: the
@@ -66,6 +108,7 @@ void ImportCsvTimeSheetFile(QDate month) {
   const QString path = ChooseImportFile(kCsvFolder, OpenFilter::Csv);
   if (path.isEmpty()) return;
   const QByteArray file = ReadImportFile(path);
+  RefusePast(path, file, kMostTimeSheetLines, "rindu", AnyLine);
   if (WholeOrNothing([&] { ImportCsvTimeSheets(file, month); })) {
     ShowMessage(kLoaded);
   }
@@ -75,6 +118,8 @@ void ImportTaxBookletFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
   const QByteArray file = ReadImportFile(path);
+  RefusePast(path, file, kMostBookletEntries, "ierakstu, apgādājamo un atvieglojumu",
+             IsBookletEntry);
   int records = 0;
   if (!WholeOrNothing([&] { records = ImportTaxBooklets(file); })) return;
   if (records == 0) {
@@ -88,6 +133,8 @@ void ImportSickLeaveFile() {
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
   const QByteArray file = ReadImportFile(path);
+  RefusePast(path, file, kMostCertificates, "slimības lapu",
+             [](const ForeignLine& line) { return IsTagLine(line, "<CertificateData>"); });
   SickLeaveImportResult result;
   const bool imported = WholeOrNothing(
       [&] { result = ImportSickLeaveCertificates(file); },

@@ -7,6 +7,7 @@
 #include "core/employee_month_status.h"
 #include "core/rights.h"
 #include "platform/db/database.h"
+#include "platform/host/error.h"
 #include "platform/host/progress.h"
 #include "platform/host/settings.h"
 
@@ -17,6 +18,11 @@ constexpr char kAction[] = "Imports";
 constexpr int kCommitIntervalMs = 200;
 // And at least every so many records, so that a large sheet read quickly is committed as it goes.
 constexpr int kRecordsABatch = 100;
+// The most records (rows that hold anything) that a sheet may bring, so that any import of one
+// ends in seconds: a sheet within its bound of cells may hold a million rows, each a record that
+// writes its rows and their audit. A real sheet, the employees or the pay lines of a large company,
+// has some 10,000.
+constexpr size_t kMostSheetRecords = 100000;
 
 void Audit(const SheetImport& import, const QString& note) {
   WriteAuditLog({.action = kAction, .table = import.table, .note = note});
@@ -49,12 +55,26 @@ bool ImportRun::Write(const std::function<void()>& write,
 
 namespace {
 
-void ImportRecords(const SheetImport& import, ImportSheet sheet, const RecordImport& each) {
+void ImportRecords(const SheetImport& import, const QString& path, ImportSheet sheet,
+                   const RecordImport& each) {
   if (sheet.Records().empty()) {
     ShowMessage("Fails tukšs!!");
     return;
   }
   if (import.skip_heading) sheet.SkipHeading(import.heading_column);
+  if (sheet.Records().size() > kMostSheetRecords) {
+    throw Unreadable(path,
+                     QString("tā lapā ir vairāk nekā %1 aizpildītu rindu").arg(kMostSheetRecords));
+  }
+  if (import.writes) {
+    qsizetype writes = 0;
+    for (const SheetRecord& record : sheet.Records()) writes += import.writes(record);
+    if (writes > import.most_writes) {
+      throw Unreadable(
+          path,
+          QString("tā lapā ir vairāk nekā %1 %2").arg(import.most_writes).arg(import.writes_what));
+    }
+  }
 
   Audit(import, import.title + ": Sāk importu!");
   std::optional<ProgressScope> progress;
@@ -121,7 +141,7 @@ QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter) {
 
 void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
   const QString path = ChooseImportFile(import.folder, OpenFilter::Xls);
-  if (!path.isEmpty()) ImportRecords(import, ImportSheet::Read(path), each);
+  if (!path.isEmpty()) ImportRecords(import, path, ImportSheet::Read(path), each);
 }
 
 }  // namespace meldrux

@@ -29,6 +29,11 @@ struct SheetImport {
   // A step of the bar for each record read, whatever it wrote, where a record writes many lines:
   // a step a line would fill the bar long before the end.
   bool step_each_record = false;
+  // Where a record may write many rows, what it writes at most, and the most that a sheet may
+  // write: a sheet of more is refused before anything is written, as one of too many records is.
+  std::function<int(const SheetRecord& record)> writes;
+  qsizetype most_writes = 0;
+  QString writes_what;  // The rows the message names: "… vairāk nekā 250000 izmaksu rindu".
 };
 
 // What the rows of a run report.

@@ -251,5 +251,37 @@ TEST_F(LongPayLines, KeepsTheCardsBeforeACellThatIsNoNumber) {
   EXPECT_FALSE(ProgressShown());
 }
 
+// A sheet may bring only so many cards and write only so many lines, however few cells each takes:
+// one past either bound is refused before anything is written.
+TEST_F(LongPayLines, RefusesASheetOfMoreCardsOrLinesThanItsBounds) {
+  const std::vector<QVariant> heading(58, "virsraksts");
+  WorkbookRows cards{heading};
+  cards.resize(1 + 100001, {50});
+  // Every amount filled: the basic pay's line and 25 more.
+  std::vector<QVariant> full(58, 10);
+  full[0] = 50;
+  WorkbookRows lines{heading};
+  lines.resize(1 + 7692, full);
+  lines.push_back(
+      Row58(60, {{3, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {11, 1}, {14, 1}, {17, 1}, {20, 1}}));
+  struct {
+    const char* what;
+    const WorkbookRows& rows;
+    const char* told;
+  } cases[] = {
+      {"cards", cards, "tā lapā ir vairāk nekā 100000 aizpildītu rindu."},
+      {"lines, 7,692 cards of 26 and one of 9", lines,
+       "tā lapā ir vairāk nekā 200000 izmaksu rindu."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = Choose(c.rows, WorkbookKind::Xlsx);
+    EXPECT_EQ(ErrorOf(ImportArchivePayLinesLong), "Failu " + path + " nevar nolasīt: " + c.told);
+    EXPECT_EQ(PayLines(50), QStringList{});
+    EXPECT_EQ(PayLines(60), QStringList{});
+    EXPECT_EQ(AuditNotes("A_ARCPPM"), QStringList{});
+  }
+}
+
 }  // namespace
 }  // namespace meldrux

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "core/event_kind.h"
 #include "import/import_fixture.h"
@@ -214,6 +215,66 @@ TEST_F(FileImportWindow, LoadsSickLeaveCertificatesWithoutAuditRowsAndTellsWhatI
   user.Expect("Kļūda! Datu imports pārtraukts!\nPaziņojums :\nNav derīgs datums");
   QTest::mouseClick(&Find(window, "Label7"), Qt::LeftButton);
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3"), 1);
+}
+
+// A file may bring only so many records, however few bytes each takes: one past the bound is
+// refused before anything of it is written, one at it is read. Each file's first record is Anna's
+// and the rest are empty, so that they cost the import little.
+TEST_F(FileImportWindow, RefusesAFileOfMoreRecordsThanItsBoundAndWritesNothingOfIt) {
+  const auto booklet = [](const QByteArray& number, const QByteArray& inside) {
+    return "<gigvs>\r\n<gigv>\r\n<pers_kods>01018012345</pers_kods>\r\n<numurs_reg>" + number +
+           "</numurs_reg>\r\n<datums_no>2024-01-01</datums_no>\r\n" + inside +
+           "</gigv>\r\n</gigvs>\r\n";
+  };
+  struct {
+    const char* what;
+    const char* button;
+    int most;
+    const char* told;
+    std::function<QByteArray(int records)> file;
+    std::function<bool()> written;
+  } cases[] = {
+      {"time-sheet lines, the header among them", "btTabeleCSV", 100000, "rindu",
+       [](int lines) {
+         return "Tabeles nr;1\r\n17;8\r\n" + QByteArray("\r\n").repeated(lines - 2);
+       },
+       [&] { return !SheetDays().isEmpty(); }},
+      {"booklet records", "SpeedButton2", 50000, "ierakstu, apgādājamo un atvieglojumu",
+       [&](int records) {
+         return booklet("GR-7", QByteArray("</gigv>\r\n<gigv>\r\n").repeated(records - 1));
+       },
+       [&] { return RowOf("N_KADRI", anna).Text("GR_KODS") == "GR-7"; }},
+      {"a booklet's dependants and reliefs, the record among them", "SpeedButton2", 50000,
+       "ierakstu, apgādājamo un atvieglojumu",
+       [&](int entries) {
+         return booklet("GR-8",
+                        "<apgadajamais>\r\n<datums_no>2024-01-01</datums_no>\r\n"
+                        "</apgadajamais>\r\n" +
+                            QByteArray("<pensija>\r\n</pensija>\r\n").repeated(entries - 2));
+       },
+       [&] { return RowOf("N_KADRI", anna).Text("GR_KODS") == "GR-8"; }},
+      {"certificates", "SpeedButton7", 40000, "slimības lapu",
+       [](int certificates) {
+         return Certificates(
+             Certificate("B1", "2024-03-04", "2024-03-05") +
+             QString("<CertificateData>\n</CertificateData>\n").repeated(certificates - 1));
+       },
+       [&] { return CountRows("A_IZM WHERE ISIM = 3") == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = WillChoose("daudz.txt", c.file(c.most + 1));
+    user.Expect(QString("Failu %1 nevar nolasīt: tajā ir vairāk nekā %2 %3.")
+                    .arg(path)
+                    .arg(c.most)
+                    .arg(c.told));
+    Click(window, c.button);
+    EXPECT_FALSE(c.written());
+    WillChoose("daudz.txt", c.file(c.most));
+    user.Expect("Dati veiksmīgi ielādēti.");
+    Click(window, c.button);
+    EXPECT_TRUE(c.written());
+  }
 }
 
 }  // namespace

@@ -193,6 +193,21 @@ TEST_F(ImportTest, AbsencesOfTheNextMonthArePaidAsEnteredInTheirForms) {
   EXPECT_TRUE(PayLines(anna).contains("01 582,09")) << PayLines(anna).toStdString();
 }
 
+// Each change is an event to enter: a sheet of one more than the bound is refused before any is.
+TEST_F(ImportTest, RefusesASheetOfMoreChangesThanItsBound) {
+  const int anna = Hire();
+  const int tab_number = RowOf("N_KADRI", anna).Int("TAB_NR");
+  const QDate day(2024, 3, 12);
+  WorkbookRows rows{std::vector<QVariant>(42, "virsraksts")};
+  rows.resize(1 + 10000, Changes(tab_number, {{4, day}, {5, day}, {24, day}, {25, day}}));
+  rows.push_back(Changes(tab_number, {{26, day}, {27, day}}));
+  const QString path = Choose(rows, WorkbookKind::Xlsx);
+  EXPECT_EQ(ErrorOf(ImportChanges),
+            "Failu " + path + " nevar nolasīt: tā lapā ir vairāk nekā 20000 izmaiņu.");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM <> 23"), 0);
+  EXPECT_EQ(AuditNotes("A_IZM"), QStringList{});
+}
+
 class PaymentImport : public ImportTest, public testing::WithParamInterface<WorkbookKind> {
  protected:
   // Tab number, two columns unread, personal code, amount.
