@@ -94,6 +94,8 @@ CREATE TABLE N_KADRI (
   SUMMA_15GAD MONEY, -- earned from the 15th birthday on, in the month of that birthday
   VUDU_KAL_DD SMALLINT -- calendar days that interim payments have covered
 );
+-- Every import finds its employees by their tab numbers.
+CREATE INDEX N_KADRI_TAB_NR ON N_KADRI (TAB_NR);
 
 -- Files attached to an employee; they stay where they are on disk.
 CREATE TABLE N_KADRI_FAILI (

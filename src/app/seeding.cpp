@@ -231,12 +231,25 @@ void KeepOnePostingRuleAPayCode() {
 
 // The state's sick-leave sheets are looked for by their numbers, which older databases did not
 // index: every certificate of a file read all the events of all years.
-void IndexSickSheetNumbers() {
-  const bool indexed = Db().SelectValue(R"(
-      SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'A_IZM_SHEET_NUMBER')")
-                           .toInt() > 0;
-  if (indexed) return;
-  Db().Execute("CREATE INDEX A_IZM_SHEET_NUMBER ON A_IZM (NUMURS)");
+// The indices by which the imports look up what a file names: an employee by his tab number, a
+// sick-leave sheet by its number. Without them each record read every employee, or every event of
+// every year.
+void IndexLookedUpColumns() {
+  static const struct {
+    const char* name;
+    const char* table;
+    const char* column;
+  } kIndices[] = {{"N_KADRI_TAB_NR", "N_KADRI", "TAB_NR"},
+                  {"A_IZM_SHEET_NUMBER", "A_IZM", "NUMURS"}};
+  for (const auto& index : kIndices) {
+    const bool indexed = Db().SelectValue(
+                                 "SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                 "RDB$INDEX_NAME = :name",
+                                 {{"name", index.name}})
+                             .toInt() > 0;
+    if (indexed) continue;
+    Db().Execute(QString("CREATE INDEX %1 ON %2 (%3)").arg(index.name, index.table, index.column));
+  }
 }
 
 }  // namespace
@@ -245,7 +258,7 @@ void parbaudSakIer() {
   for (const auto step : {AddArchivedRunKinds, WidenTerritoryCode, AddDocumentKinds,
                           ReleasePayCodes, MoveCompanyAccount, GiveEmployeesCompanyAccount,
                           AddRatesOfOpenMonth, MarkEuroMonths, DeleteEventsWithoutMonth,
-                          SettleMonthStatus, KeepOnePostingRuleAPayCode, IndexSickSheetNumbers}) {
+                          SettleMonthStatus, KeepOnePostingRuleAPayCode, IndexLookedUpColumns}) {
     UnitOfWork work;
     step();
     work.Commit();

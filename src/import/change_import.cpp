@@ -144,7 +144,7 @@ int ChangesOf(const SheetRecord& record) {
 }  // namespace
 
 void ImportChanges() {
-  // Each change is entered as the event's form enters it, some 1.5 ms; a real file of 10,000
+  // Each change is entered as the event's form enters it, some 0.5 ms; a real file of 10,000
   // employees gives them a change or two each.
   const SheetImport import{.title = "Izmaiņu imports no .XLS faila",
                            .table = "A_IZM",

@@ -72,7 +72,8 @@ TEST_F(Seeding, GivesADatabaseMadeBeforeTheColumnsItLacks) {
       ALTER TABLE A_ARCAPR DROP VEIDS, DROP STATUS;
       ALTER TABLE N_ISI DROP TER_KODS;
       ALTER TABLE N_ISI ADD TER_KODS VARCHAR(6);
-      DROP INDEX A_IZM_SHEET_NUMBER;)");
+      DROP INDEX A_IZM_SHEET_NUMBER;
+      DROP INDEX N_KADRI_TAB_NR;)");
   SetCompany({{"TER_KODS", "010000"}});
   AddRow("A_ARCAPR", {{"ISARCPRM", MonthRatesKey(QDate(2024, 2, 1))}, {"APR_NR", 1}});
 
@@ -88,14 +89,16 @@ TEST_F(Seeding, GivesADatabaseMadeBeforeTheColumnsItLacks) {
                   .toString()
                   .toStdString(),
               testing::HasSubstr("a.VEIDS, a.STATUS"));
-  // The sick-leave sheets' numbers, by which the state's certificates are looked for.
-  EXPECT_EQ(Db().SelectValue(R"(
-                SELECT s.RDB$FIELD_NAME FROM RDB$INDICES i
-                JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME
-                WHERE i.RDB$RELATION_NAME = 'A_IZM' AND i.RDB$INDEX_NAME = 'A_IZM_SHEET_NUMBER')")
-                .toString()
-                .trimmed(),
-            "NUMURS");
+  // The columns by which the imports look up employees and the state's certificates.
+  QStringList indexed;
+  for (const Row& row : Db().Select(R"(
+           SELECT TRIM(i.RDB$RELATION_NAME) || '.' || TRIM(s.RDB$FIELD_NAME) COLUMN_NAME
+           FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME
+           WHERE i.RDB$INDEX_NAME IN ('A_IZM_SHEET_NUMBER', 'N_KADRI_TAB_NR'))")) {
+    indexed << row.Text("COLUMN_NAME");
+  }
+  indexed.sort();
+  EXPECT_EQ(indexed, QStringList({"A_IZM.NUMURS", "N_KADRI.TAB_NR"}));
   parbaudSakIer();  // Once in shape, it is left alone.
 }
 
