@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_measure.h"
 #include "bench/bench_workbooks.h"
 #include "platform/formats/zip.h"
 #include "platform/host/error.h"
@@ -151,12 +152,6 @@ QByteArray ArchiveOfEmptyEntries(quint32 count) {
          little16(quint16(std::min<quint32>(count, 0xFFFF))) +
          little16(quint16(std::min<quint32>(count, 0xFFFF))) + little32(quint32(directory.size())) +
          little32(directory_at) + little16(0);
-}
-
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
 }
 
 }  // namespace

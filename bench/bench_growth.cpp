@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 
+#include "bench/bench_measure.h"
 #include "core/data_module.h"
 #include "import/archive_imports.h"
 #include "import/change_import.h"
@@ -21,29 +22,6 @@
 
 namespace meldrux {
 namespace {
-
-// Counts the boxes shown and tells the last, and chooses the file written.
-class CountingUser : public Prompter {
- public:
-  Answer Ask(const Prompt& prompt) override {
-    ++boxes;
-    told = prompt.text;
-    return prompt.buttons == Buttons::Ok || prompt.buttons == Buttons::OkCancel ? Answer::Ok
-                                                                                : Answer::Yes;
-  }
-  QString Choose(FileChoice, const FileRequest&) override { return file; }
-  bool OpenInDesktop(const QString&) override { return false; }
-
-  int boxes = 0;
-  QString told;
-  QString file;
-};
-
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
 
 struct Employee {
   int tab_number = 0;

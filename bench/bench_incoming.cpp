@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 
+#include "bench/bench_measure.h"
 #include "core/data_module.h"
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
@@ -27,27 +28,6 @@
 
 namespace meldrux {
 namespace {
-
-// Tells what the user was told last, and chooses the file written.
-class WatchingUser : public Prompter {
- public:
-  Answer Ask(const Prompt& prompt) override {
-    told = prompt.text;
-    return prompt.buttons == Buttons::Ok || prompt.buttons == Buttons::OkCancel ? Answer::Ok
-                                                                                : Answer::Yes;
-  }
-  QString Choose(FileChoice, const FileRequest&) override { return file; }
-  bool OpenInDesktop(const QString&) override { return false; }
-
-  QString told;
-  QString file;
-};
-
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
 
 void Report(const QString& told, const QElapsedTimer& timer) {
   std::cout << "outcome=\"" << QString(told).replace('\n', ' ').toStdString() << "\"\n"
@@ -242,7 +222,7 @@ bool ImportBenchIncoming(const QString& kind, const QString& path) {
   const auto found = Kinds().find(kind);
   const auto special = SpecialKinds().find(kind);
   if (found == Kinds().end() && special == SpecialKinds().end()) return false;
-  WatchingUser user;
+  CountingUser user;
   const Seam<Prompter> installed(user);
   user.file = path;
   std::cout << "working" << std::endl;
@@ -254,7 +234,7 @@ bool ImportBenchIncoming(const QString& kind, const QString& path) {
 }
 
 void RunWideUserReport(const QString& sql) {
-  WatchingUser user;
+  CountingUser user;
   const Seam<Prompter> installed(user);
   std::cout << "working" << std::endl;
   QElapsedTimer timer;
