@@ -233,15 +233,10 @@ TEST_F(Backup, KilledHalfWayLeavesNoGbakRunningAndTheNextStartRemovesItsCopy) {
   const QString pid_file = folder.File("gbak.pid");
   const QString program = UseFakeGbak(0, "echo $$ > '" + pid_file + "'\nexec sleep 60");
   const PrivateFolder temp;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TMPDIR", temp.Path());
-  environment.insert("MELDRUX_TEST_GBAK", program);
-  environment.insert("MELDRUX_TEST_ARCHIVE", archive);
   QProcess backup;
-  backup.setProcessEnvironment(environment);
-  backup.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=BackupChild.RunsUntilKilled"});
-  ASSERT_TRUE(backup.waitForStarted());
+  StartChildTest(
+      backup, "BackupChild.RunsUntilKilled",
+      {{"TMPDIR", temp.Path()}, {"MELDRUX_TEST_GBAK", program}, {"MELDRUX_TEST_ARCHIVE", archive}});
   for (int wait = 0; wait < 200 && ReadWholeFileOrEmpty(pid_file).isEmpty(); ++wait) {
     QThread::msleep(50);
   }

@@ -124,13 +124,8 @@ TEST_F(OnServer, AFileThatTheServerOrAProgramWithoutItHasOpenIsToldOfInTheProgra
   // Beside the server's, for a program opens files of one folder only.
   const QString own = QFileInfo(servers).dir().filePath("own.fdb");
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_SERVERS_FILE", servers);
-  environment.insert("MELDRUX_TEST_OWN_FILE", own);
-  program.setProcessEnvironment(environment);
-  program.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ServerChild.OpensFilesByItself"});
-  ASSERT_TRUE(program.waitForStarted());
+  StartChildTest(program, "ServerChild.OpensFilesByItself",
+                 {{"MELDRUX_TEST_SERVERS_FILE", servers}, {"MELDRUX_TEST_OWN_FILE", own}});
   QByteArray said;
   while (!said.contains("holding") && program.waitForReadyRead(30'000)) {
     said += program.readAllStandardOutput();

@@ -138,14 +138,9 @@ TEST_F(WorkbookChild, SavesUntilKilled) {
 TEST_F(FirstStart, TheStartRemovesTheWorkbooksThatKilledExportsLeftAndKeepsOneBeingMade) {
   const PrivateFolder temp;
   const auto left = [&] { return QDir(temp.Path()).entryList({"meldrux-workbook-*"}, QDir::Dirs); };
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TMPDIR", temp.Path());
-  environment.insert("MELDRUX_TEST_WORKBOOK", folder.File("algas.xlsx"));
   QProcess child;
-  child.setProcessEnvironment(environment);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=WorkbookChild.SavesUntilKilled"});
-  ASSERT_TRUE(child.waitForStarted());
+  StartChildTest(child, "WorkbookChild.SavesUntilKilled",
+                 {{"TMPDIR", temp.Path()}, {"MELDRUX_TEST_WORKBOOK", folder.File("algas.xlsx")}});
   for (int wait = 0; wait < 1000 && left().isEmpty(); ++wait) QThread::msleep(10);
   child.kill();
   ASSERT_TRUE(child.waitForFinished());

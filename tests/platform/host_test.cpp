@@ -148,13 +148,8 @@ TEST_F(Host, AnExportAtAPathWhereALinkComesAndGoesNeverReachesTheDatabase) {
   const QString at = shared + "/postings.xml";
 
   QProcess swapper;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("MELDRUX_TEST_SWAP_AT", at);
-  environment.insert("MELDRUX_TEST_SWAP_TO", database);
-  swapper.setProcessEnvironment(environment);
-  swapper.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=HostSwapChild.SwapsALinkAndAPlainFile"});
-  ASSERT_TRUE(swapper.waitForStarted());
+  StartChildTest(swapper, "HostSwapChild.SwapsALinkAndAPlainFile",
+                 {{"MELDRUX_TEST_SWAP_AT", at}, {"MELDRUX_TEST_SWAP_TO", database}});
   while (!swapper.readAllStandardOutput().contains("swapping") && swapper.waitForReadyRead()) {
   }
   int written = 0, refused = 0;

@@ -1,5 +1,6 @@
 #include "support/test.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include "platform/widgets/window.h"
@@ -30,6 +31,15 @@ QString ErrorOf(const std::function<void()>& action) {
     return error.Message();
   }
   return {};
+}
+
+void StartChildTest(QProcess& process, const QString& child_test,
+                    const std::vector<std::pair<QString, QString>>& settings) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : settings) environment.insert(name, value);
+  process.setProcessEnvironment(environment);
+  process.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + child_test});
+  ASSERT_TRUE(process.waitForStarted()) << child_test.toStdString();
 }
 
 }  // namespace meldrux

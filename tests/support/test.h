@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <utility>
+#include <vector>
+
 #include "core/data_module.h"
 #include "platform/host/clock.h"
 #include "platform/host/files.h"
@@ -46,5 +50,11 @@ QStringList ColumnTexts(const QString& sql, const Params& params = {});
 
 // The message of the Error that the action throws; empty when it throws none.
 QString ErrorOf(const std::function<void()>& action);
+
+// Starts this test program again, in `process`, to run the one test `child_test` with `settings`
+// added to the environment: the half of a test that must be a program of its own, to be killed or
+// to hold what another program may not.
+void StartChildTest(QProcess& process, const QString& child_test,
+                    const std::vector<std::pair<QString, QString>>& settings);
 
 }  // namespace meldrux
