@@ -243,9 +243,10 @@ bool RunShown(int iskadri, const QString& filter, const ShownCalculation& shown)
 // the transaction of the caller's hold.
 void CancelFor(int iskadri, CalculationKind kind, CalculationStatus held) {
   msg("atjaunoju datus...");
+  // Which counts a salary or an interim calculation's status anew.
   CancelEmployeeCalculation(iskadri);
   // An advance's employees keep their status, so the month keeps its own.
-  SetCalculationStatus(kind == CalculationKind::Advance ? held : CountedCalculationStatus());
+  if (kind == CalculationKind::Advance) SetCalculationStatus(held);
 }
 
 void Cancelled() {
@@ -292,8 +293,8 @@ bool AtcVudu(const ShownCalculation& shown) {
     HoldMonthForClosing(shown);
     Db().Call("ATC_ALL_VUDU", {});
     msg("atjaunoju datus...");
-    SetCalculationStatus(shown.kind == CalculationKind::Advance ? CalculationStatus::NotCalculated
-                                                                : CountedCalculationStatus());
+    // Nobody is calculated now, in any kind.
+    SetCalculationStatus(CalculationStatus::NotCalculated);
     unit.Commit();
     Cancelled();
   });
