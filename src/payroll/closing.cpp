@@ -103,6 +103,18 @@ bool NoslAvanss(const ShownCalculation& shown) {
                shown);
 }
 
+bool CloseShownCalculation(const ShownCalculation& shown) {
+  switch (shown.kind) {
+    case CalculationKind::Advance:
+      return NoslAvanss(shown);
+    case CalculationKind::Interim:
+      return NoslStrpizm(shown);
+    case CalculationKind::Salary:
+      break;
+  }
+  return NoslVudu(shown);
+}
+
 bool NoslStrpizm(const ShownCalculation& shown) {
   return Close({.question = "Noslēgt starpizmaksu aprēķinu?",
                 .warning = kCalculationWarning,

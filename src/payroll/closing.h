@@ -15,5 +15,7 @@ namespace meldrux {
 bool NoslVudu(const ShownCalculation& shown = ShownCalculation::AsShown());
 bool NoslAvanss(const ShownCalculation& shown = ShownCalculation::AsShown());
 bool NoslStrpizm(const ShownCalculation& shown = ShownCalculation::AsShown());
+// The closing of the calculation shown, by its kind.
+bool CloseShownCalculation(const ShownCalculation& shown);
 
 }  // namespace meldrux

@@ -213,8 +213,7 @@ void TAprekinsForm::Calculate() {
     Audit("Aprēķina");
     Db().Commit();
     const QString filter = CheckAtlaseForm()->Chosen().GetWhere("AND", TableSet::OpenMonth);
-    shown.kind == CalculationKind::Advance ? AprAvanss(kAllEmployees, filter, shown)
-                                           : AprVudu(kAllEmployees, filter, shown);
+    AprVudu(kAllEmployees, filter, shown);
     Db().Commit();
   });
 }
@@ -234,7 +233,6 @@ void TAprekinsForm::CloseCalculation() {
   Operate([this] {
     // The kind decides the closing, and is checked with the rest under the closing's hold.
     const ShownCalculation shown = ShownCalculation::AsShown();
-    const CalculationKind kind = shown.kind;
     PostParameters();
     Audit("Noslēdz");
     Db().Commit();
@@ -242,9 +240,7 @@ void TAprekinsForm::CloseCalculation() {
       Ask({.text = "Ar programmu strādā vēl kāds!", .kind = PromptKind::Error});
       return;
     }
-    kind == CalculationKind::Advance   ? NoslAvanss(shown)
-    : kind == CalculationKind::Interim ? NoslStrpizm(shown)
-                                       : NoslVudu(shown);
+    CloseShownCalculation(shown);
     Db().Commit();
   });
 }
