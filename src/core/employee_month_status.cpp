@@ -108,24 +108,61 @@ void CancelEmployeeCalculation(int iskadri) {
   SetEditedMonthStatus();
 }
 
+namespace {
+
+// A run's claim is committed with the run's next hundred employees, some seconds at most; each
+// attempt waits for the lock's timeout.
+constexpr int kEmployeeAttempts = 5;
+
+}  // namespace
+
+EmployeeBeingCalculated::EmployeeBeingCalculated()
+    : Error("Šo darbinieku pašlaik aprēķina cits lietotājs. Mēģiniet vēlreiz.") {}
+
+CalculationStatus HoldEmployeeForEntry(int iskadri) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return Db()
+          .SelectOne("SELECT APR_STATUS FROM N_KADRI WHERE ISN = :isn WITH LOCK",
+                     {{"isn", iskadri}})
+          .As<CalculationStatus>("APR_STATUS");
+    } catch (const DbError& error) {
+      // A run that let him go leaves a conflict behind; the next attempt reads what it wrote.
+      if (error.Cause() != DbError::Kind::Conflict) throw;
+      if (attempt >= kEmployeeAttempts) throw EmployeeBeingCalculated();
+    }
+  }
+}
+
+QString ClosedPayStays(const QString& employee_name, QDate month) {
+  return QString(
+             "%1 alga par %2 jau ir noslēgta; to vairs nepārrēķina, un šīs izmaiņas tajā "
+             "neparādīsies.")
+      .arg(employee_name.trimmed(), MonthCaption(month));
+}
+
+QString ClosedPaySaveForNextMonth(const QString& employee_name, QDate month) {
+  return QString(
+             "%1 alga par %2 jau ir noslēgta, un šo ierakstu tajā vairs neizmaksās. Vai "
+             "saglabāt to nākamajam mēnesim (%3)? Tad to aprēķinās, kad būs atvērts tas "
+             "mēnesis.")
+      .arg(employee_name.trimmed(), MonthCaption(month), MonthCaption(AddMonths(month, 1)));
+}
+
 bool SetBackToBeCalculated(int iskadri) {
-  const QVariant status =
-      Db().SelectValue("SELECT APR_STATUS FROM N_KADRI WHERE ISN = :isn", {{"isn", iskadri}});
-  if (status.toInt() != static_cast<int>(CalculationStatus::Calculated)) return false;
+  HoldMonthForEdit();
+  if (HoldEmployeeForEntry(iskadri) != CalculationStatus::Calculated) return false;
   CancelEmployeeCalculation(iskadri);
   return true;
 }
 
 bool AwaitNewlyEmployed(int iskadri) {
-  const Row row = Db().SelectOne(R"(
-      SELECT k.APR_STATUS CARD_STATUS, p.APR_STATUS RUN_STATUS FROM N_KADRI k CROSS JOIN N_PRM p
-      WHERE k.ISN = :isn)",
-                                 {{"isn", iskadri}});
-  if (row.As<CalculationStatus>("CARD_STATUS") != CalculationStatus::NotCalculated ||
-      row.As<CalculationStatus>("RUN_STATUS") != CalculationStatus::Calculated) {
+  HoldMonthForEdit();
+  if (HoldEmployeeForEntry(iskadri) != CalculationStatus::NotCalculated ||
+      Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt() !=
+          static_cast<int>(CalculationStatus::Calculated)) {
     return false;
   }
-  HoldMonthForEdit();
   SetEditedMonthStatus();
   return true;
 }

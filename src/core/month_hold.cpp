@@ -1,7 +1,5 @@
 #include "core/month_hold.h"
 
-#include <optional>
-
 #include "core/data_module.h"
 #include "core/months.h"
 #include "platform/db/database.h"
@@ -9,15 +7,18 @@
 namespace meldrux {
 namespace {
 
-// The name of the mark that a calculating connection carries; its value is the month.
+// The names of the marks that a calculating and a closing connection carry; a calculation's value
+// is the month.
 constexpr char kCalculatingMark[] = "CALCULATION_OF_MONTH";
+constexpr char kClosingMark[] = "CLOSING_OF_MONTH";
 
-// Another user's run may hold the row for the moment it writes the month's status, and one that
-// has just let go of it leaves a conflict behind: only a hold that outlasts every attempt is a
-// closing.
-constexpr int kAttempts = 3;
+// Another user's run, entry or refresh holds the row for a moment, and one that has just let go of
+// it leaves a conflict behind: each attempt waits for the lock's timeout, and only a closing's
+// mark ends the waiting early.
+constexpr int kAttempts = 10;
 
 const QString kBeingClosed = "Mēnesi pašlaik noslēdz cits lietotājs.";
+const QString kBeingChanged = "Mēneša datus pašlaik maina cits lietotājs.";
 const QString kBeingCalculated = "Mēnesi pašlaik aprēķina cits lietotājs.";
 const QString kTryAgain = " Mēģiniet vēlreiz, kad viņš būs beidzis.";
 
@@ -38,9 +39,30 @@ struct StoredCalculation {
   CalculationStatus status = CalculationStatus::NotCalculated;
 };
 
-// The calculation as the database holds it now, its row held by the present transaction until
-// it ends; none while another holds it.
-std::optional<StoredCalculation> HoldRow(int attempts) {
+void SetMark(const char* name, const QVariant& value) {
+  Db().SelectValue("SELECT RDB$SET_CONTEXT('USER_SESSION', :name, :value) FROM RDB$DATABASE",
+                   {{"name", name}, {"value", value}});
+}
+
+void SetCalculatingMark(const QVariant& month) { SetMark(kCalculatingMark, month); }
+
+// Other connections that carry the mark, as this transaction first saw them. Each holder marks its
+// connection before it tries the row, so one that held the row then is seen, whenever this
+// transaction first looked.
+bool OthersCarry(const char* mark) {
+  return Db().SelectValue(R"(
+                 SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES
+                 WHERE MON$VARIABLE_NAME = :name AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION)",
+                          {{"name", mark}})
+             .toInt() > 0;
+}
+
+bool OthersCalculate() { return OthersCarry(kCalculatingMark); }
+
+// The calculation as the database holds it now, its row held by the present transaction until it
+// ends. Throws an Error for the user while another user closes the month, or holds the row for
+// longer than every attempt.
+StoredCalculation HoldRow(const QString& try_again = {}) {
   for (int attempt = 1;; ++attempt) {
     try {
       const Row row =
@@ -48,23 +70,10 @@ std::optional<StoredCalculation> HoldRow(int attempts) {
       return StoredCalculation{CalculationOf(row), row.As<CalculationStatus>("APR_STATUS")};
     } catch (const DbError& error) {
       if (error.Cause() != DbError::Kind::Conflict) throw;
-      if (attempt >= attempts) return std::nullopt;
+      if (OthersCarry(kClosingMark)) throw Error(kBeingClosed + try_again);
+      if (attempt >= kAttempts) throw Error(kBeingChanged + try_again);
     }
   }
-}
-
-void SetCalculatingMark(const QVariant& month) {
-  Db().SelectValue("SELECT RDB$SET_CONTEXT('USER_SESSION', :name, :month) FROM RDB$DATABASE",
-                   {{"name", kCalculatingMark}, {"month", month}});
-}
-
-// Other connections that carry the mark, as this transaction first saw them.
-bool OthersCalculate() {
-  return Db().SelectValue(R"(
-                 SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES
-                 WHERE MON$VARIABLE_NAME = :name AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION)",
-                          {{"name", kCalculatingMark}})
-             .toInt() > 0;
 }
 
 }  // namespace
@@ -87,12 +96,26 @@ CalculationChanged::CalculationChanged()
 
 HeldByOtherRun::HeldByOtherRun() : Error("viņu pašlaik aprēķina cits lietotājs.") {}
 
+MonthClosedForEntry::MonthClosedForEntry(QDate entered_for, QDate open_month)
+    : Error("Cits lietotājs tikko noslēdza mēnesi " + MonthCaption(entered_for) +
+            ", tāpēc nekas netika saglabāts. To var ievadīt tagad atvērtajā mēnesī " +
+            MonthCaption(open_month) + ".") {}
+
+ClosingMark::ClosingMark() { SetMark(kClosingMark, 1); }
+
+ClosingMark::~ClosingMark() {
+  if (!Db().IsConnected()) return;
+  try {
+    SetMark(kClosingMark, QVariant());
+  } catch (const Error&) {
+  }
+}
+
 // The calculation, its row held, when nobody else calculates or closes the month.
 StoredCalculation HoldFromOthers() {
-  const std::optional<StoredCalculation> now = HoldRow(kAttempts);
-  if (!now) throw Error(kBeingClosed + kTryAgain);
+  const StoredCalculation now = HoldRow(kTryAgain);
   if (OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
-  return *now;
+  return now;
 }
 
 void HoldCalculationForChoice(const ShownCalculation& stored, bool another_calculation) {
@@ -105,14 +128,23 @@ void HoldCalculationForChoice(const ShownCalculation& stored, bool another_calcu
 
 void HoldMonthForChange() { HoldFromOthers(); }
 
-void HoldMonthForEdit() {
-  if (!HoldRow(kAttempts)) throw Error(kBeingClosed + kTryAgain);
+void HoldMonthForEdit() { HoldRow(kTryAgain); }
+
+QDate HoldMonthForEntry(QDate entered_for) {
+  const QDate open_month = HoldRow(kTryAgain).calculation.month;
+  if (open_month != entered_for) throw MonthClosedForEntry(entered_for, open_month);
+  return open_month;
 }
 
 bool HoldMonthIfFree() {
   // One attempt: a hold that was let go of while this one waited still leaves a conflict, and the
   // status is then written by whoever held the row.
-  if (!HoldRow(1)) return false;
+  try {
+    Db().SelectOne("SELECT MEN_S FROM N_PRM WITH LOCK");
+  } catch (const DbError& error) {
+    if (error.Cause() != DbError::Kind::Conflict) throw;
+    return false;
+  }
   // A run shows its mark while it holds the row, so with the row held none can begin unseen.
   return !OthersCalculate();
 }
@@ -120,15 +152,17 @@ bool HoldMonthIfFree() {
 CalculationHold::CalculationHold(const ShownCalculation& shown, Beside beside) : shown_(shown) {
   // The other connections are seen as they were when the transaction first looked at them.
   Db().Commit();
-  UnitOfWork start;
-  const std::optional<StoredCalculation> stored = HoldRow(kAttempts);
-  if (!stored) throw Error(kBeingClosed + kTryAgain);
-  Compare(shown_, stored->calculation);
-  // Another run shows its mark before it lets go of the row, so one that has begun is seen.
-  if (beside == Beside::NoOtherRun && OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
-  // A connection's own mark is not undone with its transaction, nor does it wait for a commit.
+  // A connection's own mark is not undone with its transaction, nor does it wait for a commit. It
+  // comes before the row, so that whoever holds the row next sees it.
   SetCalculatingMark(shown_.month.toString(Qt::ISODate));
   try {
+    UnitOfWork start;
+    const StoredCalculation stored = HoldRow(kTryAgain);
+    Compare(shown_, stored.calculation);
+    // Another run shows its mark before it takes the row, so one that has begun is seen.
+    if (beside == Beside::NoOtherRun && OthersCalculate()) {
+      throw Error(kBeingCalculated + kTryAgain);
+    }
     start.Commit();
   } catch (const Error&) {
     Unmark();
@@ -153,22 +187,21 @@ void CalculationHold::CheckMonth() const {
 }
 
 CalculationStatus CalculationHold::HoldMonth() const {
-  const std::optional<StoredCalculation> stored = HoldRow(kAttempts);
-  if (!stored) throw Error(kBeingClosed + kTryAgain);
-  Compare(shown_, stored->calculation);
-  return stored->status;
+  const StoredCalculation stored = HoldRow(kTryAgain);
+  Compare(shown_, stored.calculation);
+  return stored.status;
 }
 
 CalculationStatus HoldMonthForClosing(const ShownCalculation& shown) {
-  const std::optional<StoredCalculation> stored = HoldRow(kAttempts);
-  if (!stored) throw Error(kBeingClosed);
-  if (stored->calculation.month != shown.month) {
+  const StoredCalculation stored = HoldRow();
+  if (stored.calculation.month != shown.month) {
     throw Error("Šo mēnesi (" + MonthCaption(shown.month) + ") tikko noslēdza cits lietotājs.");
   }
-  if (stored->calculation != shown) throw CalculationChanged();
-  // No calculation can begin now, so one that has not shown its mark yet never will.
+  if (stored.calculation != shown) throw CalculationChanged();
+  // No calculation can take the row now, and each marks itself before it tries: one that has not
+  // shown its mark yet will find this closing's.
   if (OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
-  return stored->status;
+  return stored.status;
 }
 
 }  // namespace meldrux

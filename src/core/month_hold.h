@@ -7,9 +7,15 @@
 
 // A calculation and a closing of the open month never run at once, also in two programs on one
 // database. A closing holds the parameters row for the whole of its transaction; a calculation
-// holds it only while it begins and ends, and its connection carries a mark for as long as it
-// runs. A closing that finds such a mark is refused, and a calculation that cannot take the row is
-// refused before it changes anything. What a killed program held goes with its connection.
+// holds it only while it begins and ends. Each of them marks its connection before it takes the
+// row, and keeps the mark for as long as it runs. A closing that finds a calculation's mark is
+// refused, and a calculation that cannot take the row is refused before it changes anything. What
+// a killed program held goes with its connection.
+//
+// What is entered for an employee (an event, a card, a pay line, an import's record) holds the row
+// too, before it writes anything, and compares the month it was made for: after a closing nothing
+// is written into a month that no calculation will read again. A hold that meets the row held by
+// anything but a closing waits it out, as such holds last a moment.
 //
 // Each of them holds the calculation that the user saw when he chose the command: closing an
 // advance or an interim payment keeps the month and opens a new calculation, so the month alone
@@ -45,6 +51,24 @@ class CalculationChanged : public Error {
 class HeldByOtherRun : public Error {
  public:
   HeldByOtherRun();
+};
+
+// What was entered for a month that another user has closed since: nothing of it is written, and
+// it may be entered again in the month now open.
+class MonthClosedForEntry : public Error {
+ public:
+  MonthClosedForEntry(QDate entered_for, QDate open_month);
+};
+
+// For as long as a closing of the month or of its calculation, or a cancel for everybody, runs:
+// marks the connection, so that what meets the parameters row held is told the month is being
+// closed rather than kept waiting. Made before the closing's transaction takes the row.
+class ClosingMark {
+ public:
+  ClosingMark();
+  ~ClosingMark();
+  ClosingMark(const ClosingMark&) = delete;
+  ClosingMark& operator=(const ClosingMark&) = delete;
 };
 
 // Whether a calculation may run beside other users' calculations of the month. A salary run claims
@@ -100,6 +124,14 @@ void HoldMonthForChange();
 // holds the parameters row until the transaction ends. Throws an Error for the user while another
 // user closes the month.
 void HoldMonthForEdit();
+
+// Within the present transaction, before anything of an employee's month is written (an event, a
+// card, a pay line, an import's record): holds the parameters row until the transaction ends and
+// gives the open month. Throws MonthClosedForEntry, when the open month is no longer
+// `entered_for`, the month that the form or the file was started on or the month of a stored event
+// as it was read, and an Error for the user while another user closes the month. The transaction
+// should be new, as it sees the other connections as they were when it first looked at them.
+QDate HoldMonthForEntry(QDate entered_for);
 
 // For what writes the month's status outside a calculation or a closing. Within the present
 // transaction, which must be new: holds the parameters row until the transaction ends and gives

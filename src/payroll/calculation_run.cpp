@@ -287,6 +287,7 @@ bool AtcVudu(const ShownCalculation& shown) {
   msg("atceļu aprēķinu");
   return Guarded([&] {
     StartFromStoredRows();
+    const ClosingMark mark;
     Db().Commit();
     UnitOfWork unit;
     // As a closing does: nobody may be calculating the month while everybody is cancelled.

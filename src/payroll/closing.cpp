@@ -55,6 +55,7 @@ bool Close(const Closing& closing, const ShownCalculation& shown) {
   msg("saglabāju datus...");
   const bool closed = Guarded([&] {
     RefreshOpen({&data.Parameters(), &data.KadriQuery, &data.ArcTable, &data.ArcPrmTable});
+    const ClosingMark mark;
     Db().Commit();
     UnitOfWork unit;
     // Cancelled, calculated or replaced by another user since: a month is not closed without its

@@ -75,6 +75,7 @@ TEST_F(OnServer, ACalculationAndAClosingByTwoCopiesKeepEachOtherAway) {
     calculating.reset();
   }
 
+  const ClosingMark mark;
   const UnitOfWork closing;
   HoldMonthForClosing(ShownCalculation::AsShown());
   const Seam<Database> as_other(other);

@@ -1,4 +1,9 @@
+#include <optional>
+#include <thread>
+
 #include "core/employee_month_status.h"
+#include "core/month_hold.h"
+#include "core/months.h"
 #include "payroll/calculation_fixture.h"
 #include "payroll/calculation_run.h"
 #include "payroll/calculation_status.h"
@@ -104,6 +109,31 @@ TEST_F(MonthStatus, IsNotSettledWhileAnotherUserHoldsTheMonth) {
   EXPECT_EQ(RunStatus(), 0);
 }
 
+// An entry that meets the month held by anything but a closing waits until it is let go, and then
+// compares the month it was made for: here the other user moved the month meanwhile, so nothing is
+// written and the user is told where it can go.
+TEST_F(MonthStatus, AnEntryWaitsOutAMomentsHoldAndThenMeetsTheMonthAsItIs) {
+  const QDate march = OpenMonth();
+  Database other;
+  other.Connect(Db().Address());
+  other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
+  other.Execute("UPDATE N_PRM SET MEN_S = :april", {{"april", march.addMonths(1)}});
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other.Commit();
+  });
+  Db().Commit();
+  const QString said = ErrorOf([&] { HoldMonthForEntry(march); });
+  let_go.join();
+  Db().Rollback();
+  EXPECT_EQ(said.toStdString(),
+            ("Cits lietotājs tikko noslēdza mēnesi " + MonthCaption(march) +
+             ", tāpēc nekas netika saglabāts. To var ievadīt tagad atvērtajā mēnesī " +
+             MonthCaption(march.addMonths(1)) + ".")
+                .toStdString());
+  EXPECT_EQ(HoldMonthForEntry(march.addMonths(1)), march.addMonths(1));
+}
+
 // An edit that sets a calculated employee back counts the month anew, with the month held: made in
 // part while another is calculated, not made once nobody is; and while another user closes the
 // month it is refused in the month's own words, before anything is changed.
@@ -112,6 +142,11 @@ TEST_F(MonthStatus, AnEmployeeSetBackIsCountedWithTheMonthHeld) {
   {
     Database other;
     other.Connect(Db().Address());
+    std::optional<ClosingMark> closing;
+    {
+      const Seam<Database> as_other(other);
+      closing.emplace();
+    }
     other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
     Db().Commit();
     EXPECT_THAT(ErrorOf([&] { SetBackToBeCalculated(anna); }).toStdString(),
