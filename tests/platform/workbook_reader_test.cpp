@@ -601,11 +601,12 @@ TEST(WorkbookReaderErrors, TellsADateFormatByItsCode) {
   }
   EXPECT_TRUE(workbook::IsDateFormat(14, ""));
   EXPECT_FALSE(workbook::IsDateFormat(2, ""));
-  // However many brackets are never closed, the code is read once.
+  // However many brackets and quotes are never closed, the code is read once: each was looked for
+  // to the end, a megabyte in minutes.
   QElapsedTimer timer;
   timer.start();
-  EXPECT_FALSE(workbook::IsDateFormat(200, QString(1 << 20, u'[')));
-  EXPECT_FALSE(workbook::IsDateFormat(200, QString(1 << 20, u'"')));
+  EXPECT_FALSE(workbook::IsDateFormat(200, QString("[\"").repeated(1 << 19)));
+  EXPECT_TRUE(workbook::IsDateFormat(200, QString("\"[").repeated(1 << 19) + u'y'));
   EXPECT_LT(timer.elapsed(), 1000);
 }
 
