@@ -157,8 +157,9 @@ QByteArray ArchiveOfEmptyEntries(quint32 count) {
 }  // namespace
 
 QStringList BenchCountKinds() {
-  return {"relationships", "both-relationships",   "number-formats", "cell-styles",    "entries",
-          "namespaces",    "namespaces-in-bounds", "xls-styles",     "archive-entries"};
+  return {"relationships",   "both-relationships", "number-formats",       "cell-styles",
+          "entries",         "namespaces",         "namespaces-in-bounds", "xls-styles",
+          "archive-entries", "long-targets",       "long-format"};
 }
 
 bool WriteBenchCount(const QString& kind, const QString& path) {
@@ -210,6 +211,26 @@ bool WriteBenchCount(const QString& kind, const QString& path) {
         quint32(qFromLittleEndian<quint32>(globals.constData() + sheet + 4) + records.size()),
         globals.data() + sheet + 4);
     WriteCompoundDocument(path, globals);
+  } else if (kind == "long-targets") {
+    // Of two letters at random, so that the part packs as little as a sheet's text does.
+    QByteArray links = book_links;
+    quint32 random = 1;
+    for (int i = 0; i < 250; ++i) {
+      QByteArray target(1'000'000, 'a');
+      for (char& letter : target) {
+        random = random * 1664525u + 1013904223u;
+        if (random >> 31) letter = 'b';
+      }
+      links += Relationship("t" + QByteArray::number(i), "image", target);
+    }
+    WritePackage(path, Workbook({{"xl/_rels/workbook.xml.rels", Relationships(links, 0)}}));
+  } else if (kind == "long-format") {
+    // A bracket and a quote in turn, neither ever closed: each was once looked for to the end.
+    WritePackage(path,
+                 Workbook({{"xl/styles.xml",
+                            Styles(R"(<numFmts><numFmt numFmtId="200" formatCode=')" +
+                                   QByteArray("[\"").repeated(500'000) +
+                                   R"('/></numFmts><cellXfs><xf numFmtId="200"/></cellXfs>)")}}));
   } else if (kind == "archive-entries") {
     WriteWholeFile(path, ArchiveOfEmptyEntries(1'000'000));
   } else {

@@ -19,6 +19,8 @@ namespace meldrux {
 //   element, and names 2 million elements by the prefix found last among them.
 // "xls-styles": a binary workbook of 7 million cell style records.
 // "archive-entries": a ZIP archive of 1,000,000 empty entries.
+// "long-targets": 250 relationships of the book's part, each with a target of a million letters.
+// "long-format": a number format whose code is a megabyte of "[" and '"' in turn, none closed.
 QStringList BenchCountKinds();
 
 // Writes the file of that kind; false for a kind there is none of.

@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,8 +15,10 @@
 #include <iostream>
 #include <map>
 
+#include "bench/bench_counts.h"
 #include "bench/bench_measure.h"
 #include "core/data_module.h"
+#include "core/ui/printouts.h"
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "platform/db/database.h"
@@ -22,6 +27,7 @@
 #include "platform/host/files.h"
 #include "platform/host/prompts.h"
 #include "platform/host/seam.h"
+#include "platform/printing/page.h"
 #include "platform/widgets/db_controls.h"
 #include "reports/revenue/employee_notices.h"
 #include "userreports/report_run.h"
@@ -150,9 +156,84 @@ void ReadNotices() {
   ShowMessage(QString("notices=%1").arg(notices.size()));
 }
 
-void ReadPicture() {
-  const QByteArray picture = ReadPictureFile(ChooseFileToOpen({}));
-  ShowMessage(QString("bytes=%1").arg(picture.size()));
+// A phone's photo of `size` pixels: light and grain, which is what makes its file as large as one.
+QByteArray PhonePhoto(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  quint32 grain = 2654435761u;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int shift = static_cast<int>(grain >> 28) - 8;
+      line[x] = qRgb(std::clamp(120 + x * 100 / size.width() + shift, 0, 255),
+                     std::clamp(140 + y * 80 / size.height() + shift, 0, 255), 180 + shift);
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 85);
+  return bytes;
+}
+
+// A JPEG of a few pixels whose header claims 60000 x 60000.
+QByteArray PictureClaimingHugeSize() {
+  QByteArray bytes = PhonePhoto({16, 16});
+  const qsizetype frame = bytes.indexOf("\xFF\xC0");
+  for (int at : {5, 7}) {
+    bytes[frame + at] = char(60000 >> 8);
+    bytes[frame + at + 1] = char(60000 & 0xFF);
+  }
+  return bytes;
+}
+
+// As the photo window loads a photo: read, tested and decoded at the window's size, stored in the
+// employee's row and shown.
+void LoadPhoto() {
+  DataSet employees(
+      {.sql = "SELECT FIRST 1 ISN, FOTO FROM N_KADRI ORDER BY ISN", .table = "N_KADRI"});
+  employees.Open();
+  QWidget window;
+  auto* picture = new DbImage(employees, "FOTO");
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins({});
+  layout->addWidget(picture);
+  window.resize(240, 300);
+  window.show();
+  QApplication::processEvents();
+  try {
+    const QByteArray photo = picture->ReadFile(ChooseFileToOpen({}));
+    employees.Edit();
+    employees.Set("FOTO", photo);
+    employees.Post();
+    picture->repaint();
+    ShowMessage(QString("shown %1 x %2 of %3 bytes")
+                    .arg(picture->Picture().width())
+                    .arg(picture->Picture().height())
+                    .arg(photo.size()));
+  } catch (const Error& error) {
+    ShowMessage(error.Message());
+  }
+}
+
+// The company's logo, of the file's bytes, printed on a letterhead: the printout laid out.
+void PrintLetterhead() {
+  Db().Execute("UPDATE N_ISI SET LOGO = :logo",
+               {{"logo", ReadIncomingFile(ChooseFileToOpen({}), 32)}});
+  Printout printout = LetterheadPrintout({.title = "Izziņa"});
+  int pictures = 0;
+  QSize held;
+  for (const print::Page& page : printout.pages()) {
+    for (const print::Band& band : page.bands) {
+      for (const print::Item& item : band.items) {
+        if (!item.is_picture()) continue;
+        ++pictures;
+        held = item.value.value<QImage>().size();
+      }
+    }
+  }
+  ShowMessage(
+      QString("%1 logo held at %2 x %3").arg(pictures).arg(held.width()).arg(held.height()));
 }
 
 const std::map<QString, std::pair<std::function<QByteArray()>, std::function<void()>>>& Kinds() {
@@ -182,7 +263,18 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"rtf-fonts", {[] { return RtfOfFonts(32 << 20); }, ReadDocument}},
           {"notices-one-character", {[] { return NoticesOfOneCharacter(8 << 20); }, ReadNotices}},
           {"notices-too-large", {[] { return NoticesOfOneCharacter((8 << 20) + 1); }, ReadNotices}},
-          {"picture-too-large", {[] { return QByteArray((32 << 20) + 1, '\xFF'); }, ReadPicture}},
+          {"picture-too-large", {[] { return QByteArray((32 << 20) + 1, '\xFF'); }, LoadPhoto}},
+          {"photo-8000x6000",
+           {[] {
+              return PhonePhoto({8000, 6000});
+            },
+            LoadPhoto}},
+          {"picture-claiming", {PictureClaimingHugeSize, LoadPhoto}},
+          {"letterhead-8000x6000",
+           {[] {
+              return PhonePhoto({8000, 6000});
+            },
+            PrintLetterhead}},
       };
   return kinds;
 }
@@ -191,6 +283,10 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
 // writes, made by write-incoming, and a device, which tools/bench gives as /dev/zero.
 const std::map<QString, std::function<void()>>& SpecialKinds() {
   static const std::map<QString, std::function<void()>> kinds = {
+      // Workbooks whose relationships' targets, or whose number format's code, are longer than
+      // any, chosen for the pay lines of the long format.
+      {"workbook-long-targets", ImportArchivePayLinesLong},
+      {"workbook-long-format", ImportArchivePayLinesLong},
       {"workbook-pipe", ImportArchivePayLinesLong},
       {"workbook-device", ImportArchivePayLinesLong},
       {"csv-pipe", [] { ImportCsvTimeSheetFile(OpenMonth()); }},
@@ -209,6 +305,7 @@ QStringList BenchIncomingKinds() {
 }
 
 bool WriteBenchIncoming(const QString& kind, const QString& path) {
+  if (kind.startsWith("workbook-long-")) return WriteBenchCount(kind.mid(9), path);
   if (SpecialKinds().contains(kind)) {
     return !kind.endsWith("-pipe") || ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
   }

@@ -5,10 +5,10 @@
 
 #include <csignal>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QSettings>
 #include <QThread>
@@ -1145,7 +1145,8 @@ int Run(const QStringList& arguments) {
 int main(int argc, char** argv) {
   // Printouts measure their text, which takes the fonts of a screen; none needs to be shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const QGuiApplication application(argc, argv);
+  // Widgets too: a picture is measured as the photo window shows it.
+  const QApplication application(argc, argv);
   int status = meldrux::kWrongUse;
   const bool ended_well =
       meldrux::Guarded([&] { status = meldrux::Run(QCoreApplication::arguments().mid(1)); });

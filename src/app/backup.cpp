@@ -6,6 +6,7 @@
 
 #include "app/database_list.h"
 #include "core/data_module.h"
+#include "platform/formats/text.h"
 #include "platform/formats/zip.h"
 #include "platform/host/clock.h"
 #include "platform/host/files.h"
@@ -57,6 +58,18 @@ QString FindGbak() {
   return program;
 }
 
+// Of what gbak writes, as much as its last lines can come from.
+constexpr qsizetype kKeptOutputBytes = 64 << 10;
+constexpr qsizetype kShownLines = 5;
+
+// The last lines a program wrote, each cut as a message quotes a value.
+QString LastLines(const QString& output) {
+  QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+  for (QString& line : lines) line = ShownValue(line.trimmed());
+  lines.removeAll(QString());
+  return lines.mid(std::max<qsizetype>(0, lines.size() - kShownLines)).join(u'\n');
+}
+
 // `lock_folder` is that of a file opened beside the program, empty for a server's.
 void RunGbak(const QString& program, const DbAddress& database, const QString& lock_folder,
              const QString& backup_file) {
@@ -74,9 +87,22 @@ void RunGbak(const QString& program, const DbAddress& database, const QString& l
   gbak.setProcessChannelMode(QProcess::MergedChannels);
   gbak.setStandardInputFile(QProcess::nullDevice());
   gbak.start(program, {"-b", "-g", database.path, backup_file});
-  if (!gbak.waitForFinished(-1)) throw Error(gbak.errorString());
+  if (!gbak.waitForStarted(-1)) throw Error(gbak.errorString());
+  // Only the end of what it writes is kept: it tells why it stopped, and a program that writes on
+  // and on would otherwise fill the memory and the message.
+  QByteArray output;
+  const auto keep = [&] {
+    output += gbak.readAll();
+    if (output.size() > kKeptOutputBytes) output = output.right(kKeptOutputBytes);
+  };
+  while (gbak.state() != QProcess::NotRunning) {
+    gbak.waitForReadyRead(-1);
+    keep();
+  }
+  keep();
   if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
-    throw Error(QString::fromLocal8Bit(gbak.readAll()));
+    const QString said = LastLines(QString::fromLocal8Bit(output));
+    throw Error(said.isEmpty() ? QString("Programma %1 beidzās ar kļūdu.").arg(program) : said);
   }
 }
 

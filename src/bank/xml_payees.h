@@ -67,10 +67,13 @@ QString XmlAmount(double amount);
 // before it always does.
 enum class WriteFailure { LeavesFile, RemovesFile };
 
-// Builds the document and writes it to the request's path. The payout events that `build` records
-// are committed only once the file is in place. On any failure no events stay, the file at the
-// path is removed (an old payment must not go to the bank again) unless it is a database, which
-// is refused and left as it is, and an Error is thrown.
+// Builds the document and writes it whole to the request's path. The payout events that `build`
+// records are committed only once the file is in place. On any failure no events stay and an Error
+// is thrown. A failure to build the document or to commit its events removes the file at the path,
+// so that an old payment does not go to the bank again; a failed write of the finished document
+// leaves the old file as it was, unless `write_failure` asks that it be removed. Only a plain file
+// that the user may write and that is no database is ever removed: a link, a database, a read-only
+// file, a folder or a pipe at the path is refused by the writer and left as it is.
 XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFailure write_failure,
                                      const std::function<QByteArray(XmlPaymentResult&)>& build);
 

@@ -53,7 +53,7 @@ TExcelExport::TExcelExport(const QString& file_name) : sheet_(kDefaultSheet) {
     RefuseToWriteOver(path_);
     const QFileInfo old(path_);
     if (old.exists() && !(old.isFile() && old.isWritable())) {
-      throw Error("Nevar aizstāt failu " + path_);
+      throw Error(CannotReplaceFile(path_));
     }
   } catch (const Error& error) {
     GiveUp(error.Message());

@@ -1,5 +1,6 @@
 #include "personnel/template_filler.h"
 
+#include <QHash>
 #include <QTextDocument>
 
 #include "core/amount_in_words.h"
@@ -15,6 +16,13 @@ namespace meldrux {
 namespace {
 
 constexpr char kUnknown[] = "???";
+
+// The names a template may hold, as many as the paragraphs a document may have: a real template
+// has some tens.
+constexpr qsizetype kMostPlaceholders = 100'000;
+// A filled document, as large as a document read from a file may be. A template that gives its own
+// text again in each of many names would otherwise grow with their count times its size.
+constexpr qsizetype kMostFilledBytes = qsizetype(32) << 20;
 
 Row OldestContract(const Row& values) {
   return Db().SelectOne(R"(
@@ -119,14 +127,31 @@ Row TemplateValuesOf(int document) {
 QByteArray FillTemplatePlaceholders(const QByteArray& template_text, const Row& values) {
   const QByteArray rtf = AsRtf(template_text);
   QByteArray filled;
+  // Each name's value is found once a filling: a contract's number is a query, and the template's
+  // own text is read whole, however many times the template names them.
+  QHash<QString, QByteArray> found;
+  qsizetype placeholders = 0;
   qsizetype copied = 0;
   for (qsizetype open; (open = FindTyped(rtf, '{', copied)) >= 0;) {
+    if (++placeholders > kMostPlaceholders) {
+      throw Error(
+          QString("Dokumenta formā ir vairāk nekā %1 aizpildāmo lauku.").arg(kMostPlaceholders));
+    }
     const qsizetype close = FindTyped(rtf, '}', open + 2);
     if (close < 0) throw Error("Dokumenta formā trūkst aizverošās figūriekavas.");
     const QString name =
         QString::fromLatin1(rtf.mid(open + 2, close - open - 2)).remove(u'\r').remove(u'\n');
+    // The template's own text is named in any case.
+    const QString key =
+        name.compare(u"PAV_TEXT", Qt::CaseInsensitive) == 0 ? QString("PAV_TEXT") : name;
+    auto value = found.find(key);
+    if (value == found.end()) value = found.insert(key, EscapeRtf(ValueOf(name, values)));
     // In a group of its own, so that the value cannot run into a control word before it.
-    filled += rtf.mid(copied, open - copied) + "{\\uc1 " + EscapeRtf(ValueOf(name, values)) + '}';
+    filled += rtf.mid(copied, open - copied) + "{\\uc1 " + *value + '}';
+    if (filled.size() > kMostFilledBytes) {
+      throw Error(
+          QString("Aizpildīts dokuments būtu lielāks par %1 MB.").arg(kMostFilledBytes >> 20));
+    }
     copied = close + 2;
   }
   return filled + rtf.mid(copied);

@@ -219,6 +219,26 @@ TEST_F(Backup, AGbakThatMakesNoBackupIsForgottenAndABadArchivePathIsNot) {
   }
 }
 
+// A failing gbak's last lines tell why, each cut as a value is quoted; what it wrote before them
+// does not reach the message, however much it is.
+TEST_F(Backup, AFailingGbakIsQuotedByItsLastLines) {
+  UseFakeGbak(1,
+              "i=0; while [ $i -lt 20000 ]; do echo \"step $i of a backup that goes on and on "
+              "far beyond what a message shows\"; i=$((i+1)); done; echo 'gbak: ERROR: no "
+              "rights'");
+  user.Expect("Arhīva fails nav izveidots!!!");
+  EXPECT_FALSE(RunBackup({.archive = archive}));
+  ASSERT_FALSE(user.details.isEmpty());
+  const QStringList lines = user.details.last().split(u'\n');
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_EQ(lines.mid(lines.size() - 5),
+            (QStringList{"step 19996 of a backup that goes on and …",
+                         "step 19997 of a backup that goes on and …",
+                         "step 19998 of a backup that goes on and …",
+                         "step 19999 of a backup that goes on and …", "gbak: ERROR: no rights"}));
+  EXPECT_FALSE(user.details.last().contains("step 0 "));
+}
+
 // The half of the test below that it runs as a program of its own and kills in the middle of the
 // backup. A suite whose name ends in "Child" is left out of the list of tests to run.
 class BackupChild : public Backup {};

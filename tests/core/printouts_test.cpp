@@ -1,6 +1,7 @@
 #include "core/ui/printouts.h"
 
 #include "support/payroll_fixture.h"
+#include "support/photos.h"
 #include "support/printouts.h"
 
 namespace meldrux {
@@ -34,6 +35,35 @@ TEST_F(CompanyPrintouts, CarryTheLetterheadAndTheFooter) {
   with_logo.Snapshot("letterhead");
   EXPECT_EQ(with_logo.PictureCount(), 1);
   EXPECT_THAT(with_logo.Lines().first(3), ElementsAre("SIA \"Ozols\"", "Konts LV80", "Izziņa"));
+}
+
+// A logo of a photo's pixels is held as the letterhead prints it, 45 x 18 mm at 300 dots an inch;
+// one whose header claims more pixels than a picture may have is printed as none.
+TEST_F(CompanyPrintouts, HoldTheLogoAtTheSizeItIsPrinted) {
+  struct {
+    const char* what;
+    QByteArray logo;
+    QSize held;  // Empty for none.
+  } cases[] = {
+      {"a phone's photo", CameraPhoto({8000, 6000}), {284, 213}},
+      {"a logo as the hints ask", CameraPhoto({173, 70}), {173, 70}},
+      {"a header claiming 60000 x 60000", PhotoClaiming({60000, 60000}), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCompany({{"LOGO", c.logo}});
+    const Printed printed = Show();
+    ASSERT_EQ(printed.PictureCount(), c.held.isEmpty() ? 0 : 1);
+    for (const auto& page : printed.pages) {
+      for (const auto& band : page.bands) {
+        for (const auto& item : band.items) {
+          if (item.is_picture()) {
+            EXPECT_EQ(item.value.value<QImage>().size(), c.held);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(CompanyPrintouts, ShowTheSideBarOnlyWhenTheSettingsAskForIt) {

@@ -1,7 +1,10 @@
 #include "personnel/document_rules.h"
 
+#include <QElapsedTimer>
+
 #include "core/event_kind.h"
 #include "personnel/documents_fixture.h"
+#include "personnel/template_filler.h"
 
 namespace meldrux {
 namespace {
@@ -54,6 +57,52 @@ TEST_F(DocumentRules, FillsEveryKindOfName) {
   for (const auto& [text, filled] : cases) {
     AddEventDocument(Order(AddTemplate("Rīkojums", text), "17", vacation));
     EXPECT_EQ(DocumentText("17"), filled);
+  }
+}
+
+// A contract's number and date and the vacation's days are each a query, and the template's own
+// text is read whole: each is found once a filling, however many times the template names it.
+TEST_F(DocumentRules, FindsEachValueOnceAFilling) {
+  AddEventDocument(Order(AddTemplate("Līgums", "", "CH_PIENEM2"), "L-9"));
+  const auto statements_filling = [&](int times) {
+    const int form = AddTemplate(
+        "Rīkojums", QString("{LIGUMA_NR}{LIGUMA_DATUMS}{ATVAL_DIENAS}{pav_text}").repeated(times));
+    const qint64 before = Db().StatementCount();
+    AddEventDocument(
+        Order(form, QString::number(times), AddEvent(anna, EventKind::Vacation, {{"KODS1", 0}})));
+    return Db().StatementCount() - before;
+  };
+  const qint64 once = statements_filling(1);
+  EXPECT_EQ(statements_filling(300), once);
+  EXPECT_TRUE(DocumentText("300").startsWith("L-903.06.20240 {LIGUMA_NR}"))
+      << DocumentText("300").left(60).toStdString();
+}
+
+// A template of more names than any has is refused before it is filled, and so is one whose
+// filling would be larger than any document.
+TEST(TemplateFiller, RefusesWhatNoRealTemplateHolds) {
+  Row own_text;
+  own_text.Set({"PAV_TEXT", QByteArray(100'000, 'x') + "{PAV_TEXT}"});
+  struct {
+    const char* what;
+    QByteArray text;
+    Row values;
+    const char* why;  // Empty when it is filled.
+  } cases[] = {
+      {"as many names as a template may hold", QByteArray("{X}").repeated(100'000), {}, ""},
+      {"one more",
+       QByteArray("{X}").repeated(100'001),
+       {},
+       "Dokumenta formā ir vairāk nekā 100000 aizpildāmo lauku."},
+      {"its own text many times", QByteArray("{PAV_TEXT}").repeated(400), own_text,
+       "Aizpildīts dokuments būtu lielāks par 32 MB."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ErrorOf([&] { FillTemplatePlaceholders(c.text, c.values); }), QString(c.why));
+    EXPECT_LT(timer.elapsed(), 5000);
   }
 }
 

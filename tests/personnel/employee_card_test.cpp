@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
 #include "personnel/employee_windows.h"
 #include "platform/widgets/db_controls.h"
+#include "support/photos.h"
 
 namespace meldrux {
 namespace {
@@ -257,6 +259,50 @@ TEST_F(EmployeeCard, LoadsAndDeletesThePhoto) {
   Press(photo, Qt::Key_Delete);
   Press(photo, Qt::Key_F2);
   EXPECT_TRUE(Stored().IsNull("FOTO"));
+}
+
+// A phone's photo is taken and shown at the window's size, decoded once; a picture whose header
+// claims more pixels than a picture may have is refused before any of it is decoded.
+TEST_F(EmployeeCard, TakesAPhoneSPhotoAndRefusesAPictureOfTooManyPixels) {
+  struct {
+    const char* name;
+    QByteArray bytes;
+    const char* refusal;  // Empty when the photo is taken.
+  } cases[] = {
+      {"4000x3000.jpg", CameraPhoto({4000, 3000}), ""},
+      {"8000x6000.jpg", CameraPhoto({8000, 6000}), ""},
+      {"claimed.jpg", PhotoClaiming({60000, 60000}),
+       "Attēlā ir 60000 x 60000 pikseļu, vairāk nekā 100 miljoni, ko var ielādēt."},
+  };
+  Click(OpenCard(), "FotoSB");
+  QWidget& photo = Shown("FotoForm");
+  auto& picture = Find<DbImage>(photo, "FOTO");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(folder.File(c.name), c.bytes);
+    const QByteArray before = Stored().Bytes("FOTO");
+    user.WillChoose(folder.File(c.name));
+    if (*c.refusal != 0) user.Expect(c.refusal);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseDClick(&picture, Qt::LeftButton);
+    const qint64 elapsed = timer.elapsed();
+    const qint64 decoded = picture.Picture().cacheKey();
+    Press(photo, Qt::Key_F2);
+    if (*c.refusal != 0) {
+      EXPECT_LT(elapsed, 1000);
+      EXPECT_EQ(Stored().Bytes("FOTO"), before);
+      continue;
+    }
+    EXPECT_EQ(Stored().Bytes("FOTO"), c.bytes);
+    picture.repaint();
+    EXPECT_EQ(picture.Picture().cacheKey(), decoded);
+    // Of the photo's proportions, as large as the window shows it.
+    const QSize shown = picture.Picture().size();
+    const QSize room =
+        (QSizeF(picture.contentsRect().size()) * picture.devicePixelRatioF()).toSize();
+    EXPECT_EQ(shown, QSize(4, 3).scaled(room, Qt::KeepAspectRatio));
+  }
 }
 
 TEST_F(EmployeeCard, AnotherCardTakesTheToolbarOverForPlainRows) {

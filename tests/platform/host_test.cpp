@@ -84,22 +84,31 @@ TEST_F(Host, AWholeFileReplacesAPlainFileKeepingItsPermissionsButNoDatabaseNorLi
   ASSERT_TRUE(QFile::rename(copy, renamed));
   const QString link = folder.File("link.xml");
   ASSERT_TRUE(QFile::link(folder.File("elsewhere.xml"), link));
+  // Another program's pipe, that whoever reads it would lose to the file.
+  const QString pipe = folder.File("payments.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const struct {
     QString path;
     QString message;
   } refused[] = {{database, "Fails %1 ir datu bāze, tajā nevar rakstīt."},
                  {renamed, "Fails %1 ir datu bāze, tajā nevar rakstīt."},
-                 {link, "Fails %1 ir simboliska saite, tajā nevar rakstīt."}};
+                 {link, "Fails %1 ir simboliska saite, tajā nevar rakstīt."},
+                 {pipe, "Nevar aizstāt failu %1"}};
   const QStringList files = QDir(folder.Path()).entryList(QDir::Files | QDir::System);
   for (const auto& [path, message] : refused) {
     SCOPED_TRACE(path.toStdString());
-    const QByteArray before = QFileInfo(path).isSymLink() ? QByteArray() : ReadWholeFile(path);
+    const QFileInfo info(path);
+    const QByteArray before =
+        info.isSymLink() || !info.isFile() ? QByteArray() : ReadWholeFile(path);
     EXPECT_EQ(ErrorOf([&] { WriteWholeFile(path, "<xml/>"); }), message.arg(path));
     if (!before.isEmpty()) {
       EXPECT_EQ(ReadWholeFile(path), before);
     }
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::System), files);
   }
+  struct stat left {};
+  ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &left), 0);
+  EXPECT_TRUE(S_ISFIFO(left.st_mode));
   EXPECT_FALSE(QFileInfo::exists(folder.File("elsewhere.xml")));
   EXPECT_EQ(open.SelectValue("SELECT N FROM T").toInt(), 7);
 

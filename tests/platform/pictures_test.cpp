@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "support/photos.h"
 #include "support/test.h"
 
 namespace meldrux {
@@ -59,6 +60,10 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
       {"no picture", "nav attēls", {20, 15}, {}},
       {"a damaged photo", Photo({400, 300}).left(100), {20, 15}, {}},
       {"more than the reader takes", HugeBitmap(), {20, 15}, {}},
+      {"a header claiming more pixels than a picture has",
+       PhotoClaiming({60000, 60000}),
+       {20, 15},
+       {}},
       {"nothing stored", {}, {20, 15}, {}},
   };
   for (const auto& c : cases) {
@@ -66,6 +71,25 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
     const QImage image = ReadPicture(c.bytes, c.box);
     EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.kept);
   }
+}
+
+// Told from the header, before a pixel is decoded.
+TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
+  struct {
+    QSize claimed;
+    const char* why;
+  } cases[] = {
+      {{4000, 3000}, ""},
+      {{8000, 6000}, ""},
+      {{10000, 10000}, ""},
+      {{10001, 10000}, "Attēlā ir 10001 x 10000 pikseļu, vairāk nekā 100 miljoni, ko var ielādēt."},
+      {{60000, 60000}, "Attēlā ir 60000 x 60000 pikseļu, vairāk nekā 100 miljoni, ko var ielādēt."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(print::PictureTooLarge(PhotoClaiming(c.claimed)), QString(c.why));
+  }
+  EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
 }
 
 TEST(Pictures, TheCacheReadsEachValueOnceForEachBox) {

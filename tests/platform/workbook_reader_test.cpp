@@ -197,7 +197,7 @@ if mode == 'attributes':
     parts[sheet] = rows(first + '<row r="2"><c r="A2" %s><v>1</v></c></row>' % ' '.join('a%d="="' % i for i in range(101)))
 if mode == 'formats':
     # One long format of the workbook's own, and thousands of cell styles that show it.
-    code = ''.join(random.choices('abcefghijklmnopqrstuvwxz', k=500000))
+    code = ''.join(random.choices('abcefghijklmnopqrstuvwxz', k=512))
     parts['xl/styles.xml'] = ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
                               '<numFmts><numFmt numFmtId="200" formatCode="%s"/></numFmts><cellXfs>%s'
                               '</cellXfs></styleSheet>' % (code, '<xf numFmtId="200"/>' * 10000)).encode()
@@ -205,6 +205,13 @@ def related(part, count):
     links = ''.join('<Relationship Id="x%d" Type="t" Target="x"/>' % i for i in range(count))
     parts[part] = parts[part].replace(b'</Relationships>', links.encode() + b'</Relationships>')
 if mode == 'relationships': related('xl/_rels/workbook.xml.rels', 10001)
+if mode == 'long-target':
+    # One relationship among those that name parts, its target no name an entry may have.
+    links = '<Relationship Id="y" Type="t" Target="%s"/>' % ('a' * 1020 + 'ā' * 3)
+    parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace(
+        b'</Relationships>', links.encode() + b'</Relationships>')
+if mode == 'sheet-name':
+    parts['xl/workbook.xml'] = re.sub(rb'<sheet ([^>]*)name="[^"]*"', b'<sheet \\1name="' + b'x' * 513 + b'"', parts['xl/workbook.xml'])
 if mode == 'root-relationships': related('_rels/.rels', 10001)
 def styles(inside):
     return ('<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">%s'
@@ -212,6 +219,8 @@ def styles(inside):
 if mode == 'number-formats':
     parts['xl/styles.xml'] = styles('<numFmts>%s</numFmts>' % ''.join(
         '<numFmt numFmtId="%d" formatCode="0.0"/>' % (200 + i % 50) for i in range(10001)))
+if mode == 'long-format':
+    parts['xl/styles.xml'] = styles('<numFmts><numFmt numFmtId="200" formatCode="%s"/></numFmts>' % ('[' * 513))
 if mode == 'cell-styles':
     parts['xl/styles.xml'] = styles('<cellXfs>%s</cellXfs>' % ''.join(
         '<xf numFmtId="%d"/>' % random.randrange(10 ** 6) for _ in range(65537)))
@@ -312,6 +321,10 @@ TEST(WorkbookReaderErrors, RefusesAWorkbookBeyondWhatASpreadsheetProgramSaves) {
       {"relationships", "tās daļā xl/_rels/workbook.xml.rels ir vairāk nekā 10000 saišu"},
       {"root-relationships", "tās daļā _rels/.rels ir vairāk nekā 10000 saišu"},
       {"number-formats", "tās daļā xl/styles.xml ir vairāk nekā 10000 skaitļu formātu"},
+      {"long-format", "kāda tās skaitļu formāta kods ir garāks par 512 rakstzīmēm"},
+      {"long-target",
+       "daļā xl/_rels/workbook.xml.rels kādas saites Target ir garāks par 1024 baitiem"},
+      {"sheet-name", "tās lapas nosaukums ir garāks par 512 rakstzīmēm"},
       {"cell-styles", "tās daļā xl/styles.xml ir vairāk nekā 65536 šūnu stilu"},
       {"entries", "tajā ir vairāk nekā 10000 daļu"},
       {"entry-name", "kādas tās daļas nosaukums ir garāks par 1024 baitiem"},
@@ -439,10 +452,16 @@ if mode == 'roots':
     stream = workbook(cells + b''.join(number(row, 2, row) for row in range(3, 30000)))
     data = document(stream, entries=entry('Root Entry', 5, 0, len(stream)) * 16000)
 if mode == 'formats':
-    code = bytes(random.choices(b'abcefghijklmnopqrstuvwxz', k=60000))
+    code = bytes(random.choices(b'abcefghijklmnopqrstuvwxz', k=512))
     own = record(0x041E, struct.pack('<HHB', 200, len(code), 0) + code)
     styles = record(0x00E0, struct.pack('<HH', 0, 200) + bytes(16)) * 60000
     data = document(workbook(cells, own + styles))
+if mode == 'long-format':
+    data = document(workbook(cells, record(0x041E, struct.pack('<HHB', 200, 513, 0) + b'[' * 513)))
+if mode == 'repeated-formats':
+    # The one number given again and again, each time with a code of many "[".
+    own = record(0x041E, struct.pack('<HHB', 200, 512, 0) + b'[' * 512)
+    data = document(workbook(cells, own * 10001))
 if mode == 'styles':
     data = document(workbook(cells, record(0x00E0, struct.pack('<HH', 0, 0) + bytes(16)) * 65537))
 if mode == 'number-formats':
@@ -498,6 +517,8 @@ TEST(WorkbookReaderErrors, ReadsOrRefusesABinaryWorkbookWhateverItsSectorsClaim)
       {"blanks", "tā lapā ir vairāk nekā 1500000 šūnu"},
       {"styles", "tajā ir vairāk nekā 65536 šūnu stilu"},
       {"number-formats", "tajā ir vairāk nekā 10000 skaitļu formātu"},
+      {"repeated-formats", "tajā ir vairāk nekā 10000 skaitļu formātu"},
+      {"long-format", "kāda tās skaitļu formāta kods ir garāks par 512 rakstzīmēm"},
       {"streams", "tajā ir vairāk nekā 10000 straumju"},
   };
   PrivateFolder folder;
@@ -542,6 +563,51 @@ TEST(WorkbookReaderErrors, RefusesACellBeyondTheColumnsOfABinaryWorkbook) {
   WriteWholeFile(path, content);
   EXPECT_THAT(ErrorOf([&] { ReadFirstSheet(path); }).toStdString(),
               testing::HasSubstr("šūna KO2 ir ārpus lapas, kurā var būt 256 kolonnas"));
+}
+
+// Codes as spreadsheet programs write them: a date shows a day or a year outside quotes, escapes,
+// brackets and the character after "_" or "*", in its first section.
+TEST(WorkbookReaderErrors, TellsADateFormatByItsCode) {
+  struct {
+    const char* code;
+    bool date;
+  } cases[] = {
+      {"dd.mm.yyyy", true},
+      {"[$-F800]dddd, mmmm dd, yyyy", true},
+      {"[$-426]d/mmm/yy;@", true},
+      {"yyyy\\-mm\\-dd", true},
+      {"DD.MM.YYYY", true},
+      {"mmm-yy", true},
+      {"[h]:mm:ss", false},
+      {"mm:ss.0", false},
+      {"#,##0.00\\ \"€\";[Red]\\-#,##0.00\\ \"€\"", false},
+      {"0.00\" dienas\"", false},
+      {"_-* #,##0.00_-;\\-* #,##0.00_-;_-* \"-\"??_-;_-@_-", false},
+      {"[Blue]0;[Red]-0;\"d\"", false},
+      {"\\d0", false},
+      {"_d0", false},
+      {"*y0", false},
+      {"0;dd.mm.yyyy", false},
+      // An opening quote or bracket never closed hides nothing after it.
+      {"\"0 d", true},
+      {"[0 y", true},
+      {"[a]\"b\"[c d", true},
+      {"\\\nd", true},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(workbook::IsDateFormat(200, c.code), c.date);
+  }
+  EXPECT_TRUE(workbook::IsDateFormat(14, ""));
+  EXPECT_FALSE(workbook::IsDateFormat(2, ""));
+  // However many brackets and quotes are never closed, the code is read once: each was looked for
+  // to the end, a megabyte in minutes.
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(workbook::IsDateFormat(200, QString("[\"").repeated(1 << 19)));
+  EXPECT_TRUE(workbook::IsDateFormat(200, QString("\"[").repeated(1 << 19) + u'y'));
+  EXPECT_LT(timer.elapsed(), 1000);
 }
 
 TEST(WorkbookReaderErrors, CountsDaysAsTheSpreadsheetProgramsDo) {

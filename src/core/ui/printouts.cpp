@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/clock.h"
+#include "platform/printing/pictures.h"
 #include "platform/printing/preview_window.h"
 
 namespace meldrux {
@@ -10,9 +11,13 @@ namespace meldrux {
 using namespace print;
 
 Box CompanyLogo() {
+  constexpr QSizeF kLogoBox{45, 18};
   const QByteArray stored = Db().SelectOne("SELECT LOGO FROM N_ISI").Bytes("LOGO");
-  const QImage logo = QImage::fromData(stored);
-  return logo.isNull() ? Box().Fit() : Phrase({Picture(logo, 45, 18), Gap(3)}).Fit();
+  // Decoded once for the printout, at the size it is printed at: a logo of a photo's pixels would
+  // otherwise be held whole.
+  const QImage logo = ReadPicture(stored, kLogoBox);
+  return logo.isNull() ? Box().Fit()
+                       : Phrase({Picture(logo, kLogoBox.width(), kLogoBox.height()), Gap(3)}).Fit();
 }
 
 Box Letterhead(const QString& title, const LetterheadLines& lines) {

@@ -15,18 +15,11 @@ namespace {
 constexpr char kFolderSetting[] = "foto_dir";
 constexpr int kStyleStayOnTop = 3;
 
-QByteArray ReadPhoto(const QString& path) {
-  try {
-    return ReadPictureFile(path);
-  } catch (const Error& error) {
-    throw Error("Nepareizs izvēlēta faila formāts!", error.Message());
-  }
-}
-
 }  // namespace
 
 TFotoForm::TFotoForm(QWidget* owner) : Window(owner, "FotoForm", "Foto") {
-  auto* picture = new DbImage(CurrentEmployee(), "FOTO");
+  picture_ = new DbImage(CurrentEmployee(), "FOTO");
+  auto* picture = picture_;
   picture->setFocusPolicy(Qt::StrongFocus);
   picture->setToolTip("Dubultklikšķis - izvēlēties attēlu, Delete - nodzēst to");
   OnDoubleClick(picture, [this] { LoadPhoto(); });
@@ -53,7 +46,7 @@ void TFotoForm::LoadPhoto() {
   SetStayOnTop(on_top);
   if (path.isEmpty()) return;
 
-  const QByteArray photo = ReadPhoto(path);
+  const QByteArray photo = picture_->ReadFile(path);
   employee.Edit();
   employee.Set("FOTO", photo);
   RegWriteString(QFileInfo(path).absolutePath(), kFolderSetting);

@@ -4,6 +4,8 @@
 
 namespace meldrux {
 
+class DbImage;
+
 // The current employee's photograph. It is saved with the rest of his card.
 class TFotoForm : public Window {
  public:
@@ -12,6 +14,8 @@ class TFotoForm : public Window {
  private:
   void LoadPhoto();
   void DeletePhoto();
+
+  DbImage* picture_ = nullptr;
 };
 
 }  // namespace meldrux

@@ -620,6 +620,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   };
   bool from_1904 = false;
   std::map<int, bool> own_formats;  // Whether each shows a date.
+  qint64 formats = 0;
   std::vector<int> style_formats;
   std::vector<QString> strings;
   std::optional<std::pair<quint32, QString>> first_sheet;
@@ -630,14 +631,14 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
         from_1904 = data.At<quint16>(0) == 1;
         break;
       case kFormat: {
-        // Each looked at once: thousands of styles may show one.
-        const int id = data.At<quint16>(0);
-        own_formats[id] = IsDateFormat(id, UnicodeString(data, 2));
-        // Formats are numbered in two bytes, so the map holds at most 65,536 of them, whatever
-        // the count of records.
-        if (qint64(own_formats.size()) > workbook_limits::kNumberFormats) {
+        // Every record counts, the same number given again too, before its code is looked at;
+        // each is looked at once, as thousands of styles may show one.
+        if (++formats > workbook_limits::kNumberFormats) {
           throw too_many(workbook_limits::kNumberFormats, "skaitļu formātu");
         }
+        if (data.At<quint16>(2) > workbook_limits::kNameCharacters) throw FormatTooLong(path);
+        const int id = data.At<quint16>(0);
+        own_formats[id] = IsDateFormat(id, UnicodeString(data, 2));
         break;
       }
       case kXf:

@@ -486,6 +486,16 @@ std::map<QString, QString> Relationships(const Package& package, const QString& 
                                              .arg(kRelationships));
       }
       const auto attributes = reader.attributes();
+      for (const char* name : {"Id", "Type", "Target"}) {
+        const QStringView value = attributes.value(QLatin1String(name));
+        // Each UTF-16 unit is three bytes of UTF-8 at most.
+        if (value.size() * 3 > kEntryNameBytes && value.toUtf8().size() > kEntryNameBytes) {
+          throw Unreadable(package.Path(),
+                           QString("tās daļā %1 kādas saites %2 ir garāks par %3 baitiem")
+                               .arg(ShownValue(rels), QString::fromLatin1(name))
+                               .arg(kEntryNameBytes));
+        }
+      }
       const QString target =
           Resolve(folder.isEmpty() ? "" : folder + "/", attributes.value("Target").toString());
       targets[attributes.value("Id").toString()] = target;
@@ -564,8 +574,10 @@ std::vector<bool> DateStyles(const Package& package, const QString& part) {
         const auto attributes = reader.attributes();
         if (reader.name() == u"numFmt") {
           if (++formats > kNumberFormats) throw too_many(kNumberFormats, "skaitļu formātu");
+          const QStringView code = attributes.value("formatCode");
+          if (code.size() > kNameCharacters) throw FormatTooLong(package.Path());
           const int id = attributes.value("numFmtId").toInt();
-          own_formats[id] = IsDateFormat(id, attributes.value("formatCode").toString());
+          own_formats[id] = IsDateFormat(id, code.toString());
         } else if (reader.name() == u"cellXfs") {
           in_cell_styles = true;
         } else if (reader.name() == u"xf" && in_cell_styles) {
@@ -641,6 +653,11 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
           if (attribute.name() == u"id" && book_links.contains(attribute.value().toString())) {
             sheet_part = book_links.at(attribute.value().toString());
             sheet.name = attributes.value("name").toString();
+            if (sheet.name.size() > kNameCharacters) {
+              throw Unreadable(
+                  path,
+                  QString("tās lapas nosaukums ir garāks par %1 rakstzīmēm").arg(kNameCharacters));
+            }
           }
         }
       }

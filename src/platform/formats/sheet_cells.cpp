@@ -1,6 +1,5 @@
 #include "platform/formats/sheet_cells.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -18,11 +17,40 @@ bool IsDateFormat(int format_id, const QString& code) {
       (format_id >= 45 && format_id <= 47) || (format_id >= 50 && format_id <= 58)) {
     return true;
   }
-  if (code.isEmpty()) return false;
-  // Quoted texts, escaped characters and bracketed colours or conditions say nothing of dates.
-  static const QRegularExpression kNoise(R"("[^"]*"|\\.|\[[^\]]*\]|_.|\*.)");
-  const QString plain = QString(code.section(u';', 0, 0)).remove(kNoise).toLower();
-  return plain.contains(u'd') || plain.contains(u'y');
+  // Of the first section only, before any ";": quoted texts, escaped characters, bracketed colours
+  // or conditions, and the characters after "_" and "*" say nothing of dates. An opening quote or
+  // bracket that is never closed is a character like any other. Each closing one is looked for
+  // once from where the search last ended, so that a code of many "[" and no "]" is read once,
+  // not once for each "[".
+  const qsizetype end = [&] {
+    const qsizetype section = code.indexOf(u';');
+    return section < 0 ? code.size() : section;
+  }();
+  qsizetype next_quote = -1;
+  qsizetype next_bracket = -1;
+  // The first place at or after `from` that holds `wanted`, or `end`; `found` keeps the last
+  // answer, which serves every later `from` up to it.
+  const auto find = [&](QChar wanted, qsizetype from, qsizetype& found) {
+    if (found < from && found != end) {
+      found = from;
+      while (found < end && code[found] != wanted) ++found;
+    }
+    return found;
+  };
+  for (qsizetype at = 0; at < end; ++at) {
+    const QChar c = code[at];
+    if (c == u'"' || c == u'[') {
+      const qsizetype close =
+          c == u'"' ? find(u'"', at + 1, next_quote) : find(u']', at + 1, next_bracket);
+      if (close < end) at = close;
+    } else if (c == u'\\' || c == u'_' || c == u'*') {
+      // The character after it, but not the end of a line.
+      if (at + 1 < end && code[at + 1] != u'\n') ++at;
+    } else if (c == u'd' || c == u'D' || c == u'y' || c == u'Y') {
+      return true;
+    }
+  }
+  return false;
 }
 
 SheetCell NumberCell(double value, bool is_date, bool from_1904) {
@@ -70,6 +98,11 @@ void SheetReading::PlaceCell(int row, SheetCell cell) {
 QString TextTooLong() {
   return QString("kāds tā teksts ir garāks par %1 rakstzīmēm")
       .arg(workbook_limits::kTextCharacters);
+}
+
+Error FormatTooLong(const QString& path) {
+  return Unreadable(path, QString("kāda tās skaitļu formāta kods ir garāks par %1 rakstzīmēm")
+                              .arg(workbook_limits::kNameCharacters));
 }
 
 void SheetReading::CheckTextLength(qsizetype length) const {

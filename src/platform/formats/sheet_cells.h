@@ -74,8 +74,12 @@ constexpr int kXmlNamespaces = 100;
 constexpr qint64 kPackageEntries = 10'000;
 // The name of an entry of such a package, in bytes: "xl/worksheets/sheet1.xml".
 constexpr qint64 kEntryNameBytes = 1'024;
-// The relationships of one part: the book has one for each sheet and a few more.
+// The relationships of one part: the book has one for each sheet and a few more. The Id, Type and
+// Target of each are bytes as many as an entry's name at most: a longer target names no part.
 constexpr qint64 kRelationships = 10'000;
+// A sheet's name, and the code of a number format: spreadsheet programs write at most 31 and 255
+// characters.
+constexpr qsizetype kNameCharacters = 512;
 // The number formats of a workbook's own: some tens in a workbook, a few hundred at most.
 constexpr qint64 kNumberFormats = 10'000;
 // The cell styles of a workbook, in either format: spreadsheet programs keep fewer than 65,536.
@@ -134,6 +138,9 @@ class SheetReading {
 
 // Why a text is refused as too long.
 QString TextTooLong();
+
+// A workbook of a number format whose code is longer than any a spreadsheet program writes.
+Error FormatTooLong(const QString& path);
 
 // "B7", for the row and the column from 0.
 QString CellName(int row, int column);

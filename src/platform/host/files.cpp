@@ -31,6 +31,10 @@ void RefuseDatabase(const QString& path) {
   }
 }
 
+Error LinkRefused(const QString& path) {
+  return Error(QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(path));
+}
+
 // The file beside `path` that is written in its place: unique, made for this writer alone.
 int MakeFileBeside(const QString& path, QByteArray& made) {
   const QByteArray start = QFile::encodeName(QFileInfo(path).absoluteFilePath()) + '.';
@@ -57,6 +61,10 @@ WholeFile::WholeFile(const QString& path) : path_(path) {
   struct stat old {};
   const bool exists = ::lstat(name.constData(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) Fail(qt_error_string(EISDIR));
+  // A pipe at the path would take the renamed file's place and be gone for whoever reads it; a
+  // device, a socket likewise. A link put at the path since it was looked at is refused as one.
+  if (exists && S_ISLNK(old.st_mode)) throw LinkRefused(path);
+  if (exists && !S_ISREG(old.st_mode)) throw Error(CannotReplaceFile(path));
   if (exists && ::access(name.constData(), W_OK) != 0) FailOnError();
   descriptor_ = MakeFileBeside(path, beside_);
   if (descriptor_ < 0) {
@@ -109,6 +117,8 @@ void WholeFile::FailOnError() const {
   Fail(error == ENOSPC ? QString("diskā nav vietas.") : qt_error_string(error));
 }
 
+QString CannotReplaceFile(const QString& path) { return "Nevar aizstāt failu " + path; }
+
 bool IsDatabaseFile(const QString& path) {
   // The file at the path, not one that a link there points to. Not blocking, for a pipe put at the
   // path would otherwise hold the program until something is written into it.
@@ -127,9 +137,7 @@ bool IsDatabaseFile(const QString& path) {
 }
 
 void RefuseToWriteOver(const QString& path) {
-  if (QFileInfo(path).isSymLink()) {
-    throw Error(QString("Fails %1 ir simboliska saite, tajā nevar rakstīt.").arg(path));
-  }
+  if (QFileInfo(path).isSymLink()) throw LinkRefused(path);
   RefuseDatabase(path);
 }
 

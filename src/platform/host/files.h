@@ -10,8 +10,9 @@ namespace meldrux {
 // A file that takes the place of what is at its path only once it is committed whole: until then,
 // and after any failure, what was there stays. It is written beside the path and renamed onto it,
 // so a link put at the path meanwhile is replaced rather than written through; a plain file
-// replaced leaves its permissions to the new one. A symbolic link or a database at the path is
-// refused. Each step throws an Error that names the file.
+// replaced leaves its permissions to the new one. A symbolic link, a database, a folder, a file
+// the user may not write, and anything else that is no plain file (a pipe, a device) at the path
+// is refused. Each step throws an Error that names the file.
 //
 //   WholeFile file(path);
 //   file.Write(content);
@@ -35,6 +36,10 @@ class WholeFile {
   QByteArray beside_;  // The file being written, until it takes the path's place.
   int descriptor_ = -1;
 };
+
+// Why what is at the path is not replaced by a file written: it is no plain file that the user
+// may write.
+QString CannotReplaceFile(const QString& path);
 
 // Whether the file at the path, not one that a link there points to, begins as a Firebird database
 // does: under whatever name, it may be open.

@@ -20,15 +20,28 @@ QSize Dots(QSizeF box) {
 
 }  // namespace
 
-QImage ReadPicture(const QByteArray& bytes, QSizeF box) {
-  if (bytes.isEmpty()) return {};
+QString PictureTooLarge(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const QSize size = QImageReader(&buffer).size();
+  if (!size.isValid() || qint64(size.width()) * size.height() <= kMostPicturePixels) return {};
+  return QString("Attēlā ir %1 x %2 pikseļu, vairāk nekā %3 miljoni, ko var ielādēt.")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(kMostPicturePixels / 1'000'000);
+}
+
+QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
+  if (bytes.isEmpty() || most.isEmpty()) return {};
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   // The reader's limit on what it allocates stays: a picture above it is not read at all.
   QImageReader reader(&buffer);
-  const QSize most = Dots(box);
+  // The header tells the size before any pixel is decoded.
   const QSize stored = reader.size();
+  if (stored.isValid() && qint64(stored.width()) * stored.height() > kMostPicturePixels) return {};
   if (stored.isValid() && (stored.width() > most.width() || stored.height() > most.height()) &&
       reader.supportsOption(QImageIOHandler::ScaledSize)) {
     reader.setScaledSize(stored.scaled(most, Qt::KeepAspectRatio).expandedTo({1, 1}));
@@ -40,6 +53,10 @@ QImage ReadPicture(const QByteArray& bytes, QSizeF box) {
     image = image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   return image;
+}
+
+QImage ReadPicture(const QByteArray& bytes, QSizeF box) {
+  return ReadPictureToFit(bytes, Dots(box));
 }
 
 QImage PictureCache::Read(const QByteArray& bytes, QSizeF box) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QSizeF>
+#include <QString>
 #include <vector>
 
 namespace meldrux::print {
@@ -11,10 +12,22 @@ namespace meldrux::print {
 // The finest a picture is printed at: finer would add nothing that paper shows.
 inline constexpr double kPictureDotsPerInch = 300;
 
+// The most pixels a picture may have: a phone's photo of 8000 x 6000 has 48 million. One of more is
+// no photo or logo, and its pixels alone would take gigabytes.
+inline constexpr qint64 kMostPicturePixels = 100'000'000;
+
+// Why the bytes are no picture to keep, told from their header alone, before any pixel is
+// decoded: more pixels than kMostPicturePixels; empty when they may be one.
+QString PictureTooLarge(const QByteArray& bytes);
+
+// A stored picture decoded to fit within `most` pixels, keeping its proportions, and never
+// enlarged: decoded at that size where its format allows. A null image when the bytes are no
+// picture, are damaged, or have more pixels than kMostPicturePixels.
+QImage ReadPictureToFit(const QByteArray& bytes, QSize most);
+
 // A stored picture as a box of width x height millimetres prints it: no finer than
 // kPictureDotsPerInch of the box, and decoded at that size where its format allows, so that a
-// photo of many pixels is never kept whole. A null image when the bytes are no picture, are
-// damaged, or are more than the image reader takes.
+// photo of many pixels is never kept whole. A null image as ReadPictureToFit gives one.
 QImage ReadPicture(const QByteArray& bytes, QSizeF box);
 
 // Reads each stored picture once for each size of box, however many rows or pages show it; what

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/host/files.h"
+#include "platform/printing/pictures.h"
 #include "platform/widgets/commands.h"
 
 namespace meldrux {
@@ -185,28 +186,57 @@ DbImage::DbImage(DataSet& rows, const QString& field) : BoundControl(rows, field
   Bind(this);
 }
 
-void DbImage::Load(const QVariant& value) {
-  picture_ = QPixmap::fromImage(QImage::fromData(value.toByteArray()));
+QByteArray DbImage::ReadFile(const QString& path) {
+  constexpr char kNoPicture[] = "Nepareizs izvēlēta faila formāts!";
+  // A photo from a camera is a few megabytes, and a logo a few hundred kilobytes.
+  constexpr int kMostPictureMegabytes = 32;
+  QByteArray content;
+  try {
+    content = ReadIncomingFile(path, kMostPictureMegabytes);
+  } catch (const Error& error) {
+    throw Error(kNoPicture, error.Message());
+  }
+  if (const QString why = print::PictureTooLarge(content); !why.isEmpty()) throw Error(why, path);
+  const QImage shown = print::ReadPictureToFit(content, ShownSize());
+  if (shown.isNull()) throw Error(kNoPicture, QString("Fails %1 nav attēls.").arg(path));
+  bytes_ = content;
+  shown_ = shown;
+  decoded_for_ = ShownSize();
   update();
+  return content;
+}
+
+void DbImage::Load(const QVariant& value) {
+  const QByteArray bytes = value.toByteArray();
+  // The bytes just read from a file come back as the field's value, and again once the row is
+  // saved and read anew: comparing them costs far less than decoding them.
+  if (bytes == bytes_) return;
+  bytes_ = bytes;
+  shown_ = {};
+  decoded_for_ = {};
+  update();
+}
+
+QSize DbImage::ShownSize() const {
+  return (QSizeF(contentsRect().size()) * devicePixelRatioF()).toSize().expandedTo({1, 1});
+}
+
+void DbImage::Decode() {
+  if (decoded_for_ == ShownSize()) return;
+  decoded_for_ = ShownSize();
+  shown_ = print::ReadPictureToFit(bytes_, decoded_for_);
 }
 
 void DbImage::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  if (picture_.isNull()) return;
-  QRect target({}, picture_.size().scaled(picture_.size().boundedTo(contentsRect().size()),
-                                          Qt::KeepAspectRatio));
+  if (bytes_.isEmpty()) return;
+  Decode();
+  if (shown_.isNull()) return;
+  QRect target({}, (QSizeF(shown_.size()) / devicePixelRatioF()).toSize());
   target.moveCenter(contentsRect().center());
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(target, picture_);
-}
-
-QByteArray ReadPictureFile(const QString& path) {
-  // A photo from a camera is a few megabytes, and a logo a few hundred kilobytes.
-  constexpr int kMostPictureMegabytes = 32;
-  QByteArray content = ReadIncomingFile(path, kMostPictureMegabytes);
-  if (QImage::fromData(content).isNull()) throw Error(QString("Fails %1 nav attēls.").arg(path));
-  return content;
+  painter.drawImage(target, shown_);
 }
 
 }  // namespace meldrux

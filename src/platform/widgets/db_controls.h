@@ -126,23 +126,33 @@ class DbLookup : public DbComboBox {
 // The rows of such a query as choices.
 Choices ChoicesOf(const Rows& rows);
 
-// Shows a picture, scaled down to fit.
+// Shows a picture, scaled down to fit. It is decoded at the size it is shown at, once for each
+// size, never whole: a photo of 8000 x 6000 pixels would hold 190 MB.
 class DbImage : public QFrame, public BoundControl {
  public:
   DbImage(DataSet& rows, const QString& field);
 
-  const QPixmap& Picture() const { return picture_; }
+  // The picture as it is shown: no larger than the control.
+  const QImage& Picture() const { return shown_; }
   QSize sizeHint() const override { return {160, 160}; }
+
+  // The bytes of a picture file for the field, to be stored in it; the picture is decoded for
+  // showing as it is tested, and not again when the field takes the bytes. Throws an Error, in the
+  // user's words, when the file is no picture or has more pixels than a picture may.
+  QByteArray ReadFile(const QString& path);
 
  protected:
   void Load(const QVariant& value) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
-};
+  // The control's own pixels, on the screen it is on.
+  QSize ShownSize() const;
+  void Decode();
 
-// The bytes of a picture file, for such a field. Throws an Error when it is no picture.
-QByteArray ReadPictureFile(const QString& path);
+  QByteArray bytes_;
+  QImage shown_;
+  QSize decoded_for_;
+};
 
 }  // namespace meldrux

@@ -114,7 +114,7 @@ class TParametriForm : public Dialog {
   }
 
   QLayout* Logo() {
-    auto* picture = Renamed("LogoDBImage", new DbImage(company_, "LOGO"));
+    auto* picture = logo_;
     picture->setFixedSize(kLogoSize.grownBy(picture->contentsMargins()));
     placeholder_->setAlignment(Qt::AlignCenter);
     placeholder_->setStyleSheet("QLabel { color: white; background: gray; }");
@@ -133,9 +133,9 @@ class TParametriForm : public Dialog {
         {.title = "Izvēlēties logotipa attēla failu", .filters = {"Bitmaps (*.bmp)|*.bmp"}});
     if (path.isEmpty()) return;
     try {
-      company_.Set("LOGO", ReadPictureFile(path));
+      company_.Set("LOGO", logo_->ReadFile(path));
     } catch (const Error& error) {
-      ShowError("Nepareizs izvēlēta faila formāts!", error.Message());
+      ShowError(error.Message(), error.Details());
     }
   }
 
@@ -149,6 +149,7 @@ class TParametriForm : public Dialog {
 
   DataSet company_{{.sql = "SELECT * FROM N_ISI", .table = "N_ISI"}};
   DbEdit* pay_day_ = DayEdit("ALGAS_DAT");
+  DbImage* logo_ = Renamed("LogoDBImage", new DbImage(company_, "LOGO"));
   QLabel* placeholder_ = Named<QLabel>("LogoPlaceholder", "173 x 70 pikseļi (*.bmp)");
   QPushButton* load_logo_ = Button({.name = "LoadLogo",
                                     .text = "Uzņēmuma logotips",
