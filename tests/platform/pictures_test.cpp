@@ -27,9 +27,8 @@ QByteArray Photo(QSize size) {
   return bytes;
 }
 
-// The header of a bitmap of 20,000 x 20,000 pixels, which no reader of ours allocates (1.6 GB),
-// with the first pixels after it.
-QByteArray HugeBitmap() {
+// The header of a bitmap of `size` pixels, with the first pixels after it.
+QByteArray BitmapClaiming(QSize size) {
   QByteArray bytes(54 + 1024, '\0');
   auto put = [&](int at, quint32 value, int size) {
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
@@ -39,8 +38,8 @@ QByteArray HugeBitmap() {
   put(2, static_cast<quint32>(bytes.size()), 4);
   put(10, 54, 4);
   put(14, 40, 4);
-  put(18, 20000, 4);
-  put(22, 20000, 4);
+  put(18, static_cast<quint32>(size.width()), 4);
+  put(22, static_cast<quint32>(size.height()), 4);
   put(26, 1, 2);
   put(28, 24, 2);
   return bytes;
@@ -59,7 +58,8 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
       {"a small picture, kept as it is", Photo({100, 50}), {20, 15}, {100, 50}},
       {"no picture", "nav attēls", {20, 15}, {}},
       {"a damaged photo", Photo({400, 300}).left(100), {20, 15}, {}},
-      {"more than the reader takes", HugeBitmap(), {20, 15}, {}},
+      // Which no reader of ours allocates (1.6 GB).
+      {"more than the reader takes", BitmapClaiming({20000, 20000}), {20, 15}, {}},
       {"a header claiming more pixels than a picture has",
        PhotoClaiming({60000, 60000}),
        {20, 15},
@@ -89,6 +89,10 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(print::PictureTooLarge(PhotoClaiming(c.claimed)), QString(c.why));
   }
+  // A bitmap is decoded whole, four bytes a pixel, before it is shrunk to the box.
+  EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5000})), QString());
+  EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5001})),
+            "Attēlā ir 6000 x 5001 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
   EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
 }
 

@@ -18,18 +18,28 @@ QSize Dots(QSizeF box) {
   return {dots(box.width()), dots(box.height())};
 }
 
+// Only a JPEG's decoder shrinks while it decodes; every other picture is decoded whole first.
+qint64 MostPixels(QImageReader& reader) {
+  return reader.format() == "jpeg" ? kMostPicturePixels : kMostWholePicturePixels;
+}
+
+bool TooManyPixels(QImageReader& reader, QSize size) {
+  return size.isValid() && qint64(size.width()) * size.height() > MostPixels(reader);
+}
+
 }  // namespace
 
 QString PictureTooLarge(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  const QSize size = QImageReader(&buffer).size();
-  if (!size.isValid() || qint64(size.width()) * size.height() <= kMostPicturePixels) return {};
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!TooManyPixels(reader, size)) return {};
   return QString("Attēlā ir %1 x %2 pikseļu, vairāk nekā %3 miljoni, ko var ielādēt.")
       .arg(size.width())
       .arg(size.height())
-      .arg(kMostPicturePixels / 1'000'000);
+      .arg(MostPixels(reader) / 1'000'000);
 }
 
 QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
@@ -41,7 +51,7 @@ QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
   QImageReader reader(&buffer);
   // The header tells the size before any pixel is decoded.
   const QSize stored = reader.size();
-  if (stored.isValid() && qint64(stored.width()) * stored.height() > kMostPicturePixels) return {};
+  if (TooManyPixels(reader, stored)) return {};
   if (stored.isValid() && (stored.width() > most.width() || stored.height() > most.height()) &&
       reader.supportsOption(QImageIOHandler::ScaledSize)) {
     reader.setScaledSize(stored.scaled(most, Qt::KeepAspectRatio).expandedTo({1, 1}));
