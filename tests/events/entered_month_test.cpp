@@ -167,10 +167,12 @@ TEST_F(EnteredMonth, ABonusForAnEmployeeAnotherRunHasClaimedWaitsForTheRunOrIsRe
 
 // "Noslēgt" has closed Anna's pay of June with the calculation of those calculated. A bonus for
 // her is not saved into June, which will never pay it, without asking: declined, nothing is saved
-// and the form keeps it; agreed, it is saved for July, and paid there once. Another kind of event
-// is saved as ever, with the word that her closed pay stays as it is.
+// and the form keeps it; agreed, it is saved for July, and paid there once. A change of the bonus
+// that June paid her, another kind of event and a deletion are saved as ever, with the word that
+// her closed pay stays as it is.
 TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenTheUserAgrees) {
   Hire({.name = "Bruno", .surname = "Kalns", .personal_code = "020290-12345"});
+  const int paid = Bonus(30);
   ByTheOther("recalculate", database_path);  // Anna, the first.
   ByTheOther("close-calculation", database_path);
   RereadCalculationRows();
@@ -184,13 +186,13 @@ TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenT
     Click(form, "OkBB");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(TextOf(form, "SUMMA"), "40");
-    EXPECT_THAT(StoredBonuses(), testing::IsEmpty());
+    EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 30"));
     user.Expect(question, Answer::Yes);
     Click(form, "OkBB");
   });
   window.IzmNew(Payment, anna);
-  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-07: 40"));
-  EXPECT_THAT(GridTexts(window, "IzmIndDBGrid"), testing::IsEmpty());
+  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 30", "2024-07: 40"));
+  EXPECT_EQ(GridTexts(window, "IzmIndDBGrid").size(), 1);  // June's own.
 
   EventRow deduction;
   deduction.Start(Deduction, anna);
@@ -198,19 +200,31 @@ TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenT
   EXPECT_THROW(SaveEvent(deduction), PayClosedForEntry);
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 11"), 0);
 
+  // The bonus her closed pay holds was paid: changed, it stays where it was, or it would be paid
+  // again in July.
+  EventRow changed;
+  ASSERT_TRUE(changed.Take(paid));
+  changed.Set("SUMMA", 35);
+  EXPECT_EQ(SaveEvent(changed).Notice(), ClosedPayStays("Anna Bērziņa", June(1)));
+
+  const QString stays = ClosedPayStays("Anna Bērziņa", June(1));
   WhenShown("IzmAtlaidesForm", [&](QWidget& form) {
     Type(form, "Apg_skDBEdit", "1");
-    user.Expect(ClosedPayStays("Anna Bērziņa", June(1)));
+    user.Expect(stays);
     Click(form, "OkBB");
   });
   window.IzmNew(Relief, anna);
-  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 21"), 1);
+  user.Expect("Vai vēlaties dzēst ierakstu ?", Answer::Yes);
+  user.Expect(stays);
+  EXPECT_TRUE(window.IzmDelete(Db().SelectValue("SELECT ISN FROM A_IZM WHERE ISIM = 21").toInt()));
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 21"), 0);
+  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 35", "2024-07: 40"));
   EXPECT_TRUE(PayClosed(RowOf("N_KADRI", anna).As<CalculationStatus>("APR_STATUS")));
 
   CalculateAndCloseByTheOther();  // June, with Bruno.
-  EXPECT_THAT(ArchivedBonuses(anna), testing::IsEmpty());
+  EXPECT_THAT(ArchivedBonuses(anna), testing::ElementsAre("2024-06: 30"));
   CalculateAndCloseByTheOther();  // July.
-  EXPECT_THAT(ArchivedBonuses(anna), testing::ElementsAre("2024-07: 40"));
+  EXPECT_THAT(ArchivedBonuses(anna), testing::ElementsAre("2024-06: 30", "2024-07: 40"));
 }
 
 // Raced: another user's run over some hundred and fifty employees, and a bonus saved for the one
