@@ -17,22 +17,24 @@ void EventRow::ReadByKey(int key) {
 
 void EventRow::Start(EventKind kind, int employee) {
   ReadByKey(0);
+  entered_for_ = OpenMonth();
   Append();
   Set({{"ISN", 0},
        {"ISKADRI", employee},
        {"ISIM", kind},
        {"IGNORE", 0},
-       {"DATUMS", OpenMonth()},
-       {"DAT_S", OpenMonth()},
+       {"DATUMS", entered_for_},
+       {"DAT_S", entered_for_},
        {"DAT_B", OpenMonthEnd()},
        {"YESNO", false},
        {"YESNO1", false},
        {"YESNO2", false}});
 }
 
-bool EventRow::Take(int key) {
+bool EventRow::Take(int key, QDate listed_for) {
   ReadByKey(key);
   if (IsEmpty()) return false;
+  entered_for_ = listed_for.isValid() ? listed_for : stored_.Date("DATUMS");
   Edit();
   return true;
 }
@@ -49,7 +51,7 @@ QString EventListSql() {
                                     WHEN 2 THEN '; Web statuss: Noraidīts;'
                                     WHEN 3 THEN '; Web statuss: Apstiprināts;'
                                     ELSE '' END) AS IZM_TEXT_CALC,
-             k.NOS, e.ISN, e.ISIM, e.IZMAKSAS_DATUMS
+             k.NOS, e.ISN, e.ISIM, e.DATUMS, e.IZMAKSAS_DATUMS
       FROM A_IZM e JOIN N_IM k ON k.ISN = e.ISIM
       WHERE e.ISKADRI = :isn AND e.DATUMS = (SELECT MEN_S FROM N_PRM)
         AND NOT (e.ISIM IN (2, 11) AND COALESCE(e.WEB_STATUS, 0) IN (1, 2))

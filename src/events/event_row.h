@@ -16,13 +16,18 @@ class EventRow : public DataSet {
 
   // A new event that lasts the whole of the open month.
   void Start(EventKind kind, int employee);
-  // A stored event, as it is now and ready to be changed; false when there is none.
-  bool Take(int key);
+  // A stored event, as it is now and ready to be changed; false when there is none. `listed_for`
+  // is the month of the list that the user chose it from, when he chose it from one.
+  bool Take(int key, QDate listed_for = {});
 
   EventKind Kind() const { return As<EventKind>("ISIM"); }
   int Employee() const { return Int("ISKADRI"); }
   // As it was taken; no row for a new event.
   const Row& Stored() const { return stored_; }
+  // The month that the user entered it for: the open month as the program knew it when the form
+  // started a new event, or that of a stored one as he read it. A save after another user has
+  // closed that month writes nothing.
+  QDate EnteredFor() const { return entered_for_; }
 
   // Too long a description is cut, not refused.
   void SetDescription(const QString& text) { Set("IZM_TEXT", FitDescription(text)); }
@@ -32,6 +37,7 @@ class EventRow : public DataSet {
   void ReadByKey(int key);
 
   Row stored_;
+  QDate entered_for_;
 };
 
 // The events of the open month that the register lists for the employee `:isn`. Vacations and

@@ -1,6 +1,10 @@
 #include "events/event_rules.h"
 
+#include <QScopeGuard>
+
 #include "core/employee_month_status.h"
+#include "core/month_hold.h"
+#include "core/months.h"
 #include "core/worktime/rebuild_timesheets.h"
 #include "events/absence_snapshot.h"
 #include "events/absences.h"
@@ -86,12 +90,78 @@ void TakeDays(const EventRow& event) {
   if (kind == EventKind::SickLeave) CutVacationsBySickLeave(employee, period);
 }
 
+QString EmployeeName(int employee) {
+  const Row card =
+      Db().SelectOne("SELECT VARDS, UZVARDS FROM N_KADRI WHERE ISN = :isn", {{"isn", employee}});
+  return card.Text("VARDS").trimmed() + " " + card.Text("UZVARDS").trimmed();
+}
+
+// The month and the employee, held before anything is written: the month as the event was entered
+// for it, so that nothing goes into a month that another user has closed meanwhile, and the
+// employee as he stands, so that another user's run that has claimed him is waited out.
+struct Held {
+  QDate month;
+  bool pay_closed = false;
+};
+
+Held HoldForEntry(QDate entered_for, int employee) {
+  const QDate month = HoldMonthForEntry(entered_for);
+  return {.month = month, .pay_closed = PayClosed(HoldEmployeeForEntry(employee))};
+}
+
+EventOutcome OutcomeFor(const Held& held, int employee) {
+  if (!held.pay_closed) return {.month = held.month};
+  return {.pay_closed = true, .month = held.month, .employee_name = EmployeeName(employee)};
+}
+
+// What would go into his closed pay of the month and never be paid: a new payment or deduction, or
+// one that the pay does not hold, such as one entered before closed pay was looked at. One that it
+// holds was paid; a change to it goes into the event as any other change does.
+bool WouldGoUnpaid(const EventRow& event, QDate month) {
+  const EventKind kind = event.Kind();
+  if (kind != EventKind::Payment && kind != EventKind::Deduction) return false;
+  if (!event.Stored()) return true;
+  return Db()
+      .SelectValue(R"(
+          SELECT FIRST 1 1 FROM A_PPM
+          WHERE ISKADRI = :iskadri AND DATUMS = :men_s AND ISIZM = :isizm)",
+                   {{"iskadri", event.Employee()}, {"men_s", month}, {"isizm", event.Key()}})
+      .isNull();
+}
+
 }  // namespace
 
-void SaveEvent(EventRow& event, EventAudit audit) {
+QString EventOutcome::Notice() const {
+  return pay_closed ? ClosedPayStays(employee_name, month) : QString();
+}
+
+PayClosedForEntry::PayClosedForEntry(const QString& employee_name, QDate month)
+    : Error(ClosedPaySaveForNextMonth(employee_name, month)) {}
+
+EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) {
   event.Flush();
   const Row& former = event.Stored();
+  const int employee = event.Employee();
+  // A save that fails leaves the event in the form as it was entered, for the month it was.
+  const QDate entered_into = event.Date("DATUMS");
+  auto keep_month = qScopeGuard([&] {
+    if (event.IsEditing() && event.Date("DATUMS") != entered_into) {
+      event.Set("DATUMS", entered_into);
+    }
+  });
+  // A transaction of its own sees the other users as they are now. Within an import's unit of work
+  // this waits for the import's own commit.
+  Db().Commit();
   UnitOfWork work;
+  const Held held = HoldForEntry(event.EnteredFor(), employee);
+  const bool for_next_month = held.pay_closed && WouldGoUnpaid(event, held.month);
+  if (for_next_month) {
+    if (closed_pay == ClosedPay::Refuse) {
+      throw PayClosedForEntry(EmployeeName(employee), held.month);
+    }
+    // The closing leaves a row of a later month as it is, and that month's runs read it.
+    event.Set("DATUMS", AddMonths(held.month, 1));
+  }
   Complete(event);  // Which works out the end of a vacation or a trip from its days.
   RequireOrderedDates(event);
   event.Set(SnapshotValues(event, former));
@@ -102,16 +172,22 @@ void SaveEvent(EventRow& event, EventAudit audit) {
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);
   if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
-  const bool set_back = SetBackToBeCalculated(event.Employee());
+  const bool set_back = SetBackToBeCalculated(employee);
+  const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
   work.Commit();
+  keep_month.dismiss();
   if (set_back) RereadCalculationRows();
+  return outcome;
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }
 
-void DeleteEvent(EventRow& event) {
+EventOutcome DeleteEvent(EventRow& event) {
   const Row& former = event.Stored();
+  const int employee = former.Int("ISKADRI");
+  Db().Commit();
   UnitOfWork work;
+  const Held held = HoldForEntry(event.EnteredFor(), employee);
   // Before the row goes, in the delete's transaction: a refused delete takes it back.
   AuditEvent(event, "Dzēš");
   event.Delete();
@@ -119,9 +195,11 @@ void DeleteEvent(EventRow& event) {
     FreeDays(former);
     if (former.As<EventKind>("ISIM") == EventKind::Vacation) RestoreVacationPeriod(former);
   }
-  const bool set_back = SetBackToBeCalculated(former.Int("ISKADRI"));
+  const bool set_back = SetBackToBeCalculated(employee);
+  const EventOutcome outcome = OutcomeFor(held, employee);
   work.Commit();
   if (set_back) RereadCalculationRows();
+  return outcome;
 }
 
 }  // namespace meldrux

@@ -6,17 +6,44 @@
 
 namespace meldrux {
 
+// What saving or deleting an event left of the employee's pay of the month.
+struct EventOutcome {
+  // His pay of the month had been closed: it is not worked out again, and so what was saved or
+  // deleted does not change it.
+  bool pay_closed = false;
+  QDate month;
+  QString employee_name;
+
+  // What the user is to be told; empty when his pay was open.
+  QString Notice() const;
+};
+
+// A payment or a deduction for an employee whose pay of the month is closed would never be paid in
+// that month: nothing of it was written. The message asks whether to save it for the next month.
+class PayClosedForEntry : public Error {
+ public:
+  PayClosedForEntry(const QString& employee_name, QDate month);
+};
+
 // Checks the event, works out its last day and its description, stores it, and brings the time
 // sheets, the vacations it cuts and the working year into line. It does all of that or, when it
 // throws, nothing: the row is then still being edited. A refusal is a FieldError.
+//
+// Before anything is written it holds the month and the employee (see HoldMonthForEntry and
+// HoldEmployeeForEntry): it throws MonthClosedForEntry when another user has closed the month that
+// the event was entered for, EmployeeBeingCalculated while another user's run keeps him, and
+// PayClosedForEntry for a payment or a deduction that his closed pay of the month would not pay,
+// unless `closed_pay` lets it go to the next month.
 // The imports of the state's files keep no audit rows, and save their events without one.
 enum class EventAudit { Logged, Unlogged };
-void SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged);
+enum class ClosedPay { Refuse, SaveForNextMonth };
+EventOutcome SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged,
+                       ClosedPay closed_pay = ClosedPay::Refuse);
 
 // Events of one kind belong to an outside application, and stay.
 bool MayDeleteEvent(const Record& event);
 // Gives back the days and the working year that the event took. The vacations that a recall or a
-// sick leave has cut stay as they are.
-void DeleteEvent(EventRow& event);
+// sick leave has cut stay as they are. Holds the month and the employee first, as SaveEvent does.
+EventOutcome DeleteEvent(EventRow& event);
 
 }  // namespace meldrux

@@ -10,7 +10,7 @@ namespace {
 QString QuickEntrySql(const QuickEntryFilter& filter) {
   QString sql = R"(
       SELECT N_KADRI.UZVARDS, N_KADRI.VARDS, N_KADRI.ISN, e.KODS, e.SUMMA, e.KODS1, e.SUMMA1,
-             e.DAT_S, e.DAT_B, e.ISN AS ISIZM, e.IZM_TEXT
+             e.DAT_S, e.DAT_B, e.ISN AS ISIZM, e.IZM_TEXT, e.DATUMS
       FROM N_KADRI
       LEFT JOIN A_IZM e ON e.ISKADRI = N_KADRI.ISN AND e.ISIM = :kind AND e.DATUMS = :men_s)";
   if (filter.pay_code) sql += " AND e.KODS = :pay_code";

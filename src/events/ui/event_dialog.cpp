@@ -3,6 +3,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include "core/data_module.h"
+#include "core/month_hold.h"
 #include "core/rights.h"
 #include "events/event_rules.h"
 #include "personnel/ui/launchers.h"
@@ -12,7 +14,23 @@ namespace {
 
 bool MaySaveEvents() { return HasRight(Right::Events, Access::Write); }
 
+// A payment or a deduction that his closed pay would not pay goes to the next month, if the user
+// agrees; nothing when he does not.
+std::optional<EventOutcome> SaveAsAgreed(EventRow& event) {
+  try {
+    return SaveEvent(event);
+  } catch (const PayClosedForEntry& closed) {
+    if (!AskYesNo(closed.Message())) return std::nullopt;
+  }
+  return SaveEvent(event, EventAudit::Logged, ClosedPay::SaveForNextMonth);
+}
+
 }  // namespace
+
+void RereadOpenMonth() {
+  DataSet& parameters = DataUnitXE().PrmTable;
+  if (parameters.IsOpen() && !parameters.IsEditing()) parameters.Reopen();
+}
 
 EventDialog::EventDialog(QWidget* owner, const QString& name, const QString& title)
     : Dialog(owner, name, title) {}
@@ -71,16 +89,23 @@ bool EventDialog::OnAccept() {
   if (!MaySaveEvents()) return false;
   event_.Flush();
   if (document_) document_choice_ = document_->Choice();
+  std::optional<EventOutcome> saved;
   try {
     const QScopedValueRollback saving(changing_, true);
     Gather();
-    SaveEvent(event_);
+    saved = SaveAsAgreed(event_);
   } catch (const FieldError& refusal) {
     Ask({.text = refusal.Message(), .kind = refusal_kind_});
     emit event_.FieldRefused(refusal.Field());
     return false;
+  } catch (const MonthClosedForEntry&) {
+    // The form keeps what was typed; the next one starts on the month now open.
+    RereadOpenMonth();
+    throw;
   }
+  if (!saved) return false;
   Saved();
+  if (const QString notice = saved->Notice(); !notice.isEmpty()) ShowMessage(notice);
   return true;
 }
 

@@ -10,6 +10,9 @@ namespace meldrux {
 
 class DocumentPanel;
 
+// After another user has closed the month under an entry: the program reads the month now open.
+void RereadOpenMonth();
+
 // What a new payment or deduction is to start with; -1 is none.
 struct EventPreset {
   int pay_code = -1;
@@ -17,7 +20,9 @@ struct EventPreset {
 };
 
 // The base of every entry form. A form only gathers input into `event_`; "Saglabāt" hands that to
-// SaveEvent, and the form stays open, with all that was typed, when it is refused or fails.
+// SaveEvent, and the form stays open, with all that was typed, when it is refused or fails. A
+// payment or a deduction that the employee's closed pay would not pay is saved for the next month
+// when the user agrees to that, and not at all when he does not.
 class EventDialog : public Dialog {
  public:
   // These show the form and give the event's key when it was saved. Without the right to save, the

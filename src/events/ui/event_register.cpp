@@ -1,6 +1,7 @@
 #include "events/ui/event_register.h"
 
 #include "core/data_module.h"
+#include "core/month_hold.h"
 #include "core/rights.h"
 #include "core/worktime/employee_work_time.h"
 #include "events/event_rules.h"
@@ -121,14 +122,22 @@ void TIzmForm::IzmEdit(int event, int employee) {
   if (form && form->EnterStored(event)) ShowChanges(employee, event);
 }
 
-bool TIzmForm::IzmDelete(int event, const QString& question) {
+bool TIzmForm::IzmDelete(int event, const QString& question, QDate listed_for) {
   EventRow row;
-  if (!HasRight(Right::Events, Access::Delete) || !row.Take(event)) return false;
+  if (!HasRight(Right::Events, Access::Delete) || !row.Take(event, listed_for)) return false;
   if (!MayDeleteEvent(row)) return false;
   if (!AskYesNo(question, PromptKind::Warning)) return false;
   const int employee = row.Employee();
-  DeleteEvent(row);
+  EventOutcome deleted;
+  try {
+    deleted = DeleteEvent(row);
+  } catch (const MonthClosedForEntry&) {
+    RereadOpenMonth();
+    ShowChanges(employee, event);
+    throw;
+  }
   ShowChanges(employee, std::nullopt);
+  if (const QString notice = deleted.Notice(); !notice.isEmpty()) ShowMessage(notice);
   return true;
 }
 
@@ -157,7 +166,10 @@ void TIzmForm::ShowKindMenu() {
 
 void TIzmForm::EditCurrent() { IzmEdit(qIzmInd.Key(), CurrentEmployee()); }
 
-void TIzmForm::DeleteCurrent() { IzmDelete(qIzmInd.Key()); }
+void TIzmForm::DeleteCurrent() {
+  if (qIzmInd.IsEmpty()) return;
+  IzmDelete(qIzmInd.Key(), kDeleteQuestion, qIzmInd.Date("DATUMS"));
+}
 
 void TIzmForm::ShowEmployeeName() {
   setWindowTitle("Izmaiņas - " + Employees().Text("VARDS") + " " + Employees().Text("UZVARDS"));

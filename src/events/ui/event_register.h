@@ -16,8 +16,10 @@ class TIzmForm : public Window {
   // one and the window is shown.
   void IzmNew(EventKind kind, int employee, const EventPreset& preset = {});
   void IzmEdit(int event, int employee);
-  // Asks first; true when the event was deleted.
-  bool IzmDelete(int event, const QString& question = "Vai vēlaties dzēst ierakstu ?");
+  // Asks first; true when the event was deleted. `listed_for` is the month of the list it was
+  // chosen from: after another user has closed that month nothing is deleted.
+  static constexpr char kDeleteQuestion[] = "Vai vēlaties dzēst ierakstu ?";
+  bool IzmDelete(int event, const QString& question = kDeleteQuestion, QDate listed_for = {});
 
   DataSet qIzmInd;
 

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 
+#include "core/month_hold.h"
 #include "core/ui/search_edit.h"
 #include "events/quick_entry.h"
 #include "events/ui/launchers.h"
@@ -267,7 +268,15 @@ void TAtrIevadsForm::Create(std::optional<int> piecework_item) {
 
 void TAtrIevadsForm::DeleteCurrent() {
   if (Query.IsNull("ISIZM")) return;
-  if (Register().IzmDelete(Query.Int("ISIZM"), "Dzēst ierakstu?")) ShowRows(Query.Key());
+  const int employee = Query.Key();
+  try {
+    if (Register().IzmDelete(Query.Int("ISIZM"), "Dzēst ierakstu?", Query.Date("DATUMS"))) {
+      ShowRows(employee);
+    }
+  } catch (const MonthClosedForEntry&) {
+    ShowRows(employee);  // Of the month now open.
+    throw;
+  }
 }
 
 }  // namespace
