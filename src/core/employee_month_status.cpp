@@ -110,9 +110,10 @@ void CancelEmployeeCalculation(int iskadri) {
 
 namespace {
 
-// A run's claim is committed with the run's next hundred employees, some seconds at most; each
-// attempt waits for the lock's timeout.
-constexpr int kEmployeeAttempts = 5;
+// A run's claim is committed with the run's next hundred employees, a fraction of a second later;
+// each attempt waits for the lock's timeout, and one that ends with the run's commit leaves a
+// conflict behind that the next one gets past.
+constexpr int kEmployeeAttempts = 2;
 
 }  // namespace
 
