@@ -20,8 +20,8 @@ QDate OvertimePeriodEnd(const Record& employee, QDate from);
 // each of its saves (see HoldEmployeeOnScreen).
 void InstallEmployeeHooks(DataSet& employees);
 
-// The open month as it was when the current row of `employees` was read or begun; while it is
-// being saved, the month held.
+// The open month as this program had it when the current row of `employees` was read, became the
+// current one, or was begun; while it is being saved, the month held.
 QDate EmployeeMonthRead(const DataSet& employees);
 
 // Within the present transaction, before anything of the current employee of `employees` is
