@@ -89,18 +89,13 @@ CalculationStatus CountedCalculationStatus() {
                                            : CalculationStatus::PartlyCalculated;
 }
 
-namespace {
-
-// After one employee's calculation was undone, or one came to wait: a salary or an interim
-// calculation counts as its employees stand; an advance, whose employees keep their status, as
-// made in part.
+// A salary or an interim calculation counts as its employees stand; an advance, whose employees
+// keep their status, as made in part.
 void SetEditedMonthStatus() {
   const bool advance = Db().SelectValue("SELECT APR_VEIDS FROM N_PRM").toInt() ==
                        static_cast<int>(CalculationKind::Advance);
   SetCalculationStatus(advance ? CalculationStatus::PartlyCalculated : CountedCalculationStatus());
 }
-
-}  // namespace
 
 void CancelEmployeeCalculation(int iskadri) {
   HoldMonthForEdit();

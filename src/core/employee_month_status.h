@@ -22,6 +22,10 @@ void CopyCalculationToItsRow();
 // transaction.
 CalculationStatus CountedCalculationStatus();
 
+// After one employee's calculation was undone, one came to wait, or one's status was chosen by
+// hand, with the month held: the calculation's status as its employees now stand. Does not commit.
+void SetEditedMonthStatus();
+
 // Sets one employee back to be calculated: his lines of the current calculation go, his figures
 // and card return to where the last closing left them, and the calculation's status is counted
 // anew, with the month held (see HoldMonthForEdit). Does not commit.

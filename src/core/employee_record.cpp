@@ -6,7 +6,9 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/lookups.h"
+#include "core/month_hold.h"
 #include "core/months.h"
+#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
@@ -90,7 +92,10 @@ void KadriQueryBeforePost(DataSet& employee) {
   }
   OpenFirstOvertimePeriod(employee);
   if (employee.IsInserting()) GiveFirstCompanyAccount(employee);
-  ConfirmUnorderedPost(employee);
+  if (!ConfirmUnorderedPost(employee)) return;
+  // The save holds the month in a transaction of its own, which then sees whether another user
+  // is closing the month as that user is now.
+  employee.Connection().Commit();
 }
 
 // What his pay is worked out from: his salary, schedule and unit, the flags of the card, the days
@@ -102,10 +107,55 @@ constexpr const char* kPayColumns[] = {
     "HAS_RISK",       "DAT_NO",         "DAT_LIDZ",    "STATUS",    "IESN_GRAM",    "IZB_GRAM",
     "AGREEMENT_TYPE", "AUT_IZD_NORMA",  "VIRSST_FROM", "VIRSST_TO", "DZG"};
 
+bool Changes(const DataSet& employee, const char* column) {
+  return employee.Has(column) && !SameValue(employee.Value(column), employee.OldValue(column));
+}
+
 bool ChangesPay(const DataSet& employee) {
-  return std::ranges::any_of(kPayColumns, [&](const char* column) {
-    return employee.Has(column) && !SameValue(employee.Value(column), employee.OldValue(column));
-  });
+  return std::ranges::any_of(kPayColumns,
+                             [&](const char* column) { return Changes(employee, column); });
+}
+
+// Kept on the data set: the open month as the current row was read or begun in, and what its
+// last save is still to tell the user.
+constexpr char kMonthRead[] = "meldrux_month_read";
+constexpr char kClosedPayNotice[] = "meldrux_closed_pay_notice";
+
+void NoteMonthRead(DataSet& employees, QDate month) { employees.setProperty(kMonthRead, month); }
+
+// The row on screen is judged by the month the program had when it read it: the month moves on
+// for this program only when it reads the parameters again.
+void NoteMonthRead(DataSet& employees) {
+  if (!employees.IsOpen() || employees.IsEmpty()) return;
+  try {
+    NoteMonthRead(employees, OpenMonth());
+  } catch (const Error&) {
+    employees.setProperty(kMonthRead, QVariant());  // The save then compares the month it has.
+  }
+}
+
+// After another user has closed the month that the row was read in: reads the month now open,
+// into which the row, as the user has typed it, may be saved when he saves it again.
+void ComeToTheOpenMonth(DataSet& employees) {
+  NoteMonthRead(employees, employees.Connection().SelectValue("SELECT MEN_S FROM N_PRM").toDate());
+  DataSet& parameters = DataUnitXE().PrmTable;
+  // A choice of the calculation that is being typed is not this save's to post.
+  if (parameters.IsOpen() && !parameters.IsEditing()) parameters.Reopen();
+}
+
+QString FullName(const Record& employee) {
+  return employee.Text("VARDS") + u' ' + employee.Text("UZVARDS");
+}
+
+// Before the row is written: the month and the employee held, and what the save will leave.
+void HoldForSave(DataSet& employees, DataSet::Change change) {
+  employees.setProperty(kClosedPayNotice, QVariant());
+  const CalculationStatus status = HoldEmployeeOnScreen(employees);
+  // "Noslēgt" has closed his pay of the month: no change of his card reaches it.
+  if (change == DataSet::Change::Edit && PayClosed(status) && ChangesPay(employees)) {
+    employees.setProperty(kClosedPayNotice,
+                          ClosedPayStays(FullName(employees), EmployeeMonthRead(employees)));
+  }
 }
 
 }  // namespace
@@ -135,21 +185,57 @@ QDate OvertimePeriodEnd(const Record& employee, QDate from) {
 void InstallEmployeeHooks(DataSet& employees) {
   PredictKeys(employees);
   employees.after_insert.Add([&employees] { KadriQueryAfterInsert(employees); });
+  employees.after_insert.Add([&employees] { NoteMonthRead(employees); });
+  // A row that comes back as it was, after a save was refused, keeps its month.
+  QObject::connect(&employees, &DataSet::CurrentChanged, &employees, [&employees] {
+    if (!employees.IsEditing()) NoteMonthRead(employees);
+  });
   employees.before_post.Add([&employees] { KadriQueryBeforePost(employees); });
+  // First of all that the save writes, as the closing of the month holds the month first too.
+  employees.before_write.Add([&employees](DataSet::Change change) {
+    if (change != DataSet::Change::Delete) HoldForSave(employees, change);
+  });
   AuditChanges(employees, EmployeeNote);
   // A calculated employee whose pay the change touches is to be calculated again, in the same
   // transaction, and so is one newly employed in the month; the parameters then show that not
-  // everybody is.
+  // everybody is. A status chosen on the card counts the month anew likewise.
   auto set_back = std::make_shared<bool>(false);
   employees.on_write.Add([&employees, set_back](DataSet::Change change) {
     if (change == DataSet::Change::Delete) return;
-    const bool changed = change == DataSet::Change::Edit && ChangesPay(employees) &&
-                         SetBackToBeCalculated(employees.Key());
+    const bool edit = change == DataSet::Change::Edit;
+    const bool changed = edit && ChangesPay(employees) && SetBackToBeCalculated(employees.Key());
     *set_back = AwaitNewlyEmployed(employees.Key()) || changed;
+    if (!*set_back && edit && Changes(employees, "APR_STATUS")) {
+      SetEditedMonthStatus();
+      *set_back = true;
+    }
   });
-  employees.after_post.Add([set_back] {
+  employees.after_post.Add([&employees, set_back] {
     if (std::exchange(*set_back, false)) DataUnitXE().Parameters().Reopen();
+    if (!employees.Connection().InUnitOfWork()) TellWhatTheSaveLeft(employees);
   });
+}
+
+QDate EmployeeMonthRead(const DataSet& employees) {
+  const QDate read = employees.property(kMonthRead).toDate();
+  return read.isValid() ? read : OpenMonth();
+}
+
+CalculationStatus HoldEmployeeOnScreen(DataSet& employees) {
+  try {
+    HoldMonthForEntry(EmployeeMonthRead(employees));
+  } catch (const MonthClosedForEntry&) {
+    ComeToTheOpenMonth(employees);
+    throw;
+  }
+  if (employees.IsInserting()) return employees.As<CalculationStatus>("APR_STATUS");
+  return HoldEmployeeForEntry(employees.Key());
+}
+
+void TellWhatTheSaveLeft(DataSet& employees) {
+  const QString notice = employees.property(kClosedPayNotice).toString();
+  employees.setProperty(kClosedPayNotice, QVariant());
+  if (!notice.isEmpty()) ShowMessage(notice);
 }
 
 }  // namespace meldrux

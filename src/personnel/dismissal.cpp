@@ -3,6 +3,7 @@
 #include "core/calculation_state.h"
 #include "core/confirmations.h"
 #include "core/data_module.h"
+#include "core/employee_record.h"
 #include "core/event_kind.h"
 #include "core/worktime/rebuild_timesheets.h"
 #include "personnel/employment.h"
@@ -36,11 +37,14 @@ void SaveLastDay(DataSet& employees, QDate last_day, const DocumentChoice& docum
   const QDate old_end = employees.Date("DAT_LIDZ");
   const QVariant old_status = employees.Value("APR_STATUS");
   try {
+    // A transaction of its own, to see whether another user is closing the month as he is now.
+    Db().Commit();
     UnitOfWork work;
+    // Before the document, which moves the number series of the parameters row.
+    const CalculationStatus status = HoldEmployeeOnScreen(employees);
     AddEventDocument({.choice = document, .employee = employees.Key(), .days = {.to = last_day}});
     employees.Set("DAT_LIDZ", last_day);
-    if (employees.As<CalculationStatus>("APR_STATUS") == CalculationStatus::NotEmployed &&
-        IsEmployedInOpenMonth(employees)) {
+    if (status == CalculationStatus::NotEmployed && IsEmployedInOpenMonth(employees)) {
       employees.Set("APR_STATUS", CalculationStatus::NotCalculated);
     }
     PostConfirmed(employees);
@@ -51,6 +55,7 @@ void SaveLastDay(DataSet& employees, QDate last_day, const DocumentChoice& docum
     if (employees.IsEditing()) employees.Set({{"DAT_LIDZ", old_end}, {"APR_STATUS", old_status}});
     throw;
   }
+  TellWhatTheSaveLeft(employees);
 }
 
 }  // namespace

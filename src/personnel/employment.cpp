@@ -2,6 +2,8 @@
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
+#include "core/employee_record.h"
+#include "core/months.h"
 #include "core/rights.h"
 
 namespace meldrux {
@@ -73,16 +75,25 @@ bool IsEmployedInOpenMonth(const Record& employee) {
          (employee.IsNull("DAT_LIDZ") || employee.Date("DAT_LIDZ") >= OpenMonth());
 }
 
+CalculationStatus EmploymentStatus(const EmploymentDates& dates, QDate month) {
+  const bool after = dates.hired > MonthEnd(month);
+  const bool before = dates.dismissed.isValid() && dates.dismissed < MonthStart(month);
+  return after || before ? CalculationStatus::NotEmployed : CalculationStatus::NotCalculated;
+}
+
 void StartEmployment(DataSet& employee, const EmploymentDates& dates) {
   employee.Set({{"DAT_NO", dates.hired},
                 {"DAT_LIDZ", dates.dismissed},
                 {"VAC_PERIOD_FROM", dates.hired},
                 {"VAC_PERIOD_TO", WorkingYearEnd(dates.hired)}});
-  if (dates.hired > OpenMonthEnd()) {
-    employee.Set("APR_STATUS", CalculationStatus::NotEmployed);
-  } else if (IsEmployedInOpenMonth(employee)) {
-    employee.Set("APR_STATUS", CalculationStatus::NotCalculated);
-  }
+  GiveEmploymentStatus(employee);
+}
+
+void GiveEmploymentStatus(DataSet& employee) {
+  if (!employee.IsInserting() || employee.IsNull("DAT_NO")) return;
+  const EmploymentDates dates{.hired = employee.Date("DAT_NO"),
+                              .dismissed = employee.Date("DAT_LIDZ")};
+  employee.Set("APR_STATUS", EmploymentStatus(dates, EmployeeMonthRead(employee)));
 }
 
 void CopyEmployeeFields(const Record& source, DataSet& copy) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calculation_state.h"
 #include "platform/db/data_set.h"
 
 // The start of an employment, and the working years that are counted from it.
@@ -20,8 +21,17 @@ struct EmploymentDates {
   QDate dismissed;  // No date for an open-ended employment.
 };
 
-// Gives a new row its dates, its first working year and its place in the open month's calculation.
+// The status that an employee's dates give him in `month`: not employed when he starts after it
+// or has left before it, otherwise to be calculated. What a new employee starts with, however he
+// comes; hold the month first (see HoldMonthForEntry) and give the month it holds.
+CalculationStatus EmploymentStatus(const EmploymentDates& dates, QDate month);
+
+// Gives a new row its dates, its first working year and its place in the calculation of the month
+// it was begun in.
 void StartEmployment(DataSet& employee, const EmploymentDates& dates);
+// Within the save of a new row, the month held: the status its dates give in that month, which
+// is the month now open also when the row was begun in a month that another user closed since.
+void GiveEmploymentStatus(DataSet& employee);
 
 // Fills a new row with all that a colleague's card can lend it: not the personnel number, the web
 // login, or what calculations have accumulated.

@@ -24,6 +24,10 @@ class TPienemtForm : public Dialog {
             {.accept = {.name = "OkBB", .text = "&Pieņemt", .hint = "Pieņemt darbinieku"},
              .cancel = {
                  .name = "AtliktBB", .text = "&Atlikt", .hint = "Atlikt darbinieka pieņemšanu"}});
+    // Under the month's hold: saved into the month now open, he has the status he has in it.
+    CurrentEmployee().before_write.Add(this, [](DataSet::Change change) {
+      if (change == DataSet::Change::Insert) GiveEmploymentStatus(CurrentEmployee());
+    });
     CurrentEmployee().after_cancel.Add(this, [this] { documents_.clear(); });
     CurrentEmployee().after_post.Add(this, [this] { WriteDocuments(); });
   }

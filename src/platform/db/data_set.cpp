@@ -455,6 +455,10 @@ void DataSet::Post() {
 }
 
 void DataSet::Write() {
+  UnitOfWork work(Connection());
+  UndoOnRollback();
+  before_write(IsInserting() ? Change::Insert : Change::Edit);
+
   Params changed;
   for (int i = 0; i < columns_->Count(); ++i) {
     const Column& column = (*columns_)[i];
@@ -465,8 +469,6 @@ void DataSet::Write() {
     }
   }
 
-  UnitOfWork work(Connection());
-  UndoOnRollback();
   if (IsInserting()) {
     Current().SetAt(columns_->IndexOf(kKey), Connection().Insert(Table(), changed));
   } else if (!changed.empty() && !Connection().Update(Table(), Key(), changed)) {
@@ -518,6 +520,7 @@ void DataSet::Delete() {
   if (!source_.table.isEmpty()) {
     UnitOfWork work(Connection());
     UndoOnRollback();
+    before_write(Change::Delete);
     Connection().Execute(QString("DELETE FROM %1 WHERE ISN = :ISN").arg(CheckedName(Table())),
                          {{kKey, Key()}});
     on_write(Change::Delete);

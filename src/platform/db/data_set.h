@@ -143,6 +143,9 @@ class DataSet : public QAbstractTableModel, public Record {
   // then ends with nothing written. What `after_insert` sets does not count as a change.
   Hook<> before_edit, after_edit, before_insert, after_insert;
   Hook<> before_post, after_post, before_delete, after_delete, after_cancel;
+  // Inside the transaction of a post or delete, before its statement: for what must come first,
+  // such as a lock that others take in the same order. What it sets in the row is written too.
+  Hook<Change> before_write;
   // Inside the transaction of a post or delete, after its statement: for what must go with it.
   Hook<Change> on_write;
   // A field of the edited row got another value. The name is in capitals.
