@@ -10,15 +10,16 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
+#include "core/month_hold.h"
 #include "core/worktime/employee_work_time.h"
 #include "core/worktime/rebuild_timesheets.h"
-#include "import/row_lock.h"
 #include "platform/db/database.h"
 #include "platform/formats/dbase.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
 #include "platform/formats/text_file.h"
 #include "platform/host/progress.h"
+#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
@@ -32,6 +33,28 @@ bool IsKnownDayCode(int code) {
 
 DayString DayStringOf(const Row& row, const char* column) {
   return DayString(row.Value(column).toString());
+}
+
+QString NameOf(int employee) {
+  const Row card =
+      Db().SelectOne("SELECT uzvards, vards FROM n_kadri WHERE isn = :isn", {{"isn", employee}});
+  return card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed();
+}
+
+// First in the run's one transaction, before anything is written: the open month held, so that a
+// closing either came before, and the file is refused whole, or waits until the run has ended.
+void HoldMonthOfFile(QDate started_in) {
+  try {
+    HoldMonthForEntry(started_in.isValid() ? started_in : OpenMonth());
+  } catch (const MonthClosedForEntry& closed) {
+    throw FileRefused(closed.Message());
+  }
+}
+
+// Tells once of everyone whose closed pay the run has not recalculated.
+void TellClosedPay(const TimeSheetWriter& writer) {
+  if (!writer.ClosedPay().isEmpty())
+    ShowWarning(ClosedPayStays(writer.ClosedPay(), writer.Month()));
 }
 
 // The day code that the employee's own absence or trip gives a date; None when nothing covers it.
@@ -114,6 +137,14 @@ void TimeSheetWriter::Store(const Given& given) {
   const int employee = given.employee;
   const TimeSheet& sheet = given.sheet;
   const SheetHours& hours = given.hours;
+  // Before his sheet is taken out: another user's run that has him in hand is waited out, and two
+  // imports of one file at once must not both find none and each enter one.
+  CalculationStatus status = CalculationStatus::NotCalculated;
+  try {
+    status = HoldEmployeeForEntry(employee);
+  } catch (const EmployeeBeingCalculated& busy) {
+    throw FileRefused(NameOf(employee) + ": " + busy.Message());
+  }
   if (MonthIsClosed()) {
     Db().Execute(
         "UPDATE a_arc SET tabele = :days, minutes = :minutes "
@@ -124,9 +155,7 @@ void TimeSheetWriter::Store(const Given& given) {
          {"archive", archive_month_}});
     return;
   }
-  // Before his sheet is taken out: two imports of one file at once must not both find none and
-  // each enter one.
-  HoldEmployee(employee);
+  if (PayClosed(status)) closed_pay_ << NameOf(employee);
   Db().Execute("DELETE FROM a_izm WHERE iskadri = :employee AND isim = :kind AND datums = :month",
                {{"employee", employee}, {"kind", EventKind::TimeSheet}, {"month", month_.from}});
   EmployeeWorkTime work_time(calendar_, employee);
@@ -228,12 +257,22 @@ std::optional<double> CellNumber(const QString& cell) {
 
 double HourCell(const QString& cell) { return CellNumber(cell).value_or(0); }
 
-// The day columns run from the one headed "1" to the first that is empty or holds no number.
-CsvColumns ReadCsvHeader(const ForeignLine& line) {
+// The most cells that the header is read for: as many as a row of a spreadsheet has, from which
+// such a file is saved, where a real one has some forty. Past them a header that has not ended is
+// refused at once, whatever its length: each cell is made text and a number.
+constexpr int kMostHeaderCells = 16384;
+
+// The day columns run from the one headed "1" to the first that is empty or holds no number. A
+// header of more days than `days`, those of the month, is refused at its first day past them.
+CsvColumns ReadCsvHeader(const ForeignLine& line, int days) {
   CsvColumns columns;
   int count = 0;
   ForEachCsvCell(line.Bytes(), [&](int c, QByteArrayView bytes) {
     count = c + 1;
+    if (count > kMostHeaderCells) {
+      throw FileRefused(
+          QString("Faila pirmajā rindā ir vairāk nekā %1 šūnu.").arg(kMostHeaderCells));
+    }
     const QString cell = line.Value(bytes);
     // Lower case is never the shorter.
     if (cell.size() <= 10 && cell.toLower() == "tabeles nr") {
@@ -243,6 +282,9 @@ CsvColumns ReadCsvHeader(const ForeignLine& line) {
     } else if (columns.first_day >= 0 && CellNumber(cell).value_or(0) == 0) {
       columns.last_day = c - 1;
       return false;
+    }
+    if (columns.first_day >= 0 && c - columns.first_day + 1 > days) {
+      throw FileRefused(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(days));
     }
     return true;
   });
@@ -306,22 +348,24 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
 
 }  // namespace
 
-void ImportCsvTimeSheets(const QByteArray& file, QDate month) {
+void ImportCsvTimeSheets(const QByteArray& file, QDate month, QDate started_in) {
+  const int days = WholeMonth(month).Days();
+  Db().Commit();
   UnitOfWork work;
   std::optional<TimeSheetWriter> writer;
   CsvColumns columns;
   ForeignText(file).ForEachLine([&](const ForeignLine& line) {
     if (writer) return ImportCsvLine(line, columns, *writer);
+    // A header past the bounds is refused before the month is held.
+    columns = ReadCsvHeader(line, days);
+    HoldMonthOfFile(started_in);
     writer.emplace(month);
-    columns = ReadCsvHeader(line);
-    if (columns.last_day - columns.first_day + 1 > writer->Days()) {
-      throw Error(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(writer->Days()));
-    }
   });
   if (!writer) return;
   writer->Flush();
   work.Commit();
   RereadCalculationRows();
+  TellClosedPay(*writer);
 }
 
 namespace {
@@ -357,19 +401,27 @@ std::vector<int> RecordOrder(const DbaseRecords& table) {
 
 }  // namespace
 
-DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file) {
+DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file,
+                                        QDate started_in) {
+  const QDate month = started_in.isValid() ? started_in : OpenMonth();
   // The first field orders the records; the others are those read.
-  DbaseFieldChoice fields{.first = true, .names = {"tabeles", "nakts_st", "virsst"}};
+  const QStringList read = {"tabeles", "nakts_st", "virsst"};
+  DbaseFieldChoice fields{.first = true, .names = read};
   for (int day = 1; day <= kMostDaysInMonth; ++day) fields.names << "N" + QString::number(day);
   const DbaseRecords table = DbaseRecords::Parse(path, file, fields);
   if (table.RecordCount() == 0) return {.empty = true};
-  const QString started = "Tabeles imports no .DBF faila: Sāk importu!";
-  WriteAuditLog({.action = "Imports", .table = "A_IZM", .note = started});
+  // Every record needs them: a table without one is no time sheet, and its import never starts.
+  for (const QString& field : read) table.RequireField(field);
 
   DbaseImportResult result;
-  ProgressScope progress;
+  Db().Commit();
   UnitOfWork work;
-  TimeSheetWriter writer(OpenMonth());
+  HoldMonthOfFile(month);
+  // Logged with what it writes: a run refused writes nothing, not even its start.
+  const QString started = "Tabeles imports no .DBF faila: Sāk importu!";
+  WriteAuditLog({.action = "Imports", .table = "A_IZM", .note = started});
+  std::optional<ProgressScope> progress(std::in_place);
+  TimeSheetWriter writer(month);
   std::vector<int> order = RecordOrder(table);
   // A heading copied into the table as its first record is no employee.
   bool is_number = false;
@@ -399,6 +451,8 @@ DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& f
   writer.Flush();
   work.Commit();
   RereadCalculationRows();
+  progress.reset();
+  TellClosedPay(writer);
   return result;
 }
 

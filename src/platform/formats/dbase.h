@@ -78,6 +78,8 @@ class DbaseRecords {
   // The kept field's place, looked up without regard to letter case; -1 when there is none.
   int FieldIndex(const QString& name) const;
   bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
+  // Throws the Error of Text, naming the file and the field, when the table lacks it.
+  void RequireField(const QString& name) const;
   // Throws an Error naming the file and the field when the table lacks it.
   QString Text(int record, const QString& field) const;
   QString Text(int record, int field) const;
