@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -58,9 +60,8 @@ void TellClosedPay(const TimeSheetWriter& writer) {
 }
 
 // The day code that the employee's own absence or trip gives a date; None when nothing covers it.
-DayCode AbsenceCodeOn(const Rows& absences, QDate date) {
-  for (const Row& absence : absences) {
-    const MarkedDays marks = MarkedDays::Of(absence);
+DayCode AbsenceCodeOn(const std::vector<MarkedDays>& absences, QDate date) {
+  for (const MarkedDays& marks : absences) {
     if (marks.period.from <= date && date <= marks.period.to) return marks.CodeOn(date);
   }
   return DayCode::None;
@@ -97,7 +98,9 @@ TimeSheetWriter::TimeSheetWriter(QDate month) : month_(WholeMonth(month)) {
        {"first", month_.from},
        {"last", month_.to}});
   for (const Row& absence : absences) {
-    if (!IsOnlyRequested(absence)) absences_[absence.Int("ISKADRI")].push_back(absence);
+    if (!IsOnlyRequested(absence)) {
+      absences_[absence.Int("ISKADRI")].push_back(MarkedDays::Of(absence));
+    }
   }
 }
 
@@ -111,8 +114,8 @@ DayString TimeSheetWriter::Existing(int employee) const {
   return found == existing_.end() ? DayString() : found->second;
 }
 
-const Rows& TimeSheetWriter::AbsencesOf(int employee) const {
-  static const Rows kNone;
+const std::vector<MarkedDays>& TimeSheetWriter::AbsencesOf(int employee) const {
+  static const std::vector<MarkedDays> kNone;
   const auto found = absences_.find(employee);
   return found == absences_.end() ? kNone : found->second;
 }
@@ -200,6 +203,13 @@ SheetDay CsvDayCell(QString cell) {
   cell.remove(QChar(0xA0));
   cell = std::move(cell).trimmed().toUpper();
   if (cell.isEmpty()) return {DayCode::NotEmployed};
+  // Hours alone, as most days hold, are read without the patterns: a file may hold three million
+  // days.
+  if (cell.size() <= 2 &&
+      std::ranges::all_of(cell, [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    const int whole = cell.toInt();
+    return {whole <= kHoursInDay ? WorkCode(whole) : DayCode::DayOff};
+  }
   if (const auto letters = kLetters.find(cell); letters != kLetters.end()) return {letters->second};
   // A day holds at most a day's hours, and an hour at most 59 minutes more; a number too large
   // for a whole number holds more.
@@ -311,7 +321,7 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   const QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
 
   const DayString existing = writer.Existing(employee);
-  const Rows& absences = writer.AbsencesOf(employee);
+  const std::vector<MarkedDays>& absences = writer.AbsencesOf(employee);
   TimeSheet sheet;
   for (int c = columns.first_day; c <= columns.last_day; ++c) {
     const int day = c - columns.first_day + 1;
@@ -372,10 +382,15 @@ namespace {
 
 constexpr int kMostDaysInMonth = 31;
 
-// A record's field as a whole number; a text that is none gives `otherwise`.
+// A record's field as a whole number; a text that is none, or a number past any whole one, gives
+// `otherwise`. A field holds a whole number as it stands nearly always, read at once: the full
+// reading of a number costs a microsecond or two, and a table may hold twenty million fields.
 int WholeNumber(const QString& text, int otherwise = 0) {
+  bool whole = false;
+  if (const int number = text.toInt(&whole); whole) return number;
   const auto number = ParseNumber(text.trimmed());
-  return number ? qRound(*number) : otherwise;
+  if (!number || std::abs(*number) >= double(std::numeric_limits<int>::max())) return otherwise;
+  return qRound(*number);
 }
 
 // In the order of the first field, as the file's own program lists them.
@@ -428,22 +443,31 @@ DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& f
   table.Text(order.front(), "tabeles").trimmed().toInt(&is_number);
   if (!is_number) order.erase(order.begin());
 
+  // Each field is looked up once, not in every record: a table may hold a million of them.
+  const int tab_field = table.FieldIndex("tabeles");
+  const int night_field = table.FieldIndex("nakts_st");
+  const int overtime_field = table.FieldIndex("virsst");
+  std::vector<int> day_fields;
+  for (int day = 1; day <= writer.Days(); ++day) {
+    day_fields.push_back(table.FieldIndex("N" + QString::number(day)));
+  }
+
   ProcessForm_ShowProgress(static_cast<int>(order.size()));
   msg(started);
   for (const int record : order) {
-    const QString tab_number = table.Text(record, "tabeles");
+    const QString tab_number = table.Text(record, tab_field);
     msg("Tabeles numurs: " + tab_number);
-    const int employee = writer.EmployeeOf(tab_number.trimmed().toInt(&is_number));
+    const int employee = writer.EmployeeOf(tab_number.toInt(&is_number));
     if (is_number && employee != 0) {
       TimeSheet sheet;
       for (int day = 1; day <= writer.Days(); ++day) {
-        const QString field = "N" + QString::number(day);
-        const int code = table.HasField(field) ? WholeNumber(table.Text(record, field)) : 0;
+        const int field = day_fields[day - 1];
+        const int code = field >= 0 ? WholeNumber(table.Text(record, field)) : 0;
         sheet.days.SetCode(day, IsKnownDayCode(code) ? DayCode{code} : DayCode::DayOff);
       }
       writer.Write(employee, sheet,
-                   {.night = double(WholeNumber(table.Text(record, "nakts_st"))),
-                    .overtime = double(WholeNumber(table.Text(record, "virsst")))});
+                   {.night = double(WholeNumber(table.Text(record, night_field))),
+                    .overtime = double(WholeNumber(table.Text(record, overtime_field)))});
       ++result.written;
     }
     ProcessForm_StepBy(1);

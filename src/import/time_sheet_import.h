@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "core/worktime/rebuild_timesheets.h"
 #include "core/worktime/work_calendar.h"
 #include "platform/db/record.h"
 #include "platform/host/error.h"
@@ -41,8 +42,9 @@ class TimeSheetWriter {
   int EmployeeOf(int tab_number) const;
   // His day string of the month as it stands, with what this run has written; empty when none.
   DayString Existing(int employee) const;
-  // His absences and trips that take days of the month, those only asked for over the web left out.
-  const Rows& AbsencesOf(int employee) const;
+  // The days that his absences and trips of the month take, those only asked for over the web left
+  // out; read once a run, not at every day of every line.
+  const std::vector<MarkedDays>& AbsencesOf(int employee) const;
 
   // His sheet of the month is to be this one; a later one for him takes its place.
   void Write(int employee, const TimeSheet& sheet, const SheetHours& hours);
@@ -66,7 +68,7 @@ class TimeSheetWriter {
   WorkCalendar calendar_;
   std::map<int, int> employees_;  // by tab number
   std::map<int, DayString> existing_;
-  std::map<int, Rows> absences_;
+  std::map<int, std::vector<MarkedDays>> absences_;
   std::vector<Given> given_;
   std::map<int, size_t> given_at_;  // by employee, into `given_`
   QStringList closed_pay_;
