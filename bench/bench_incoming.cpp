@@ -17,6 +17,7 @@
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "platform/db/database.h"
+#include "platform/formats/dbase.h"
 #include "platform/formats/rtf.h"
 #include "platform/host/error.h"
 #include "platform/host/files.h"
@@ -137,6 +138,74 @@ QByteArray NoticesOfOneCharacter(qint64 size) {
   return list.leftJustified(qsizetype(size), '\n');
 }
 
+// Time sheets at and past the bounds of what their imports read, of the first employee of the
+// company.
+int FirstTabNumber() {
+  return Db().SelectValue("SELECT FIRST 1 tab_nr FROM n_kadri ORDER BY isn").toInt();
+}
+
+QByteArray CsvDays() {
+  QByteArray days;
+  for (int day = 1; day <= OpenMonthEnd().day(); ++day) days += ";" + QByteArray::number(day);
+  return days;
+}
+
+// As many lines of his as 64 MB hold, each day "8" after blanks that fill its line to 640 bytes,
+// the most that 100,000 lines of such a file may each be.
+QByteArray PaddedCsv() {
+  const int days = OpenMonthEnd().day();
+  const QByteArray start = QByteArray::number(FirstTabNumber()) + ";Anna";
+  const qsizetype cell = (640 - start.size() - 12) / days;
+  const QByteArray line =
+      start + (";" + QByteArray(cell - 2, ' ') + "8").repeated(days) + ";0;1;2\r\n";
+  return "Tabeles nr;Vārds" + CsvDays() + ";Sv;Virs;Nakts\r\n" + line.repeated(99'999);
+}
+
+// The widest header read: 16,384 cells, those before the tab number 1,000 letters each, and then
+// as many of his lines, the tab number as far along, as the rest of 64 MB holds.
+QByteArray WidestCsv() {
+  constexpr int kBefore = 16384 - 35;
+  QByteArray file = (QByteArray(1000, 'x') + ";").repeated(kBefore) + "Tabeles nr" + CsvDays() +
+                    ";Sv;Virs;Nakts\r\n";
+  const QByteArray line = QByteArray(kBefore, ';') + QByteArray::number(FirstTabNumber()) +
+                          QByteArray(";8").repeated(OpenMonthEnd().day()) + ";0;1;2\r\n";
+  return file + line.repeated(((64 << 20) - file.size()) / line.size());
+}
+
+// Every employee's record, without the night hours: no time sheet of this import.
+QByteArray DbaseWithout(const QString& missing) {
+  std::vector<DbaseField> fields;
+  for (const char* name : {"tabeles", "nakts_st", "virsst"}) {
+    if (name != missing) fields.push_back({name, DbaseField::Number, 6});
+  }
+  for (int day = 1; day <= 31; ++day)
+    fields.push_back({"N" + QString::number(day), DbaseField::Number, 3});
+  DbaseTable table(fields);
+  for (const Row& card : Db().Select("SELECT tab_nr FROM n_kadri ORDER BY isn")) {
+    std::vector<QVariant> record = {card.Int("TAB_NR"), 1};
+    for (int day = 1; day <= 31; ++day) record.emplace_back(38);
+    table.AddRecord(record);
+  }
+  return table.Bytes(OpenMonth());
+}
+
+// His record, every day 8 hours, as many times as 64 MB hold.
+QByteArray RepeatedDbaseAtBound() {
+  std::vector<DbaseField> fields = {{"tabeles", DbaseField::Number, 6}};
+  for (int day = 1; day <= 31; ++day)
+    fields.push_back({"N" + QString::number(day), DbaseField::Number, 3});
+  fields.push_back({"nakts_st", DbaseField::Number, 3});
+  fields.push_back({"virsst", DbaseField::Number, 3});
+  DbaseTable table(fields);
+  std::vector<QVariant> record = {FirstTabNumber()};
+  for (int day = 1; day <= 31; ++day) record.emplace_back(38);
+  record.emplace_back(2);
+  record.emplace_back(1);
+  // A record is 106 bytes with its deletion mark.
+  for (int at = 0; at < (64 << 20) / 106 - 100; ++at) table.AddRecord(record);
+  return table.Bytes(OpenMonth());
+}
+
 void ReadDocument() {
   QTextDocument document;
   ReadRtf(ReadRtfFile(ChooseFileToOpen({})), document);
@@ -183,6 +252,18 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"notices-one-character", {[] { return NoticesOfOneCharacter(8 << 20); }, ReadNotices}},
           {"notices-too-large", {[] { return NoticesOfOneCharacter((8 << 20) + 1); }, ReadNotices}},
           {"picture-too-large", {[] { return QByteArray((32 << 20) + 1, '\xFF'); }, ReadPicture}},
+          // The time sheets' dearest files within their bounds, and past them.
+          {"csv-header-days",
+           {[] { return "Tabeles nr;" + QByteArray("1;").repeated(30 << 20); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-header-cells",
+           {[] { return QByteArray("x;").repeated(30 << 20); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-widest", {WidestCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-padded", {PaddedCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"dbf-no-night-hours",
+           {[] { return DbaseWithout("nakts_st"); }, ImportDbaseTimeSheetFile}},
+          {"dbf-repeated-64mb", {RepeatedDbaseAtBound, ImportDbaseTimeSheetFile}},
       };
   return kinds;
 }
