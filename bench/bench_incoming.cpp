@@ -189,8 +189,8 @@ QByteArray DbaseWithout(const QString& missing) {
   return table.Bytes(OpenMonth());
 }
 
-// His record, every day 8 hours, as many times as 64 MB hold.
-QByteArray RepeatedDbaseAtBound() {
+// His record, every day 8 hours, `records` times.
+QByteArray RepeatedDbase(int records) {
   std::vector<DbaseField> fields = {{"tabeles", DbaseField::Number, 6}};
   for (int day = 1; day <= 31; ++day)
     fields.push_back({"N" + QString::number(day), DbaseField::Number, 3});
@@ -201,8 +201,7 @@ QByteArray RepeatedDbaseAtBound() {
   for (int day = 1; day <= 31; ++day) record.emplace_back(38);
   record.emplace_back(2);
   record.emplace_back(1);
-  // A record is 106 bytes with its deletion mark.
-  for (int at = 0; at < (64 << 20) / 106 - 100; ++at) table.AddRecord(record);
+  for (int at = 0; at < records; ++at) table.AddRecord(record);
   return table.Bytes(OpenMonth());
 }
 
@@ -263,7 +262,8 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"csv-padded", {PaddedCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
           {"dbf-no-night-hours",
            {[] { return DbaseWithout("nakts_st"); }, ImportDbaseTimeSheetFile}},
-          {"dbf-repeated-64mb", {RepeatedDbaseAtBound, ImportDbaseTimeSheetFile}},
+          {"dbf-records-100000", {[] { return RepeatedDbase(100'000); }, ImportDbaseTimeSheetFile}},
+          {"dbf-records-100001", {[] { return RepeatedDbase(100'001); }, ImportDbaseTimeSheetFile}},
       };
   return kinds;
 }

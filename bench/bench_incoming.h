@@ -20,7 +20,7 @@ namespace meldrux {
 //   repeated. "csv-widest": one whose header is 16,384 cells, those before the tab number 1,000
 //   letters each, and the first employee's lines as wide to 64 MB. "csv-padded": 100,000 of his
 //   lines of 640 bytes. "dbf-no-night-hours": a dBASE time sheet of every employee without
-//   `nakts_st`. "dbf-repeated-64mb": his record as many times as 64 MB hold.
+//   `nakts_st`. "dbf-records-100000" and "dbf-records-100001": his record that many times.
 QStringList BenchIncomingKinds();
 
 // Writes the file of that kind, of the open company's employees; false for a kind there is none of.

@@ -79,7 +79,10 @@ void ImportRecords(const SheetImport& import, const QString& path, ImportSheet s
 
   // A month that another user closed while the file was chosen refuses the run before its start
   // is logged.
-  if (import.entered_for.isValid()) HoldMonthForEntry(import.entered_for);
+  if (import.entered_for.isValid()) {
+    Db().Commit();
+    HoldMonthForEntry(import.entered_for);
+  }
   Audit(import, import.title + ": Sāk importu!");
   std::optional<ProgressScope> progress;
   if (import.progress) {

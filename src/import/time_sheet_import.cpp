@@ -55,8 +55,9 @@ void HoldMonthOfFile(QDate started_in) {
 
 // Tells once of everyone whose closed pay the run has not recalculated.
 void TellClosedPay(const TimeSheetWriter& writer) {
-  if (!writer.ClosedPay().isEmpty())
+  if (!writer.ClosedPay().isEmpty()) {
     ShowWarning(ClosedPayStays(writer.ClosedPay(), writer.Month()));
+  }
 }
 
 // The day code that the employee's own absence or trip gives a date; None when nothing covers it.

@@ -113,7 +113,7 @@ TEST(DbaseRecords, RefusesWhatIsNoTableNamingTheFile) {
       {"fields wider than the records", too_wide, "Fails t.dbf nav dBASE tabula."},
       {"cut short", cut_short, "Failu t.dbf nevar nolasīt: tas ir bojāts."},
       {"too many records", too_many,
-       "Failu t.dbf nevar nolasīt: tajā ir vairāk nekā 1000000 ierakstu."},
+       "Failu t.dbf nevar nolasīt: tajā ir vairāk nekā 100000 ierakstu."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
