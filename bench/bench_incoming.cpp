@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <functional>
 #include <iostream>
@@ -172,6 +173,23 @@ QByteArray WidestCsv() {
   return file + line.repeated(((64 << 20) - file.size()) / line.size());
 }
 
+// As many of his lines in UTF-16 as 64 MB hold, each with a name of 300 letters of three bytes in
+// UTF-8; or, with `one_line`, the header and one line of those letters.
+QByteArray Utf16Csv(bool one_line) {
+  QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  const QString header = "Tabeles nr;Vārds" + QString::fromUtf8(CsvDays()) + ";Sv;Virs;Nakts\r\n";
+  QByteArray file = utf16(header);
+  if (one_line) {
+    return file + QStringEncoder(QStringConverter::Utf16LE)(
+                      QString(u'€').repeated(((64 << 20) - file.size()) / 2 - 1));
+  }
+  const QByteArray line = QStringEncoder(QStringConverter::Utf16LE)(
+      QString::number(FirstTabNumber()) + ";" + QString(u'€').repeated(300) +
+      QString(";8").repeated(OpenMonthEnd().day()) + ";0;1;2\r\n");
+  return file +
+         line.repeated(std::min<qsizetype>(99'999, ((64 << 20) - file.size()) / line.size()));
+}
+
 // Every employee's record, without the night hours: no time sheet of this import.
 QByteArray DbaseWithout(const QString& missing) {
   std::vector<DbaseField> fields;
@@ -260,6 +278,10 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
             [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
           {"csv-widest", {WidestCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
           {"csv-padded", {PaddedCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-utf16",
+           {[] { return Utf16Csv(false); }, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-utf16-one-line",
+           {[] { return Utf16Csv(true); }, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
           {"dbf-no-night-hours",
            {[] { return DbaseWithout("nakts_st"); }, ImportDbaseTimeSheetFile}},
           {"dbf-records-100000", {[] { return RepeatedDbase(100'000); }, ImportDbaseTimeSheetFile}},
