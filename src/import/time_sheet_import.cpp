@@ -44,12 +44,15 @@ QString NameOf(int employee) {
 }
 
 // First in the run's one transaction, before anything is written: the open month held, so that a
-// closing either came before, and the file is refused whole, or waits until the run has ended.
+// closing either came before, and the file is refused whole in the hold's words, or waits until
+// the run has ended.
 void HoldMonthOfFile(QDate started_in) {
   try {
     HoldMonthForEntry(started_in.isValid() ? started_in : OpenMonth());
-  } catch (const MonthClosedForEntry& closed) {
-    throw FileRefused(closed.Message());
+  } catch (const DbError&) {
+    throw;
+  } catch (const Error& refused) {
+    throw FileRefused(refused.Message());
   }
 }
 

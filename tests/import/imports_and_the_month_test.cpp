@@ -1,9 +1,11 @@
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
 #include "core/event_kind.h"
+#include "core/month_hold.h"
 #include "core/months.h"
 #include "import/change_import.h"
 #include "import/file_imports.h"
@@ -107,6 +109,27 @@ TEST_F(ImportsAndTheMonth, AFileChosenBeforeAnotherUserClosedTheMonthWritesNothi
                  {{"first", kMarch}, {"last", QDate(2024, 3, 31)}});
     Db().Commit();
   }
+}
+
+// While another user closes the month, a time sheet is refused at once in the closing's words.
+TEST_F(ImportsAndTheMonth, WhileAnotherUserClosesTheMonthATimeSheetIsRefusedAtOnce) {
+  Database other;
+  other.Connect(Db().Address());
+  std::optional<ClosingMark> closing;
+  {
+    const Seam<Database> as_other(other);
+    closing.emplace();
+  }
+  other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
+  user.Expect("Mēnesi pašlaik noslēdz cits lietotājs.");
+  user.WillChoose(Written("tabele.csv", "Tabeles nr;1;2\r\n17;8;8\r\n"));
+  ImportCsvTimeSheetFile(OpenMonth());
+  EXPECT_EQ(CountRows("A_IZM"), 0);
+  {
+    const Seam<Database> as_other(other);
+    closing.reset();
+  }
+  other.Rollback();
 }
 
 // "Noslēgt" closed the pay of those calculated: their sheets are saved all the same, and the user
