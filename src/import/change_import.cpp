@@ -1,5 +1,7 @@
 #include "import/change_import.h"
 
+#include <set>
+
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
@@ -168,6 +170,7 @@ void ImportChanges() {
                            .entered_for = OpenMonth()};
   const QDate month = import.entered_for;
   QStringList closed_pay;  // Saved all the same; their closed pay is not recalculated.
+  std::set<int> closed_pay_keys;
   QStringList being_calculated;
   int records = 0;
   QString last_tab_number;
@@ -201,7 +204,9 @@ void ImportChanges() {
         // out, or he is passed over and named at the end.
         if (!held) {
           try {
-            if (PayClosed(HoldEmployeeForEntry(key))) closed_pay << name;
+            if (PayClosed(HoldEmployeeForEntry(key)) && closed_pay_keys.insert(key).second) {
+              closed_pay << name;
+            }
           } catch (const EmployeeBeingCalculated&) {
             being_calculated << name + " (tab.nr. " + ShownValue(tab_text.trimmed()) + ")";
             run.LeftOut(ChangesOf(record));
