@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <functional>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
 #include "platform/db/database.h"
+#include "platform/formats/dbase.h"
 #include "platform/formats/rtf.h"
 #include "platform/host/error.h"
 #include "platform/host/files.h"
@@ -141,6 +143,90 @@ QByteArray NoticesOfOneCharacter(qint64 size) {
   QByteArray list = "[Meldruxs atskaite 'Ziņas par darba ņēmējiem']\r\n";
   list += QByteArray("1\n").repeated((size - list.size()) / 2);
   return list.leftJustified(qsizetype(size), '\n');
+}
+
+// Time sheets at and past the bounds of what their imports read, of the first employee of the
+// company.
+int FirstTabNumber() {
+  return Db().SelectValue("SELECT FIRST 1 tab_nr FROM n_kadri ORDER BY isn").toInt();
+}
+
+QByteArray CsvDays() {
+  QByteArray days;
+  for (int day = 1; day <= OpenMonthEnd().day(); ++day) days += ";" + QByteArray::number(day);
+  return days;
+}
+
+// As many lines of his as 64 MB hold, each day "8" after blanks that fill its line to 640 bytes,
+// the most that 100,000 lines of such a file may each be.
+QByteArray PaddedCsv() {
+  const int days = OpenMonthEnd().day();
+  const QByteArray start = QByteArray::number(FirstTabNumber()) + ";Anna";
+  const qsizetype cell = (640 - start.size() - 12) / days;
+  const QByteArray line =
+      start + (";" + QByteArray(cell - 2, ' ') + "8").repeated(days) + ";0;1;2\r\n";
+  return "Tabeles nr;Vārds" + CsvDays() + ";Sv;Virs;Nakts\r\n" + line.repeated(99'999);
+}
+
+// The widest header read: 16,384 cells, those before the tab number 1,000 letters each, and then
+// as many of his lines, the tab number as far along, as the rest of 64 MB holds.
+QByteArray WidestCsv() {
+  constexpr int kBefore = 16384 - 35;
+  QByteArray file = (QByteArray(1000, 'x') + ";").repeated(kBefore) + "Tabeles nr" + CsvDays() +
+                    ";Sv;Virs;Nakts\r\n";
+  const QByteArray line = QByteArray(kBefore, ';') + QByteArray::number(FirstTabNumber()) +
+                          QByteArray(";8").repeated(OpenMonthEnd().day()) + ";0;1;2\r\n";
+  return file + line.repeated(((64 << 20) - file.size()) / line.size());
+}
+
+// As many of his lines in UTF-16 as 64 MB hold, each with a name of 300 letters of three bytes in
+// UTF-8; or, with `one_line`, the header and one line of those letters.
+QByteArray Utf16Csv(bool one_line) {
+  QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  const QString header = "Tabeles nr;Vārds" + QString::fromUtf8(CsvDays()) + ";Sv;Virs;Nakts\r\n";
+  QByteArray file = utf16(header);
+  if (one_line) {
+    return file + QStringEncoder(QStringConverter::Utf16LE)(
+                      QString(u'€').repeated(((64 << 20) - file.size()) / 2 - 1));
+  }
+  const QByteArray line = QStringEncoder(QStringConverter::Utf16LE)(
+      QString::number(FirstTabNumber()) + ";" + QString(u'€').repeated(300) +
+      QString(";8").repeated(OpenMonthEnd().day()) + ";0;1;2\r\n");
+  return file +
+         line.repeated(std::min<qsizetype>(99'999, ((64 << 20) - file.size()) / line.size()));
+}
+
+// Every employee's record, without the night hours: no time sheet of this import.
+QByteArray DbaseWithout(const QString& missing) {
+  std::vector<DbaseField> fields;
+  for (const char* name : {"tabeles", "nakts_st", "virsst"}) {
+    if (name != missing) fields.push_back({name, DbaseField::Number, 6});
+  }
+  for (int day = 1; day <= 31; ++day)
+    fields.push_back({"N" + QString::number(day), DbaseField::Number, 3});
+  DbaseTable table(fields);
+  for (const Row& card : Db().Select("SELECT tab_nr FROM n_kadri ORDER BY isn")) {
+    std::vector<QVariant> record = {card.Int("TAB_NR"), 1};
+    for (int day = 1; day <= 31; ++day) record.emplace_back(38);
+    table.AddRecord(record);
+  }
+  return table.Bytes(OpenMonth());
+}
+
+// His record, every day 8 hours, `records` times.
+QByteArray RepeatedDbase(int records) {
+  std::vector<DbaseField> fields = {{"tabeles", DbaseField::Number, 6}};
+  for (int day = 1; day <= 31; ++day)
+    fields.push_back({"N" + QString::number(day), DbaseField::Number, 3});
+  fields.push_back({"nakts_st", DbaseField::Number, 3});
+  fields.push_back({"virsst", DbaseField::Number, 3});
+  DbaseTable table(fields);
+  std::vector<QVariant> record = {FirstTabNumber()};
+  for (int day = 1; day <= 31; ++day) record.emplace_back(38);
+  record.emplace_back(2);
+  record.emplace_back(1);
+  for (int at = 0; at < records; ++at) table.AddRecord(record);
+  return table.Bytes(OpenMonth());
 }
 
 void ReadDocument() {
@@ -275,6 +361,23 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
               return PhonePhoto({8000, 6000});
             },
             PrintLetterhead}},
+          // The time sheets' dearest files within their bounds, and past them.
+          {"csv-header-days",
+           {[] { return "Tabeles nr;" + QByteArray("1;").repeated(30 << 20); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-header-cells",
+           {[] { return QByteArray("x;").repeated(30 << 20); },
+            [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-widest", {WidestCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-padded", {PaddedCsv, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-utf16",
+           {[] { return Utf16Csv(false); }, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"csv-utf16-one-line",
+           {[] { return Utf16Csv(true); }, [] { ImportCsvTimeSheetFile(OpenMonth()); }}},
+          {"dbf-no-night-hours",
+           {[] { return DbaseWithout("nakts_st"); }, ImportDbaseTimeSheetFile}},
+          {"dbf-records-100000", {[] { return RepeatedDbase(100'000); }, ImportDbaseTimeSheetFile}},
+          {"dbf-records-100001", {[] { return RepeatedDbase(100'001); }, ImportDbaseTimeSheetFile}},
       };
   return kinds;
 }

@@ -16,6 +16,13 @@ namespace meldrux {
 // "booklets-one-line": a tax-booklet file of one line of 60 MB.
 // "booklets-too-large": a tax-booklet file of one line of 300 MB.
 // "certificates-one-line": a sick-leave certificate file of one line of 60 MB.
+// "csv-header-days" and "csv-header-cells": a CSV time sheet of one line of 60 MB, "1;" or "x;"
+//   repeated. "csv-widest": one whose header is 16,384 cells, those before the tab number 1,000
+//   letters each, and the first employee's lines as wide to 64 MB. "csv-padded": 100,000 of his
+//   lines of 640 bytes. "csv-utf16": his lines in UTF-16 to 64 MB, each with a name of 300 letters
+//   of three bytes in UTF-8; "csv-utf16-one-line": the header and one line of such letters.
+//   "dbf-no-night-hours": a dBASE time sheet of every employee without
+//   `nakts_st`. "dbf-records-100000" and "dbf-records-100001": his record that many times.
 QStringList BenchIncomingKinds();
 
 // Writes the file of that kind, of the open company's employees; false for a kind there is none of.

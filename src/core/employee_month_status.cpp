@@ -137,6 +137,20 @@ QString ClosedPayStays(const QString& employee_name, QDate month) {
       .arg(employee_name.trimmed(), MonthCaption(month));
 }
 
+QString ClosedPayStays(const QStringList& employee_names, QDate month) {
+  if (employee_names.size() == 1) return ClosedPayStays(employee_names.front(), month);
+  constexpr int kNamed = 20;
+  QStringList lines;
+  for (const QString& name : employee_names.mid(0, kNamed)) lines << name.trimmed();
+  if (employee_names.size() > kNamed) {
+    lines << QString("… un vēl %1.").arg(employee_names.size() - kNamed);
+  }
+  return QString(
+             "Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, un šīs izmaiņas "
+             "tajā neparādīsies:\n%2")
+      .arg(MonthCaption(month), lines.join('\n'));
+}
+
 QString ClosedPaySaveForNextMonth(const QString& employee_name, QDate month) {
   return QString(
              "%1 alga par %2 jau ir noslēgta, un šo ierakstu tajā vairs neizmaksās. Vai "

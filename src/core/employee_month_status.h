@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 
 #include "core/calculation_state.h"
 #include "platform/host/error.h"
@@ -49,6 +50,9 @@ CalculationStatus HoldEmployeeForEntry(int iskadri);
 inline bool PayClosed(CalculationStatus employee) { return employee == CalculationStatus::Closed; }
 // Told when a change that touches his pay is saved all the same: his closed pay stays as it is.
 QString ClosedPayStays(const QString& employee_name, QDate month);
+// The same told once of many, where one save touches them all (an import): the first twenty named,
+// and how many more.
+QString ClosedPayStays(const QStringList& employee_names, QDate month);
 // Asked before a payment or a deduction for him is saved: into the next month, or not at all.
 QString ClosedPaySaveForNextMonth(const QString& employee_name, QDate month);
 

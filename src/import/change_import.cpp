@@ -1,8 +1,11 @@
 #include "import/change_import.h"
 
+#include <set>
+
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
+#include "core/month_hold.h"
 #include "core/months.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
@@ -10,6 +13,8 @@
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
+#include "platform/formats/text.h"
+#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
@@ -141,6 +146,14 @@ int ChangesOf(const SheetRecord& record) {
   return changes;
 }
 
+// Those whom the run passed over, in one box: the first twenty named, and how many more.
+QString Named(const QStringList& names) {
+  constexpr int kNamed = 20;
+  QStringList lines = names.mid(0, kNamed);
+  if (names.size() > kNamed) lines << QString("… un vēl %1.").arg(names.size() - kNamed);
+  return lines.join('\n');
+}
+
 }  // namespace
 
 void ImportChanges() {
@@ -153,41 +166,91 @@ void ImportChanges() {
                            .progress = false,
                            .writes = ChangesOf,
                            .most_writes = 20000,
-                           .writes_what = "izmaiņu"};
-  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
-    const QString tab_text = record.Text(kTabNumber);
-    const Row employee =
-        Db().SelectOne("SELECT ISN FROM N_KADRI WHERE TAB_NR = :TAB_NR ORDER BY ISN",
-                       {{"TAB_NR", record.Integer(kTabNumber)}});
-    if (!employee) {
-      run.Note(import.title + ": Darbinieks ar tab.nr. " + tab_text + " nav atrasts!!!");
-      run.LeftOut();
-      return;
-    }
-    for (const Change& change : kChanges) {
-      const QString from_text = record.Text(change.from).trimmed();
-      const QString to_text = record.Text(change.from + 1).trimmed();
-      if (from_text.isEmpty() || to_text.isEmpty()) continue;
-      const QDate from = record.Date(change.from);
-      const QDate to = record.Date(change.from + 1);
-      const int key = employee.Int("ISN");
-      bool written = false;
-      try {
-        written = run.Write([&] {
-          if (MonthStart(from) >= OpenMonth()) {
-            SaveAsEntered(change, key, from, to);
-          } else {
-            InsertAsItStands(change, key, from, to);
-          }
-        });
-      } catch (const FieldError&) {
-        run.LeftOut();  // What the form would not save, a period that ends before it starts say.
+                           .writes_what = "izmaiņu",
+                           .entered_for = OpenMonth()};
+  const QDate month = import.entered_for;
+  QStringList closed_pay;  // Saved all the same; their closed pay is not recalculated.
+  std::set<int> closed_pay_keys;
+  QStringList being_calculated;
+  int records = 0;
+  QString last_tab_number;
+  const auto tell_closed_pay = [&] {
+    if (!closed_pay.isEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
+  };
+  try {
+    ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+      ++records;
+      const QString tab_text = record.Text(kTabNumber);
+      last_tab_number = tab_text.trimmed();
+      const Row employee = Db().SelectOne(
+          "SELECT ISN, UZVARDS, VARDS FROM N_KADRI WHERE TAB_NR = :TAB_NR ORDER BY ISN",
+          {{"TAB_NR", record.Integer(kTabNumber)}});
+      if (!employee) {
+        run.Note(import.title + ": Darbinieks ar tab.nr. " + tab_text + " nav atrasts!!!");
+        run.LeftOut();
+        return;
       }
-      if (!written) continue;
-      run.Note(QString("%1: %2: tab.nr.: %3; Datums no: %4; Datums lidz: %5")
-                   .arg(import.title, Phrase(change), tab_text, from_text, to_text));
-    }
-  });
+      const int key = employee.Int("ISN");
+      const QString name =
+          employee.Text("UZVARDS").trimmed() + " " + employee.Text("VARDS").trimmed();
+      bool held = false;
+      for (const Change& change : kChanges) {
+        const QString from_text = record.Text(change.from).trimmed();
+        const QString to_text = record.Text(change.from + 1).trimmed();
+        if (from_text.isEmpty() || to_text.isEmpty()) continue;
+        const QDate from = record.Date(change.from);
+        const QDate to = record.Date(change.from + 1);
+        // Before his first change is written: another user's run that has him in hand is waited
+        // out, or he is passed over and named at the end.
+        if (!held) {
+          try {
+            if (PayClosed(HoldEmployeeForEntry(key)) && closed_pay_keys.insert(key).second) {
+              closed_pay << name;
+            }
+          } catch (const EmployeeBeingCalculated&) {
+            being_calculated << name + " (tab.nr. " + ShownValue(tab_text.trimmed()) + ")";
+            run.LeftOut(ChangesOf(record));
+            return;
+          }
+          held = true;
+        }
+        bool written = false;
+        try {
+          written = run.Write([&] {
+            if (MonthStart(from) >= month) {
+              SaveAsEntered(change, key, from, to);
+            } else {
+              InsertAsItStands(change, key, from, to);
+            }
+          });
+        } catch (const FieldError&) {
+          run.LeftOut();  // What the form would not save, a period that ends before it starts say.
+        }
+        if (!written) continue;
+        run.Note(QString("%1: %2: tab.nr.: %3; Datums no: %4; Datums lidz: %5")
+                     .arg(import.title, Phrase(change), tab_text, from_text, to_text));
+      }
+    });
+  } catch (const MonthClosedForEntry&) {
+    // The rows before were committed before the closing took the month, and it counted them.
+    tell_closed_pay();
+    if (records == 0) throw;
+    const QDate open_month = Db().SelectOne("SELECT MEN_S FROM N_PRM").Date("MEN_S");
+    Db().Commit();
+    throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Pirmo %2 rindu izmaiņas (līdz "
+                        "tab.nr. %3) tika saglabātas pirms tam, pārējās netika saglabātas. Tās var "
+                        "ievadīt tagad atvērtajā mēnesī %4.")
+                    .arg(MonthCaption(month))
+                    .arg(records)
+                    .arg(ShownValue(last_tab_number), MonthCaption(open_month)));
+  }
+  tell_closed_pay();
+  if (!being_calculated.isEmpty()) {
+    ShowWarning(
+        "Šos darbiniekus pašlaik aprēķina cits lietotājs, tāpēc viņu izmaiņas netika saglabātas. "
+        "Tās var ievadīt, kad aprēķins būs beidzies:\n" +
+        Named(being_calculated));
+  }
 }
 
 }  // namespace meldrux

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/data_module.h"
 #include "import/booklet_import.h"
 #include "import/import_frame.h"
 #include "import/sick_leave_import.h"
@@ -96,20 +97,24 @@ bool WholeOrNothing(const std::function<void()>& import) {
 
 }  // namespace
 
+// A time sheet is for the month open when the user chose it: refused once another user has closed
+// that month meanwhile.
 void ImportDbaseTimeSheetFile() {
+  const QDate started_in = OpenMonth();
   const QString path = ChooseImportFile(kDbaseFolder, OpenFilter::Dbf);
   if (path.isEmpty()) return;
-  const DbaseImportResult result = ImportDbaseTimeSheets(path, ReadImportFile(path));
+  const DbaseImportResult result = ImportDbaseTimeSheets(path, ReadImportFile(path), started_in);
   ShowMessage(result.empty ? "Fails tukšs!!" : kLoaded);
 }
 
 void ImportCsvTimeSheetFile(QDate month) {
   if (!month.isValid()) throw Error("Izvēlieties mēnesi, kura tabeles importēt.");
+  const QDate started_in = OpenMonth();
   const QString path = ChooseImportFile(kCsvFolder, OpenFilter::Csv);
   if (path.isEmpty()) return;
   const QByteArray file = ReadImportFile(path);
   RefusePast(path, file, kMostTimeSheetLines, "rindu", AnyLine);
-  if (WholeOrNothing([&] { ImportCsvTimeSheets(file, month); })) {
+  if (WholeOrNothing([&] { ImportCsvTimeSheets(file, month, started_in); })) {
     ShowMessage(kLoaded);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "core/audit.h"
 #include "core/employee_month_status.h"
+#include "core/month_hold.h"
 #include "core/rights.h"
 #include "platform/db/database.h"
 #include "platform/host/error.h"
@@ -76,6 +77,12 @@ void ImportRecords(const SheetImport& import, const QString& path, ImportSheet s
     }
   }
 
+  // A month that another user closed while the file was chosen refuses the run before its start
+  // is logged.
+  if (import.entered_for.isValid()) {
+    Db().Commit();
+    HoldMonthForEntry(import.entered_for);
+  }
   Audit(import, import.title + ": Sāk importu!");
   std::optional<ProgressScope> progress;
   if (import.progress) {
@@ -97,6 +104,7 @@ void ImportRecords(const SheetImport& import, const QString& path, ImportSheet s
         batch.emplace();
         since_commit.start();
         in_batch = 0;
+        if (import.entered_for.isValid()) HoldMonthForEntry(import.entered_for);
       }
       {
         UnitOfWork unit;

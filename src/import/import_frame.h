@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -34,6 +35,11 @@ struct SheetImport {
   std::function<int(const SheetRecord& record)> writes;
   qsizetype most_writes = 0;
   QString writes_what;  // The rows the message names: "… vairāk nekā 250000 izmaksu rindu".
+  // For an import that writes employees' months: the open month as the program showed it when the
+  // import started. Each transaction of records holds the month first (see HoldMonthForEntry), so
+  // that once another user has closed it the run stops there with MonthClosedForEntry, and what it
+  // committed before, which that closing counted, stays.
+  QDate entered_for;
 };
 
 // What the rows of a run report.

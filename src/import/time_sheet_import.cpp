@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -10,15 +12,16 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
+#include "core/month_hold.h"
 #include "core/worktime/employee_work_time.h"
 #include "core/worktime/rebuild_timesheets.h"
-#include "import/row_lock.h"
 #include "platform/db/database.h"
 #include "platform/formats/dbase.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
 #include "platform/formats/text_file.h"
 #include "platform/host/progress.h"
+#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
@@ -34,10 +37,35 @@ DayString DayStringOf(const Row& row, const char* column) {
   return DayString(row.Value(column).toString());
 }
 
+QString NameOf(int employee) {
+  const Row card =
+      Db().SelectOne("SELECT uzvards, vards FROM n_kadri WHERE isn = :isn", {{"isn", employee}});
+  return card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed();
+}
+
+// First in the run's one transaction, before anything is written: the open month held, so that a
+// closing either came before, and the file is refused whole in the hold's words, or waits until
+// the run has ended.
+void HoldMonthOfFile(QDate started_in) {
+  try {
+    HoldMonthForEntry(started_in.isValid() ? started_in : OpenMonth());
+  } catch (const DbError&) {
+    throw;
+  } catch (const Error& refused) {
+    throw FileRefused(refused.Message());
+  }
+}
+
+// Tells once of everyone whose closed pay the run has not recalculated.
+void TellClosedPay(const TimeSheetWriter& writer) {
+  if (!writer.ClosedPay().isEmpty()) {
+    ShowWarning(ClosedPayStays(writer.ClosedPay(), writer.Month()));
+  }
+}
+
 // The day code that the employee's own absence or trip gives a date; None when nothing covers it.
-DayCode AbsenceCodeOn(const Rows& absences, QDate date) {
-  for (const Row& absence : absences) {
-    const MarkedDays marks = MarkedDays::Of(absence);
+DayCode AbsenceCodeOn(const std::vector<MarkedDays>& absences, QDate date) {
+  for (const MarkedDays& marks : absences) {
     if (marks.period.from <= date && date <= marks.period.to) return marks.CodeOn(date);
   }
   return DayCode::None;
@@ -74,7 +102,9 @@ TimeSheetWriter::TimeSheetWriter(QDate month) : month_(WholeMonth(month)) {
        {"first", month_.from},
        {"last", month_.to}});
   for (const Row& absence : absences) {
-    if (!IsOnlyRequested(absence)) absences_[absence.Int("ISKADRI")].push_back(absence);
+    if (!IsOnlyRequested(absence)) {
+      absences_[absence.Int("ISKADRI")].push_back(MarkedDays::Of(absence));
+    }
   }
 }
 
@@ -88,8 +118,8 @@ DayString TimeSheetWriter::Existing(int employee) const {
   return found == existing_.end() ? DayString() : found->second;
 }
 
-const Rows& TimeSheetWriter::AbsencesOf(int employee) const {
-  static const Rows kNone;
+const std::vector<MarkedDays>& TimeSheetWriter::AbsencesOf(int employee) const {
+  static const std::vector<MarkedDays> kNone;
   const auto found = absences_.find(employee);
   return found == absences_.end() ? kNone : found->second;
 }
@@ -114,6 +144,14 @@ void TimeSheetWriter::Store(const Given& given) {
   const int employee = given.employee;
   const TimeSheet& sheet = given.sheet;
   const SheetHours& hours = given.hours;
+  // Before his sheet is taken out: another user's run that has him in hand is waited out, and two
+  // imports of one file at once must not both find none and each enter one.
+  CalculationStatus status = CalculationStatus::NotCalculated;
+  try {
+    status = HoldEmployeeForEntry(employee);
+  } catch (const EmployeeBeingCalculated& busy) {
+    throw FileRefused(NameOf(employee) + ": " + busy.Message());
+  }
   if (MonthIsClosed()) {
     Db().Execute(
         "UPDATE a_arc SET tabele = :days, minutes = :minutes "
@@ -124,9 +162,7 @@ void TimeSheetWriter::Store(const Given& given) {
          {"archive", archive_month_}});
     return;
   }
-  // Before his sheet is taken out: two imports of one file at once must not both find none and
-  // each enter one.
-  HoldEmployee(employee);
+  if (PayClosed(status)) closed_pay_ << NameOf(employee);
   Db().Execute("DELETE FROM a_izm WHERE iskadri = :employee AND isim = :kind AND datums = :month",
                {{"employee", employee}, {"kind", EventKind::TimeSheet}, {"month", month_.from}});
   EmployeeWorkTime work_time(calendar_, employee);
@@ -171,6 +207,13 @@ SheetDay CsvDayCell(QString cell) {
   cell.remove(QChar(0xA0));
   cell = std::move(cell).trimmed().toUpper();
   if (cell.isEmpty()) return {DayCode::NotEmployed};
+  // Hours alone, as most days hold, are read without the patterns: a file may hold three million
+  // days.
+  if (cell.size() <= 2 &&
+      std::ranges::all_of(cell, [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    const int whole = cell.toInt();
+    return {whole <= kHoursInDay ? WorkCode(whole) : DayCode::DayOff};
+  }
   if (const auto letters = kLetters.find(cell); letters != kLetters.end()) return {letters->second};
   // A day holds at most a day's hours, and an hour at most 59 minutes more; a number too large
   // for a whole number holds more.
@@ -228,12 +271,22 @@ std::optional<double> CellNumber(const QString& cell) {
 
 double HourCell(const QString& cell) { return CellNumber(cell).value_or(0); }
 
-// The day columns run from the one headed "1" to the first that is empty or holds no number.
-CsvColumns ReadCsvHeader(const ForeignLine& line) {
+// The most cells that the header is read for: as many as a row of a spreadsheet has, from which
+// such a file is saved, where a real one has some forty. Past them a header that has not ended is
+// refused at once, whatever its length: each cell is made text and a number.
+constexpr int kMostHeaderCells = 16384;
+
+// The day columns run from the one headed "1" to the first that is empty or holds no number. A
+// header of more days than `days`, those of the month, is refused at its first day past them.
+CsvColumns ReadCsvHeader(const ForeignLine& line, int days) {
   CsvColumns columns;
   int count = 0;
   ForEachCsvCell(line.Bytes(), [&](int c, QByteArrayView bytes) {
     count = c + 1;
+    if (count > kMostHeaderCells) {
+      throw FileRefused(
+          QString("Faila pirmajā rindā ir vairāk nekā %1 šūnu.").arg(kMostHeaderCells));
+    }
     const QString cell = line.Value(bytes);
     // Lower case is never the shorter.
     if (cell.size() <= 10 && cell.toLower() == "tabeles nr") {
@@ -243,6 +296,9 @@ CsvColumns ReadCsvHeader(const ForeignLine& line) {
     } else if (columns.first_day >= 0 && CellNumber(cell).value_or(0) == 0) {
       columns.last_day = c - 1;
       return false;
+    }
+    if (columns.first_day >= 0 && c - columns.first_day + 1 > days) {
+      throw FileRefused(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(days));
     }
     return true;
   });
@@ -269,7 +325,7 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
   const QStringList cells = CsvCells(line, columns.first_day, columns.last_day + 3);
 
   const DayString existing = writer.Existing(employee);
-  const Rows& absences = writer.AbsencesOf(employee);
+  const std::vector<MarkedDays>& absences = writer.AbsencesOf(employee);
   TimeSheet sheet;
   for (int c = columns.first_day; c <= columns.last_day; ++c) {
     const int day = c - columns.first_day + 1;
@@ -306,32 +362,39 @@ void ImportCsvLine(const ForeignLine& line, const CsvColumns& columns, TimeSheet
 
 }  // namespace
 
-void ImportCsvTimeSheets(const QByteArray& file, QDate month) {
+void ImportCsvTimeSheets(const QByteArray& file, QDate month, QDate started_in) {
+  const int days = WholeMonth(month).Days();
+  Db().Commit();
   UnitOfWork work;
   std::optional<TimeSheetWriter> writer;
   CsvColumns columns;
   ForeignText(file).ForEachLine([&](const ForeignLine& line) {
     if (writer) return ImportCsvLine(line, columns, *writer);
+    // A header past the bounds is refused before the month is held.
+    columns = ReadCsvHeader(line, days);
+    HoldMonthOfFile(started_in);
     writer.emplace(month);
-    columns = ReadCsvHeader(line);
-    if (columns.last_day - columns.first_day + 1 > writer->Days()) {
-      throw Error(QString("Failā ir vairāk dienu nekā mēnesī (%1).").arg(writer->Days()));
-    }
   });
   if (!writer) return;
   writer->Flush();
   work.Commit();
   RereadCalculationRows();
+  TellClosedPay(*writer);
 }
 
 namespace {
 
 constexpr int kMostDaysInMonth = 31;
 
-// A record's field as a whole number; a text that is none gives `otherwise`.
+// A record's field as a whole number; a text that is none, or a number past any whole one, gives
+// `otherwise`. A field holds a whole number as it stands nearly always, read at once: the full
+// reading of a number costs a microsecond or two, and a table may hold twenty million fields.
 int WholeNumber(const QString& text, int otherwise = 0) {
+  bool whole = false;
+  if (const int number = text.toInt(&whole); whole) return number;
   const auto number = ParseNumber(text.trimmed());
-  return number ? qRound(*number) : otherwise;
+  if (!number || std::abs(*number) >= double(std::numeric_limits<int>::max())) return otherwise;
+  return qRound(*number);
 }
 
 // In the order of the first field, as the file's own program lists them.
@@ -357,41 +420,58 @@ std::vector<int> RecordOrder(const DbaseRecords& table) {
 
 }  // namespace
 
-DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file) {
+DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file,
+                                        QDate started_in) {
+  const QDate month = started_in.isValid() ? started_in : OpenMonth();
   // The first field orders the records; the others are those read.
-  DbaseFieldChoice fields{.first = true, .names = {"tabeles", "nakts_st", "virsst"}};
+  const QStringList read = {"tabeles", "nakts_st", "virsst"};
+  DbaseFieldChoice fields{.first = true, .names = read};
   for (int day = 1; day <= kMostDaysInMonth; ++day) fields.names << "N" + QString::number(day);
   const DbaseRecords table = DbaseRecords::Parse(path, file, fields);
   if (table.RecordCount() == 0) return {.empty = true};
-  const QString started = "Tabeles imports no .DBF faila: Sāk importu!";
-  WriteAuditLog({.action = "Imports", .table = "A_IZM", .note = started});
+  // Every record needs them: a table without one is no time sheet, and its import never starts.
+  for (const QString& field : read) table.RequireField(field);
 
   DbaseImportResult result;
-  ProgressScope progress;
+  Db().Commit();
   UnitOfWork work;
-  TimeSheetWriter writer(OpenMonth());
+  HoldMonthOfFile(month);
+  // Logged with what it writes: a run refused writes nothing, not even its start.
+  const QString started = "Tabeles imports no .DBF faila: Sāk importu!";
+  WriteAuditLog({.action = "Imports", .table = "A_IZM", .note = started});
+  std::optional<ProgressScope> progress(std::in_place);
+  TimeSheetWriter writer(month);
   std::vector<int> order = RecordOrder(table);
   // A heading copied into the table as its first record is no employee.
   bool is_number = false;
   table.Text(order.front(), "tabeles").trimmed().toInt(&is_number);
   if (!is_number) order.erase(order.begin());
 
+  // Each field is looked up once, not in every record: a table may hold a million of them.
+  const int tab_field = table.FieldIndex("tabeles");
+  const int night_field = table.FieldIndex("nakts_st");
+  const int overtime_field = table.FieldIndex("virsst");
+  std::vector<int> day_fields;
+  for (int day = 1; day <= writer.Days(); ++day) {
+    day_fields.push_back(table.FieldIndex("N" + QString::number(day)));
+  }
+
   ProcessForm_ShowProgress(static_cast<int>(order.size()));
   msg(started);
   for (const int record : order) {
-    const QString tab_number = table.Text(record, "tabeles");
+    const QString tab_number = table.Text(record, tab_field);
     msg("Tabeles numurs: " + tab_number);
-    const int employee = writer.EmployeeOf(tab_number.trimmed().toInt(&is_number));
+    const int employee = writer.EmployeeOf(tab_number.toInt(&is_number));
     if (is_number && employee != 0) {
       TimeSheet sheet;
       for (int day = 1; day <= writer.Days(); ++day) {
-        const QString field = "N" + QString::number(day);
-        const int code = table.HasField(field) ? WholeNumber(table.Text(record, field)) : 0;
+        const int field = day_fields[day - 1];
+        const int code = field >= 0 ? WholeNumber(table.Text(record, field)) : 0;
         sheet.days.SetCode(day, IsKnownDayCode(code) ? DayCode{code} : DayCode::DayOff);
       }
       writer.Write(employee, sheet,
-                   {.night = double(WholeNumber(table.Text(record, "nakts_st"))),
-                    .overtime = double(WholeNumber(table.Text(record, "virsst")))});
+                   {.night = double(WholeNumber(table.Text(record, night_field))),
+                    .overtime = double(WholeNumber(table.Text(record, overtime_field)))});
       ++result.written;
     }
     ProcessForm_StepBy(1);
@@ -399,6 +479,8 @@ DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& f
   writer.Flush();
   work.Commit();
   RereadCalculationRows();
+  progress.reset();
+  TellClosedPay(writer);
   return result;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QStringList>
 #include <map>
 #include <vector>
 
+#include "core/worktime/rebuild_timesheets.h"
 #include "core/worktime/work_calendar.h"
 #include "platform/db/record.h"
 #include "platform/host/error.h"
@@ -21,7 +23,8 @@ struct SheetHours {
   bool holidays_given = false;
 };
 
-// One run's reading of the month, and its writes. Nothing here commits.
+// One run's reading of the month, and its writes. Nothing here commits. Made with the open month
+// held (see HoldMonthForEntry), so that what it reads of the month is as it stays until the commit.
 //
 // A sheet given is kept until `Flush`, and each employee's is written then once: a file that gives
 // one employee on many lines would otherwise take out and enter his sheet again for each, every
@@ -39,13 +42,18 @@ class TimeSheetWriter {
   int EmployeeOf(int tab_number) const;
   // His day string of the month as it stands, with what this run has written; empty when none.
   DayString Existing(int employee) const;
-  // His absences and trips that take days of the month, those only asked for over the web left out.
-  const Rows& AbsencesOf(int employee) const;
+  // The days that his absences and trips of the month take, those only asked for over the web left
+  // out; read once a run, not at every day of every line.
+  const std::vector<MarkedDays>& AbsencesOf(int employee) const;
 
   // His sheet of the month is to be this one; a later one for him takes its place.
   void Write(int employee, const TimeSheet& sheet, const SheetHours& hours);
-  // Writes the sheets given, each employee's once, in the order he first came.
+  // Writes the sheets given, each employee's once, in the order he first came, each after his row
+  // is held (see HoldEmployeeForEntry).
   void Flush();
+  // Those whose pay of the open month was closed when their sheet was written: it is not
+  // calculated again, and the user is to be told.
+  const QStringList& ClosedPay() const { return closed_pay_; }
 
  private:
   struct Given {
@@ -60,9 +68,10 @@ class TimeSheetWriter {
   WorkCalendar calendar_;
   std::map<int, int> employees_;  // by tab number
   std::map<int, DayString> existing_;
-  std::map<int, Rows> absences_;
+  std::map<int, std::vector<MarkedDays>> absences_;
   std::vector<Given> given_;
   std::map<int, size_t> given_at_;  // by employee, into `given_`
+  QStringList closed_pay_;
 };
 
 // A file the import cannot take; its message says why.
@@ -76,8 +85,11 @@ class FileRefused : public Error {
 SheetDay CsvDayCell(QString cell);
 
 // A semicolon-separated file, a line an employee and a column a day, for `month` (open or closed).
-// One transaction: all of it, or nothing when it throws.
-void ImportCsvTimeSheets(const QByteArray& file, QDate month);
+// One transaction: all of it, or nothing when it throws. `started_in` is the open month as the
+// program showed it when the file was chosen (by default, as it shows it now): once another user
+// has closed that month the file is refused whole, as it is when a header cell is past the bounds.
+// Those whose closed pay stays as it was are told of in one box.
+void ImportCsvTimeSheets(const QByteArray& file, QDate month, QDate started_in = {});
 
 struct DbaseImportResult {
   bool empty = false;  // "Fails tukšs!!"
@@ -85,8 +97,10 @@ struct DbaseImportResult {
 };
 
 // A dBASE table of the open month, a record an employee: `tabeles`, N1, N2 ... in day codes,
-// `nakts_st` and `virsst`, read from `file`, the bytes of the file at `path`. The start is logged
-// and committed first; the rest is one transaction.
-DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file);
+// `nakts_st` and `virsst`, read from `file`, the bytes of the file at `path`. A table without one
+// of those three is refused before anything is written. One transaction, its start's audit row with
+// it, refused whole as above once the open month is no longer `started_in`.
+DbaseImportResult ImportDbaseTimeSheets(const QString& path, const QByteArray& file,
+                                        QDate started_in = {});
 
 }  // namespace meldrux

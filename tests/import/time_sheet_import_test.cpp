@@ -100,11 +100,13 @@ TEST_F(TimeSheetImport, MarksHolidaysAndTheRegistersEventsAsTheRegisterDoes) {
   EXPECT_EQ(Codes(Sheet(), "TXT1", 18), "38,38,38,4,68,2,2,2,2,2,2,2,2,2,2,3,38,68");
 }
 
-TEST_F(TimeSheetImport, FindsItsCellsAmongAHundredThousandOthers) {
+// A header as wide as a spreadsheet's row, and lines of a hundred thousand cells more.
+TEST_F(TimeSheetImport, FindsItsCellsAmongManyOthers) {
+  const QByteArray before(16384 - 8, ';');
   const QByteArray many(100000, ';');
-  const QByteArray file = "Vārds" + many + "Tabeles nr;1;2;3;Sv;Virs;Nakts" + many + "x\r\n" +
+  const QByteArray file = "Vārds" + before + "Tabeles nr;1;2;3;Sv;Virs;Nakts\r\n" +
                           "Ilze\r\n" +  // ends before its tab number
-                          "Anna" + many + "17;8;AT;;1;2;3" + many + "\r\n";
+                          "Anna" + before + "17;8;AT;;1;2;3" + many + "\r\n";
   ImportCsvTimeSheets(file, Mar(1));
   const Row sheet = Sheet();
   EXPECT_EQ(Codes(sheet), "38,4,1");
@@ -149,8 +151,34 @@ TEST_F(TimeSheetImport, InAClosedMonthChangesOnlyTheArchivedDays) {
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
 }
 
-TEST_F(TimeSheetImport, RefusesAHeaderWithoutDaysAndWritesNothing) {
-  EXPECT_THROW(ImportCsvTimeSheets("Tabeles nr;Vārds;Pirmā\r\n17;Anna;8\r\n", Mar(1)), FileRefused);
+// A header is refused at its first cell past the bounds, however long the line goes on.
+TEST_F(TimeSheetImport, RefusesAHeaderPastItsBoundsAndWritesNothing) {
+  QByteArray days = "Tabeles nr";
+  for (int day = 1; day <= 30; ++day) days += ";" + QByteArray::number(day);
+  struct {
+    const char* what;
+    QByteArray header;
+    QDate month;
+    const char* refusal;
+  } cases[] = {
+      {"no days", "Tabeles nr;Vārds;Pirmā", Mar(1),
+       "Faila pirmajā rindā nav dienu kolonnu: nav šūnas \"1\"."},
+      {"31 days in April", days + ";31;Sv", QDate(2024, 4, 1),
+       "Failā ir vairāk dienu nekā mēnesī (30)."},
+      {"a million days", "Tabeles nr" + QByteArray(";1").repeated(1'000'000), Mar(1),
+       "Failā ir vairāk dienu nekā mēnesī (31)."},
+      {"a million cells before the days", QByteArray(1'000'000, ';') + "Tabeles nr;1", Mar(1),
+       "Faila pirmajā rindā ir vairāk nekā 16384 šūnu."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      ImportCsvTimeSheets(c.header + "\r\n17;8;8\r\n", c.month);
+      ADD_FAILURE();
+    } catch (const FileRefused& refusal) {
+      EXPECT_EQ(refusal.Message().toStdString(), c.refusal);
+    }
+  }
   EXPECT_THROW(ImportCsvTimeSheets("Tabeles nr;1;2\r\nx;8;8\r\n", Mar(1)), Error);
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
 }
@@ -240,14 +268,28 @@ TEST_F(TimeSheetImport, AnEmployeeGivenOnManyLinesKeepsTheLastOnesSheet) {
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 2);
 }
 
-TEST_F(TimeSheetImport, ADbaseTableWithoutAFieldItNeedsLeavesOnlyTheStartLogged) {
+// Every record needs the three, so a table without one of them is no time sheet and its import
+// never starts: not even its start is logged.
+TEST_F(TimeSheetImport, ADbaseTableWithoutAFieldItNeedsIsRefusedBeforeItStarts) {
   using F = DbaseField;
-  const QByteArray file = DbaseSheet(
-      {{"tabeles", F::Number, 5}, {"N1", F::Number, 3}, {"nakts_st", F::Number, 3}}, {17, 38, 0});
-  EXPECT_THROW(ImportDbaseTimeSheets("tabele.dbf", file), Error);
-  EXPECT_FALSE(IsOperationRunning());
+  for (const char* missing : {"tabeles", "nakts_st", "virsst"}) {
+    SCOPED_TRACE(missing);
+    std::vector<DbaseField> fields;
+    for (const char* name : {"tabeles", "nakts_st", "virsst"}) {
+      if (QString(name) != missing) fields.push_back({name, F::Number, 5});
+    }
+    fields.push_back({"N1", F::Number, 3});
+    const QByteArray file = DbaseSheet(fields, {17, 1, 38});
+    try {
+      ImportDbaseTimeSheets("tabele.dbf", file);
+      ADD_FAILURE();
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Message(), QString("dBASE tabulā tabele.dbf nav lauka \"%1\".").arg(missing));
+    }
+    EXPECT_FALSE(IsOperationRunning());
+  }
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 0);
-  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 1);
+  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports'"), 0);
   const DbaseTable none({{"tabeles", F::Number, 5}});
   EXPECT_TRUE(ImportDbaseTimeSheets("tabele.dbf", none.Bytes(Mar(1))).empty);
 }

@@ -1,6 +1,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "core/data_module.h"
 #include "import/sick_leave_import.h"
@@ -118,14 +121,26 @@ TEST_F(ImportsAtOnce, OfOneSickLeaveFileEnterEachSheetOnce) {
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
 }
 
-// She had no time sheet of the month: the second run found none to take out, and each entered its
-// own.
+// She had no time sheet of the month, and both runs would find none to take out: the second waits
+// for the month, which the first holds until it ends, and then takes out the first's sheet.
 TEST_F(ImportsAtOnce, OfOneTimeSheetFileEnterOneSheetOfTheMonth) {
   const QByteArray file = QString("Tabeles nr;1;2;3\r\n%1;8;BR;BR\r\n")
                               .arg(RowOf("N_KADRI", anna).Int("TAB_NR"))
                               .toUtf8();
-  EXPECT_EQ(SecondRunRefused([&] { ImportCsvTimeSheets(file, OpenMonth()); }),
-            "Šo ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.");
+  Database first_program;
+  first_program.Connect(PayrollAddress(database_path));
+  std::optional<UnitOfWork> first(std::in_place, first_program);
+  {
+    const Seam<Database> as_first(first_program);
+    ImportCsvTimeSheets(file, OpenMonth());
+  }
+  std::thread ends([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first->Commit();
+    first.reset();
+  });
+  ImportCsvTimeSheets(file, OpenMonth());
+  ends.join();
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
 }
 

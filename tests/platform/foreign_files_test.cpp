@@ -12,14 +12,19 @@ namespace {
 TEST(ForeignText, TellsItsEncodingAndItsLineEnds) {
   const QString text = "Tabeles nr;Vārds\r\n17;Ņina\r18;Čaks\n";
   const QStringList expected = {"Tabeles nr;Vārds", "17;Ņina", "18;Čaks"};
-  QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  const auto marked = [](QStringConverter::Encoding encoding, const QString& text) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return QByteArray(encoder(text));
+  };
   const struct {
     const char* as;
     QByteArray bytes;
   } cases[] = {
       {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8()},
       {"UTF-8 without one", text.toUtf8()},
-      {"UTF-16 with a mark", utf16(text)},
+      {"UTF-16 with a mark", marked(QStringConverter::Utf16LE, text)},
+      {"UTF-16, its high byte first", marked(QStringConverter::Utf16BE, text)},
+      {"UTF-32", marked(QStringConverter::Utf32LE, text)},
       {"Windows-1257", ToWindows1257(text)},
   };
   for (const auto& c : cases) {
@@ -28,6 +33,13 @@ TEST(ForeignText, TellsItsEncodingAndItsLineEnds) {
   }
   EXPECT_EQ(ForeignTextLines(""), QStringList());
   EXPECT_EQ(ForeignTextLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
+  // A wide file is made UTF-8 a line at a time, each in pieces: a letter of two units may fall
+  // across two pieces, and bytes short of a unit at the end are a broken letter.
+  const QString long_line = "x" + QString("😀").repeated(600000);
+  EXPECT_EQ(ForeignTextLines(marked(QStringConverter::Utf16LE, "a\n" + long_line + "\r\n\r\n")),
+            QStringList({"a", long_line, ""}));
+  EXPECT_EQ(ForeignTextLines(marked(QStringConverter::Utf16LE, "a\n") + "b"),
+            QStringList({"a", QString(QChar::ReplacementCharacter)}));
 }
 
 TEST(ForeignText, MakesAValueLongerThanAnyGoodOneTextOnlyByItsStart) {
@@ -113,7 +125,7 @@ TEST(DbaseRecords, RefusesWhatIsNoTableNamingTheFile) {
       {"fields wider than the records", too_wide, "Fails t.dbf nav dBASE tabula."},
       {"cut short", cut_short, "Failu t.dbf nevar nolasīt: tas ir bojāts."},
       {"too many records", too_many,
-       "Failu t.dbf nevar nolasīt: tajā ir vairāk nekā 1000000 ierakstu."},
+       "Failu t.dbf nevar nolasīt: tajā ir vairāk nekā 100000 ierakstu."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

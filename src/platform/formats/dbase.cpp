@@ -172,9 +172,13 @@ int DbaseRecords::FieldIndex(const QString& name) const {
   return -1;
 }
 
+void DbaseRecords::RequireField(const QString& name) const {
+  if (!HasField(name)) throw Error(QString("dBASE tabulā %1 nav lauka \"%2\".").arg(path_, name));
+}
+
 QString DbaseRecords::Text(int record, const QString& field) const {
   const int index = FieldIndex(field);
-  if (index < 0) throw Error(QString("dBASE tabulā %1 nav lauka \"%2\".").arg(path_, field));
+  if (index < 0) RequireField(field);
   return Text(record, index);
 }
 

@@ -45,9 +45,11 @@ class DbaseTable {
   int record_length_ = 1;  // The deletion mark comes first.
 };
 
-// The records a table read may hold: a time sheet has one an employee, and the order of a table of
-// more, each of a few bytes, would take seconds and many times the file's size.
-constexpr qint64 kDbaseRecords = 1'000'000;
+// The records a table read may hold, as many as the lines of a CSV time sheet: a time sheet has one
+// an employee, 10,000 in a large company, and each costs its import a line in the progress window,
+// some 20 µs; a table of 600,000 records took 17 s through the window, and the order of 10 million,
+// each of a few bytes, 15 s and many times the file's size.
+constexpr qint64 kDbaseRecords = 100'000;
 
 // Which fields of a table its reader keeps: the first, whatever its name, and those named, in any
 // letter case. A table may hold two thousand fields; a reader needs a few of them.
@@ -78,6 +80,8 @@ class DbaseRecords {
   // The kept field's place, looked up without regard to letter case; -1 when there is none.
   int FieldIndex(const QString& name) const;
   bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
+  // Throws the Error of Text, naming the file and the field, when the table lacks it.
+  void RequireField(const QString& name) const;
   // Throws an Error naming the file and the field when the table lacks it.
   QString Text(int record, const QString& field) const;
   QString Text(int record, int field) const;

@@ -1,7 +1,6 @@
 #include "platform/formats/text_file.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include "platform/formats/windows1257.h"
 
@@ -41,15 +40,23 @@ bool IsUtf8(QByteArrayView bytes) {
   return true;
 }
 
-// A text of another form than UTF-8, made UTF-8 a piece at a time.
-QByteArray AsUtf8(QByteArrayView bytes, QStringConverter::Encoding encoding) {
-  constexpr qsizetype kPiece = 1 << 20;
-  QStringDecoder decoder(encoding);
-  QByteArray utf8;
-  for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
-    utf8 += QString(decoder(bytes.sliced(at, std::min(kPiece, bytes.size() - at)))).toUtf8();
+// The bytes of a unit of a wide encoding, and whether the most significant comes first.
+struct WideUnits {
+  int size;
+  bool big_endian;
+};
+
+WideUnits UnitsOf(QStringConverter::Encoding encoding) {
+  switch (encoding) {
+    case QStringConverter::Utf16BE:
+      return {2, true};
+    case QStringConverter::Utf32LE:
+      return {4, false};
+    case QStringConverter::Utf32BE:
+      return {4, true};
+    default:
+      return {2, false};
   }
-  return utf8;
 }
 
 }  // namespace
@@ -88,15 +95,63 @@ ForeignText::ForeignText(const QByteArray& bytes) : bytes_(bytes) {
     if (*marked == QStringConverter::Utf8) {
       bytes_ = bytes_.sliced(3);
     } else {
-      recoded_ = AsUtf8(bytes, *marked);
-      bytes_ = recoded_;
+      wide_ = *marked;
+      unit_ = UnitsOf(*marked).size;
+      bytes_ = bytes_.sliced(unit_);  // The mark is as long as a unit.
     }
     return;
   }
   utf8_ = IsUtf8(bytes);
 }
 
+// Each line is made UTF-8 alone, a piece at a time: the whole file made UTF-8 at once would be up
+// to half as long again as its bytes, beside them.
+void ForeignText::ForEachWideLine(const std::function<void(const ForeignLine& line)>& take) const {
+  constexpr qsizetype kPiece = 1 << 20;
+  const bool big_endian = UnitsOf(*wide_).big_endian;
+  const qsizetype units = bytes_.size() / unit_;
+  const auto unit_at = [&](qsizetype unit) {
+    const auto* at = reinterpret_cast<const uchar*>(bytes_.data()) + unit * unit_;
+    quint32 value = 0;
+    for (int byte = 0; byte < unit_; ++byte) {
+      value |= quint32(at[big_endian ? unit_ - 1 - byte : byte]) << (8 * byte);
+    }
+    return value;
+  };
+  const auto is_break = [](quint32 unit) { return unit == '\r' || unit == '\n'; };
+  QByteArray line;
+  for (qsizetype at = 0; at < units || (at == units && bytes_.size() % unit_ != 0);) {
+    qsizetype line_end = at;
+    while (line_end < units && !is_break(unit_at(line_end))) ++line_end;
+    // Bytes past the last whole unit belong to the last line, and are told as a broken letter.
+    const qsizetype from = at * unit_;
+    const qsizetype to = line_end == units ? bytes_.size() : line_end * unit_;
+    QStringDecoder decoder(*wide_);
+    line.clear();
+    // Room for the longest it can be made, so that a long line is not copied as it grows: a page
+    // that it does not fill is never touched.
+    line.reserve((to - from) / 2 * 3 + 3);
+    const qsizetype whole = to - (to - from) % unit_;  // Past the line's last whole unit.
+    for (qsizetype piece = from; piece < whole;) {
+      qsizetype next = std::min(piece + kPiece, whole);
+      // A letter of two units is made UTF-8 whole, in the piece of its second one.
+      if (unit_ == 2 && next < whole && (unit_at(next / unit_ - 1) & 0xFC00) == 0xD800) {
+        next -= unit_;
+      }
+      line += QString(decoder(bytes_.sliced(piece, next - piece))).toUtf8();
+      piece = next;
+    }
+    if (whole < to) line += "\xEF\xBF\xBD";  // A letter broken off at the end of the file.
+    take(ForeignLine(line, true));
+    if (line_end == units) return;
+    at = line_end;
+    if (unit_at(at) == '\r') ++at;
+    if (at < units && unit_at(at) == '\n' && (at == line_end || unit_at(at - 1) == '\r')) ++at;
+  }
+}
+
 void ForeignText::ForEachLine(const std::function<void(const ForeignLine& line)>& take) const {
+  if (wide_) return ForEachWideLine(take);
   const char* const end = bytes_.data() + bytes_.size();
   for (const char* at = bytes_.data(); at < end;) {
     const char* line_end = std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });

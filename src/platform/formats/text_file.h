@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace meldrux {
 
@@ -39,10 +41,11 @@ class ForeignLine {
   bool utf8_;
 };
 
-// Text that another program wrote: UTF-8 or UTF-16 by its byte-order mark, UTF-8 without one when
-// every byte sequence is valid UTF-8, and otherwise Windows-1257, the code page of older files. It
-// is read a line at a time where its bytes lie (a file in UTF-16 is made UTF-8 once), so that a
-// file costs little more than its bytes however its lines fall. The bytes must outlive it.
+// Text that another program wrote: UTF-8, UTF-16 or UTF-32 by its byte-order mark, UTF-8 without
+// one when every byte sequence is valid UTF-8, and otherwise Windows-1257, the code page of older
+// files. It is read a line at a time where its bytes lie (a line of a file in UTF-16 or UTF-32 is
+// made UTF-8 as it is read, and only that line), so that a file costs little more than its bytes
+// however its lines fall. The bytes must outlive it.
 class ForeignText {
  public:
   explicit ForeignText(const QByteArray& bytes);
@@ -51,9 +54,13 @@ class ForeignText {
   void ForEachLine(const std::function<void(const ForeignLine& line)>& take) const;
 
  private:
-  QByteArray recoded_;
+  void ForEachWideLine(const std::function<void(const ForeignLine& line)>& take) const;
+
   QByteArrayView bytes_;
   bool utf8_ = true;
+  // A file in UTF-16 or UTF-32: its encoding, and the bytes of each of its units.
+  std::optional<QStringConverter::Encoding> wide_;
+  int unit_ = 1;
 };
 
 // Its lines as texts.
