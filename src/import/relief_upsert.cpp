@@ -1,7 +1,6 @@
 #include "import/relief_upsert.h"
 
 #include "core/data_module.h"
-#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "events/event_row.h"
 #include "platform/db/database.h"
@@ -62,8 +61,6 @@ void ReliefWriter::Forget(const Key& key) {
 }
 
 void ReliefWriter::Upsert(int employee, const Period& period, const Relief& relief) {
-  // His tax is worked out anew with the relief.
-  SetBackToBeCalculated(employee);
   QString markers;
   for (const auto& [column, value] : relief.markers) {
     markers += column + "=" + value.toString() + ";";

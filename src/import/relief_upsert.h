@@ -25,7 +25,8 @@ struct Relief {
   bool updates_text = false;  // Whether an update writes the text too.
 };
 
-// One run's writing of reliefs. Nothing is committed.
+// One run's writing of reliefs. Nothing is committed, and nobody is set back to be calculated:
+// that is the caller's, once for all of an employee's reliefs.
 //
 // The reliefs of an employee that start on one day and bear the same markers are read once a run
 // and kept, and a dependant's is found among them by its text: looked for in the database each
