@@ -1,5 +1,7 @@
 #include "import/booklet_import.h"
 
+#include <unordered_map>
+
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/month_hold.h"
@@ -114,7 +116,7 @@ class BookletReader {
       employee_ = codes_.FindEmployeeByPersonalCode(code_);
       // Before his reliefs are looked up: two imports of one file at once must not both find
       // none and each enter them; and a run that has claimed him is waited for.
-      if (employee_ > 0) status_ = HoldEmployeeForEntry(employee_);
+      if (employee_ > 0) status_ = Held(employee_);
     }
     if (HoldsElement(line, "numurs_reg")) {
       Given(given_, kNumber, "numurs_reg");
@@ -191,6 +193,14 @@ class BookletReader {
     given |= field;
   }
 
+  // His row is held until the import ends, so his status is his as it was held, or as this import
+  // has made it: a file of his records in turn holds each once.
+  CalculationStatus Held(int employee) {
+    const auto [at, first] = held_.try_emplace(employee);
+    if (first) at->second = HoldEmployeeForEntry(employee);
+    return at->second;
+  }
+
   // What was written for him is to be calculated again, unless his pay of the month is closed,
   // which he is then told of.
   void EndRecord() {
@@ -199,6 +209,7 @@ class BookletReader {
         closed_pay_.Add(employee_);
       } else if (status_ == CalculationStatus::Calculated) {
         SetBackToBeCalculated(employee_);
+        held_[employee_] = CalculationStatus::NotCalculated;
       }
     }
     has_code_ = false;
@@ -257,11 +268,13 @@ class BookletReader {
                  "Algas nodokļu grāmatiņas (personas kods " + Quoted(code_) + ") numurs");
     touched_ = true;
     const Period valid{StateFileDate(from_), StateFileDate(until_.isEmpty() ? kNoEnd : until_)};
+    // One statement: each row version of his card is a page the engine writes.
+    const bool holds_now = valid.Overlaps({OpenMonth(), OpenMonthEnd()});
     Db().Execute(
-        "UPDATE n_kadri SET gr_kods = :number, iesn_gram = :from, izb_gram = :until "
-        "WHERE isn = :isn",
+        QString("UPDATE n_kadri SET gr_kods = :number, iesn_gram = :from, izb_gram = :until%1 "
+                "WHERE isn = :isn")
+            .arg(holds_now ? ", status = 'G'" : ""),
         {{"number", number_}, {"from", valid.from}, {"until", valid.to}, {"isn", employee_}});
-    if (valid.Overlaps({OpenMonth(), OpenMonthEnd()})) SetCard("status = 'G'");
   }
 
   void WriteDependant() {
@@ -375,6 +388,7 @@ class BookletReader {
   const ColumnLengths cards_{"N_KADRI"};
   ReliefWriter reliefs_;
   ClosedPayList closed_pay_;
+  std::unordered_map<int, CalculationStatus> held_;
   bool in_record_ = false;
   int record_number_ = 0;  // Of the record in hand, counted from 1 in the file.
   unsigned given_ = 0;     // The record's own fields read so far.
