@@ -235,11 +235,11 @@ class BookletReader {
   // Opens the block at its opening line, reads its dates while it is open, and says whether this
   // is its closing line and it is to be written; a block of nobody is dropped.
   bool Framed(const ForeignLine& line, QByteArrayView element, Block& block, bool needs_employee) {
-    if (IsTagLine(line, "<" + element.toByteArray() + ">")) {
+    if (IsTagLine(line, element, Tag::Opening)) {
       if (!needs_employee || employee_ > 0) block.open = true;
       return false;
     }
-    if (IsTagLine(line, "</" + element.toByteArray() + ">")) {
+    if (IsTagLine(line, element, Tag::Closing)) {
       const bool write = block.open && employee_ > 0;
       if (!write) block.Clear();
       return write;

@@ -25,8 +25,24 @@ QByteArray Opening(QByteArrayView element) { return '<' + element.toByteArray() 
 
 bool IsTagLine(const ForeignLine& line, QByteArrayView tag) { return Trimmed(line.Bytes()) == tag; }
 
+bool IsTagLine(const ForeignLine& line, QByteArrayView element, Tag tag) {
+  const QByteArrayView trimmed = Trimmed(line.Bytes());
+  const QByteArrayView start = tag == Tag::Opening ? "<" : "</";
+  return trimmed.size() == start.size() + element.size() + 1 && trimmed.startsWith(start) &&
+         trimmed.endsWith('>') && trimmed.sliced(start.size(), element.size()) == element;
+}
+
+// Looked for at every line of a record, for each of its elements: without making the tag.
 bool HoldsElement(const ForeignLine& line, QByteArrayView element) {
-  return line.Bytes().contains(Opening(element));
+  const QByteArrayView bytes = line.Bytes();
+  for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1)) {
+    const qsizetype end = at + 1 + element.size();
+    if (end < bytes.size() && bytes[end] == '>' &&
+        bytes.sliced(at + 1, element.size()) == element) {
+      return true;
+    }
+  }
+  return false;
 }
 
 QString ElementValue(const ForeignLine& line, QByteArrayView element) {

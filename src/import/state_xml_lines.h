@@ -17,6 +17,9 @@ namespace meldrux {
 // Tags and element names are of Latin letters, found among the line's bytes.
 // Whether the line, without blanks and control characters around it, is just "<tag>".
 bool IsTagLine(const ForeignLine& line, QByteArrayView tag);
+// The same for "<element>" or "</element>".
+enum class Tag { Opening, Closing };
+bool IsTagLine(const ForeignLine& line, QByteArrayView element, Tag tag);
 // Whether the line holds the opening tag of the element.
 bool HoldsElement(const ForeignLine& line, QByteArrayView element);
 // The text between the element's first opening tag and the first closing tag after it, as it
