@@ -177,7 +177,10 @@ class BookletReader {
 
   // The file's end, also within a record without its closing line: its blocks that closed were
   // written, and he is set back for them.
-  void Finish() { EndRecord(); }
+  void Finish() {
+    EndRecord();
+    WriteCards();
+  }
 
  private:
   // A field given a second time in a record, or in a block, refuses the file: which of the two is
@@ -257,24 +260,40 @@ class BookletReader {
     return false;
   }
 
-  void SetCard(const QString& assignments) {
+  // The marks are set, and never taken off, so that all of a file's marks on his card are one
+  // write of it at the end.
+  void SetCard(const Params& marks) {
     touched_ = true;
-    Db().Execute("UPDATE n_kadri SET " + assignments + " WHERE isn = :isn", {{"isn", employee_}});
+    Params& card = cards_changed_[employee_];
+    for (const Param& mark : marks) {
+      const auto same =
+          std::ranges::find_if(card, [&](const Param& p) { return p.name == mark.name; });
+      if (same == card.end()) card.push_back(mark);
+    }
   }
 
   void WriteBooklet() {
     if (employee_ <= 0) return;
     cards_.Check("GR_KODS", number_,
                  "Algas nodokļu grāmatiņas (personas kods " + Quoted(code_) + ") numurs");
-    touched_ = true;
     const Period valid{StateFileDate(from_), StateFileDate(until_.isEmpty() ? kNoEnd : until_)};
-    // One statement: each row version of his card is a page the engine writes.
-    const bool holds_now = valid.Overlaps({OpenMonth(), OpenMonthEnd()});
-    Db().Execute(
-        QString("UPDATE n_kadri SET gr_kods = :number, iesn_gram = :from, izb_gram = :until%1 "
-                "WHERE isn = :isn")
-            .arg(holds_now ? ", status = 'G'" : ""),
-        {{"number", number_}, {"from", valid.from}, {"until", valid.to}, {"isn", employee_}});
+    // His last record's booklet is the one his card keeps.
+    SetCard({});
+    Params& card = cards_changed_[employee_];
+    std::erase_if(card, [](const Param& p) {
+      return p.name == "GR_KODS" || p.name == "IESN_GRAM" || p.name == "IZB_GRAM";
+    });
+    card.insert(card.end(),
+                {{"GR_KODS", number_}, {"IESN_GRAM", valid.from}, {"IZB_GRAM", valid.to}});
+    if (valid.Overlaps({OpenMonth(), OpenMonthEnd()})) SetCard({{"STATUS", "G"}});
+  }
+
+  // Each card changed, written once: a card written at each of his records and blocks, in one
+  // transaction, leaves a version of its row for each, and the engine writes their pages one by
+  // one; 50,000 records of a thousand employees waited some 80 s for the disk.
+  void WriteCards() {
+    for (const auto& [employee, card] : cards_changed_) Db().Update("N_KADRI", employee, card);
+    cards_changed_.clear();
   }
 
   void WriteDependant() {
@@ -300,16 +319,16 @@ class BookletReader {
       case Pension::None:
         break;
       case Pension::OldAge:
-        SetCard("pensionars = 'T', ir_neapl_min = 0");
+        SetCard({{"PENSIONARS", "T"}, {"IR_NEAPL_MIN", 0}});
         break;
       case Pension::Service:
-        SetCard("pensionars_izd = 'T', ir_neapl_min = 0");
+        SetCard({{"PENSIONARS_IZD", "T"}, {"IR_NEAPL_MIN", 0}});
         break;
       case Pension::DisabilityGroup1:
       case Pension::DisabilityGroup2:
       case Pension::DisabilityGroup3: {
         const int code = static_cast<int>(pension_.pension);
-        SetCard(code == 5 ? "invalids3 = 1, ir_neapl_min = 0" : "invalids = 1, ir_neapl_min = 0");
+        SetCard({{code == 5 ? "INVALIDS3" : "INVALIDS", 1}, {"IR_NEAPL_MIN", 0}});
         WriteDisabilityWithPension(DisabilityGroup(code), pension_.Dates());
         break;
       }
@@ -352,7 +371,7 @@ class BookletReader {
       case ExtraRelief::DisabledGroup2:
       case ExtraRelief::DisabledGroup3: {
         const int code = static_cast<int>(extra_.extra);
-        SetCard(code == 5 ? "invalids3 = 1" : "invalids = 1");
+        SetCard({{code == 5 ? "INVALIDS3" : "INVALIDS", 1}});
         WriteDisabilityAroundPensions(DisabilityGroup(code), extra_.Dates());
         break;
       }
@@ -389,6 +408,7 @@ class BookletReader {
   ReliefWriter reliefs_;
   ClosedPayList closed_pay_;
   std::unordered_map<int, CalculationStatus> held_;
+  std::map<int, Params> cards_changed_;  // What the file sets on each card, by employee.
   bool in_record_ = false;
   int record_number_ = 0;  // Of the record in hand, counted from 1 in the file.
   unsigned given_ = 0;     // The record's own fields read so far.

@@ -85,6 +85,28 @@ TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionD
   EXPECT_EQ(card.Text("STATUS"), "G");
 }
 
+// Her card is written once for the file: what her records mark on it stays, and her last record's
+// booklet is the one it keeps, also when that one ended before March.
+TEST_F(StateFileImport, HerRecordsMarkHerCardAndTheLastGivesItsBooklet) {
+  ChangeRow("N_KADRI", anna, {{"STATUS", "K"}});
+  const QString old_age =
+      "    <pensija>\r\n      <pens_veids>Vecuma pensija</pens_veids>\r\n    </pensija>\r\n";
+  const QByteArray file =
+      Booklet("01018012345", old_age +
+                                 "  </gigv>\r\n  <gigv>\r\n"
+                                 "    <pers_kods>01018012345</pers_kods>\r\n"
+                                 "    <numurs_reg>GR-78</numurs_reg>\r\n"
+                                 "    <datums_no>2020-01-01</datums_no>\r\n"
+                                 "    <datums_lidz>2020-12-31</datums_lidz>\r\n");
+  EXPECT_EQ(ReadBooklets(file), 2);
+  const Row card = RowOf("N_KADRI", anna);
+  EXPECT_EQ(card.Text("GR_KODS"), "GR-78");
+  EXPECT_EQ(card.Date("IZB_GRAM"), QDate(2020, 12, 31));
+  EXPECT_EQ(card.Text("STATUS"), "G");
+  EXPECT_TRUE(card.Flag("PENSIONARS"));
+  EXPECT_EQ(card.Int("IR_NEAPL_MIN"), 0);
+}
+
 // What an import writes for a calculated employee changes his pay: he is to be calculated again.
 TEST_F(StateFileImport, AnImportSetsACalculatedEmployeeBack) {
   ChangeRow("N_KADRI", anna, {{"TAB_NR", 17}});
