@@ -48,8 +48,8 @@ class ReliefWriter {
   using Key = std::tuple<int, QDate, QString>;  // employee, first day, markers
 
   Kept& Read(const Key& key, int employee, const Period& period, const Params& markers);
-  // Keeps the row by the text that the database holds of it.
-  void Keep(Kept& kept, int isn);
+  // Keeps the row written by the text that the database holds of it.
+  void Keep(Kept& kept, const Row& written);
   // Those of his reliefs from that day with other markers are read again when they are next
   // needed: the row written may be among them.
   void Forget(const Key& key);
