@@ -205,7 +205,7 @@ class BookletReader {
   }
 
   // What was written for him is to be calculated again, unless his pay of the month is closed,
-  // which he is then told of.
+  // which the user is then told of.
   void EndRecord() {
     if (employee_ > 0 && touched_) {
       if (PayClosed(status_)) {
@@ -290,7 +290,7 @@ class BookletReader {
 
   // Each card changed, written once: a card written at each of his records and blocks, in one
   // transaction, leaves a version of its row for each, and the engine writes their pages one by
-  // one; 50,000 records of a thousand employees waited some 80 s for the disk.
+  // one: 50,000 records of a thousand employees spent most of their time waiting for the disk.
   void WriteCards() {
     for (const auto& [employee, card] : cards_changed_) Db().Update("N_KADRI", employee, card);
     cards_changed_.clear();

@@ -71,8 +71,8 @@ class ColumnLengths {
   // The columns of `table`, by name in capitals.
   explicit ColumnLengths(const QString& table);
   int Of(const QString& column) const;
-  // Throws RecordRefused, "`what` "…" ir garāks par 50 rakstzīmēm.", for a value longer than the
-  // column keeps.
+  // Throws RecordRefused for a value longer than the column keeps, naming it after `what`:
+  // "Slimības lapas numurs "…" ir garāks par 50 rakstzīmēm, un tik garu to nevar saglabāt."
   void Check(const QString& column, const QString& value, const QString& what) const;
 
  private:
