@@ -1,5 +1,7 @@
 #include "import/sick_leave_import.h"
 
+#include <unordered_map>
+
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "core/month_hold.h"
@@ -63,7 +65,7 @@ class CertificateReader {
     events_.Check("NUMURS", c.number, "Slimības lapas numurs");
     // Before the sheet is looked for: two imports of one file at once must not both find it
     // missing and each enter it; and a run that has claimed him is waited for.
-    const CalculationStatus status = HoldEmployeeForEntry(c.employee);
+    const CalculationStatus status = Held(c.employee);
     if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
                          {{"number", c.number}})
             .toInt() != 0) {
@@ -92,7 +94,17 @@ class CertificateReader {
     if (PayClosed(status)) result_.closed_pay.Add(c.employee);
   }
 
+  // His row is held until the import ends, so a file of his sheets holds it once. Whether his pay
+  // of the month is closed is all that is asked of the status kept: a sheet saved for him sets back
+  // only one who is calculated.
+  CalculationStatus Held(int employee) {
+    const auto [at, first] = held_.try_emplace(employee);
+    if (first) at->second = HoldEmployeeForEntry(employee);
+    return at->second;
+  }
+
   SickLeaveImportResult& result_;
+  std::unordered_map<int, CalculationStatus> held_;
   PersonalCodeIndex codes_;
   const ColumnLengths events_{"A_IZM"};
   bool open_ = false;
