@@ -70,17 +70,26 @@ QByteArray RepeatedDbase(int records) {
   return table.Bytes(OpenMonth());
 }
 
-QByteArray Dependants(int count) {
-  QByteArray file =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gigvs>\r\n<gigv>\r\n<pers_kods>" +
-      Employees().front().personal_code +
-      "</pers_kods>\r\n<numurs_reg>GR-1</numurs_reg>\r\n"
-      "<datums_no>2024-01-01</datums_no>\r\n";
-  for (int at = 0; at < count; ++at) {
-    file += "<apgadajamais>\r\n<vards_uzvards>Bērns " + QByteArray::number(at) +
-            "</vards_uzvards>\r\n<datums_no>2024-01-01</datums_no>\r\n</apgadajamais>\r\n";
+// The first employee's records, each bringing `each` of the blocks that `block` makes of a number
+// counted through all of them, `count` in all: a record holds at most 1,000 lines.
+QByteArray HisRecords(int count, int each, const std::function<QByteArray(int)>& block) {
+  QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gigvs>\r\n";
+  for (int at = 0; at < count;) {
+    file += "<gigv>\r\n<pers_kods>" + Employees().front().personal_code +
+            "</pers_kods>\r\n<numurs_reg>GR-1</numurs_reg>\r\n"
+            "<datums_no>2024-01-01</datums_no>\r\n";
+    for (const int last = std::min(count, at + each); at < last; ++at) file += block(at);
+    file += "</gigv>\r\n";
   }
-  return file + "</gigv>\r\n</gigvs>\r\n";
+  return file + "</gigvs>\r\n";
+}
+
+// His dependants from one day, each named apart, 200 a record.
+QByteArray Dependants(int count) {
+  return HisRecords(count, 200, [](int at) {
+    return "<apgadajamais>\r\n<vards_uzvards>Bērns " + QByteArray::number(at) +
+           "</vards_uzvards>\r\n<datums_no>2024-01-01</datums_no>\r\n</apgadajamais>\r\n";
+  });
 }
 
 // Two days each, every one of an employee another, the employee's falling a week apart in the years
@@ -127,6 +136,9 @@ QByteArray Booklets(int count, int pensions = 0) {
   }
   return file + "</gigvs>\r\n";
 }
+
+// His disability pensions, each from a day of its own, 165 a record.
+QByteArray HisPensions(int count) { return HisRecords(count, 165, Pension); }
 
 // Pay lines in the long format, a row of one cell each, the closed months' cards in turn: as many
 // records as the sheet's grid has rows, each a line and its audit row for the import to write.
@@ -197,8 +209,7 @@ const std::map<QString, Kind>& Kinds() {
       } else if (kind == "dependants") {
         made[kind + "-" + n] = {[count] { return Dependants(count); }, ImportTaxBookletFile};
       } else if (kind == "pensions") {
-        // One record of the first employee with that many pensions.
-        made[kind + "-" + n] = {[count] { return Booklets(1, count); }, ImportTaxBookletFile};
+        made[kind + "-" + n] = {[count] { return HisPensions(count); }, ImportTaxBookletFile};
       } else if (kind == "booklets") {
         made[kind + "-" + n] = {[count] { return Booklets(count); }, ImportTaxBookletFile};
       } else if (kind == "pay-lines-long") {
@@ -226,7 +237,8 @@ const std::map<QString, Kind>& Kinds() {
     add("csv-short", 100000);
     // A booklet's records and their pensions and reliefs are counted together.
     for (const int count : {50000, 50001}) add("booklets", count);
-    add("pensions", 49999);
+    // His pensions and their 300 records.
+    add("pensions", 49500);
     made["booklets-pensions-50000"] = {[] { return Booklets(20000, 30000); }, ImportTaxBookletFile};
     add("certificates", 40001);
     for (const int count : {100000, 100001}) add("pay-lines-long", count);

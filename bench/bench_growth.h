@@ -10,7 +10,8 @@ namespace meldrux {
 //
 // "csv-repeated-N": a CSV time sheet of N lines, all of the company's first employee.
 // "dbf-repeated-N": a dBASE time sheet of N records, all of him.
-// "dependants-N": a tax booklet of his with N dependants from one day, each of another name.
+// "dependants-N": tax booklets of his with N dependants from one day, each of another name, 200 a
+//   record.
 // "certificates-N": N sick-leave certificates of two days, spread over the company's employees.
 // "certificates-no-end-N": N certificates of his without an end date.
 //

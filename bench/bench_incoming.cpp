@@ -114,6 +114,85 @@ QByteArray CertificateOfOneValue() {
                   "</RegistrationNumber>\r\n</CertificateData>\r\n", 60 << 20);
 }
 
+// The state's files at and past their bounds of lines a record and of a value's length. A booklet
+// record or a certificate may hold at most 1,000 lines; the real ones hold some 30.
+constexpr int kLinesARecord = 1000;
+
+// The first employee's booklet record, its personal code given again on every line, `size` bytes.
+QByteArray BookletOfRepeatedCode(qint64 size) {
+  const QByteArray line = "<pers_kods>" + FirstPersonalCode() + "</pers_kods>\r\n";
+  return "<gigv>\r\n" + line.repeated((size - 20) / line.size()) + "</gigv>\r\n";
+}
+
+// Records of `lines` lines each between their tags, the employees in turn, each record filled with
+// dependants of their own from one day, until the records and their dependants are as many as a
+// file may bring.
+QByteArray BookletsOfLongRecords(int lines) {
+  QByteArray file = "<gigvs>\r\n";
+  const Rows cards = Db().Select("SELECT per_kods FROM n_kadri ORDER BY isn");
+  int entries = 0;
+  for (int record = 0; entries < 50000; ++record) {
+    const QByteArray code = cards[record % cards.size()].Text("PER_KODS").remove(u'-').toUtf8();
+    file += "<gigv>\r\n<pers_kods>" + code + "</pers_kods>\r\n<numurs_reg>GR-" +
+            QByteArray::number(record) + "</numurs_reg>\r\n<datums_no>2024-01-01</datums_no>\r\n";
+    int used = 3;  // Of the record's lines between its tags.
+    ++entries;
+    for (int dependant = 0; used + 4 <= lines && entries < 50000; ++dependant, ++entries) {
+      file += "<apgadajamais>\r\n<vards_uzvards>B\xc4\x93rns " + QByteArray::number(dependant) +
+              "</vards_uzvards>\r\n<datums_no>2024-01-01</datums_no>\r\n</apgadajamais>\r\n";
+      used += 4;
+    }
+    file += QByteArray("\r\n").repeated(lines - used) + "</gigv>\r\n";
+  }
+  return file + "</gigvs>\r\n";
+}
+
+// The first employee's booklet, its number one letter longer than the card keeps.
+QByteArray BookletOfLongNumber() {
+  return "<gigv>\r\n<pers_kods>" + FirstPersonalCode() + "</pers_kods>\r\n<numurs_reg>" +
+         QByteArray(16, '7') + "</numurs_reg>\r\n<datums_no>2024-01-01</datums_no>\r\n</gigv>\r\n";
+}
+
+// One certificate: a status of a thousand Latvian letters, then `size` bytes of its personal code
+// on every line.
+QByteArray CertificateOfRepeatedCode(qint64 size) {
+  const QByteArray line = "<PersonID>" + FirstPersonalCode() + "</PersonID>\r\n";
+  return "<CertificateData>\r\n<StatusText>" + QByteArray("\xc4\x81").repeated(1000) +
+         "</StatusText>\r\n" + line.repeated((size - 2100) / line.size()) +
+         "</CertificateData>\r\n";
+}
+
+// Certificates of `lines` lines each between their tags, the employees in turn, two days each a
+// week apart, each with a status of Latvian letters: as many as fit in 63 MB, or as a file may
+// bring.
+QByteArray CertificatesOfLongRecords(int lines) {
+  const Rows cards = Db().Select("SELECT per_kods FROM n_kadri ORDER BY isn");
+  QByteArray file = "<Certificates>\r\n";
+  for (int at = 0; at < 40000; ++at) {
+    const QByteArray code = cards[at % cards.size()].Text("PER_KODS").remove(u'-').toUtf8();
+    const QDate start = QDate(2010, 1, 4).addDays(7 * qint64(at / cards.size()));
+    QByteArray certificate = "<CertificateData>\r\n<PersonID>" + code +
+                             "</PersonID>\r\n<RegistrationNumber>L" + QByteArray::number(at) +
+                             "</RegistrationNumber>\r\n<CertificateType>A</CertificateType>\r\n"
+                             "<StartDate>" +
+                             start.toString(Qt::ISODate).toUtf8() + "</StartDate>\r\n<EndDate>" +
+                             start.addDays(1).toString(Qt::ISODate).toUtf8() +
+                             "</EndDate>\r\n<StatusText>Akt\xc4\xabva</StatusText>\r\n";
+    certificate += QByteArray("\r\n").repeated(lines - 6) + "</CertificateData>\r\n";
+    if (file.size() + certificate.size() > (63 << 20)) break;
+    file += certificate;
+  }
+  return file + "</Certificates>\r\n";
+}
+
+// The first employee's certificate, its number one letter longer than the event keeps.
+QByteArray CertificateOfLongNumber() {
+  return "<CertificateData>\r\n<PersonID>" + FirstPersonalCode() +
+         "</PersonID>\r\n<RegistrationNumber>" + QByteArray(51, '7') +
+         "</RegistrationNumber>\r\n<StartDate>2024-01-08</StartDate>\r\n"
+         "<EndDate>2024-01-09</EndDate>\r\n</CertificateData>\r\n";
+}
+
 // A document of `size` bytes or a little less: groups of one letter, bold and italic in turn, each
 // group a change of look that the reader carries into the document.
 QByteArray RtfOfGroups(qint64 size) {
@@ -344,6 +423,20 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"certificates-one-line",
            {[] { return OneLine("<CertificateData>", 60 << 20); }, ImportSickLeaveFile}},
           {"certificates-one-value", {CertificateOfOneValue, ImportSickLeaveFile}},
+          {"booklet-code-every-line",
+           {[] { return BookletOfRepeatedCode(63 << 20); }, ImportTaxBookletFile}},
+          {"booklets-lines-1000",
+           {[] { return BookletsOfLongRecords(kLinesARecord); }, ImportTaxBookletFile}},
+          {"booklets-lines-1001",
+           {[] { return BookletsOfLongRecords(kLinesARecord + 1); }, ImportTaxBookletFile}},
+          {"booklet-number-16", {BookletOfLongNumber, ImportTaxBookletFile}},
+          {"certificate-code-every-line",
+           {[] { return CertificateOfRepeatedCode(63 << 20); }, ImportSickLeaveFile}},
+          {"certificates-lines-1000",
+           {[] { return CertificatesOfLongRecords(kLinesARecord); }, ImportSickLeaveFile}},
+          {"certificates-lines-1001",
+           {[] { return CertificatesOfLongRecords(kLinesARecord + 1); }, ImportSickLeaveFile}},
+          {"certificate-number-51", {CertificateOfLongNumber, ImportSickLeaveFile}},
           {"rtf-groups", {[] { return RtfOfGroups(32 << 20); }, ReadDocument}},
           {"rtf-paragraphs", {RtfOfParagraphs, ReadDocument}},
           {"rtf-fonts", {[] { return RtfOfFonts(32 << 20); }, ReadDocument}},

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
+#include "core/month_hold.h"
 #include "import/booklet_import.h"
 #include "import/import_frame.h"
 #include "import/sick_leave_import.h"
@@ -84,6 +86,12 @@ bool WholeOrNothing(const std::function<void()>& import,
     return true;
   } catch (const FileRefused& refusal) {
     ShowError(QString(kStopped) + "\n" + refusal.Message());
+  } catch (const RecordRefused& refusal) {
+    ShowError(QString(kStopped) + "\n" + refusal.Message());
+  } catch (const MonthClosedForEntry& refusal) {
+    ShowError(QString(kStopped) + "\n" + refusal.Message());
+  } catch (const EmployeeBeingCalculated& refusal) {
+    ShowError(QString(kStopped) + "\n" + refusal.Message());
   } catch (const Error& error) {
     why(error.Details().isEmpty() ? error.Message() : error.Message() + "\n" + error.Details());
   }
@@ -120,21 +128,22 @@ void ImportCsvTimeSheetFile(QDate month) {
 }
 
 void ImportTaxBookletFile() {
+  // The month that the import is for, as the user sees it when he starts it.
+  const QDate month = OpenMonth();
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
   const QByteArray file = ReadImportFile(path);
   RefusePast(path, file, kMostBookletEntries, "ierakstu, apgādājamo un atvieglojumu",
              IsBookletEntry);
-  int records = 0;
-  if (!WholeOrNothing([&] { records = ImportTaxBooklets(file); })) return;
-  if (records == 0) {
-    ShowWarning(kNoRecords);
-  } else {
-    ShowMessage(kLoaded);
-  }
+  BookletImportResult result;
+  if (!WholeOrNothing([&] { result = ImportTaxBooklets(file, month); })) return;
+  if (result.records == 0) return ShowWarning(kNoRecords);
+  if (!result.closed_pay.IsEmpty()) ShowWarning(result.closed_pay.Notice(month));
+  ShowMessage(kLoaded);
 }
 
 void ImportSickLeaveFile() {
+  const QDate month = OpenMonth();
   const QString path = ChooseImportFile(kStateFolder, OpenFilter::Xml);
   if (path.isEmpty()) return;
   const QByteArray file = ReadImportFile(path);
@@ -142,7 +151,7 @@ void ImportSickLeaveFile() {
              [](const ForeignLine& line) { return IsTagLine(line, "<CertificateData>"); });
   SickLeaveImportResult result;
   const bool imported = WholeOrNothing(
-      [&] { result = ImportSickLeaveCertificates(file); },
+      [&] { result = ImportSickLeaveCertificates(file, month); },
       [](const QString& reason) { ShowError(QString(kStopped) + "\nPaziņojums :\n" + reason); });
   if (!imported) return;
   if (result.read == 0) return ShowWarning(kNoRecords);
@@ -152,6 +161,7 @@ void ImportSickLeaveFile() {
     if (result.more_left_out > 0) lines << QString("… un vēl %1.").arg(result.more_left_out);
     ShowWarning(lines.join('\n'));
   }
+  if (!result.closed_pay.IsEmpty()) ShowWarning(result.closed_pay.Notice(month));
   ShowMessage(kLoaded);
 }
 

@@ -1,13 +1,16 @@
 #include "import/relief_upsert.h"
 
 #include "core/data_module.h"
-#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "events/event_row.h"
 #include "platform/db/database.h"
 
 namespace meldrux {
 namespace {
+
+// What a relief written is kept by: its text as the database holds it, read back with the write
+// itself rather than by a query after it.
+constexpr char kWritten[] = "RETURNING ISN, IZM_TEXT";
 
 // " AND yesno1 = :yesno1 ..." for the markers, which are bound under their own names.
 QString MarkerConditions(const Params& markers) {
@@ -43,12 +46,12 @@ ReliefWriter::Kept& ReliefWriter::Read(const Key& key, int employee, const Perio
   return at->second;
 }
 
-void ReliefWriter::Keep(Kept& kept, int isn) {
-  const Row row = Db().SelectOne("SELECT izm_text FROM a_izm WHERE isn = :isn", {{"isn", isn}});
-  if (row.IsNull("IZM_TEXT")) {
+void ReliefWriter::Keep(Kept& kept, const Row& written) {
+  const int isn = written.Int("ISN");
+  if (written.IsNull("IZM_TEXT")) {
     kept.without_text.push_back(isn);
   } else {
-    kept.by_text.emplace(row.Text("IZM_TEXT"), isn);
+    kept.by_text.emplace(written.Text("IZM_TEXT"), isn);
   }
 }
 
@@ -62,8 +65,6 @@ void ReliefWriter::Forget(const Key& key) {
 }
 
 void ReliefWriter::Upsert(int employee, const Period& period, const Relief& relief) {
-  // His tax is worked out anew with the relief.
-  SetBackToBeCalculated(employee);
   QString markers;
   for (const auto& [column, value] : relief.markers) {
     markers += column + "=" + value.toString() + ";";
@@ -86,15 +87,22 @@ void ReliefWriter::Upsert(int employee, const Period& period, const Relief& reli
   }
   Forget(key);
   if (found.empty() && found_by_text.empty()) {
-    Keep(kept,
-         Db().Insert("A_IZM", Joined(Joined({{"ISIM", EventKind::Relief},
-                                             {"ISKADRI", employee},
-                                             {"DAT_S", period.from},
-                                             {"DAT_B", period.to},
-                                             {"DATUMS", OpenMonth()},
-                                             {"IZM_TEXT", EventRow::FitDescription(relief.text)}},
-                                            relief.markers),
-                                     relief.also_inserted)));
+    const Params values = Joined(Joined({{"ISIM", EventKind::Relief},
+                                         {"ISKADRI", employee},
+                                         {"DAT_S", period.from},
+                                         {"DAT_B", period.to},
+                                         {"DATUMS", OpenMonth()},
+                                         {"IZM_TEXT", EventRow::FitDescription(relief.text)}},
+                                        relief.markers),
+                                 relief.also_inserted);
+    QStringList columns, places;
+    for (const Param& value : values) {
+      columns << value.name;
+      places << ":" + value.name;
+    }
+    Keep(kept, Db().SelectOne(QString("INSERT INTO A_IZM (%1) VALUES (%2) %3")
+                                  .arg(columns.join(", "), places.join(", "), kWritten),
+                              values));
     return;
   }
   for (const auto& at : found_by_text) found.push_back(at->second);
@@ -105,9 +113,15 @@ void ReliefWriter::Upsert(int employee, const Period& period, const Relief& reli
   }
   Params update = Joined({{"DAT_B", period.to}}, relief.also_updated);
   if (relief.updates_text) update.push_back({"IZM_TEXT", EventRow::FitDescription(relief.text)});
+  QStringList assignments;
+  for (const Param& value : update) assignments << value.name + " = :" + value.name;
+  const QString sql =
+      QString("UPDATE A_IZM SET %1 WHERE ISN = :OLD_ISN %2").arg(assignments.join(", "), kWritten);
   for (const int isn : found) {
-    Db().Update("A_IZM", isn, update);
-    if (relief.updates_text) Keep(kept, isn);
+    Params params = update;
+    params.emplace_back("OLD_ISN", isn);
+    const Row written = Db().SelectOne(sql, params);
+    if (relief.updates_text) Keep(kept, written);
   }
 }
 

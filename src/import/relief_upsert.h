@@ -25,7 +25,8 @@ struct Relief {
   bool updates_text = false;  // Whether an update writes the text too.
 };
 
-// One run's writing of reliefs. Nothing is committed.
+// One run's writing of reliefs. Nothing is committed, and nobody is set back to be calculated:
+// that is the caller's, once for all of an employee's reliefs.
 //
 // The reliefs of an employee that start on one day and bear the same markers are read once a run
 // and kept, and a dependant's is found among them by its text: looked for in the database each
@@ -47,8 +48,8 @@ class ReliefWriter {
   using Key = std::tuple<int, QDate, QString>;  // employee, first day, markers
 
   Kept& Read(const Key& key, int employee, const Period& period, const Params& markers);
-  // Keeps the row by the text that the database holds of it.
-  void Keep(Kept& kept, int isn);
+  // Keeps the row written by the text that the database holds of it.
+  void Keep(Kept& kept, const Row& written);
   // Those of his reliefs from that day with other markers are read again when they are next
   // needed: the row written may be among them.
   void Forget(const Key& key);

@@ -1,10 +1,13 @@
 #include "import/sick_leave_import.h"
 
+#include <unordered_map>
+
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
+#include "core/month_hold.h"
 #include "core/months.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
-#include "import/row_lock.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
 #include "platform/formats/text.h"
@@ -50,16 +53,19 @@ class CertificateReader {
     take("CertificateType", certificate_.type);
     take("StartDate", certificate_.start);
     take("EndDate", certificate_.end);
-    take("StatusText", certificate_.status);
-    certificate_.status = Recoded(std::move(certificate_.status));
+    // Recoded as it is read, once, not again on each line after it.
+    if (HoldsElement(line, "StatusText")) {
+      certificate_.status = Recoded(ElementValue(line, "StatusText"));
+    }
   }
 
   void Write() {
     const Certificate& c = certificate_;
     if (c.employee == 0 || c.status == "Anulēta") return;
+    events_.Check("NUMURS", c.number, "Slimības lapas numurs");
     // Before the sheet is looked for: two imports of one file at once must not both find it
-    // missing and each enter it.
-    HoldEmployee(c.employee);
+    // missing and each enter it; and a run that has claimed him is waited for.
+    const CalculationStatus status = Held(c.employee);
     if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
                          {{"number", c.number}})
             .toInt() != 0) {
@@ -85,10 +91,22 @@ class CertificateReader {
                {"DAT_3", MonthStart(start)}});
     SaveEvent(sheet, EventAudit::Unlogged);
     ++result_.written;
+    if (PayClosed(status)) result_.closed_pay.Add(c.employee);
+  }
+
+  // His row is held until the import ends, so a file of his sheets holds it once. Whether his pay
+  // of the month is closed is all that is asked of the status kept: a sheet saved for him sets back
+  // only one who is calculated.
+  CalculationStatus Held(int employee) {
+    const auto [at, first] = held_.try_emplace(employee);
+    if (first) at->second = HoldEmployeeForEntry(employee);
+    return at->second;
   }
 
   SickLeaveImportResult& result_;
+  std::unordered_map<int, CalculationStatus> held_;
   PersonalCodeIndex codes_;
+  const ColumnLengths events_{"A_IZM"};
   bool open_ = false;
   bool has_code_ = false;  // Whether the certificate in hand named a person.
   Certificate certificate_;
@@ -96,9 +114,13 @@ class CertificateReader {
 
 }  // namespace
 
-SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file) {
+SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file, QDate entered_for) {
+  RefuseLongRecords(file, "<CertificateData>", "</CertificateData>", "slimības lapā");
   SickLeaveImportResult result;
+  // The month is held before anything is read under it, in a transaction of its own.
+  Db().Commit();
   UnitOfWork work;
+  HoldMonthForEntry(entered_for);
   CertificateReader reader(result);
   ForeignText(file).ForEachLine([&](const ForeignLine& line) { reader.Line(line); });
   work.Commit();

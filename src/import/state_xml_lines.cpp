@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/formats/text.h"
 #include "platform/formats/windows1257.h"
@@ -24,8 +25,24 @@ QByteArray Opening(QByteArrayView element) { return '<' + element.toByteArray() 
 
 bool IsTagLine(const ForeignLine& line, QByteArrayView tag) { return Trimmed(line.Bytes()) == tag; }
 
+bool IsTagLine(const ForeignLine& line, QByteArrayView element, Tag tag) {
+  const QByteArrayView trimmed = Trimmed(line.Bytes());
+  const QByteArrayView start = tag == Tag::Opening ? "<" : "</";
+  return trimmed.size() == start.size() + element.size() + 1 && trimmed.startsWith(start) &&
+         trimmed.endsWith('>') && trimmed.sliced(start.size(), element.size()) == element;
+}
+
+// Looked for at every line of a record, for each of its elements: without making the tag.
 bool HoldsElement(const ForeignLine& line, QByteArrayView element) {
-  return line.Bytes().contains(Opening(element));
+  const QByteArrayView bytes = line.Bytes();
+  for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1)) {
+    const qsizetype end = at + 1 + element.size();
+    if (end < bytes.size() && bytes[end] == '>' &&
+        bytes.sliced(at + 1, element.size()) == element) {
+      return true;
+    }
+  }
+  return false;
 }
 
 QString ElementValue(const ForeignLine& line, QByteArrayView element) {
@@ -74,6 +91,70 @@ PersonalCodeIndex::PersonalCodeIndex() {
 
 int PersonalCodeIndex::FindEmployeeByPersonalCode(const QString& code) const {
   return cards_.value(code, 0);
+}
+
+void RefuseLongRecords(const QByteArray& file, QByteArrayView opening, QByteArrayView closing,
+                       const QString& record) {
+  bool in_record = false;
+  int records = 0;
+  int lines = 0;
+  ForeignText(file).ForEachLine([&](const ForeignLine& line) {
+    if (IsTagLine(line, opening)) {
+      if (!in_record) ++records;
+      in_record = true;
+    } else if (IsTagLine(line, closing)) {
+      in_record = false;
+      lines = 0;
+    } else if (in_record && ++lines > kMostLinesARecord) {
+      throw RecordRefused(QString("Faila %1. %2 ir vairāk nekā %3 rindu.")
+                              .arg(records)
+                              .arg(record)
+                              .arg(kMostLinesARecord));
+    }
+  });
+}
+
+ColumnLengths::ColumnLengths(const QString& table) {
+  for (const Row& column : Db().Select(R"(
+           SELECT TRIM(rf.RDB$FIELD_NAME) NAME, f.RDB$CHARACTER_LENGTH LENGTH
+           FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE
+           WHERE rf.RDB$RELATION_NAME = :table AND f.RDB$CHARACTER_LENGTH IS NOT NULL)",
+                                       {{"table", table}})) {
+    lengths_.insert(column.Text("NAME"), column.Int("LENGTH"));
+  }
+}
+
+int ColumnLengths::Of(const QString& column) const { return lengths_.value(column, 0); }
+
+void ColumnLengths::Check(const QString& column, const QString& value, const QString& what) const {
+  const int longest = Of(column);
+  if (value.size() > longest) {
+    throw RecordRefused(QString("%1 %2 ir garāks par %3 rakstzīmēm, un tik garu to nevar saglabāt.")
+                            .arg(what, Quoted(value))
+                            .arg(longest));
+  }
+}
+
+void ClosedPayList::Add(int employee) {
+  if (seen_.contains(employee)) return;
+  seen_.insert(employee);
+  if (shown_.size() == kShown) {
+    ++more_;
+    return;
+  }
+  const Row card =
+      Db().SelectOne("SELECT uzvards, vards FROM n_kadri WHERE isn = :isn", {{"isn", employee}});
+  shown_ << (card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed()).trimmed();
+}
+
+QString ClosedPayList::Notice(QDate month) const {
+  QString notice = QString(
+                       "Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, un šīs "
+                       "izmaiņas tajā neparādīsies:\n")
+                       .arg(MonthCaption(month)) +
+                   shown_.join('\n');
+  if (more_ > 0) notice += QString("\n… un vēl %1.").arg(more_);
+  return notice;
 }
 
 }  // namespace meldrux

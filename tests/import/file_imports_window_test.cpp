@@ -244,13 +244,17 @@ TEST_F(FileImportWindow, RefusesAFileOfMoreRecordsThanItsBoundAndWritesNothingOf
          return booklet("GR-7", QByteArray("</gigv>\r\n<gigv>\r\n").repeated(records - 1));
        },
        [&] { return RowOf("N_KADRI", anna).Text("GR_KODS") == "GR-7"; }},
-      {"a booklet's dependants and reliefs, the record among them", "SpeedButton2", 50000,
+      {"a booklet's dependants and reliefs, the records among them", "SpeedButton2", 50000,
        "ierakstu, apgādājamo un atvieglojumu",
        [&](int entries) {
-         return booklet("GR-8",
-                        "<apgadajamais>\r\n<datums_no>2024-01-01</datums_no>\r\n"
-                        "</apgadajamais>\r\n" +
-                            QByteArray("<pensija>\r\n</pensija>\r\n").repeated(entries - 2));
+         // Her dependant and pensions of no kind, then records of nobody, each with as many
+         // pensions as its lines allow.
+         QByteArray inside =
+             "<apgadajamais>\r\n<datums_no>2024-01-01</datums_no>\r\n</apgadajamais>\r\n";
+         for (int entry = 2; entry < entries; ++entry) {
+           inside += entry % 300 == 0 ? "</gigv>\r\n<gigv>\r\n" : "<pensija>\r\n</pensija>\r\n";
+         }
+         return booklet("GR-8", inside);
        },
        [&] { return RowOf("N_KADRI", anna).Text("GR_KODS") == "GR-8"; }},
       {"certificates", "SpeedButton7", 40000, "slimības lapu",

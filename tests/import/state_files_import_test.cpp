@@ -1,4 +1,7 @@
+#include <thread>
+
 #include "core/event_kind.h"
+#include "core/months.h"
 #include "core/worktime/employee_work_time.h"
 #include "events/event_rules.h"
 #include "import/booklet_import.h"
@@ -15,6 +18,12 @@ namespace meldrux {
 namespace {
 
 QDate Mar(int day) { return {2024, 3, day}; }
+
+// The imports of the open month, as the window starts them.
+int ReadBooklets(const QByteArray& file) { return ImportTaxBooklets(file, OpenMonth()).records; }
+SickLeaveImportResult ReadCertificates(const QByteArray& file) {
+  return ImportSickLeaveCertificates(file, OpenMonth());
+}
 
 // March 2024 is open; Anna's personal code is stored with its hyphen.
 class StateFileImport : public PayrollTest {
@@ -49,7 +58,7 @@ TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionD
   ChangeRow("N_KADRI", anna, {{"STATUS", "K"}});
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    ImportTaxBooklets(Booklet("01018012345", kDisabled));
+    ReadBooklets(Booklet("01018012345", kDisabled));
     const Rows reliefs = Reliefs();
     ASSERT_EQ(reliefs.size(), 3u);
     struct {
@@ -76,6 +85,28 @@ TEST_F(StateFileImport, ABookletSetsTheCardAndGivesDisabilityOnlyWhereNoPensionD
   EXPECT_EQ(card.Text("STATUS"), "G");
 }
 
+// Her card is written once for the file: what her records mark on it stays, and her last record's
+// booklet is the one it keeps, also when that one ended before March.
+TEST_F(StateFileImport, HerRecordsMarkHerCardAndTheLastGivesItsBooklet) {
+  ChangeRow("N_KADRI", anna, {{"STATUS", "K"}});
+  const QString old_age =
+      "    <pensija>\r\n      <pens_veids>Vecuma pensija</pens_veids>\r\n    </pensija>\r\n";
+  const QByteArray file =
+      Booklet("01018012345", old_age +
+                                 "  </gigv>\r\n  <gigv>\r\n"
+                                 "    <pers_kods>01018012345</pers_kods>\r\n"
+                                 "    <numurs_reg>GR-78</numurs_reg>\r\n"
+                                 "    <datums_no>2020-01-01</datums_no>\r\n"
+                                 "    <datums_lidz>2020-12-31</datums_lidz>\r\n");
+  EXPECT_EQ(ReadBooklets(file), 2);
+  const Row card = RowOf("N_KADRI", anna);
+  EXPECT_EQ(card.Text("GR_KODS"), "GR-78");
+  EXPECT_EQ(card.Date("IZB_GRAM"), QDate(2020, 12, 31));
+  EXPECT_EQ(card.Text("STATUS"), "G");
+  EXPECT_TRUE(card.Flag("PENSIONARS"));
+  EXPECT_EQ(card.Int("IR_NEAPL_MIN"), 0);
+}
+
 // What an import writes for a calculated employee changes his pay: he is to be calculated again.
 TEST_F(StateFileImport, AnImportSetsACalculatedEmployeeBack) {
   ChangeRow("N_KADRI", anna, {{"TAB_NR", 17}});
@@ -83,7 +114,7 @@ TEST_F(StateFileImport, AnImportSetsACalculatedEmployeeBack) {
     const char* what;
     std::function<void()> import;
   } cases[] = {
-      {"a tax booklet", [] { ImportTaxBooklets(Booklet("01018012345", kDisabled)); }},
+      {"a tax booklet", [] { ReadBooklets(Booklet("01018012345", kDisabled)); }},
       {"a time sheet", [] { ImportCsvTimeSheets("Tabeles nr;1;2\r\n17;8;4\r\n", Mar(1)); }},
   };
   for (const auto& c : cases) {
@@ -122,7 +153,7 @@ TEST_F(StateFileImport, ABookletsOtherReliefsAreKeptApartAndReadAgainInPlace) {
   for (const QByteArray& file :
        {Booklet("01018012345", blocks),
         ToWindows1257(QString::fromUtf8(Booklet("01018012345", blocks)))}) {
-    ImportTaxBooklets(file);
+    ReadBooklets(file);
   }
   const Rows reliefs = Reliefs();
   QStringList texts;
@@ -147,8 +178,8 @@ TEST_F(StateFileImport, ADependantWhoseNameFillsTheTextIsReadAgainInPlace) {
                                  "</vards_uzvards>\r\n"
                                  "      <datums_no>2024-01-01</datums_no>\r\n"
                                  "    </apgadajamais>\r\n");
-  ImportTaxBooklets(file);
-  ImportTaxBooklets(file);
+  ReadBooklets(file);
+  ReadBooklets(file);
   const Rows reliefs = Reliefs();
   ASSERT_EQ(reliefs.size(), 1u);
   EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), ("Apgādājamais: " + name).left(100));
@@ -171,7 +202,7 @@ TEST_F(StateFileImport, ADependantGivenTwiceInOneFileIsOneRelief) {
   const QByteArray file = Booklet("01018012345", blocks);
   for (int reading = 1; reading <= 2; ++reading) {
     SCOPED_TRACE(reading);
-    ImportTaxBooklets(file);
+    ReadBooklets(file);
     QStringList texts;
     for (const Row& relief : Reliefs()) {
       texts << relief.Text("IZM_TEXT") + " " + FormatDate(relief.Date("DAT_B"));
@@ -202,7 +233,7 @@ TEST_F(StateFileImport, ANameWithALetterTheCodePageLacksIsKeptWithAQuestionMark)
                {"UTF-16 with its mark", "\xFF\xFE" + utf16}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);
-    EXPECT_EQ(ImportTaxBooklets(c.file), 1);
+    EXPECT_EQ(ReadBooklets(c.file), 1);
     const Rows reliefs = Reliefs();
     ASSERT_EQ(reliefs.size(), 1u);
     EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), "Apgādājamais: Zo? Bērziņa. [01.01.2024-01.01.2100]");
@@ -210,12 +241,12 @@ TEST_F(StateFileImport, ANameWithALetterTheCodePageLacksIsKeptWithAQuestionMark)
 }
 
 TEST_F(StateFileImport, ABookletOfNobodyOrABrokenOneLeavesEverythingAsItWas) {
-  ImportTaxBooklets(Booklet("", kDisabled));
-  ImportTaxBooklets(Booklet("010180-12345", kDisabled));
+  ReadBooklets(Booklet("", kDisabled));
+  ReadBooklets(Booklet("010180-12345", kDisabled));
   EXPECT_EQ(Reliefs().size(), 0u);
   QByteArray broken = Booklet("01018012345", kDisabled);
   broken.replace("<datums_no>2023-01-01</datums_no>\r\n    <datums_lidz>", "<datums_lidz>");
-  EXPECT_THROW(ImportTaxBooklets(broken), Error);
+  EXPECT_THROW(ReadBooklets(broken), Error);
   EXPECT_EQ(Reliefs().size(), 0u);
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("INVALIDS"), 0);
 }
@@ -247,11 +278,11 @@ TEST_F(StateFileImport, ACertificateCutsTheVacationAsTheFormDoesAndIsPaidTheSame
                                         Certificate("A2", "2024-03-27", "2024-03-28"),
                                         Certificate("A3", "2024-03-04", "2024-03-05", "Anulēta"),
                                         Certificate("A4", "2024-03-06", "")});
-  const SickLeaveImportResult result = ImportSickLeaveCertificates(file);
+  const SickLeaveImportResult result = ReadCertificates(file);
   EXPECT_EQ(result.written, 2);
   EXPECT_EQ(result.left_out,
             QStringList("Slimības lapai Nr A4 nav aizpildīts beigu datums, netiks ielasīta !!!"));
-  EXPECT_EQ(ImportSickLeaveCertificates(file).written, 0);
+  EXPECT_EQ(ReadCertificates(file).written, 0);
 
   QStringList vacations;
   for (const Row& vacation : Db().Select(
@@ -328,15 +359,15 @@ TEST_F(StateFileImport, AValueOfAHundredThousandLettersIsKnownByItsStartOrRefuse
                                  "</vards_uzvards>\r\n"
                                  "      <datums_no>2024-01-01</datums_no>\r\n"
                                  "    </apgadajamais>\r\n");
-  EXPECT_EQ(ImportTaxBooklets(booklet), 1);
+  EXPECT_EQ(ReadBooklets(booklet), 1);
   const Rows reliefs = Reliefs();
   ASSERT_EQ(reliefs.size(), 1u);
   EXPECT_EQ(reliefs[0].Text("IZM_TEXT"), ("Apgādājamais: " + name).left(100));
 
   // Read by its first ten characters, a date is a date whatever follows.
   const QString letters(100000, u'x');
-  const SickLeaveImportResult result = ImportSickLeaveCertificates(
-      Certificates({Certificate("A1", "2024-03-13" + letters, "2024-03-15")}));
+  const SickLeaveImportResult result =
+      ReadCertificates(Certificates({Certificate("A1", "2024-03-13" + letters, "2024-03-15")}));
   EXPECT_EQ(result.written, 1);
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3 AND DAT_S = :d", {{"d", Mar(13)}}), 1);
 
@@ -345,22 +376,201 @@ TEST_F(StateFileImport, AValueOfAHundredThousandLettersIsKnownByItsStartOrRefuse
     std::function<void()> import;
   } refused[] = {
       {"a booklet's number",
-       [&] { ImportTaxBooklets(Booklet("01018012345", "").replace("GR-77", letters.toUtf8())); }},
+       [&] { ReadBooklets(Booklet("01018012345", "").replace("GR-77", letters.toUtf8())); }},
       {"a certificate's number",
-       [&] {
-         ImportSickLeaveCertificates(
-             Certificates({Certificate(letters, "2024-03-04", "2024-03-05")}));
-       }},
+       [&] { ReadCertificates(Certificates({Certificate(letters, "2024-03-04", "2024-03-05")})); }},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
     try {
       c.import();
       ADD_FAILURE();
-    } catch (const Error& error) {
-      EXPECT_EQ(error.Message(), "Lauka \"NUMBER\" vērtība ir pārāk gara.");
+    } catch (const RecordRefused& error) {
+      EXPECT_THAT(error.Message().toStdString(),
+                  testing::HasSubstr(" numurs \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\" ir "
+                                     "garāks par "));
+      EXPECT_EQ(error.Details(), "");
     }
   }
+}
+
+// The state's files as the window imports them: what the user reads, and what is stored.
+class StateFileWindow : public StateFileImport {
+ protected:
+  // Imports the file through its button and gives what the user was told, each box a line; an error
+  // box is to be `refused`.
+  QString Imported(bool booklets, const QByteArray& file, const QString& refused = {}) {
+    const QString path = folder.File(QString("fails%1.xml").arg(++files_));
+    WriteWholeFile(path, file);
+    user.WillChoose(path);
+    user.AnswerOthers(Answer::Ok);
+    if (!refused.isEmpty()) user.Expect(refused);
+    const qsizetype before = user.seen.size();
+    booklets ? ImportTaxBookletFile() : ImportSickLeaveFile();
+    EXPECT_EQ(user.details.mid(before).join(""), "") << "no engine text, no SQL";
+    return user.seen.mid(before).join("\n");
+  }
+
+  // What the imports may write.
+  static QStringList Written() {
+    return ColumnTexts(
+        "SELECT ISIM || '|' || COALESCE(NUMURS, '') || '|' || COALESCE(IZM_TEXT, '') FROM A_IZM "
+        "UNION ALL SELECT COALESCE(GR_KODS, '') || '|' || APR_STATUS FROM N_KADRI",
+        {});
+  }
+
+  static QString Dependant(const QString& name, const QString& more = "") {
+    return "    <apgadajamais>\r\n      <vards_uzvards>" + name +
+           "</vards_uzvards>\r\n      <datums_no>2024-01-01</datums_no>\r\n" + more +
+           "    </apgadajamais>\r\n";
+  }
+
+ private:
+  int files_ = 0;
+};
+
+constexpr char kStopped[] = "Kļūda! Datu imports pārtraukts!\n";
+
+// A record that gives one of its fields twice, holds more lines than a record may, or a value
+// longer than its column refuses the whole file in the program's words, naming the record and the
+// bound; nothing of the records before it is written. At the bounds they are read.
+TEST_F(StateFileWindow, ARecordPastItsBoundsRefusesTheFileNamingIt) {
+  const QByteArray good = Booklet("01018012345", Dependant("Jānis"));
+  const QString second_record =
+      "  </gigv>\r\n  <gigv>\r\n    <pers_kods>01018012345</pers_kods>\r\n";
+  const auto booklet = [&](const QString& blocks) {
+    // A good record first, whose reliefs must not stay.
+    return Booklet("01018012345", Dependant("Jānis") + second_record + blocks);
+  };
+  const QString number15(15, u'7');
+  const QString number50(50, u'7');
+  const struct {
+    const char* what;
+    bool booklets;
+    QByteArray file;
+    QString told;
+  } cases[] = {
+      {"his code twice", true, booklet("    <pers_kods>01018012345</pers_kods>\r\n"),
+       "Faila 2. grāmatiņas ierakstā (personas kods \"01018012345\") lauks <pers_kods> ir "
+       "norādīts vairāk nekā vienu reizi."},
+      {"the booklet's number twice", true,
+       booklet(QString("    <numurs_reg>GR-1</numurs_reg>\r\n").repeated(2)),
+       "Faila 2. grāmatiņas ierakstā (personas kods \"01018012345\") lauks <numurs_reg> ir "
+       "norādīts vairāk nekā vienu reizi."},
+      {"a dependant's day twice", true,
+       booklet(Dependant("Ilze", "      <datums_no>2024-02-01</datums_no>\r\n")),
+       "Faila 2. grāmatiņas ierakstā (personas kods \"01018012345\") lauks <datums_no> ir "
+       "norādīts vairāk nekā vienu reizi."},
+      {"a record of 1,001 lines", true, booklet(QString("\r\n").repeated(1000)),
+       "Faila 2. grāmatiņas ierakstā ir vairāk nekā 1000 rindu."},
+      {"a booklet's number of 16", true,
+       Booklet("01018012345", Dependant("Jānis")).replace("GR-77", "7777777777777777"),
+       "Algas nodokļu grāmatiņas (personas kods \"01018012345\") numurs \"7777777777777777\" ir "
+       "garāks par 15 rakstzīmēm, un tik garu to nevar saglabāt."},
+      {"a certificate of 1,001 lines", false,
+       Certificates({Certificate("A1", "2024-03-13", "2024-03-15"),
+                     Certificate("A2", "2024-03-18", "2024-03-19")
+                         .replace("<CertificateData>\n",
+                                  "<CertificateData>\n" + QString("\n").repeated(995))}),
+       "Faila 2. slimības lapā ir vairāk nekā 1000 rindu."},
+      {"a certificate's number of 51", false,
+       Certificates({Certificate("A1", "2024-03-13", "2024-03-15"),
+                     Certificate(QString(51, u'7'), "2024-03-18", "2024-03-19")}),
+       "Slimības lapas numurs \"7777777777777777777777777777777777777777…\" ir garāks par 50 "
+       "rakstzīmēm, un tik garu to nevar saglabāt."},
+  };
+  const QStringList before = Written();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Imported(c.booklets, c.file, kStopped + c.told), kStopped + c.told);
+    EXPECT_EQ(Written(), before);
+  }
+  // At their bounds: 1,000 lines, and numbers as long as their columns.
+  EXPECT_EQ(Imported(true, Booklet("01018012345", QString("\r\n").repeated(996))
+                               .replace("GR-77", number15.toUtf8())),
+            "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), number15);
+  EXPECT_EQ(Imported(false, Certificates({Certificate(number50, "2024-03-13", "2024-03-15")})),
+            "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", number50}}), 1);
+}
+
+// Another user closes March while the import is on its way: it waits for his closing to end, and
+// then writes nothing, and says where the file can go.
+TEST_F(StateFileWindow, AnImportStartedBeforeAnotherUserClosedTheMonthWritesNothing) {
+  const QString told = kStopped + QString("Cits lietotājs tikko noslēdza mēnesi ") +
+                       MonthCaption(Mar(1)) +
+                       ", tāpēc nekas netika saglabāts. To var ievadīt tagad atvērtajā mēnesī " +
+                       MonthCaption(QDate(2024, 4, 1)) + ".";
+  const QStringList before = Written();
+  for (const bool booklets : {true, false}) {
+    SCOPED_TRACE(booklets ? "booklets" : "certificates");
+    Database other;
+    other.Connect(Db().Address());
+    other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
+    other.Execute("UPDATE N_PRM SET MEN_S = :s, MEN_B = :b",
+                  {{"s", QDate(2024, 4, 1)}, {"b", QDate(2024, 4, 30)}});
+    std::thread closed([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other.Commit();
+    });
+    const QString said =
+        Imported(booklets,
+                 booklets ? Booklet("01018012345", kDisabled)
+                          : Certificates({Certificate("A1", "2024-03-13", "2024-03-15")}),
+                 told);
+    closed.join();
+    EXPECT_EQ(said, told);
+    EXPECT_EQ(Written(), before);
+    Db().Execute("UPDATE N_PRM SET MEN_S = :s, MEN_B = :b", {{"s", Mar(1)}, {"b", Mar(31)}});
+    Db().Commit();
+  }
+}
+
+// Whose pay of March is closed gets his booklet and his sheets all the same, stays closed, and is
+// named in one notice, the first twenty of them and how many more.
+TEST_F(StateFileWindow, ThoseWhosePayIsClosedAreToldOfInOneNotice) {
+  QStringList certificates, names;
+  for (int n = 1; n <= 22; ++n) {
+    const QString code = QString("0101%1-12345").arg(n + 10);
+    const int employee =
+        n == 1 ? anna : Hire({.surname = QString("Kļava%1").arg(n), .personal_code = code});
+    ChangeRow("N_KADRI", employee, {{"APR_STATUS", CalculationStatus::Closed}});
+    certificates << Certificate(QString("C%1").arg(n), "2024-03-13", "2024-03-15")
+                        .replace("01018012345", QString(code).remove(u'-'));
+    if (n == 1) certificates.back().replace(QString(code).remove(u'-'), "01018012345");
+    const Row card = RowOf("N_KADRI", employee);
+    names << card.Text("UZVARDS") + " " + card.Text("VARDS");
+  }
+  const QString notice = "Šo darbinieku alga par " + MonthCaption(Mar(1)) +
+                         " jau ir noslēgta; to vairs nepārrēķina, un šīs izmaiņas tajā "
+                         "neparādīsies:\n";
+  EXPECT_EQ(Imported(false, Certificates(certificates)),
+            notice + names.mid(0, 20).join('\n') + "\n… un vēl 2.\nDati veiksmīgi ielādēti.");
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3"), 22);
+  EXPECT_EQ(Imported(true, Booklet("01018012345", kDisabled)),
+            notice + names[0] + "\nDati veiksmīgi ielādēti.");
+  EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "GR-77");
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), int(CalculationStatus::Closed));
+}
+
+// Another user's run has claimed her and not let go: the import waits for it, and then sets her
+// back, so that her booklet is calculated.
+TEST_F(StateFileWindow, AnImportWaitsForARunsClaimAndSetsHerBack) {
+  user.Expect("aprēķinu?", Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :k", {{"k", anna}});
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Commit();
+  });
+  const QString said = Imported(true, Booklet("01018012345", kDisabled));
+  let_go.join();
+  EXPECT_EQ(said, "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
+  EXPECT_EQ(Reliefs().size(), 3u);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(TwoImports, OfOneBookletFileAtOnceEnterEachReliefOnce) {
 }
 
 // The second run reads the file while the first, on a connection of its own, has written what it
-// read and not yet committed it.
+// read and not yet committed it. An import that holds the month keeps the second waiting instead.
 class ImportsAtOnce : public PayrollTest {
  protected:
   // The error that refused the second run; empty when it went through.
@@ -114,8 +114,21 @@ TEST_F(ImportsAtOnce, OfOneSickLeaveFileEnterEachSheetOnce) {
                                 "</CertificateData>\n</Certificates>\n")
                                 .arg(month)
                                 .toUtf8();
-    EXPECT_EQ(SecondRunRefused([&] { ImportSickLeaveCertificates(file); }),
-              "Šo ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.");
+    // The first holds the month until it ends, so the second waits and then finds the sheet;
+    // whenever the first ends, the second enters nothing.
+    Database first_program;
+    first_program.Connect(PayrollAddress(database_path));
+    UnitOfWork first(first_program);
+    {
+      const Seam<Database> as_first(first_program);
+      EXPECT_EQ(ImportSickLeaveCertificates(file, OpenMonth()).written, 1);
+    }
+    std::thread ends([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      first.Commit();
+    });
+    EXPECT_EQ(ImportSickLeaveCertificates(file, OpenMonth()).written, 0);
+    ends.join();
     EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", QString("A-") + month}}), 1);
   }
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
