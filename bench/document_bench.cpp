@@ -3,7 +3,8 @@
 // the company, the way a user would, and tells how long it took and the process's peak:
 //   load       the editor's "Ielādēt" on a document of the first employee, until the whole
 //              document is laid out and a letter typed at its end is shown;
-//   save       that, then "Save": until the row is written, which is then read again;
+//   save       that, the letter taken back, then "Save": until the row is written and its text
+//              read again;
 //   editor     the stored document opened in the editor, until the same;
 //   documents  the stored document in the documents window's pane, until it is laid out whole;
 //   templates  the stored template in the templates window's pane, the same;
@@ -36,13 +37,6 @@
 
 namespace meldrux {
 namespace {
-
-// Paragraphs of 700 characters, `characters` of them in all.
-QByteArray RtfOfProse(int characters) {
-  const QByteArray paragraph = QByteArray("x ").repeated(350);
-  return "{\\rtf1\\ansi " + (paragraph + "\\par ").repeated(characters / 700) +
-         paragraph.left(characters % 700) + "}";
-}
 
 const std::map<QString, std::function<QByteArray()>>& Kinds() {
   static const std::map<QString, std::function<QByteArray()>> kinds = {
@@ -168,6 +162,8 @@ int Measure(const QString& way, const QString& path) {
                 .arg(text->document()->blockCount())
                 .arg(runs)
                 .arg(text->document()->characterCount());
+    // What a pane says of a text that it does not show.
+    if (!text->placeholderText().isEmpty()) told = text->placeholderText();
   };
   std::cout << "working" << std::endl;
   Guarded([&] {
@@ -204,8 +200,12 @@ int Measure(const QString& way, const QString& path) {
       Click(editor, "LoadToolButton");
       ShowToTheEnd(text);
       if (way == "save") {
+        // As it was loaded, a document at a bound stays within it.
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&text, &erase);
         Click(editor, "SaveToolButton");
-        ReadRtf(Db().SelectValue("SELECT DOK_TEXT FROM A_DOK").toByteArray(), *text.document());
+        QTextDocument stored;
+        ReadRtf(Db().SelectValue("SELECT DOK_TEXT FROM A_DOK").toByteArray(), stored);
       }
       done(&text);
       if (text.document()->isModified()) Click(editor, "UndoToolButton");
@@ -213,7 +213,7 @@ int Measure(const QString& way, const QString& path) {
     if (way == "editor") timer.start();
     Click(*window, "TextButton");
   });
-  told = user.told;
+  if (told.isEmpty()) told = user.told;
   if (seconds == 0) seconds = timer.nsecsElapsed() / 1e9;
   std::cout << "outcome=\"" << told.replace('\n', ' ').toStdString() << "\"" << shown.toStdString()
             << "\n"

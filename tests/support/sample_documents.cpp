@@ -86,10 +86,13 @@ QByteArray RealContract() {
     rtf += Paragraph(Run(QByteArray::number(page) + ". " + words(4), "\\f1\\fs28\\b"), "\\keepn ");
     for (int paragraph = 1; paragraph <= 4; ++paragraph) {
       QByteArray body = Run(QByteArray::number(page) + "." + QByteArray::number(paragraph) + ". ",
-                            "\\f0\\fs24\\b") +
-                        Run(words(40), "\\f0\\fs24") + Run(words(3), "\\f0\\fs24\\b") +
-                        Run(words(30), "\\f0\\fs24") + Run(words(4), "\\f0\\fs24\\i") +
-                        Run(words(25), "\\f0\\fs24");
+                            "\\f0\\fs24\\b");
+      const std::pair<int, const char*> runs[] = {{40, "\\f0\\fs24"},
+                                                  {3, "\\f0\\fs24\\b"},
+                                                  {30, "\\f0\\fs24"},
+                                                  {4, "\\f0\\fs24\\i"},
+                                                  {25, "\\f0\\fs24"}};
+      for (const auto& [count, look] : runs) body += Run(words(count), look);
       if (paragraph == 4) {
         // An address, its lines broken within the paragraph.
         body += Run("Adrese: Br\\'eev\\'efbas iela " + QByteArray::number(page) +
@@ -104,9 +107,9 @@ QByteArray RealContract() {
                "\\ts11\\trgaph108\\trleft-108\\trbrdrt\\brdrs\\brdrw10 "
                "\\cellx2000\\cellx5000\\cellx7500\\cellx9500\\pard\\plain \\intbl ";
         for (int cell = 0; cell < 4; ++cell) {
-          rtf += Run(cell == 0 ? QByteArray::number(row + 1) + "." : words(cell == 1 ? 3 : 1),
-                     row == 0 ? "\\f1\\fs20\\b" : "\\f1\\fs20") +
-                 "\\cell ";
+          const QByteArray text =
+              cell == 0 ? QByteArray::number(row + 1) + "." : words(cell == 1 ? 3 : 1);
+          rtf += Run(text, row == 0 ? "\\f1\\fs20\\b" : "\\f1\\fs20") + "\\cell ";
         }
         rtf += "\\row \r\n";
       }
@@ -125,8 +128,10 @@ QByteArray RtfOfRuns(int groups) {
   return rtf + "}";
 }
 
-QByteArray RtfOfLineBreaks(int breaks) {
-  return "{\\rtf1\\ansi " + QByteArray("x\\line ").repeated(breaks) + "}";
+QByteArray RtfOfLineBreaks(int lines) {
+  const QByteArray paragraph = QByteArray("x \\line ").repeated(99) + "x\\par ";
+  return "{\\rtf1\\ansi " + paragraph.repeated(lines / 100) +
+         QByteArray("\\line ").repeated(lines % 100) + "}";
 }
 
 QByteArray RtfOfFontsUsed(int fonts) {
@@ -142,6 +147,12 @@ QByteArray RtfOfFontsUsed(int fonts) {
 
 QByteArray RtfOfParagraphs(int paragraphs) {
   return "{\\rtf1\\ansi " + QByteArray("x\\par ").repeated(paragraphs) + "}";
+}
+
+QByteArray RtfOfProse(int characters) {
+  const QByteArray paragraph = QByteArray("x ").repeated(350);
+  return "{\\rtf1\\ansi " + (paragraph + "\\par ").repeated(characters / 700) +
+         paragraph.left(characters % 700) + "}";
 }
 
 }  // namespace meldrux

@@ -14,10 +14,13 @@ QByteArray RealContract();
 // `groups` groups of one letter, bold and italic in turn: each one a run of its own look, 500 of
 // them a paragraph.
 QByteArray RtfOfRuns(int groups);
-// One paragraph of `breaks` line breaks, each after a letter.
-QByteArray RtfOfLineBreaks(int breaks);
+// Paragraphs of a hundred lines, each line a letter and the paragraph's mark ending the last:
+// `lines` in all.
+QByteArray RtfOfLineBreaks(int lines);
 // `fonts` fonts in the table, and a letter in each of them.
 QByteArray RtfOfFontsUsed(int fonts);
+// Paragraphs of 700 characters, words of one letter, `characters` of them in all.
+QByteArray RtfOfProse(int characters);
 // `paragraphs` paragraphs of one letter, each ended by its mark.
 QByteArray RtfOfParagraphs(int paragraphs);
 

@@ -63,16 +63,23 @@ class Tally {
  public:
   explicit Tally(Doing doing) : doing_(doing) {}
 
-  // Text of the paragraph, its line breaks among it.
+  // Text of the paragraph, its line breaks among it. A "\n" is where a long run was cut: it
+  // begins a paragraph, as the document holds it and as it is saved.
   void AddText(QStringView text) {
-    characters_ += text.size();
-    paragraph_ += text.size();
-    if (characters_ > kMostCharacters) {
-      throw Beyond(doing_, QString("tajā ir vairāk nekā %1 rakstzīmju.").arg(kMostCharacters));
-    }
-    if (paragraph_ > kLongestParagraph) {
-      throw Beyond(doing_,
-                   QString("tajā ir rindkopa, garāka par %1 rakstzīmēm.").arg(kLongestParagraph));
+    for (qsizetype start = 0; start <= text.size();) {
+      qsizetype end = text.indexOf(u'\n', start);
+      if (end < 0) end = text.size();
+      if (start > 0) EndParagraph();
+      characters_ += end - start;
+      paragraph_ += end - start;
+      if (characters_ > kMostCharacters) {
+        throw Beyond(doing_, QString("tajā ir vairāk nekā %1 rakstzīmju.").arg(kMostCharacters));
+      }
+      if (paragraph_ > kLongestParagraph) {
+        throw Beyond(doing_,
+                     QString("tajā ir rindkopa, garāka par %1 rakstzīmēm.").arg(kLongestParagraph));
+      }
+      start = end + 1;
     }
     AddLines(std::ranges::count_if(text, IsLineBreak));
   }
@@ -109,26 +116,9 @@ class Tally {
   Doing doing_;
   qsizetype lines_ = 0;  // Paragraphs and line breaks.
   qsizetype characters_ = 0;
-  qsizetype paragraph_ = 0;  // The characters of the paragraph so far.
+  qsizetype paragraph_ = 0;  // The characters of the block so far.
   int looks_ = 0;
 };
-
-// Plain text as a document takes it: each line break, or mark of one, ends a paragraph.
-void CountPlainText(QStringView text) {
-  Tally tally(Doing::Showing);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\n' || c == QChar::ParagraphSeparator) {
-      tally.EndParagraph();
-    } else if (c == u'\r') {
-      if (i + 1 == text.size() || text[i + 1] != u'\n') tally.EndParagraph();
-    } else {
-      tally.AddText(text.mid(i, 1));
-    }
-  }
-  // The last line is a paragraph too, even an empty one.
-  tally.EndParagraph();
-}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -168,7 +158,7 @@ class RunCutter {
     return cut;
   }
 
- private:
+  // Whether a cut goes before this character.
   bool Cuts(QChar character) {
     length_ = character == u' ' || character == u'\n' ? 0 : length_ + 1;
     if (length_ <= kLongestRun || character.isLowSurrogate()) return false;
@@ -176,8 +166,28 @@ class RunCutter {
     return true;
   }
 
+ private:
   int length_ = 0;
 };
+
+// Plain text as a document takes it: each line break, or mark of one, ends a paragraph.
+void CountPlainText(QStringView text) {
+  Tally tally(Doing::Showing);
+  RunCutter cutter;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (cutter.Cuts(c)) tally.EndParagraph();
+    if (c == u'\n' || c == QChar::ParagraphSeparator) {
+      tally.EndParagraph();
+    } else if (c == u'\r') {
+      if (i + 1 == text.size() || text[i + 1] != u'\n') tally.EndParagraph();
+    } else {
+      tally.AddText(text.mid(i, 1));
+    }
+  }
+  // The last line is a paragraph too, even an empty one.
+  tally.EndParagraph();
+}
 
 struct Look {
   int font = -1;  // The document's default.
@@ -202,13 +212,17 @@ struct Group {
 
 class Reader {
  public:
-  Reader(QByteArrayView content, QTextDocument& document) : content_(content), cursor_(&document) {}
+  // Without a document it only counts, which costs a small part of making one.
+  Reader(QByteArrayView content, QTextDocument* document)
+      : content_(content), cursor_(document ? QTextCursor(document) : QTextCursor()) {}
 
   void Read() {
     cursor_.beginEditBlock();
     while (!AtEnd()) ReadToken();
     DecodeBytes();
     Flush();
+    // Text after the last mark is a paragraph too, and is saved with a mark of its own.
+    if (!paragraph_ended_ && block_has_text_) tally_.EndParagraph();
     if (!paragraph_ended_) cursor_.setBlockFormat(last_paragraph_);
     cursor_.endEditBlock();
   }
@@ -460,7 +474,6 @@ class Reader {
     });
     if (group_.destination == Destination::FontTable) return AddToFontName(text);
     if (group_.destination == Destination::Skipped || text.isEmpty()) return;
-    tally_.AddText(text);
     if (group_.look != text_look_) {
       tally_.ChangeLook();
       Flush();
@@ -468,6 +481,8 @@ class Reader {
     text_look_ = group_.look;
     last_paragraph_ = group_.paragraph;
     text_ += text;
+    // Pieces of one look join again in the document.
+    if (text_.size() >= kBytesAtOnce) Flush();
   }
 
   void AddToFontName(const QString& text) {
@@ -495,7 +510,9 @@ class Reader {
   // A paragraph mark starts a block only when something follows it: the last one just ends the
   // text.
   void StartBlock() {
-    if (std::exchange(paragraph_ended_, false)) cursor_.insertBlock({}, {});
+    if (!std::exchange(paragraph_ended_, false)) return;
+    cursor_.insertBlock({}, {});
+    block_has_text_ = false;
   }
 
   void Flush() {
@@ -503,14 +520,17 @@ class Reader {
     StartBlock();
     const QTextCharFormat format = FormatOf(text_look_);
     if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(format);
-    cursor_.insertText(runs_.Cut(std::exchange(text_, {})), format);
+    const QString cut = runs_.Cut(std::exchange(text_, {}));
+    tally_.AddText(cut);
+    cursor_.insertText(cut, format);
+    block_has_text_ = true;
   }
 
   void EndParagraph() {
     if (group_.destination != Destination::Body) return;
-    tally_.EndParagraph();
     DecodeBytes();
     Flush();
+    tally_.EndParagraph();
     StartBlock();
     if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
     cursor_.setBlockFormat(group_.paragraph);
@@ -537,6 +557,7 @@ class Reader {
   RunCutter runs_;
   QTextBlockFormat last_paragraph_;
   bool paragraph_ended_ = false;
+  bool block_has_text_ = false;
   Tally tally_{Doing::Showing};
   QSet<QString> families_;  // In use.
 };
@@ -649,7 +670,9 @@ void ReadRtf(QByteArrayView content, QTextDocument& document) {
   document.setUndoRedoEnabled(false);
   if (IsRtf(content)) {
     try {
-      Reader(content.trimmed(), document).Read();
+      // What is past a bound is refused before anything is shown of it.
+      Reader(content.trimmed(), nullptr).Read();
+      Reader(content.trimmed(), &document).Read();
     } catch (const Error&) {
       // Nothing of a document that cannot be read whole is shown, lest it be saved cut.
       document.clear();
