@@ -46,6 +46,15 @@ const std::map<QString, std::function<QByteArray()>>& Kinds() {
       {"lines-4mb",
        [] { return "{\\rtf1\\ansi " + QByteArray("\\line ").repeated(699'050) + "}"; }},
       {"fonts-10000", [] { return RtfOfFontsUsed(10'000); }},
+      {"font-table-32mb",
+       [] {
+         // A font of another number in every few bytes, and a letter of text.
+         QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+         for (int font = 10'000'000; rtf.size() < (32 << 20) - 16; ++font) {
+           rtf += "{\\f" + QByteArray::number(font) + ";}";
+         }
+         return rtf + "}x}";
+       }},
       {"fonts-40000", [] { return RtfOfFontsUsed(40'000); }},
       {"runs-100000", [] { return RtfOfRuns(100'000); }},
       {"runs-100001", [] { return RtfOfRuns(100'001); }},

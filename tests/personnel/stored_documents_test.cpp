@@ -109,11 +109,13 @@ TEST_F(StoredDocuments, TheEditorLoadsAContractAndSavesOnlyWhatCanBeReadAgain) {
     EXPECT_TRUE(saved.endsWith("Darbinieks Beigas"));
     EXPECT_EQ(RtfPlainText(StoredText()), saved);
 
-    // Refused at once, and the editor shows again what is stored.
+    // Refused at once, and the text stays as it was, with the user's change.
+    TypeKeys(editor, "!");
     user.WillChoose(past);
     user.Expect(kTooManyLines);
     Click(editor, "LoadToolButton");
-    EXPECT_EQ(text.toPlainText(), saved);
+    EXPECT_EQ(text.toPlainText(), saved + "!");
+    EXPECT_EQ(TextOf(editor, "StatusBar"), "Labots");
 
     // One paragraph more than the file held is more than a document may hold.
     user.WillChoose(at);

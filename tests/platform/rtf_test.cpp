@@ -85,7 +85,7 @@ TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
   EXPECT_EQ(document.lastBlock().text(), "c");
   EXPECT_THROW(ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(99'999) + "b\\par c}", document),
                Error);
-  EXPECT_TRUE(document.isEmpty());
+  EXPECT_EQ(document.lastBlock().text(), "c");
   // Nor in plain text, nor by marks of paragraphs that the text itself carries.
   EXPECT_THROW(ReadRtf(QByteArray("a\r\n").repeated(100'000), document), Error);
   ReadRtf(QByteArray("a\r\n").repeated(99'999) + "b", document);
@@ -133,14 +133,15 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
       ReadRtf(c.at, document);
       ReadRtf(WriteRtf(document), again);
     });
-    EXPECT_EQ(again.toPlainText(), document.toPlainText());
+    const QString text = document.toPlainText();
+    EXPECT_EQ(again.toPlainText(), text);
     try {
       ReadRtf(c.past, document);
       ADD_FAILURE() << "read";
     } catch (const Error& refusal) {
       EXPECT_EQ(refusal.Message(), "Dokumentu nevar parādīt: tajā " + c.refusal);
     }
-    EXPECT_TRUE(document.isEmpty());
+    EXPECT_EQ(document.toPlainText(), text);
   }
 
   QTextDocument contract;

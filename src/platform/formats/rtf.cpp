@@ -664,14 +664,17 @@ class Writer {
 bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf"); }
 
 void ReadRtf(QByteArrayView content, QTextDocument& document) {
+  const bool rtf = IsRtf(content);
+  // What is past a bound is refused before the document is touched.
+  const QString text = rtf ? QString() : DecodePlainText(content);
+  rtf ? Reader(content.trimmed(), nullptr).Read() : CountPlainText(text);
+
   document.clear();
   // What is read is no step to undo, and its steps would cost as much again as the document.
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
-  if (IsRtf(content)) {
+  if (rtf) {
     try {
-      // What is past a bound is refused before anything is shown of it.
-      Reader(content.trimmed(), nullptr).Read();
       Reader(content.trimmed(), &document).Read();
     } catch (const Error&) {
       // Nothing of a document that cannot be read whole is shown, lest it be saved cut.
@@ -681,15 +684,6 @@ void ReadRtf(QByteArrayView content, QTextDocument& document) {
       throw;
     }
   } else {
-    // The cuts of long runs are not counted: each of them comes with a thousand letters.
-    const QString text = DecodePlainText(content);
-    try {
-      CountPlainText(text);
-    } catch (const Error&) {
-      document.setModified(false);
-      document.setUndoRedoEnabled(undo);
-      throw;
-    }
     document.setPlainText(RunCutter().Cut(text));
   }
   document.setUndoRedoEnabled(undo);

@@ -58,6 +58,8 @@ void DbRichEdit::Load(const QVariant& value) {
   } catch (const Error& refusal) {
     // The pane stays empty and says why, and the stored text stays as it is.
     refusal_ = refusal.Message();
+    document()->clear();
+    document()->setModified(false);
   }
   setPlaceholderText(refusal_);
   SetWritable(IsWritable());

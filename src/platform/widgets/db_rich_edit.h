@@ -11,7 +11,7 @@ class RichEdit : public QTextEdit {
  public:
   RichEdit();
 
-  // The document then counts as not modified.
+  // The document then counts as not modified. Content that cannot be shown leaves it as it was.
   void SetRtf(const QByteArray& content);
   // Empty when there is no text.
   QByteArray Rtf() const;
