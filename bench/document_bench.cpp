@@ -3,8 +3,8 @@
 // the company, the way a user would, and tells how long it took and the process's peak:
 //   load       the editor's "Ielādēt" on a document of the first employee, until the whole
 //              document is laid out and a letter typed at its end is shown;
-//   save       that, the letter taken back, then "Save": until the row is written and its text
-//              read again;
+//   save       that, the letter taken back, then "Save": until the row is written and the
+//              documents window shows it again;
 //   editor     the stored document opened in the editor, until the same;
 //   documents  the stored document in the documents window's pane, until it is laid out whole;
 //   templates  the stored template in the templates window's pane, the same;
@@ -38,6 +38,13 @@
 namespace meldrux {
 namespace {
 
+// Plain text of paragraphs of a hundred lines, the last one's letter and mark left to the caller:
+// 99,999 lines with it.
+QByteArray PlainLines() {
+  const QByteArray line = "x \xE2\x80\xA8";
+  return (line.repeated(99) + "x\n").repeated(999) + line.repeated(99);
+}
+
 const std::map<QString, std::function<QByteArray()>>& Kinds() {
   static const std::map<QString, std::function<QByteArray()>> kinds = {
       {"contract", RealContract},
@@ -62,10 +69,13 @@ const std::map<QString, std::function<QByteArray()>>& Kinds() {
       {"lines-100001", [] { return RtfOfLineBreaks(100'001); }},
       {"paragraphs-100000", [] { return RtfOfParagraphs(100'000); }},
       {"paragraphs-100001", [] { return RtfOfParagraphs(100'001); }},
-      {"plain-lines-100000", [] { return QByteArray("x\xE2\x80\xA8").repeated(99'999) + "x"; }},
-      {"plain-lines-100001", [] { return QByteArray("x\xE2\x80\xA8").repeated(100'000) + "x"; }},
+      {"plain-lines-100000", [] { return PlainLines() + "x"; }},
+      {"plain-lines-100001", [] { return PlainLines() + "x\n"; }},
+      {"fonts-100", [] { return RtfOfFontsUsed(100); }},
+      {"fonts-101", [] { return RtfOfFontsUsed(101); }},
+      {"font-table-10000", [] { return RtfOfFontTable(10'000); }},
+      {"font-table-10001", [] { return RtfOfFontTable(10'001); }},
       {"fonts-1000", [] { return RtfOfFontsUsed(1'000); }},
-      {"fonts-1001", [] { return RtfOfFontsUsed(1'001); }},
       {"runs-one-paragraph",
        [] { return "{\\rtf1\\ansi " + QByteArray("{\\b x}{\\i y }").repeated(50'000) + "}"; }},
       {"lines-one-paragraph",
@@ -203,6 +213,8 @@ int Measure(const QString& way, const QString& path) {
       if (way == "editor") {
         ShowToTheEnd(text);
         done(&text);
+        // The letter is given up: a document at a bound, and a letter more, is not saved.
+        Click(editor, "UndoToolButton");
         return;
       }
       timer.start();
@@ -213,8 +225,6 @@ int Measure(const QString& way, const QString& path) {
         QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QApplication::sendEvent(&text, &erase);
         Click(editor, "SaveToolButton");
-        QTextDocument stored;
-        ReadRtf(Db().SelectValue("SELECT DOK_TEXT FROM A_DOK").toByteArray(), stored);
       }
       done(&text);
       if (text.document()->isModified()) Click(editor, "UndoToolButton");

@@ -103,7 +103,7 @@ TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
 // Each bound lets a document just at it through, read and written and read again as it was, and
 // refuses one just past it by name. A real contract is far inside them all.
 TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
-  const QString lines = "ir vairāk nekā 100000 rindkopu un rindu pārnesumu.";
+  const QString lines = "tajā ir vairāk nekā 100000 rindkopu un rindu pārnesumu.";
   const QByteArray separator = "\xE2\x80\xA8";
   const struct {
     const char* bound;
@@ -117,13 +117,15 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
       {"plain text", QByteArray("a" + separator + "b\n").repeated(49'999) + "a" + separator + "b",
        QByteArray("a" + separator + "b\n").repeated(50'000), lines},
       {"runs", RtfOfRuns(100'000), RtfOfRuns(100'001),
-       "ir vairāk nekā 100000 atšķirīgi noformētu teksta posmu."},
+       "tajā ir vairāk nekā 100000 atšķirīgi noformētu teksta posmu."},
       {"characters", RtfOfProse(4'000'000), RtfOfProse(4'000'001),
-       "ir vairāk nekā 4000000 rakstzīmju."},
+       "tajā ir vairāk nekā 4000000 rakstzīmju."},
       {"paragraph", "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "\\par y}",
        "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "z\\par y}",
-       "ir rindkopa, garāka par 100000 rakstzīmēm."},
-      {"fonts", RtfOfFontsUsed(1'000), RtfOfFontsUsed(1'001), "lietoti vairāk nekā 1000 fontu."},
+       "tajā ir rindkopa, garāka par 100000 rakstzīmēm."},
+      {"fonts", RtfOfFontsUsed(100), RtfOfFontsUsed(101), "tajā lietoti vairāk nekā 100 fontu."},
+      {"font table", RtfOfFontTable(10'000), RtfOfFontTable(10'001),
+       "tās fontu tabulā ir vairāk nekā 10000 fontu."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
@@ -139,7 +141,7 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
       ReadRtf(c.past, document);
       ADD_FAILURE() << "read";
     } catch (const Error& refusal) {
-      EXPECT_EQ(refusal.Message(), "Dokumentu nevar parādīt: tajā " + c.refusal);
+      EXPECT_EQ(refusal.Message(), "Dokumentu nevar parādīt: " + c.refusal);
     }
     EXPECT_EQ(document.toPlainText(), text);
   }
@@ -169,12 +171,12 @@ TEST_F(Rtf, WritesNoDocumentPastABound) {
       },
       Error);
 
-  ReadRtf(RtfOfFontsUsed(1'000), document);
+  ReadRtf(RtfOfFontsUsed(100), document);
   const QByteArray written = WriteRtf(document);
-  EXPECT_EQ(written.count("\\fcharset186 Fonts "), 1'000);
-  EXPECT_THAT(written.toStdString(), HasSubstr("\\f999\\fnil\\fcharset186 Fonts 999;"));
+  EXPECT_EQ(written.count("\\fcharset186 Fonts "), 100);
+  EXPECT_THAT(written.toStdString(), HasSubstr("\\f99\\fnil\\fcharset186 Fonts 99;"));
   QTextCharFormat another;
-  another.setFontFamilies({"Fonts 1000"});
+  another.setFontFamilies({"Fonts 100"});
   QTextCursor(&document).insertText("y", another);
   EXPECT_THROW(WriteRtf(document), Error);
 }

@@ -145,6 +145,14 @@ QByteArray RtfOfFontsUsed(int fonts) {
   return table + "}" + text + "}";
 }
 
+QByteArray RtfOfFontTable(int fonts) {
+  QByteArray table = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  for (int font = 0; font < fonts; ++font) {
+    table += "{\\f" + QByteArray::number(font) + " Fonts " + QByteArray::number(font) + ";}";
+  }
+  return table + "}{\\f1 x}{\\f2 y}\\par}";
+}
+
 QByteArray RtfOfParagraphs(int paragraphs) {
   return "{\\rtf1\\ansi " + QByteArray("x\\par ").repeated(paragraphs) + "}";
 }

@@ -21,6 +21,8 @@ QByteArray RtfOfLineBreaks(int lines);
 QByteArray RtfOfFontsUsed(int fonts);
 // Paragraphs of 700 characters, words of one letter, `characters` of them in all.
 QByteArray RtfOfProse(int characters);
+// `fonts` fonts in the table, and letters in two of them.
+QByteArray RtfOfFontTable(int fonts);
 // `paragraphs` paragraphs of one letter, each ended by its mark.
 QByteArray RtfOfParagraphs(int paragraphs);
 

@@ -40,10 +40,11 @@ constexpr int kLongestParagraph = 100'000;
 // A run of its own look costs a piece of text and a change of format wherever it is laid out; it is
 // counted as a change of look from the run before it.
 constexpr int kMostRuns = 100'000;
-// Each font in use is looked for among those installed when the text is first laid out, a few
-// milliseconds for a name that is not there; the fonts that a table names but the text does not use
-// cost nothing.
-constexpr int kMostFonts = 1'000;
+// Each font in use is looked for among those installed when the text is first laid out, and the
+// printout keeps some 250 KB of each for its pages. The font table is kept, some 70 bytes a font,
+// until the text says which of them it uses.
+constexpr int kMostFonts = 100;
+constexpr int kMostTableFonts = 10'000;
 constexpr int kMostFileMegabytes = 32;
 constexpr int kBytesAtOnce = 64 << 10;
 
@@ -94,6 +95,13 @@ class Tally {
       throw Beyond(
           doing_,
           QString("tajā ir vairāk nekā %1 atšķirīgi noformētu teksta posmu.").arg(kMostRuns));
+    }
+  }
+
+  void CountTableFonts(qsizetype fonts) const {
+    if (fonts > kMostTableFonts) {
+      throw Beyond(doing_,
+                   QString("tās fontu tabulā ir vairāk nekā %1 fontu.").arg(kMostTableFonts));
     }
   }
 
@@ -378,8 +386,14 @@ class Reader {
     if (word == "f") {
       group_.look.font = value;
     } else if (word == "fcharset") {
-      fonts_[group_.look.font].code_page = CodePageOfCharset(value);
+      TableFont().code_page = CodePageOfCharset(value);
     }
+  }
+
+  Font& TableFont() {
+    Font& font = fonts_[group_.look.font];
+    tally_.CountTableFonts(fonts_.size());
+    return font;
   }
 
   bool ApplyToLook(std::string_view word, std::optional<int> number) {
@@ -486,7 +500,7 @@ class Reader {
   }
 
   void AddToFontName(const QString& text) {
-    Font& font = fonts_[group_.look.font];
+    Font& font = TableFont();
     if (font.named) return;
     font.family = (font.family + text.section(u';', 0, 0)).left(kLongestFontName);
     font.named = text.contains(u';');
@@ -569,7 +583,8 @@ QByteArray Word(const char* word, double number) {
 // Writes no more than the reader takes back: what could not be shown again is not saved.
 class Writer {
  public:
-  explicit Writer(const QTextDocument& document) : document_(document) {}
+  explicit Writer(const QTextDocument& document)
+      : document_(document), standard_(document.defaultFont()) {}
 
   QByteArray Write() {
     QByteArray body;
@@ -618,7 +633,7 @@ class Writer {
   }
 
   QByteArray LookWords(const QTextCharFormat& format) {
-    const QFont standard = document_.defaultFont();
+    const QFont& standard = standard_;
     const QString family =
         format.fontFamilies().toStringList().value(0, standard.family()).remove(u';');
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : standard.pointSizeF();
@@ -632,7 +647,8 @@ class Writer {
     static const QRegularExpression kName(R"(\{\w+\})");
     if (text.isEmpty()) return LookWords(block.charFormat());
 
-    auto names = kName.globalMatch(text);
+    // Most paragraphs hold no name to keep whole.
+    auto names = text.contains(u'{') ? kName.globalMatch(text) : QRegularExpressionMatchIterator();
     QByteArray runs;
     qsizetype written = 0;
     for (auto part = block.begin(); !part.atEnd(); ++part) {
@@ -653,6 +669,7 @@ class Writer {
   }
 
   const QTextDocument& document_;
+  const QFont standard_;
   QStringList families_;
   QHash<QString, int> font_numbers_;
   Tally tally_{Doing::Saving};
