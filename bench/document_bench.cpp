@@ -149,7 +149,8 @@ int Measure(const QString& way, const QString& path) {
   CountingUser user;
   const Seam<Prompter> installed(user);
   user.file = path;
-  const QByteArray content = way == "none" ? Kinds().at("letter")() : ReadWholeFile(path);
+  // Let go of before the measuring, as the program holds no copy of it.
+  QByteArray content = way == "none" ? Kinds().at("letter")() : ReadWholeFile(path);
 
   const int kind = Db().Insert("A_DOK_VEIDS", {{"NOSAUKUMS", "Rīkojums"}});
   const int form = Db().Insert(
@@ -165,6 +166,8 @@ int Measure(const QString& way, const QString& path) {
                {"DOK_NOS", "Rīkojums"},
                {"DOK_TEXT", way == "load" || way == "save" ? QByteArray("{\\rtf1 x}") : content}});
   Db().Commit();
+  content.clear();
+  content.squeeze();
 
   QElapsedTimer timer;
   double seconds = 0;
