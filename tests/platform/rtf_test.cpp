@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "support/readers.h"
+#include "support/sample_documents.h"
 #include "support/test.h"
 
 namespace meldrux {
@@ -78,12 +79,13 @@ TEST_F(Rtf, WritesANameInBracesInOnePieceAndEscapesText) {
 
 TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
   QTextDocument document;
-  ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(99'999) + "b\\par c}", document);
-  EXPECT_EQ(document.blockCount(), 100'001);
+  // The text after the last mark is a paragraph too.
+  ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(99'998) + "b\\par c}", document);
+  EXPECT_EQ(document.blockCount(), 100'000);
   EXPECT_EQ(document.lastBlock().text(), "c");
-  EXPECT_THROW(
-      ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(100'000) + "b\\par c}", document), Error);
-  EXPECT_TRUE(document.isEmpty());
+  EXPECT_THROW(ReadRtf("{\\rtf1 " + QByteArray("a\\par ").repeated(99'999) + "b\\par c}", document),
+               Error);
+  EXPECT_EQ(document.lastBlock().text(), "c");
   // Nor in plain text, nor by marks of paragraphs that the text itself carries.
   EXPECT_THROW(ReadRtf(QByteArray("a\r\n").repeated(100'000), document), Error);
   ReadRtf(QByteArray("a\r\n").repeated(99'999) + "b", document);
@@ -96,6 +98,87 @@ TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
           document);
   EXPECT_EQ(document.firstBlock().blockFormat().tabPositions().size(), 64);
   EXPECT_EQ(document.lastBlock().blockFormat().tabPositions().size(), 1);
+}
+
+// Each bound lets a document just at it through, read and written and read again as it was, and
+// refuses one just past it by name. A real contract is far inside them all.
+TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
+  const QString lines = "tajā ir vairāk nekā 100000 rindkopu un rindu pārnesumu.";
+  const QByteArray separator = "\xE2\x80\xA8";
+  const struct {
+    const char* bound;
+    QByteArray at, past;
+    QString refusal;
+  } cases[] = {
+      {"paragraphs", RtfOfParagraphs(100'000), RtfOfParagraphs(100'001), lines},
+      {"line breaks", RtfOfLineBreaks(100'000), RtfOfLineBreaks(100'001), lines},
+      {"both", "{\\rtf1 " + QByteArray("a\\line b\\par ").repeated(50'000) + "}",
+       "{\\rtf1 " + QByteArray("a\\line b\\par ").repeated(50'000) + "\\u8232?}", lines},
+      {"plain text", QByteArray("a" + separator + "b\n").repeated(49'999) + "a" + separator + "b",
+       QByteArray("a" + separator + "b\n").repeated(50'000), lines},
+      {"runs", RtfOfRuns(100'000), RtfOfRuns(100'001),
+       "tajā ir vairāk nekā 100000 atšķirīgi noformētu teksta posmu."},
+      {"characters", RtfOfProse(4'000'000), RtfOfProse(4'000'001),
+       "tajā ir vairāk nekā 4000000 rakstzīmju."},
+      {"paragraph", "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "\\par y}",
+       "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "z\\par y}",
+       "tajā ir rindkopa, garāka par 100000 rakstzīmēm."},
+      {"fonts", RtfOfFontsUsed(100), RtfOfFontsUsed(101), "tajā lietoti vairāk nekā 100 fontu."},
+      {"font table", RtfOfFontTable(10'000), RtfOfFontTable(10'001),
+       "tās fontu tabulā ir vairāk nekā 10000 fontu."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound);
+    QTextDocument document;
+    QTextDocument again;
+    EXPECT_NO_THROW({
+      ReadRtf(c.at, document);
+      ReadRtf(WriteRtf(document), again);
+    });
+    const QString text = document.toPlainText();
+    EXPECT_EQ(again.toPlainText(), text);
+    try {
+      ReadRtf(c.past, document);
+      ADD_FAILURE() << "read";
+    } catch (const Error& refusal) {
+      EXPECT_EQ(refusal.Message(), "Dokumentu nevar parādīt: " + c.refusal);
+    }
+    EXPECT_EQ(document.toPlainText(), text);
+  }
+
+  QTextDocument contract;
+  ReadRtf(RealContract(), contract);
+  EXPECT_THAT(contract.toPlainText().toStdString(), HasSubstr("100.4. "));
+  EXPECT_EQ(FormatOf(contract, "1. Darba").font(), QFont(QStringList{"Arial"}, 14, QFont::Bold));
+}
+
+// What the editor holds past a bound is refused by the save, which writes nothing the reader would
+// not take back; its fonts are numbered once each.
+TEST_F(Rtf, WritesNoDocumentPastABound) {
+  QTextDocument document;
+  ReadRtf(RtfOfLineBreaks(100'000), document);
+  QTextCursor(&document).insertBlock();
+  EXPECT_THROW(
+      {
+        try {
+          WriteRtf(document);
+        } catch (const Error& refusal) {
+          EXPECT_EQ(refusal.Message(),
+                    "Dokumentu nevar saglabāt: tajā ir vairāk nekā 100000 rindkopu un rindu "
+                    "pārnesumu.");
+          throw;
+        }
+      },
+      Error);
+
+  ReadRtf(RtfOfFontsUsed(100), document);
+  const QByteArray written = WriteRtf(document);
+  EXPECT_EQ(written.count("\\fcharset186 Fonts "), 100);
+  EXPECT_THAT(written.toStdString(), HasSubstr("\\f99\\fnil\\fcharset186 Fonts 99;"));
+  QTextCharFormat another;
+  another.setFontFamilies({"Fonts 100"});
+  QTextCursor(&document).insertText("y", another);
+  EXPECT_THROW(WriteRtf(document), Error);
 }
 
 }  // namespace

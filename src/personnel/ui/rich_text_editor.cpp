@@ -197,8 +197,17 @@ void TEditForm::BeginEdit() {
   began_edit_ = true;
 }
 
-// The row gets the text only at a save, so giving the text up touches nothing else.
-void TEditForm::LoadText() { DBRichEdit->SetRtf(EditedDataSet->Bytes(FieldName)); }
+// The row gets the text only at a save, so giving the text up touches nothing else. A stored text
+// that cannot be shown is not opened, lest it be saved cut.
+void TEditForm::LoadText() {
+  try {
+    DBRichEdit->SetRtf(EditedDataSet->Bytes(FieldName));
+  } catch (const Error&) {
+    DBRichEdit->clear();
+    DBRichEdit->document()->setModified(false);
+    throw;
+  }
+}
 
 void TEditForm::Save() {
   DataSet& rows = *EditedDataSet;
@@ -234,14 +243,8 @@ void TEditForm::OnHide() {
 void TEditForm::LoadFile() {
   const QString path = ChooseFileToOpen({.filters = {"All files (*.*)|*.*", "RTF fails|*.rtf"}});
   if (path.isEmpty()) return;
-  const QByteArray content = ReadRtfFile(path);
-  try {
-    DBRichEdit->SetRtf(content);
-  } catch (const Error&) {
-    // The document stays as it was stored.
-    LoadText();
-    throw;
-  }
+  // A file that cannot be shown leaves the text as it was, the user's changes and all.
+  DBRichEdit->SetRtf(ReadRtfFile(path));
   DBRichEdit->document()->setModified(true);
 }
 

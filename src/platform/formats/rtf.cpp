@@ -1,6 +1,7 @@
 #include "platform/formats/rtf.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,29 +25,108 @@ constexpr int kWidestTwips = 20'000;
 constexpr int kMostTabStops = 64;
 constexpr int kLongestFontName = 64;
 constexpr int kLongestRun = 1000;
-// A paragraph costs the document some hundred bytes and a few microseconds however short its mark:
-// a file of nothing but marks, two bytes each, would hold millions. A contract of a hundred pages
-// has a few thousand.
+// What a document may hold is bounded by what it costs the editor to lay it out and to type in it,
+// measured against a contract of a hundred pages as a word processor stores it: some 850
+// paragraphs and table rows with 200 line breaks among them, 315,000 characters, paragraphs of up
+// to 2,000 of them, 4,500 runs of one look and four fonts in use of the twelve its table names.
+//
+// A paragraph or a line within one costs some hundred bytes and a few microseconds however short
+// its mark: a file of nothing but marks, two bytes each, would hold millions.
 constexpr int kMostParagraphs = 100'000;
+// A character costs some bytes and a little time to lay out; a paragraph is laid out whole, at
+// some forty bytes a character, and again at every key typed in it.
+constexpr int kMostCharacters = 4'000'000;
+constexpr int kLongestParagraph = 100'000;
+// A run of its own look costs a piece of text and a change of format wherever it is laid out; it is
+// counted as a change of look from the run before it.
+constexpr int kMostRuns = 100'000;
+// Each font in use is looked for among those installed when the text is first laid out, and the
+// printout keeps some 250 KB of each for its pages. The font table is kept, some 70 bytes a font,
+// until the text says which of them it uses.
+constexpr int kMostFonts = 100;
+constexpr int kMostTableFonts = 10'000;
 constexpr int kMostFileMegabytes = 32;
+constexpr int kBytesAtOnce = 64 << 10;
 
-Error TooManyParagraphs() {
-  return Error(
-      QString("Dokumentu nevar parādīt: tajā ir vairāk nekā %1 rindkopu.").arg(kMostParagraphs));
+enum class Doing { Showing, Saving };
+
+Error Beyond(Doing doing, const QString& what) {
+  return Error(QString(doing == Doing::Showing ? "Dokumentu nevar parādīt: "
+                                               : "Dokumentu nevar saglabāt: ") +
+               what);
 }
 
-// The paragraphs that a text makes of a document: each line break, or mark of one, begins one.
-qsizetype ParagraphsOf(const QString& text) {
-  qsizetype breaks = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\n' || c == QChar::ParagraphSeparator ||
-        (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
-      ++breaks;
+bool IsLineBreak(QChar c) { return c == QChar::LineSeparator; }
+
+// Counts what a document holds against its bounds, as it is read or written, and refuses it at the
+// first thing past one.
+class Tally {
+ public:
+  explicit Tally(Doing doing) : doing_(doing) {}
+
+  // Text of the paragraph, its line breaks among it. A "\n" is where a long run was cut: it
+  // begins a paragraph, as the document holds it and as it is saved.
+  void AddText(QStringView text) {
+    for (qsizetype start = 0; start <= text.size();) {
+      qsizetype end = text.indexOf(u'\n', start);
+      if (end < 0) end = text.size();
+      if (start > 0) EndParagraph();
+      characters_ += end - start;
+      paragraph_ += end - start;
+      if (characters_ > kMostCharacters) {
+        throw Beyond(doing_, QString("tajā ir vairāk nekā %1 rakstzīmju.").arg(kMostCharacters));
+      }
+      if (paragraph_ > kLongestParagraph) {
+        throw Beyond(doing_,
+                     QString("tajā ir rindkopa, garāka par %1 rakstzīmēm.").arg(kLongestParagraph));
+      }
+      start = end + 1;
+    }
+    AddLines(std::ranges::count_if(text, IsLineBreak));
+  }
+
+  void EndParagraph() {
+    paragraph_ = 0;
+    AddLines(1);
+  }
+
+  void ChangeLook() {
+    if (++looks_ > kMostRuns) {
+      throw Beyond(
+          doing_,
+          QString("tajā ir vairāk nekā %1 atšķirīgi noformētu teksta posmu.").arg(kMostRuns));
     }
   }
-  return breaks + 1;
-}
+
+  void CountTableFonts(qsizetype fonts) const {
+    if (fonts > kMostTableFonts) {
+      throw Beyond(doing_,
+                   QString("tās fontu tabulā ir vairāk nekā %1 fontu.").arg(kMostTableFonts));
+    }
+  }
+
+  void CountFonts(qsizetype fonts) const {
+    if (fonts > kMostFonts) {
+      throw Beyond(doing_, QString("tajā lietoti vairāk nekā %1 fontu.").arg(kMostFonts));
+    }
+  }
+
+ private:
+  void AddLines(qsizetype lines) {
+    lines_ += lines;
+    if (lines_ > kMostParagraphs) {
+      throw Beyond(
+          doing_,
+          QString("tajā ir vairāk nekā %1 rindkopu un rindu pārnesumu.").arg(kMostParagraphs));
+    }
+  }
+
+  Doing doing_;
+  qsizetype lines_ = 0;  // Paragraphs and line breaks.
+  qsizetype characters_ = 0;
+  qsizetype paragraph_ = 0;  // The characters of the block so far.
+  int looks_ = 0;
+};
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -80,19 +160,42 @@ class RunCutter {
   QString Cut(const QString& text) {
     QString cut;
     for (const QChar character : text) {
-      length_ = character == u' ' || character == u'\n' ? 0 : length_ + 1;
-      if (length_ > kLongestRun && !character.isLowSurrogate()) {
-        cut += u'\n';
-        length_ = 1;
-      }
+      if (Cuts(character)) cut += u'\n';
       cut += character;
     }
     return cut;
   }
 
+  // Whether a cut goes before this character.
+  bool Cuts(QChar character) {
+    length_ = character == u' ' || character == u'\n' ? 0 : length_ + 1;
+    if (length_ <= kLongestRun || character.isLowSurrogate()) return false;
+    length_ = 1;
+    return true;
+  }
+
  private:
   int length_ = 0;
 };
+
+// Plain text as a document takes it: each line break, or mark of one, ends a paragraph.
+void CountPlainText(QStringView text) {
+  Tally tally(Doing::Showing);
+  RunCutter cutter;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (cutter.Cuts(c)) tally.EndParagraph();
+    if (c == u'\n' || c == QChar::ParagraphSeparator) {
+      tally.EndParagraph();
+    } else if (c == u'\r') {
+      if (i + 1 == text.size() || text[i + 1] != u'\n') tally.EndParagraph();
+    } else {
+      tally.AddText(text.mid(i, 1));
+    }
+  }
+  // The last line is a paragraph too, even an empty one.
+  tally.EndParagraph();
+}
 
 struct Look {
   int font = -1;  // The document's default.
@@ -117,13 +220,17 @@ struct Group {
 
 class Reader {
  public:
-  Reader(QByteArrayView content, QTextDocument& document) : content_(content), cursor_(&document) {}
+  // Without a document it only counts, which costs a small part of making one.
+  Reader(QByteArrayView content, QTextDocument* document)
+      : content_(content), cursor_(document ? QTextCursor(document) : QTextCursor()) {}
 
   void Read() {
     cursor_.beginEditBlock();
     while (!AtEnd()) ReadToken();
     DecodeBytes();
     Flush();
+    // Text after the last mark is a paragraph too, and is saved with a mark of its own.
+    if (!paragraph_ended_ && block_has_text_) tally_.EndParagraph();
     if (!paragraph_ended_) cursor_.setBlockFormat(last_paragraph_);
     cursor_.endEditBlock();
   }
@@ -279,8 +386,14 @@ class Reader {
     if (word == "f") {
       group_.look.font = value;
     } else if (word == "fcharset") {
-      fonts_[group_.look.font].code_page = CodePageOfCharset(value);
+      TableFont().code_page = CodePageOfCharset(value);
     }
+  }
+
+  Font& TableFont() {
+    Font& font = fonts_[group_.look.font];
+    tally_.CountTableFonts(fonts_.size());
+    return font;
   }
 
   bool ApplyToLook(std::string_view word, std::optional<int> number) {
@@ -343,6 +456,11 @@ class Reader {
       --to_skip_;
     } else if (group_.destination != Destination::Skipped) {
       bytes_ += byte;
+      // A long run is counted as it goes, not once it is all held twice. A blank is no part of a
+      // letter of more than one byte in any code page.
+      if (bytes_.size() >= kBytesAtOnce && (byte == ' ' || bytes_.size() > 4 * kLongestParagraph)) {
+        DecodeBytes();
+      }
     }
   }
 
@@ -370,23 +488,32 @@ class Reader {
     });
     if (group_.destination == Destination::FontTable) return AddToFontName(text);
     if (group_.destination == Destination::Skipped || text.isEmpty()) return;
-    if (group_.look != text_look_) Flush();
+    if (group_.look != text_look_) {
+      tally_.ChangeLook();
+      Flush();
+    }
     text_look_ = group_.look;
     last_paragraph_ = group_.paragraph;
     text_ += text;
+    // Pieces of one look join again in the document.
+    if (text_.size() >= kBytesAtOnce) Flush();
   }
 
   void AddToFontName(const QString& text) {
-    Font& font = fonts_[group_.look.font];
+    Font& font = TableFont();
     if (font.named) return;
     font.family = (font.family + text.section(u';', 0, 0)).left(kLongestFontName);
     font.named = text.contains(u';');
   }
 
-  QTextCharFormat FormatOf(const Look& look) const {
+  QTextCharFormat FormatOf(const Look& look) {
     QTextCharFormat format;
     const QString family = FontOf(look).family.trimmed();
-    if (!family.isEmpty()) format.setFontFamilies({family});
+    if (!family.isEmpty()) {
+      families_.insert(family);
+      tally_.CountFonts(families_.size());
+      format.setFontFamilies({family});
+    }
     if (look.half_points > 0) format.setFontPointSize(look.half_points / 2.0);
     if (look.bold) format.setFontWeight(QFont::Bold);
     if (look.italic) format.setFontItalic(true);
@@ -397,21 +524,27 @@ class Reader {
   // A paragraph mark starts a block only when something follows it: the last one just ends the
   // text.
   void StartBlock() {
-    if (std::exchange(paragraph_ended_, false)) cursor_.insertBlock({}, {});
+    if (!std::exchange(paragraph_ended_, false)) return;
+    cursor_.insertBlock({}, {});
+    block_has_text_ = false;
   }
 
   void Flush() {
     if (text_.isEmpty()) return;
     StartBlock();
-    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(text_look_));
-    cursor_.insertText(runs_.Cut(std::exchange(text_, {})), FormatOf(text_look_));
+    const QTextCharFormat format = FormatOf(text_look_);
+    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(format);
+    const QString cut = runs_.Cut(std::exchange(text_, {}));
+    tally_.AddText(cut);
+    cursor_.insertText(cut, format);
+    block_has_text_ = true;
   }
 
   void EndParagraph() {
     if (group_.destination != Destination::Body) return;
-    if (++paragraphs_ > kMostParagraphs) throw TooManyParagraphs();
     DecodeBytes();
     Flush();
+    tally_.EndParagraph();
     StartBlock();
     if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
     cursor_.setBlockFormat(group_.paragraph);
@@ -438,27 +571,39 @@ class Reader {
   RunCutter runs_;
   QTextBlockFormat last_paragraph_;
   bool paragraph_ended_ = false;
-  int paragraphs_ = 0;
+  bool block_has_text_ = false;
+  Tally tally_{Doing::Showing};
+  QSet<QString> families_;  // In use.
 };
 
 QByteArray Word(const char* word, double number) {
   return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
 }
 
+// Writes no more than the reader takes back: what could not be shown again is not saved.
 class Writer {
  public:
-  explicit Writer(const QTextDocument& document) : document_(document) {}
+  explicit Writer(const QTextDocument& document)
+      : document_(document), standard_(document.defaultFont()) {}
 
   QByteArray Write() {
     QByteArray body;
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-      body += ParagraphWords(block.blockFormat()) + Runs(block) + "\\par\r\n";
+      const QString text = block.text();
+      tally_.AddText(text);
+      tally_.EndParagraph();
+      body += ParagraphWords(block.blockFormat()) + Runs(block, text) + "\\par\r\n";
     }
     QByteArray fonts;
     for (int i = 0; i < families_.size(); ++i) {
       fonts += '{' + Word("f", i) + "\\fnil\\fcharset186 " + EscapeRtf(families_[i]) + ";}";
     }
-    return "{\\rtf1\\ansi\\ansicpg1257\\uc1\\deff0{\\fonttbl" + fonts + "}\r\n" + body + '}';
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1257\\uc1\\deff0{\\fonttbl" + fonts + "}\r\n" + body + '}';
+    if (rtf.size() > qsizetype(kMostFileMegabytes) << 20) {
+      throw Beyond(Doing::Saving, QString("tas būtu lielāks par %1 MB.").arg(kMostFileMegabytes));
+    }
+    return rtf;
   }
 
  private:
@@ -477,24 +622,33 @@ class Writer {
     return words;
   }
 
+  // Its number in the font table, which the first use adds it to.
+  int FontNumber(const QString& family) {
+    if (const auto found = font_numbers_.constFind(family); found != font_numbers_.cend()) {
+      return *found;
+    }
+    families_ << family;
+    tally_.CountFonts(families_.size());
+    return font_numbers_[family] = int(families_.size() - 1);
+  }
+
   QByteArray LookWords(const QTextCharFormat& format) {
-    const QFont standard = document_.defaultFont();
+    const QFont& standard = standard_;
     const QString family =
         format.fontFamilies().toStringList().value(0, standard.family()).remove(u';');
-    if (!families_.contains(family)) families_ << family;
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : standard.pointSizeF();
-    return "\\plain" + Word("f", families_.indexOf(family)) +
+    return "\\plain" + Word("f", FontNumber(family)) +
            (size > 0 ? Word("fs", size * 2) : QByteArray()) +
            (format.fontWeight() > QFont::Medium ? "\\b" : "") + (format.fontItalic() ? "\\i" : "") +
            (format.fontUnderline() ? "\\ul" : "") + ' ';
   }
 
-  QByteArray Runs(const QTextBlock& block) {
+  QByteArray Runs(const QTextBlock& block, const QString& text) {
     static const QRegularExpression kName(R"(\{\w+\})");
-    const QString text = block.text();
     if (text.isEmpty()) return LookWords(block.charFormat());
 
-    auto names = kName.globalMatch(text);
+    // Most paragraphs hold no name to keep whole.
+    auto names = text.contains(u'{') ? kName.globalMatch(text) : QRegularExpressionMatchIterator();
     QByteArray runs;
     qsizetype written = 0;
     for (auto part = block.begin(); !part.atEnd(); ++part) {
@@ -504,14 +658,22 @@ class Writer {
         end = std::max(end, names.next().capturedEnd());
       }
       if (end <= written) continue;
-      runs += LookWords(fragment.charFormat()) + EscapeRtf(text.mid(written, end - written));
+      QByteArray look = LookWords(fragment.charFormat());
+      // The reader joins the runs of one look again.
+      if (look != last_look_) tally_.ChangeLook();
+      runs += look + EscapeRtf(text.mid(written, end - written));
+      last_look_ = std::move(look);
       written = end;
     }
     return runs;
   }
 
   const QTextDocument& document_;
+  const QFont standard_;
   QStringList families_;
+  QHash<QString, int> font_numbers_;
+  Tally tally_{Doing::Saving};
+  QByteArray last_look_;
 };
 
 }  // namespace
@@ -519,13 +681,18 @@ class Writer {
 bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf"); }
 
 void ReadRtf(QByteArrayView content, QTextDocument& document) {
+  const bool rtf = IsRtf(content);
+  // What is past a bound is refused before the document is touched.
+  const QString text = rtf ? QString() : DecodePlainText(content);
+  rtf ? Reader(content.trimmed(), nullptr).Read() : CountPlainText(text);
+
   document.clear();
   // What is read is no step to undo, and its steps would cost as much again as the document.
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
-  if (IsRtf(content)) {
+  if (rtf) {
     try {
-      Reader(content.trimmed(), document).Read();
+      Reader(content.trimmed(), &document).Read();
     } catch (const Error&) {
       // Nothing of a document that cannot be read whole is shown, lest it be saved cut.
       document.clear();
@@ -534,13 +701,7 @@ void ReadRtf(QByteArrayView content, QTextDocument& document) {
       throw;
     }
   } else {
-    const QString text = RunCutter().Cut(DecodePlainText(content));
-    if (ParagraphsOf(text) > kMostParagraphs) {
-      document.setModified(false);
-      document.setUndoRedoEnabled(undo);
-      throw TooManyParagraphs();
-    }
-    document.setPlainText(text);
+    document.setPlainText(RunCutter().Cut(text));
   }
   document.setUndoRedoEnabled(undo);
 }

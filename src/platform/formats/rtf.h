@@ -13,8 +13,10 @@ namespace meldrux {
 bool IsRtf(QByteArrayView content);
 
 // Replaces the document's text. What is unknown is skipped, of damaged content it takes what can be
-// read, and content that is not RTF is plain text in UTF-8 or Windows-1257. Content of more
-// paragraphs than any document has is an Error, and leaves the document empty and unmodified.
+// read, and content that is not RTF is plain text in UTF-8 or Windows-1257. Content past a bound of
+// what a document may hold (paragraphs and line breaks, characters, the characters of a paragraph,
+// runs of their own look, fonts in use) is an Error that names the bound, and leaves the document
+// as it was.
 void ReadRtf(QByteArrayView content, QTextDocument& document);
 
 // A document that comes in as a file, as ReadRtf takes it: an Error when it is no plain file or is
@@ -25,7 +27,8 @@ QByteArray ReadRtfFile(const QString& path);
 QString RtfPlainText(QByteArrayView content);
 
 // In ASCII. A name in braces, as templates have them, is written in one piece, in the look of its
-// opening brace, so that it can be found in the stored bytes.
+// opening brace, so that it can be found in the stored bytes. A document that ReadRtf would not
+// take back, or larger than a document file may be, is an Error that names the bound.
 QByteArray WriteRtf(const QTextDocument& document);
 
 // Text made fit to stand in RTF where "\uc1" holds.

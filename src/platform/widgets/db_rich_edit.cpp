@@ -4,6 +4,7 @@
 #include <QTextDocumentFragment>
 
 #include "platform/formats/rtf.h"
+#include "platform/host/error.h"
 
 namespace meldrux {
 namespace {
@@ -30,11 +31,14 @@ QByteArray RichEdit::Rtf() const {
 // Of a pasted text only that is shown which will also be stored.
 void RichEdit::insertFromMimeData(const QMimeData* source) {
   if (!source->hasHtml()) return QTextEdit::insertFromMimeData(source);
-  QTextDocument pasted;
-  pasted.setDefaultFont(font());
-  pasted.setHtml(source->html());
-  ReadRtf(WriteRtf(pasted), pasted);
-  textCursor().insertFragment(QTextDocumentFragment(&pasted));
+  // A paste beyond what a document may hold is refused whole.
+  Guarded([&] {
+    QTextDocument pasted;
+    pasted.setDefaultFont(font());
+    pasted.setHtml(source->html());
+    ReadRtf(WriteRtf(pasted), pasted);
+    textCursor().insertFragment(QTextDocumentFragment(&pasted));
+  });
 }
 
 DbRichEdit::DbRichEdit(DataSet& rows, const QString& field) : BoundControl(rows, field) {
@@ -46,18 +50,29 @@ DbRichEdit::DbRichEdit(DataSet& rows, const QString& field) : BoundControl(rows,
 
 void DbRichEdit::Load(const QVariant& value) {
   // The user's own text, just stored, keeps its caret and its selection.
-  if (value.toByteArray() == shown_ && !document()->isModified()) return;
+  if (value.toByteArray() == shown_ && !document()->isModified() && refusal_.isEmpty()) return;
   shown_ = value.toByteArray();
-  SetRtf(shown_);
+  try {
+    SetRtf(shown_);
+    refusal_.clear();
+  } catch (const Error& refusal) {
+    // The pane stays empty and says why, and the stored text stays as it is.
+    refusal_ = refusal.Message();
+    document()->clear();
+    document()->setModified(false);
+  }
+  setPlaceholderText(refusal_);
+  SetWritable(IsWritable());
 }
 
 void DbRichEdit::SetWritable(bool writable) {
+  writable = writable && refusal_.isEmpty();
   setReadOnly(!writable);
   setTabChangesFocus(!writable);
 }
 
 QVariant DbRichEdit::TypedValue() const {
-  if (document()->isModified()) shown_ = Rtf();
+  if (document()->isModified() && refusal_.isEmpty()) shown_ = Rtf();
   document()->setModified(false);
   return shown_.isEmpty() ? Null() : QVariant(shown_);
 }

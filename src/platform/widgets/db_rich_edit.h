@@ -11,7 +11,7 @@ class RichEdit : public QTextEdit {
  public:
   RichEdit();
 
-  // The document then counts as not modified.
+  // The document then counts as not modified. Content that cannot be shown leaves it as it was.
   void SetRtf(const QByteArray& content);
   // Empty when there is no text.
   QByteArray Rtf() const;
@@ -21,7 +21,8 @@ class RichEdit : public QTextEdit {
 };
 
 // The stored text is written again only when the user has changed it, so what we cannot show of a
-// text made elsewhere is not lost by looking at it.
+// text made elsewhere is not lost by looking at it. A text beyond what a document may hold is not
+// shown at all: the control says why and takes no input, lest the text be saved cut.
 class DbRichEdit : public RichEdit, public BoundControl {
  public:
   DbRichEdit(DataSet& rows, const QString& field);
@@ -33,6 +34,7 @@ class DbRichEdit : public RichEdit, public BoundControl {
 
  private:
   mutable QByteArray shown_;  // What the document holds while it is not modified.
+  QString refusal_;           // Why the stored text is not shown.
 };
 
 }  // namespace meldrux
