@@ -73,9 +73,11 @@ TEST_F(DocumentRules, FindsEachValueOnceAFilling) {
     return Db().StatementCount() - before;
   };
   const qint64 once = statements_filling(1);
-  EXPECT_EQ(statements_filling(300), once);
-  EXPECT_TRUE(DocumentText("300").startsWith("L-903.06.20240 {LIGUMA_NR}"))
-      << DocumentText("300").left(60).toStdString();
+  // Each {PAV_TEXT} brings the whole template again: a hundred of them make a document of half a
+  // million characters, well within what a document may hold.
+  EXPECT_EQ(statements_filling(100), once);
+  EXPECT_TRUE(DocumentText("100").startsWith("L-903.06.20240 {LIGUMA_NR}"))
+      << DocumentText("100").left(60).toStdString();
 }
 
 // A template of more names than any has is refused before it is filled, and so is one whose
