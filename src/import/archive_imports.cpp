@@ -8,7 +8,6 @@
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
-#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
@@ -26,12 +25,16 @@ QString Flag(const SheetRecord& record, int position, const char* on, const char
   return record.Text(position).trimmed() == "1" ? on : off;
 }
 
+// As long as a pay code may be.
+constexpr qsizetype kPayCodeLength = 4;
+
 // The keys of pay codes, each looked up once a run.
 class PayCodeKeys {
  public:
   // -1 when there is no such code, or none is given.
   int Find(const QString& code) {
-    if (code.trimmed().isEmpty()) return -1;
+    // One longer than a code may be names none; the database would refuse to compare it.
+    if (code.trimmed().isEmpty() || code.size() > kPayCodeLength) return -1;
     const auto known = keys_.find(code);
     if (known != keys_.end()) return known->second;
     const Row row =
@@ -43,13 +46,18 @@ class PayCodeKeys {
   std::map<QString, int> keys_;
 };
 
-// Shows what was being imported, and why the database refused it.
-auto Told(const QString& what) {
-  return [what](const DbError& refusal) { ShowMessage(what + "\n" + refusal.Message()); };
+// Tells, once the run ends, what was being imported and why the database refused it.
+auto Told(ImportRun& run, const QString& what) {
+  return [&run, what](const DbError& refusal) {
+    run.Tell("Kļūda importējot:", ShownValue(what) + ": " + refusal.Message());
+  };
 }
 
-void ShowMissingCode(const QString& code) {
-  ShowError("ERROR: šifrs '" + ShownValue(code) + "' nav atrasts !!! \n");
+// A pay code that the database lacks, told of once the run ends for each record that names it.
+void TellMissingCode(ImportRun& run, const SheetRecord& record, const QString& code) {
+  run.Tell({}, QString("ERROR: šifrs '%1' nav atrasts !!! (lapas %2. rinda)")
+                   .arg(ShownValue(code))
+                   .arg(record.Line()));
 }
 
 const QString kInsertLine =
@@ -138,7 +146,7 @@ void ImportArchiveCalculations() {
       Db().Execute("INSERT INTO A_ARCAPR (ISARCPRM, NOS, APR_NR) VALUES (:ISARCPRM, :NOS, :APR_NR)",
                    values);
     };
-    if (!run.Write(insert, Told("Kļūda importējot " + name))) return;
+    if (!run.Write(insert, Told(run, name))) return;
     run.Written(import.title + ": Nosaukums: " + name.trimmed(), name);
   });
 }
@@ -199,7 +207,7 @@ void ImportArchivePayLines() {
     const QString code_cell = record.Text(1);
     const int code = codes.Find(code_cell.trimmed());
     if (code < 0) {
-      ShowMissingCode(code_cell.trimmed());
+      TellMissingCode(run, record, code_cell.trimmed());
       run.LeftOut();
       return;
     }
@@ -210,8 +218,7 @@ void ImportArchivePayLines() {
                       {"DD", NumberOrZero(record, 3)},
                       {"ST", NumberOrZero(record, 4)},
                       {"MEN", int(std::trunc(NumberOrZero(record, 5)))}};
-    if (!run.Write([&] { Db().Execute(kInsertLine, line); },
-                   Told("Kļūda importējot " + code_cell))) {
+    if (!run.Write([&] { Db().Execute(kInsertLine, line); }, Told(run, code_cell))) {
       return;
     }
     run.Written(import.title + ": šifrs: " + code_cell.trimmed(), code_cell);
@@ -252,7 +259,7 @@ void ImportArchivePayLinesLong() {
     for (const LongEntry& entry : kLongEntries) {
       const int code = codes.Find(entry.code);
       if (code < 0) {
-        ShowMissingCode(entry.code);
+        TellMissingCode(run, record, entry.code);
         run.LeftOut();
         return;
       }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/file_dialogs.h"
 #include "import/sheet.h"
@@ -34,12 +37,43 @@ struct SheetImport {
   std::function<int(const SheetRecord& record)> writes;
   qsizetype most_writes = 0;
   QString writes_what;  // The rows the message names: "… vairāk nekā 250000 izmaksu rindu".
+  // The records write into the open month (events, cards, employees): each batch of them holds the
+  // month first and compares it with the month that was open when the import was started, so that
+  // after another user's closing nothing more is written into the month he closed.
+  bool enters_open_month = false;
+};
+
+// Records told of in one message box, however many there are: a sheet of 100,000 refused records
+// would otherwise be as many boxes to click through. The box names the first twenty and says how
+// many more there were.
+class ToldRecords {
+ public:
+  static constexpr int kShown = 20;
+
+  void Add(const QString& line);
+  bool IsEmpty() const { return count_ == 0; }
+  int Count() const { return count_; }
+  // The heading, when there is one, the first twenty lines and "… un vēl N.".
+  QString Text(const QString& heading = {}) const;
+
+ private:
+  QStringList shown_;
+  int count_ = 0;
+};
+
+// Told of each batch of a sheet's records committed, with how many of its records are committed
+// in all; none is installed but where work is killed half way on purpose.
+class CommittedRecords {
+ public:
+  virtual ~CommittedRecords() = default;
+  virtual void Committed(int records) = 0;
 };
 
 // What the rows of a run report.
 class ImportRun {
  public:
-  explicit ImportRun(const SheetImport& import) : import_(import) {}
+  ImportRun(const SheetImport& import, QDate started_in)
+      : import_(import), started_in_(started_in) {}
 
   // Something written: its audit row, and its line and step in the progress window. In the
   // record's own transaction.
@@ -51,6 +85,20 @@ class ImportRun {
   void LeftOut(int count = 1) { left_out_ += count; }
   int LeftOutCount() const { return left_out_; }
 
+  // A record that the user is to read of once the run ends: the lines under one heading are told in
+  // one box (see ToldRecords). `line` names the record, its quoted values cut by ShownValue.
+  void Tell(const QString& heading, const QString& line);
+  // Shows the boxes of what was told, each once; the run has ended or stopped.
+  void ShowTold();
+
+  // The month that was open when the import was started.
+  QDate StartedIn() const { return started_in_; }
+  // Before a batch writes anything: holds the month, where the import enters the open month (see
+  // SheetImport::enters_open_month), until the batch is committed.
+  void StartBatch();
+  // Counts the batches: what a record has held in its batch stays held for the others of it.
+  int Batch() const { return batch_; }
+
   // Runs a write that the database may refuse. A refusal is shown with `tell`, when there is one,
   // and counted as left out; the run goes on with what follows. True when it was written.
   bool Write(const std::function<void()>& write,
@@ -58,7 +106,11 @@ class ImportRun {
 
  private:
   const SheetImport& import_;
+  const QDate started_in_;
+  int batch_ = 0;
   int left_out_ = 0;
+  // In the order in which their headings were first told.
+  std::vector<std::pair<QString, ToldRecords>> told_;
 };
 
 // Asks for the file of an import in the folder of the last one, and remembers the folder of the
