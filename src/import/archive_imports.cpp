@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <span>
 
 #include "import/import_frame.h"
@@ -14,6 +15,47 @@ namespace {
 
 SheetImport Import(const QString& what, const QString& table) {
   return {.title = what + " imports no .XLS faila", .table = table, .folder = {"imp_dir"}};
+}
+
+// The calculations, cards and pay lines of a month of the archive, which may be the open one.
+SheetImport ImportIntoMonths(const QString& what, const QString& table) {
+  SheetImport import = Import(what, table);
+  import.names_months = true;
+  return import;
+}
+
+// The keys of the archive's rows of the month that the import was started in, read once a run,
+// and once more when that month has been closed since, as the closing adds its own.
+class StartedMonthKeys {
+ public:
+  explicit StartedMonthKeys(const char* sql) : sql_(sql) {}
+
+  bool Holds(int key, const ImportRun& run) {
+    if (!read_ || (run.MonthMoved() && !read_moved_)) {
+      keys_.clear();
+      for (const Row& row : Db().Select(sql_, {{"month", run.StartedIn()}})) {
+        keys_.insert(row.Int("ISN"));
+      }
+      read_ = true;
+      read_moved_ = run.MonthMoved();
+    }
+    return keys_.contains(key);
+  }
+
+ private:
+  const char* sql_;
+  std::set<int> keys_;
+  bool read_ = false;
+  bool read_moved_ = false;
+};
+
+StartedMonthKeys MonthsOfStartedMonth() {
+  return StartedMonthKeys("SELECT ISN FROM A_ARCPRM WHERE MEN_S = :month");
+}
+
+StartedMonthKeys CardsOfStartedMonth() {
+  return StartedMonthKeys(
+      "SELECT a.ISN FROM A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM WHERE m.MEN_S = :month");
 }
 
 // An empty cell, blanks and all, counts as 0.
@@ -137,8 +179,10 @@ void ImportArchiveMonths() {
 }
 
 void ImportArchiveCalculations() {
-  const SheetImport import = Import("Arhīva aprēķinu", "A_ARCAPR");
+  const SheetImport import = ImportIntoMonths("Arhīva aprēķinu", "A_ARCAPR");
+  StartedMonthKeys started_month = MonthsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    run.EntersMonth(started_month.Holds(record.Integer(0), run));
     const QString name = record.Text(1);
     const Params values{
         {"ISARCPRM", record.Integer(0)}, {"NOS", name}, {"APR_NR", record.Integer(2)}};
@@ -152,8 +196,10 @@ void ImportArchiveCalculations() {
 }
 
 void ImportArchiveCards() {
-  const SheetImport import = Import("Arhīva kartiņu", "A_ARC");
+  const SheetImport import = ImportIntoMonths("Arhīva kartiņu", "A_ARC");
+  StartedMonthKeys started_month = MonthsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    run.EntersMonth(started_month.Holds(record.Integer(1), run));
     // The salary alone falls back to 0 when it is no number.
     double salary = 0;
     if (!record.IsEmpty(11) && record.IsNumber(11)) salary = record.Number(11);
@@ -200,10 +246,12 @@ void ImportArchiveCards() {
 }
 
 void ImportArchivePayLines() {
-  const SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  const SheetImport import = ImportIntoMonths("Arhīva izmaksu", "A_ARCPPM");
   PayCodeKeys codes;
+  StartedMonthKeys started_month = CardsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const int card = record.Integer(0);
+    run.EntersMonth(started_month.Holds(card, run));
     const QString code_cell = record.Text(1);
     const int code = codes.Find(code_cell.trimmed());
     if (code < 0) {
@@ -244,7 +292,7 @@ int LongLines(const SheetRecord& record) {
 }
 
 void ImportArchivePayLinesLong() {
-  SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  SheetImport import = ImportIntoMonths("Arhīva izmaksu", "A_ARCPPM");
   import.step_each_record = true;
   // Each line is an insert and its audit row, some 0.05 ms: a sheet within its bound of cells could
   // write 1.4 million of them, for over a minute. A real card has some five lines; 10,000 cards of
@@ -254,8 +302,10 @@ void ImportArchivePayLinesLong() {
   import.writes_what = "izmaksu rindu";
   PayCodeKeys codes;
   // A card's lines are committed together, each with its audit row.
+  StartedMonthKeys started_month = CardsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const int card = record.Integer(0);
+    run.EntersMonth(started_month.Holds(card, run));
     for (const LongEntry& entry : kLongEntries) {
       const int code = codes.Find(entry.code);
       if (code < 0) {

@@ -73,7 +73,22 @@ void ImportRun::ShowTold() {
 
 void ImportRun::StartBatch() {
   ++batch_;
-  if (import_.enters_open_month) HoldMonthForEntry(started_in_);
+  month_held_ = false;
+  if (import_.enters_open_month) {
+    open_month_ = HoldMonthForEntry(started_in_);
+    month_held_ = true;
+  } else if (import_.names_months) {
+    open_month_ = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
+  }
+}
+
+void ImportRun::EntersMonth(bool names_started_month) {
+  if (!import_.names_months || month_held_ || !names_started_month) return;
+  // Only a batch that writes into the month holds it: a hold makes the batch a write of its own,
+  // whose commit waits for the disk. A closing writes no row that the batch has written before,
+  // so the hold taken here meets it without a deadlock.
+  open_month_ = HoldMonthForEntry(started_in_);
+  month_held_ = true;
 }
 
 bool ImportRun::Write(const std::function<void()>& write,
@@ -90,6 +105,20 @@ bool ImportRun::Write(const std::function<void()>& write,
 }
 
 namespace {
+
+// Another user closed the month that the import was started in before `record` was written.
+[[noreturn]] void ClosedMeanwhile(QDate started_in, int written_before, const SheetRecord& record) {
+  if (written_before == 0) throw;
+  // The records before went into the month before it was closed, and are paid in it.
+  const QDate open_month = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
+  throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Ielādēti pirmie %2 ieraksti "
+                      "pirmās kolonnas secībā; pārējie, sākot ar lapas %3. rindu, netika "
+                      "saglabāti. Tos var ievadīt tagad atvērtajā mēnesī %4.")
+                  .arg(MonthCaption(started_in))
+                  .arg(written_before)
+                  .arg(record.Line())
+                  .arg(MonthCaption(open_month)));
+}
 
 void ImportRecords(const SheetImport& import, QDate started_in, const QString& path,
                    ImportSheet sheet, const RecordImport& each) {
@@ -150,22 +179,15 @@ void ImportRecords(const SheetImport& import, QDate started_in, const QString& p
         try {
           run.StartBatch();
         } catch (const MonthClosedForEntry&) {
-          if (committed == 0) throw;
-          // The records before went into the month before it was closed, and are paid in it.
-          const QDate open_month = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
-          throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Ielādēti pirmie %2 "
-                              "ieraksti pirmās kolonnas secībā; pārējie, sākot ar lapas %3. "
-                              "rindu, netika saglabāti. Tos var ievadīt tagad atvērtajā mēnesī %4.")
-                          .arg(MonthCaption(started_in))
-                          .arg(committed)
-                          .arg(record.Line())
-                          .arg(MonthCaption(open_month)));
+          ClosedMeanwhile(started_in, committed, record);
         }
         start();
       }
-      {
+      try {
         UnitOfWork unit;
         if (run.Write([&] { each(record, run); })) unit.Commit();
+      } catch (const MonthClosedForEntry&) {
+        ClosedMeanwhile(started_in, committed + in_batch, record);
       }
       if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
       if (++in_batch == kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)) commit();

@@ -41,6 +41,10 @@ struct SheetImport {
   // month first and compares it with the month that was open when the import was started, so that
   // after another user's closing nothing more is written into the month he closed.
   bool enters_open_month = false;
+  // The records name months of the archive by their keys, the open one among them: a batch that
+  // writes into the month that the import was started in holds it, and a record of that month is
+  // refused once another user has closed it (see ImportRun::EntersMonth).
+  bool names_months = false;
 };
 
 // Records told of in one message box, however many there are: a sheet of 100,000 refused records
@@ -98,6 +102,14 @@ class ImportRun {
   void StartBatch();
   // Counts the batches: what a record has held in its batch stays held for the others of it.
   int Batch() const { return batch_; }
+  // Whether the open month, as the batch read it when it began, is no longer the one the import was
+  // started in.
+  bool MonthMoved() const { return open_month_ != started_in_; }
+  // Before a record that names a month of the archive writes anything, with whether it names the
+  // month that the import was started in: that month is held for the rest of the batch, or, when
+  // another user has closed it since, MonthClosedForEntry is thrown, as his closing has made the
+  // month's cards and lines itself.
+  void EntersMonth(bool names_started_month);
 
   // Runs a write that the database may refuse. A refusal is shown with `tell`, when there is one,
   // and counted as left out; the run goes on with what follows. True when it was written.
@@ -107,6 +119,8 @@ class ImportRun {
  private:
   const SheetImport& import_;
   const QDate started_in_;
+  QDate open_month_;  // As the batch read it.
+  bool month_held_ = false;
   int batch_ = 0;
   int left_out_ = 0;
   // In the order in which their headings were first told.

@@ -1,5 +1,6 @@
 #include "core/employee_month_status.h"
 #include "core/months.h"
+#include "import/archive_imports.h"
 #include "import/classifier_imports.h"
 #include "import/import_fixture.h"
 #include "import/import_frame.h"
@@ -161,6 +162,47 @@ TEST_F(ImportMonthHold, ANewEmployeeJoinsTheOpenMonthAsAHireDoes) {
   EXPECT_EQ(RowOf("N_KADRI", 300).Int("APR_STATUS"), 0);
   EXPECT_EQ(RowOf("N_KADRI", 301).Int("APR_STATUS"), -1);
   EXPECT_EQ(Db().SelectValue("SELECT APR_STATUS FROM N_PRM").toInt(), 3);
+}
+
+// Pay lines of the archive name their cards, and a card may be of the open month: those are
+// written while March is open and held, and refused once another user has closed it, as his closing
+// made March's cards and lines itself; the lines of other months go in all the same.
+TEST_F(ImportMonthHold, ArchiveLinesOfTheMonthClosedMeanwhileAreRefused) {
+  AddRow("A_ARCPRM", {{"ISN", 7}, {"MEN_S", QDate(2015, 4, 1)}, {"MEN_B", QDate(2015, 4, 30)}});
+  int march =
+      Db().SelectValue("SELECT ISN FROM A_ARCPRM WHERE MEN_S = :m", {{"m", kMarch}}).toInt();
+  if (march == 0) {
+    march = AddRow("A_ARCPRM", {{"ISN", 8}, {"MEN_S", kMarch}, {"MEN_B", QDate(2024, 3, 31)}});
+  }
+  const Row employee = RowOf("N_KADRI", anna);
+  for (const auto& [card, month] : {std::pair{50, 7}, std::pair{60, march}}) {
+    AddRow("A_ARC", {{"ISN", card},
+                     {"ISARCPRM", month},
+                     {"ISKADRI", anna},
+                     {"UZVARDS", "Bērziņa"},
+                     {"ISSTRV", employee.Int("ISSTRV")},
+                     {"ISAMATS", employee.Int("ISAMATS")},
+                     {"ISDGR", 1}});
+  }
+  const WorkbookRows sheet{{"Kartiņa", "Šifrs", "Summa", "Dienas", "Stundas", "Mēnesis"},
+                           {50, "01", 100, 0, 0, 0},
+                           {60, "01", 200, 0, 0, 0}};
+  const auto lines = [](int card) { return CountRows("A_ARCPPM WHERE ISARC = :c", {{"c", card}}); };
+  Choose(sheet);
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportArchivePayLines();
+  EXPECT_EQ(lines(50), 1);
+  EXPECT_EQ(lines(60), 1);
+
+  OtherUserClosesMarch();
+  Choose(sheet);
+  EXPECT_THAT(ErrorOf(ImportArchivePayLines).toStdString(),
+              HasSubstr(("Cits lietotājs tikko noslēdza mēnesi " + MonthCaption(kMarch) +
+                         ". Ielādēti pirmie 1 ieraksti")
+                            .toStdString()));
+  Db().Rollback();
+  EXPECT_EQ(lines(50), 2);
+  EXPECT_EQ(lines(60), 1);
 }
 
 }  // namespace
