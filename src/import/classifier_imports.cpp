@@ -96,9 +96,8 @@ void ImportEmployees() {
       " NAV_SN, HAS_RISK, DAT_NO, FIN_KODS, EPASTS)"
       " VALUES (:ISN, :ISSTRV, :ISAMATS, :ISDGR, :ISIZGL, :ISSPEC, :ISTAUTIBA, :ISPILS, :TAB_NR,"
       " :UZVARDS, :VARDS, :DZG, :DZ_VIETA, :ADRESE, :TELEFONS, :PER_KODS, :VS, :VUDU, :BANK_KONTS,"
-      " :APR_STATUS, :TL, :PEC_ST, :INVALIDS, :INVALIDS3, :PENSIONARS, :PENSIONARS_IZD, "
-      ":IR_NEAPL_MIN,"
-      " :NAV_SN, :HAS_RISK, :DAT_NO, :FIN_KODS, :EPASTS)";
+      " :APR_STATUS, :TL, :PEC_ST, :INVALIDS, :INVALIDS3, :PENSIONARS, :PENSIONARS_IZD,"
+      " :IR_NEAPL_MIN, :NAV_SN, :HAS_RISK, :DAT_NO, :FIN_KODS, :EPASTS)";
   SheetImport import = Import("Darbinieku", "N_KADRI");
   // Each one hired joins the open month's calculation.
   import.enters_open_month = true;

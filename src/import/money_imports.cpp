@@ -56,8 +56,9 @@ class PaidEmployees {
 }  // namespace
 
 void ImportPayments(const ChosenPayCode& code) {
-  // Each record is an event of the open month, which costs some 0.3 ms with its audit row and the
-  // holds: a real sheet pays each employee of a large company once, some 10,000.
+  // Each record is an event of the open month to enter, with its audit row and the holds, up to a
+  // millisecond on a busy machine: a real sheet pays each employee of a large company once, some
+  // 10,000.
   constexpr int kMostPayments = 20000;
   const SheetImport import{.title = "Maksājumu/Ieturējumu imports no .XLS faila",
                            .table = "A_IZM",
