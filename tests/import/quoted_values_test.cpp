@@ -86,6 +86,10 @@ TEST_F(ImportTest, TellsOfEachRefusedRecordInOneBoxQuotingItsValueByItsStart) {
     EXPECT_LT(user.seen[0].size(), 400);
     EXPECT_THAT(user.seen[1].toStdString(), HasSubstr("izlaisti ieraksti"));
   }
+  // A run of records all refused still leaves its start and its end in the audit.
+  EXPECT_EQ(AuditNotes("A_ARCAPR"),
+            (QStringList{"Arhīva aprēķinu imports no .XLS faila: Sāk importu!",
+                         "Arhīva aprēķinu imports no .XLS faila: Pabeidz importu!"}));
 }
 
 }  // namespace
