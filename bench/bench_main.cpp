@@ -19,6 +19,7 @@
 #include "bench/bench_counts.h"
 #include "bench/bench_growth.h"
 #include "bench/bench_incoming.h"
+#include "bench/bench_refused_records.h"
 #include "bench/bench_workbooks.h"
 #include "bench/made_up_company.h"
 #include "core/data_module.h"
@@ -26,6 +27,7 @@
 #include "events/event_row.h"
 #include "import/archive_imports.h"
 #include "import/file_imports.h"
+#include "import/import_frame.h"
 #include "import/money_imports.h"
 #include "import/sheet.h"
 #include "payroll/calculation_run.h"
@@ -97,9 +99,9 @@ constexpr char kUsage[] =
     "meldrux_bench vacation-reserve FILE\n"
     "meldrux_bench user-report FILE | user-report-template FILE\n"
     "meldrux_bench add-photos FILE | user-report-photos FILE\n"
-    "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N]\n"
+    "meldrux_bench import-cards FILE WORKBOOK [--kill-at-line N] [--kill-after-records N]\n"
     "meldrux_bench import-pay-lines-long FILE WORKBOOK [--kill-at-line N]\n"
-    "meldrux_bench import-payments FILE WORKBOOK\n"
+    "meldrux_bench import-payments FILE WORKBOOK [--kill-after-records N]\n"
     "meldrux_bench write-workbook KIND WORKBOOK | read-workbook WORKBOOK | check-archive ARCHIVE\n"
     "    Calculates the open month, closes it, or for the month before makes the contributions\n"
     "    declaration, reads the bank list or writes an ISO 20022 payment file, and tells how long\n"
@@ -133,7 +135,9 @@ constexpr char kUsage[] =
     "    every employee, each from a file written first. Their options: --source PATH imports\n"
     "    that file, written there first when there is none; --kill-at-line N. import-cards and\n"
     "    import-pay-lines-long import the archive cards, or the pay lines in the long format, of\n"
-    "    the workbook given, and import-payments its payments under the bonus code.\n"
+    "    the workbook given, and import-payments its payments under the bonus code; with\n"
+    "    --kill-after-records N the program kills itself once the import has committed N of the\n"
+    "    sheet's records.\n"
     "    write-workbook writes a workbook of one of the kinds real, bomb, strings, far-column,\n"
     "    far-row and right-column, and read-workbook reads one as the imports do, without a\n"
     "    database, and tells how many records it gave or why it was refused; it also writes the\n"
@@ -149,7 +153,8 @@ constexpr char kUsage[] =
     "    certificates-no-end-20000 repeat one kind of record, and tell how many boxes were shown;\n"
     "    those of tools/bench's bounds (csv-short-N, booklets-N, pensions-N, pay-lines-long-N,\n"
     "    pay-lines-two-N, pay-lines-full-N, changes-N and others) are each import's dearest file\n"
-    "    at its bound of records and one past it.\n"
+    "    at its bound of records and one past it; those of bench_refused_records.h are 100,000\n"
+    "    records that the import refuses or tells of, each quoting a cell of 32,767 characters.\n"
     "    rtf-groups, rtf-paragraphs, notices-one-character, notices-too-large and\n"
     "    picture-too-large are a document, a notice list and a picture read as their windows read\n"
     "    them; workbook-pipe and csv-pipe a named pipe, and workbook-device and csv-device the\n"
@@ -367,6 +372,21 @@ class Tripwire : public ProgressSink {
   const int line_;
   int lines_ = 0;
   Seam<ProgressSink> installed_{*this};
+};
+
+// Ends the process at once, as the Tripwire does, once the import has committed so many of its
+// records: an import that shows no lines of progress is killed at a point of its own work too.
+class RecordTripwire : public CommittedRecords {
+ public:
+  explicit RecordTripwire(int records) : records_(records) {}
+
+  void Committed(int records) override {
+    if (records >= records_) raise(SIGKILL);
+  }
+
+ private:
+  const int records_;
+  Seam<CommittedRecords> installed_{*this};
 };
 
 // The salaries of the month before, from the company's one account.
@@ -948,9 +968,11 @@ int Run(const QStringList& arguments) {
     OpenCompany(path);
     const bool known = command == "write-incoming"
                            ? WriteBenchIncoming(arguments[2], arguments[3]) ||
-                                 WriteBenchGrowth(arguments[2], arguments[3])
+                                 WriteBenchGrowth(arguments[2], arguments[3]) ||
+                                 WriteBenchRefused(arguments[2], arguments[3])
                            : ImportBenchIncoming(arguments[2], arguments[3]) ||
-                                 ImportBenchGrowth(arguments[2], arguments[3]);
+                                 ImportBenchGrowth(arguments[2], arguments[3]) ||
+                                 ImportBenchRefused(arguments[2], arguments[3]);
     return known ? EXIT_SUCCESS : kWrongUse;
   }
   if ((command == "user-report-wide" || command == "user-report-value") && arguments.size() == 2) {
@@ -987,6 +1009,7 @@ int Run(const QStringList& arguments) {
   const qsizetype plain_size = imports_workbook ? 3 : 2;
   if (arguments.size() < plain_size || (arguments.size() - plain_size) % 2 != 0) return kWrongUse;
   std::optional<Tripwire> tripwire;
+  std::optional<RecordTripwire> record_tripwire;
   QString source;
   for (qsizetype option = plain_size; option < arguments.size(); option += 2) {
     const QString& value = arguments[option + 1];
@@ -994,6 +1017,11 @@ int Run(const QStringList& arguments) {
         (command == "calculate" || command == "close" || imports_workbook || file_import)) {
       bool number = false;
       tripwire.emplace(value.toInt(&number));
+      if (!number) return kWrongUse;
+    } else if (arguments[option] == "--kill-after-records" && !record_tripwire &&
+               imports_workbook) {
+      bool number = false;
+      record_tripwire.emplace(value.toInt(&number));
       if (!number) return kWrongUse;
     } else if (arguments[option] == "--source" && source.isEmpty() && file_import) {
       source = value;

@@ -2,19 +2,60 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <span>
 
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
-#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
 
 SheetImport Import(const QString& what, const QString& table) {
   return {.title = what + " imports no .XLS faila", .table = table, .folder = {"imp_dir"}};
+}
+
+// The calculations, cards and pay lines of a month of the archive, which may be the open one.
+SheetImport ImportIntoMonths(const QString& what, const QString& table) {
+  SheetImport import = Import(what, table);
+  import.names_months = true;
+  return import;
+}
+
+// The keys of the archive's rows of the month that the import was started in, read once a run,
+// and once more when that month has been closed since, as the closing adds its own.
+class StartedMonthKeys {
+ public:
+  explicit StartedMonthKeys(const char* sql) : sql_(sql) {}
+
+  bool Holds(int key, const ImportRun& run) {
+    if (!read_ || (run.MonthMoved() && !read_moved_)) {
+      keys_.clear();
+      for (const Row& row : Db().Select(sql_, {{"month", run.StartedIn()}})) {
+        keys_.insert(row.Int("ISN"));
+      }
+      read_ = true;
+      read_moved_ = run.MonthMoved();
+    }
+    return keys_.contains(key);
+  }
+
+ private:
+  const char* sql_;
+  std::set<int> keys_;
+  bool read_ = false;
+  bool read_moved_ = false;
+};
+
+StartedMonthKeys MonthsOfStartedMonth() {
+  return StartedMonthKeys("SELECT ISN FROM A_ARCPRM WHERE MEN_S = :month");
+}
+
+StartedMonthKeys CardsOfStartedMonth() {
+  return StartedMonthKeys(
+      "SELECT a.ISN FROM A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM WHERE m.MEN_S = :month");
 }
 
 // An empty cell, blanks and all, counts as 0.
@@ -26,12 +67,16 @@ QString Flag(const SheetRecord& record, int position, const char* on, const char
   return record.Text(position).trimmed() == "1" ? on : off;
 }
 
+// As long as a pay code may be.
+constexpr qsizetype kPayCodeLength = 4;
+
 // The keys of pay codes, each looked up once a run.
 class PayCodeKeys {
  public:
   // -1 when there is no such code, or none is given.
   int Find(const QString& code) {
-    if (code.trimmed().isEmpty()) return -1;
+    // One longer than a code may be names none; the database would refuse to compare it.
+    if (code.trimmed().isEmpty() || code.size() > kPayCodeLength) return -1;
     const auto known = keys_.find(code);
     if (known != keys_.end()) return known->second;
     const Row row =
@@ -43,13 +88,18 @@ class PayCodeKeys {
   std::map<QString, int> keys_;
 };
 
-// Shows what was being imported, and why the database refused it.
-auto Told(const QString& what) {
-  return [what](const DbError& refusal) { ShowMessage(what + "\n" + refusal.Message()); };
+// Tells, once the run ends, what was being imported and why the database refused it.
+auto Told(ImportRun& run, const QString& what) {
+  return [&run, what](const DbError& refusal) {
+    run.Tell("Kļūda importējot:", ShownValue(what) + ": " + refusal.Message());
+  };
 }
 
-void ShowMissingCode(const QString& code) {
-  ShowError("ERROR: šifrs '" + ShownValue(code) + "' nav atrasts !!! \n");
+// A pay code that the database lacks, told of once the run ends for each record that names it.
+void TellMissingCode(ImportRun& run, const SheetRecord& record, const QString& code) {
+  run.Tell({}, QString("ERROR: šifrs '%1' nav atrasts !!! (lapas %2. rinda)")
+                   .arg(ShownValue(code))
+                   .arg(record.Line()));
 }
 
 const QString kInsertLine =
@@ -129,8 +179,10 @@ void ImportArchiveMonths() {
 }
 
 void ImportArchiveCalculations() {
-  const SheetImport import = Import("Arhīva aprēķinu", "A_ARCAPR");
+  const SheetImport import = ImportIntoMonths("Arhīva aprēķinu", "A_ARCAPR");
+  StartedMonthKeys started_month = MonthsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    run.EntersMonth(started_month.Holds(record.Integer(0), run));
     const QString name = record.Text(1);
     const Params values{
         {"ISARCPRM", record.Integer(0)}, {"NOS", name}, {"APR_NR", record.Integer(2)}};
@@ -138,14 +190,16 @@ void ImportArchiveCalculations() {
       Db().Execute("INSERT INTO A_ARCAPR (ISARCPRM, NOS, APR_NR) VALUES (:ISARCPRM, :NOS, :APR_NR)",
                    values);
     };
-    if (!run.Write(insert, Told("Kļūda importējot " + name))) return;
+    if (!run.Write(insert, Told(run, name))) return;
     run.Written(import.title + ": Nosaukums: " + name.trimmed(), name);
   });
 }
 
 void ImportArchiveCards() {
-  const SheetImport import = Import("Arhīva kartiņu", "A_ARC");
+  const SheetImport import = ImportIntoMonths("Arhīva kartiņu", "A_ARC");
+  StartedMonthKeys started_month = MonthsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    run.EntersMonth(started_month.Holds(record.Integer(1), run));
     // The salary alone falls back to 0 when it is no number.
     double salary = 0;
     if (!record.IsEmpty(11) && record.IsNumber(11)) salary = record.Number(11);
@@ -192,14 +246,16 @@ void ImportArchiveCards() {
 }
 
 void ImportArchivePayLines() {
-  const SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  const SheetImport import = ImportIntoMonths("Arhīva izmaksu", "A_ARCPPM");
   PayCodeKeys codes;
+  StartedMonthKeys started_month = CardsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const int card = record.Integer(0);
+    run.EntersMonth(started_month.Holds(card, run));
     const QString code_cell = record.Text(1);
     const int code = codes.Find(code_cell.trimmed());
     if (code < 0) {
-      ShowMissingCode(code_cell.trimmed());
+      TellMissingCode(run, record, code_cell.trimmed());
       run.LeftOut();
       return;
     }
@@ -210,8 +266,7 @@ void ImportArchivePayLines() {
                       {"DD", NumberOrZero(record, 3)},
                       {"ST", NumberOrZero(record, 4)},
                       {"MEN", int(std::trunc(NumberOrZero(record, 5)))}};
-    if (!run.Write([&] { Db().Execute(kInsertLine, line); },
-                   Told("Kļūda importējot " + code_cell))) {
+    if (!run.Write([&] { Db().Execute(kInsertLine, line); }, Told(run, code_cell))) {
       return;
     }
     run.Written(import.title + ": šifrs: " + code_cell.trimmed(), code_cell);
@@ -237,7 +292,7 @@ int LongLines(const SheetRecord& record) {
 }
 
 void ImportArchivePayLinesLong() {
-  SheetImport import = Import("Arhīva izmaksu", "A_ARCPPM");
+  SheetImport import = ImportIntoMonths("Arhīva izmaksu", "A_ARCPPM");
   import.step_each_record = true;
   // Each line is an insert and its audit row, some 0.05 ms: a sheet within its bound of cells could
   // write 1.4 million of them, for over a minute. A real card has some five lines; 10,000 cards of
@@ -247,12 +302,14 @@ void ImportArchivePayLinesLong() {
   import.writes_what = "izmaksu rindu";
   PayCodeKeys codes;
   // A card's lines are committed together, each with its audit row.
+  StartedMonthKeys started_month = CardsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const int card = record.Integer(0);
+    run.EntersMonth(started_month.Holds(card, run));
     for (const LongEntry& entry : kLongEntries) {
       const int code = codes.Find(entry.code);
       if (code < 0) {
-        ShowMissingCode(entry.code);
+        TellMissingCode(run, record, entry.code);
         run.LeftOut();
         return;
       }

@@ -146,14 +146,6 @@ int ChangesOf(const SheetRecord& record) {
   return changes;
 }
 
-// Those whom the run passed over, in one box: the first twenty named, and how many more.
-QString Named(const QStringList& names) {
-  constexpr int kNamed = 20;
-  QStringList lines = names.mid(0, kNamed);
-  if (names.size() > kNamed) lines << QString("… un vēl %1.").arg(names.size() - kNamed);
-  return lines.join('\n');
-}
-
 }  // namespace
 
 void ImportChanges() {
@@ -167,21 +159,18 @@ void ImportChanges() {
                            .writes = ChangesOf,
                            .most_writes = 20000,
                            .writes_what = "izmaiņu",
-                           .entered_for = OpenMonth()};
-  const QDate month = import.entered_for;
+                           .enters_open_month = true};
+  // As the frame takes it, before the file is chosen.
+  const QDate month = OpenMonth();
   QStringList closed_pay;  // Saved all the same; their closed pay is not recalculated.
   std::set<int> closed_pay_keys;
-  QStringList being_calculated;
-  int records = 0;
-  QString last_tab_number;
+  ToldRecords being_calculated;
   const auto tell_closed_pay = [&] {
     if (!closed_pay.isEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
   };
   try {
     ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
-      ++records;
       const QString tab_text = record.Text(kTabNumber);
-      last_tab_number = tab_text.trimmed();
       const Row employee = Db().SelectOne(
           "SELECT ISN, UZVARDS, VARDS FROM N_KADRI WHERE TAB_NR = :TAB_NR ORDER BY ISN",
           {{"TAB_NR", record.Integer(kTabNumber)}});
@@ -208,7 +197,7 @@ void ImportChanges() {
               closed_pay << name;
             }
           } catch (const EmployeeBeingCalculated&) {
-            being_calculated << name + " (tab.nr. " + ShownValue(tab_text.trimmed()) + ")";
+            being_calculated.Add(name + " (tab.nr. " + ShownValue(tab_text.trimmed()) + ")");
             run.LeftOut(ChangesOf(record));
             return;
           }
@@ -231,25 +220,16 @@ void ImportChanges() {
                      .arg(import.title, Phrase(change), tab_text, from_text, to_text));
       }
     });
-  } catch (const MonthClosedForEntry&) {
-    // The rows before were committed before the closing took the month, and it counted them.
+  } catch (const Error&) {
+    // The rows before a stop were committed, a closing's among them: the frame says how far it got.
     tell_closed_pay();
-    if (records == 0) throw;
-    const QDate open_month = Db().SelectOne("SELECT MEN_S FROM N_PRM").Date("MEN_S");
-    Db().Commit();
-    throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Pirmo %2 rindu izmaiņas (līdz "
-                        "tab.nr. %3) tika saglabātas pirms tam, pārējās netika saglabātas. Tās var "
-                        "ievadīt tagad atvērtajā mēnesī %4.")
-                    .arg(MonthCaption(month))
-                    .arg(records)
-                    .arg(ShownValue(last_tab_number), MonthCaption(open_month)));
+    throw;
   }
   tell_closed_pay();
-  if (!being_calculated.isEmpty()) {
-    ShowWarning(
+  if (!being_calculated.IsEmpty()) {
+    ShowWarning(being_calculated.Text(
         "Šos darbiniekus pašlaik aprēķina cits lietotājs, tāpēc viņu izmaiņas netika saglabātas. "
-        "Tās var ievadīt, kad aprēķins būs beidzies:\n" +
-        Named(being_calculated));
+        "Tās var ievadīt, kad aprēķins būs beidzies:"));
   }
 }
 

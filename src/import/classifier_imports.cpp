@@ -1,9 +1,11 @@
 #include "import/classifier_imports.h"
 
+#include "core/calculation_state.h"
+#include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/text.h"
-#include "platform/host/prompts.h"
 
 namespace meldrux {
 namespace {
@@ -55,6 +57,12 @@ QString TextOr(const SheetRecord& record, int position, const QString& otherwise
   return text.isEmpty() ? otherwise : text;
 }
 
+// As a hire gives it: one hired after the open month is not employed in it, anyone else (the sheet
+// gives no dismissal) is to be calculated in it.
+CalculationStatus StatusWhenHired(QDate hired) {
+  return hired > OpenMonthEnd() ? CalculationStatus::NotEmployed : CalculationStatus::NotCalculated;
+}
+
 }  // namespace
 
 void ImportUnits() {
@@ -88,9 +96,13 @@ void ImportEmployees() {
       " NAV_SN, HAS_RISK, DAT_NO, FIN_KODS, EPASTS)"
       " VALUES (:ISN, :ISSTRV, :ISAMATS, :ISDGR, :ISIZGL, :ISSPEC, :ISTAUTIBA, :ISPILS, :TAB_NR,"
       " :UZVARDS, :VARDS, :DZG, :DZ_VIETA, :ADRESE, :TELEFONS, :PER_KODS, :VS, :VUDU, :BANK_KONTS,"
-      " 0, :TL, :PEC_ST, :INVALIDS, :INVALIDS3, :PENSIONARS, :PENSIONARS_IZD, :IR_NEAPL_MIN,"
-      " :NAV_SN, :HAS_RISK, :DAT_NO, :FIN_KODS, :EPASTS)";
-  const SheetImport import = Import("Darbinieku", "N_KADRI");
+      " :APR_STATUS, :TL, :PEC_ST, :INVALIDS, :INVALIDS3, :PENSIONARS, :PENSIONARS_IZD,"
+      " :IR_NEAPL_MIN, :NAV_SN, :HAS_RISK, :DAT_NO, :FIN_KODS, :EPASTS)";
+  SheetImport import = Import("Darbinieku", "N_KADRI");
+  // Each one hired joins the open month's calculation.
+  import.enters_open_month = true;
+  const QString refused = "Kļūda importējot darbiniekus:";
+  int counted_in = 0;  // The batch in which the month's status was counted.
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const int key = record.Key(0);
     // These stop the run, as a bad cell does in every import.
@@ -119,6 +131,7 @@ void ImportEmployees() {
                              {"VS", record.Text(17)},
                              {"VUDU", salary},
                              {"BANK_KONTS", record.Text(18)},
+                             {"APR_STATUS", static_cast<int>(StatusWhenHired(hired))},
                              {"TL", TextOr(record, 19, "F")},
                              {"PEC_ST", TextOr(record, 20, "0")},
                              {"INVALIDS", TextOr(record, 21, "0")},
@@ -133,11 +146,17 @@ void ImportEmployees() {
                              {"EPASTS", record.Text(30)}});
     };
     const auto tell = [&](const DbError& refusal) {
-      ShowError("Kļūda importējot darbinieku " + ShownValue(surname.trimmed()) + "\n" +
-                refusal.Message());
+      run.Tell(refused, ShownValue(surname.trimmed()) + ": " + refusal.Message());
     };
     if (!run.Write(insert, tell)) return;
+    // A month calculated for everyone is now calculated for some, so that its closing cannot close
+    // it without him. The batch holds the month, so once that is counted it stands for the rest
+    // of the batch.
+    const bool counts =
+        StatusWhenHired(hired) == CalculationStatus::NotCalculated && counted_in != run.Batch();
+    if (counts) AwaitNewlyEmployed(key);
     run.Written(import.title + ": Nosaukums: " + surname.trimmed(), surname);
+    if (counts) counted_in = run.Batch();
   });
 }
 

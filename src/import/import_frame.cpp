@@ -4,12 +4,17 @@
 #include <QFileInfo>
 
 #include "core/audit.h"
+#include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/month_hold.h"
+#include "core/months.h"
 #include "core/rights.h"
 #include "platform/db/database.h"
+#include "platform/formats/text.h"
 #include "platform/host/error.h"
 #include "platform/host/progress.h"
+#include "platform/host/prompts.h"
+#include "platform/host/seam.h"
 #include "platform/host/settings.h"
 
 namespace meldrux {
@@ -31,15 +36,60 @@ void Audit(const SheetImport& import, const QString& note) {
 
 }  // namespace
 
+void ToldRecords::Add(const QString& line) {
+  if (shown_.size() < kShown) shown_ << line;
+  ++count_;
+}
+
+QString ToldRecords::Text(const QString& heading) const {
+  QStringList lines = shown_;
+  if (count_ > shown_.size()) lines << QString("… un vēl %1.").arg(count_ - shown_.size());
+  if (!heading.isEmpty()) lines.prepend(heading);
+  return lines.join('\n');
+}
+
 void ImportRun::Written(const QString& note, const QString& line) {
   Audit(import_, note);
   if (import_.progress) {
-    msg(line);
+    // A cell may hold 32,767 characters, and the window shows a line of each record.
+    msg(ShownValue(line));
     if (!import_.step_each_record) ProcessForm_StepBy(1);
   }
 }
 
 void ImportRun::Note(const QString& note) { Audit(import_, note); }
+
+void ImportRun::Tell(const QString& heading, const QString& line) {
+  auto told = std::ranges::find(told_, heading, &std::pair<QString, ToldRecords>::first);
+  if (told == told_.end()) told = told_.insert(told_.end(), {heading, ToldRecords()});
+  told->second.Add(line);
+}
+
+void ImportRun::ShowTold() {
+  for (const auto& [heading, records] : std::exchange(told_, {})) {
+    ShowWarning(records.Text(heading));
+  }
+}
+
+void ImportRun::StartBatch() {
+  ++batch_;
+  month_held_ = false;
+  if (import_.enters_open_month) {
+    open_month_ = HoldMonthForEntry(started_in_);
+    month_held_ = true;
+  } else if (import_.names_months) {
+    open_month_ = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
+  }
+}
+
+void ImportRun::EntersMonth(bool names_started_month) {
+  if (!import_.names_months || month_held_ || !names_started_month) return;
+  // Only a batch that writes into the month holds it: a hold makes the batch a write of its own,
+  // whose commit waits for the disk. A closing writes no row that the batch has written before,
+  // so the hold taken here meets it without a deadlock.
+  open_month_ = HoldMonthForEntry(started_in_);
+  month_held_ = true;
+}
 
 bool ImportRun::Write(const std::function<void()>& write,
                       const std::function<void(const DbError& refusal)>& tell) {
@@ -56,8 +106,22 @@ bool ImportRun::Write(const std::function<void()>& write,
 
 namespace {
 
-void ImportRecords(const SheetImport& import, const QString& path, ImportSheet sheet,
-                   const RecordImport& each) {
+// Another user closed the month that the import was started in before `record` was written.
+[[noreturn]] void ClosedMeanwhile(QDate started_in, int written_before, const SheetRecord& record) {
+  if (written_before == 0) throw;
+  // The records before went into the month before it was closed, and are paid in it.
+  const QDate open_month = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
+  throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Ielādēti pirmie %2 ieraksti "
+                      "pirmās kolonnas secībā; pārējie, sākot ar lapas %3. rindu, netika "
+                      "saglabāti. Tos var ievadīt tagad atvērtajā mēnesī %4.")
+                  .arg(MonthCaption(started_in))
+                  .arg(written_before)
+                  .arg(record.Line())
+                  .arg(MonthCaption(open_month)));
+}
+
+void ImportRecords(const SheetImport& import, QDate started_in, const QString& path,
+                   ImportSheet sheet, const RecordImport& each) {
   if (sheet.Records().empty()) {
     ShowMessage("Fails tukšs!!");
     return;
@@ -77,13 +141,12 @@ void ImportRecords(const SheetImport& import, const QString& path, ImportSheet s
     }
   }
 
-  // A month that another user closed while the file was chosen refuses the run before its start
-  // is logged.
-  if (import.entered_for.isValid()) {
-    Db().Commit();
-    HoldMonthForEntry(import.entered_for);
-  }
-  Audit(import, import.title + ": Sāk importu!");
+  // The start's audit row goes with the first batch, once the month is held: an import refused
+  // for a month closed meanwhile leaves nothing.
+  bool started = false;
+  const auto start = [&] {
+    if (!std::exchange(started, true)) Audit(import, import.title + ": Sāk importu!");
+  };
   std::optional<ProgressScope> progress;
   if (import.progress) {
     progress.emplace();
@@ -91,41 +154,58 @@ void ImportRecords(const SheetImport& import, const QString& path, ImportSheet s
     msg(import.title + ": Sāk importu!");
   }
 
-  ImportRun run(import);
+  ImportRun run(import, started_in);
   // Each record is all or nothing. Records are committed together a few times a second: waiting
   // for the disk after every one of thousands would take most of the import's time. A stop
   // commits the records before it.
   std::optional<UnitOfWork> batch;
   QElapsedTimer since_commit;
   int in_batch = 0;
+  int committed = 0;
+  const auto commit = [&] {
+    batch->Commit();
+    batch.reset();
+    committed += in_batch;
+    in_batch = 0;
+    if (CommittedRecords* told = Seam<CommittedRecords>::Current()) told->Committed(committed);
+  };
   try {
     for (const SheetRecord& record : sheet.Records()) {
       if (!batch) {
+        // A new transaction, which sees the month as it is now.
+        Db().Commit();
         batch.emplace();
         since_commit.start();
-        in_batch = 0;
-        if (import.entered_for.isValid()) HoldMonthForEntry(import.entered_for);
+        try {
+          run.StartBatch();
+        } catch (const MonthClosedForEntry&) {
+          ClosedMeanwhile(started_in, committed, record);
+        }
+        start();
       }
-      {
+      try {
         UnitOfWork unit;
         if (run.Write([&] { each(record, run); })) unit.Commit();
+      } catch (const MonthClosedForEntry&) {
+        ClosedMeanwhile(started_in, committed + in_batch, record);
       }
       if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
-      if (++in_batch == kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)) {
-        batch->Commit();
-        batch.reset();
-      }
+      if (++in_batch == kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)) commit();
     }
   } catch (...) {
-    if (batch) batch->Commit();
+    if (batch) commit();
+    // What the records before the stop told, before the reason of the stop.
+    run.ShowTold();
     throw;
   }
-  if (batch) batch->Commit();
+  if (batch) commit();
+  start();
   // An open calculation window shows whom the import has set back to be calculated.
   RereadCalculationRows();
   Audit(import, import.title + ": Pabeidz importu!");
   progress.reset();
 
+  run.ShowTold();
   if (run.LeftOutCount() == 0) {
     ShowMessage("Dati veiksmīgi ielādēti.");
   } else {
@@ -148,8 +228,11 @@ QString ChooseImportFile(const ImportFolder& folder, OpenFilter filter) {
 }
 
 void ImportSpreadsheet(const SheetImport& import, const RecordImport& each) {
+  // The month the user saw when he started the import: a closing while he chose the file, or while
+  // the records were written, leaves the rest of them unwritten.
+  const QDate started_in = OpenMonth();
   const QString path = ChooseImportFile(import.folder, OpenFilter::Xls);
-  if (!path.isEmpty()) ImportRecords(import, path, ImportSheet::Read(path), each);
+  if (!path.isEmpty()) ImportRecords(import, started_in, path, ImportSheet::Read(path), each);
 }
 
 }  // namespace meldrux

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/file_dialogs.h"
 #include "import/sheet.h"
@@ -35,17 +37,47 @@ struct SheetImport {
   std::function<int(const SheetRecord& record)> writes;
   qsizetype most_writes = 0;
   QString writes_what;  // The rows the message names: "… vairāk nekā 250000 izmaksu rindu".
-  // For an import that writes employees' months: the open month as the program showed it when the
-  // import started. Each transaction of records holds the month first (see HoldMonthForEntry), so
-  // that once another user has closed it the run stops there with MonthClosedForEntry, and what it
-  // committed before, which that closing counted, stays.
-  QDate entered_for;
+  // The records write into the open month (events, cards, employees): each batch of them holds the
+  // month first and compares it with the month that was open when the import was started, so that
+  // after another user's closing nothing more is written into the month he closed.
+  bool enters_open_month = false;
+  // The records name months of the archive by their keys, the open one among them: a batch that
+  // writes into the month that the import was started in holds it, and a record of that month is
+  // refused once another user has closed it (see ImportRun::EntersMonth).
+  bool names_months = false;
+};
+
+// Records told of in one message box, however many there are: a sheet of 100,000 refused records
+// would otherwise be as many boxes to click through. The box names the first twenty and says how
+// many more there were.
+class ToldRecords {
+ public:
+  static constexpr int kShown = 20;
+
+  void Add(const QString& line);
+  bool IsEmpty() const { return count_ == 0; }
+  int Count() const { return count_; }
+  // The heading, when there is one, the first twenty lines and "… un vēl N.".
+  QString Text(const QString& heading = {}) const;
+
+ private:
+  QStringList shown_;
+  int count_ = 0;
+};
+
+// Told of each batch of a sheet's records committed, with how many of its records are committed
+// in all; none is installed but where work is killed half way on purpose.
+class CommittedRecords {
+ public:
+  virtual ~CommittedRecords() = default;
+  virtual void Committed(int records) = 0;
 };
 
 // What the rows of a run report.
 class ImportRun {
  public:
-  explicit ImportRun(const SheetImport& import) : import_(import) {}
+  ImportRun(const SheetImport& import, QDate started_in)
+      : import_(import), started_in_(started_in) {}
 
   // Something written: its audit row, and its line and step in the progress window. In the
   // record's own transaction.
@@ -57,6 +89,28 @@ class ImportRun {
   void LeftOut(int count = 1) { left_out_ += count; }
   int LeftOutCount() const { return left_out_; }
 
+  // A record that the user is to read of once the run ends: the lines under one heading are told in
+  // one box (see ToldRecords). `line` names the record, its quoted values cut by ShownValue.
+  void Tell(const QString& heading, const QString& line);
+  // Shows the boxes of what was told, each once; the run has ended or stopped.
+  void ShowTold();
+
+  // The month that was open when the import was started.
+  QDate StartedIn() const { return started_in_; }
+  // Before a batch writes anything: holds the month, where the import enters the open month (see
+  // SheetImport::enters_open_month), until the batch is committed.
+  void StartBatch();
+  // Counts the batches: what a record has held in its batch stays held for the others of it.
+  int Batch() const { return batch_; }
+  // Whether the open month, as the batch read it when it began, is no longer the one the import was
+  // started in.
+  bool MonthMoved() const { return open_month_ != started_in_; }
+  // Before a record that names a month of the archive writes anything, with whether it names the
+  // month that the import was started in: that month is held for the rest of the batch, or, when
+  // another user has closed it since, MonthClosedForEntry is thrown, as his closing has made the
+  // month's cards and lines itself.
+  void EntersMonth(bool names_started_month);
+
   // Runs a write that the database may refuse. A refusal is shown with `tell`, when there is one,
   // and counted as left out; the run goes on with what follows. True when it was written.
   bool Write(const std::function<void()>& write,
@@ -64,7 +118,13 @@ class ImportRun {
 
  private:
   const SheetImport& import_;
+  const QDate started_in_;
+  QDate open_month_;  // As the batch read it.
+  bool month_held_ = false;
+  int batch_ = 0;
   int left_out_ = 0;
+  // In the order in which their headings were first told.
+  std::vector<std::pair<QString, ToldRecords>> told_;
 };
 
 // Asks for the file of an import in the folder of the last one, and remembers the folder of the

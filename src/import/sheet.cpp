@@ -11,6 +11,9 @@ namespace {
 
 // Up to this, a whole number is written with all its digits.
 constexpr double kLargestWhole = 1e15;
+// A text longer than this, blanks and all, is no number: a cell may hold 32,767 characters, and
+// each import reads its numbers many times over.
+constexpr qsizetype kLongestNumberText = 100;
 
 bool IsWhole(double value) { return value == std::floor(value) && std::abs(value) < kLargestWhole; }
 
@@ -29,6 +32,7 @@ std::optional<double> NumberOf(const SheetCell& cell) {
     case SheetCell::Kind::Date:
       return cell.number;
     case SheetCell::Kind::Text:
+      if (cell.text.size() > kLongestNumberText) return std::nullopt;
       return ParseNumber(cell.text);
     case SheetCell::Kind::Empty:
     case SheetCell::Kind::NoResult:

@@ -161,7 +161,7 @@ TEST_F(ArchiveCards, TakesShortPayLinesAndTellsOfAnUnknownCode) {
 
 TEST_F(ArchiveCards, TellsOfACalculationThatTheDatabaseRefuses) {
   Choose({{"Mēnesis", "Nosaukums", "Nr."}, {7, "Alga", 1}, {8, "Bez mēneša", 1}});
-  user.Expect("Kļūda importējot Bez mēneša");
+  user.Expect("Kļūda importējot:\nBez mēneša: ");
   user.Expect("izlaisti ieraksti: 1");
   ImportArchiveCalculations();
   EXPECT_EQ(ColumnTexts("SELECT NOS FROM A_ARCAPR"), QStringList{"Alga"});
@@ -232,8 +232,10 @@ TEST_F(LongPayLines, StopsEachRowAtACodeThatIsMissing) {
   Db().Commit();
   Choose({std::vector<QVariant>(58, "virsraksts"), Row58(50, {{3, 900}, {41, 10}, {51, 90}}),
           Row58(60, {{3, 800}})});
-  user.Expect("ERROR: šifrs 'ASD' nav atrasts !!!");
-  user.Expect("ERROR: šifrs 'ASD' nav atrasts !!!");
+  // In one box, whatever the number of cards.
+  user.Expect(
+      "ERROR: šifrs 'ASD' nav atrasts !!! (lapas 2. rinda)\n"
+      "ERROR: šifrs 'ASD' nav atrasts !!! (lapas 3. rinda)");
   user.Expect("izlaisti ieraksti: 2");
   ImportArchivePayLinesLong();
   EXPECT_EQ(PayLines(50), (QStringList{"01 900 0 0 0 1", "NVA 10 0 0 0 1"}));

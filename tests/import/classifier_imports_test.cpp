@@ -151,7 +151,7 @@ TEST_F(EmployeeImport, TellsOfAnEmployeeThatTheDatabaseRefusesAndGoesOn) {
   Choose(Sheet({{{0, 301}, {1, "Bez struktūrvienības"}, {3, QVariant()}},
                 {{0, 302}, {1, "Ozols"}, {11, 78}, {19, "T"}, {28, "01.04.2023"}}}),
          WorkbookKind::Xlsx);
-  user.Expect("Kļūda importējot darbinieku Bez struktūrvienības");
+  user.Expect("Kļūda importējot darbiniekus:\nBez struktūrvienības: ");
   user.Expect("Dati ielādēti, bet izlaisti ieraksti: 1.");
   ImportEmployees();
   EXPECT_EQ(CountRows("N_KADRI WHERE ISN = 301"), 0);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "core/data_module.h"
@@ -215,6 +216,11 @@ TEST_F(KilledImport, LeavesWholeRecordsFromTheTopAndAKeyKeepingOneAddsNoneTwiceW
        true},
       {"import-payments", payments, "A_IZM", PaidEmployees, paid_employees, {}, false},
   };
+  // After the first record committed and after half of them: the import commits at least every
+  // hundred records, so a commit before the last one reaches either, however fast the machine.
+  const auto after_records = [](int all) {
+    return std::vector<KillPoint>{{.records = 1}, {.records = all / 2}};
+  };
   int attempt_number = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -225,8 +231,11 @@ TEST_F(KilledImport, LeavesWholeRecordsFromTheTopAndAKeyKeepingOneAddsNoneTwiceW
     Db().Disconnect();
 
     int partly = 0;
-    for (const KillPoint& point : KillPointsInWork(c.lines, work_time)) {
-      SCOPED_TRACE(testing::Message() << "line " << point.line << ", " << point.delay << " ms");
+    std::vector<KillPoint> points = KillPointsInWork(c.lines, work_time);
+    std::ranges::copy(after_records(int(c.all.size())), std::back_inserter(points));
+    for (const KillPoint& point : points) {
+      SCOPED_TRACE(testing::Message() << "line " << point.line << ", record " << point.records
+                                      << ", " << point.delay << " ms");
       const QString attempt = CopyOf(++attempt_number);
       KillBench({c.command, attempt, c.sheet}, point);
 
@@ -234,6 +243,10 @@ TEST_F(KilledImport, LeavesWholeRecordsFromTheTopAndAKeyKeepingOneAddsNoneTwiceW
       const QList<int> kept = c.kept();
       EXPECT_EQ(kept, c.all.mid(0, kept.size()));
       EXPECT_EQ(WrittenNotes(c.table), kept.size());
+      if (point.records > 0) {
+        EXPECT_GE(kept.size(), point.records);
+        EXPECT_LT(kept.size(), c.all.size());
+      }
       if (!kept.isEmpty() && kept.size() < c.all.size()) ++partly;
       Db().Disconnect();
       if (!c.keeps_keys) continue;

@@ -316,10 +316,9 @@ TEST_F(PaymentImport, WithholdsUnderADeductionCodeAndTellsOfAnAmountThatIsNoNumb
           Payment(anna, "150,5"),
           Payment(janis, "daudz"),
           Payment(janis, QVariant())});
-  const QString message = "Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr " +
-                          RowOf("N_KADRI", janis).Text("TAB_NR");
-  user.Expect(message);
-  user.Expect(message);
+  const QString tab_number = RowOf("N_KADRI", janis).Text("TAB_NR");
+  user.Expect("Kļūda iegūstot datus Summas lauka darbiniekam ar tebeles Nr:\n" + tab_number + "\n" +
+              tab_number);
   user.Expect("Dati veiksmīgi ielādēti.");
   ImportPayments(Code("AV"));
   EXPECT_EQ(Events(), (QStringList{"11 150,50 2024-03-01 Avanss 150,50 EUR [01.03.2024-31.03.2024]",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -15,10 +17,23 @@ QString BenchProgram() {
   return QCoreApplication::applicationDirPath() + "/../bench/meldrux_bench";
 }
 
+// Starts the program on the file that its second argument names, with its temporary folder
+// beside that file.
+void Start(QProcess& bench, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (arguments.size() > 1) {
+    const QString temporary = QFileInfo(arguments[1]).absoluteDir().filePath("temporary");
+    EXPECT_TRUE(QDir().mkpath(temporary));
+    environment.insert("TMPDIR", temporary);
+  }
+  bench.setProcessEnvironment(environment);
+  bench.start(BenchProgram(), arguments);
+}
+
 // What the program said; it has ended well.
 QString RunToItsEnd(const QStringList& arguments) {
   QProcess bench;
-  bench.start(BenchProgram(), arguments);
+  Start(bench, arguments);
   EXPECT_TRUE(bench.waitForFinished(120'000)) << arguments.join(' ').toStdString();
   EXPECT_EQ(bench.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().toStdString();
@@ -28,7 +43,7 @@ QString RunToItsEnd(const QStringList& arguments) {
 }  // namespace
 
 StartedBench::StartedBench(const QString& command, const QString& database) {
-  process_.start(BenchProgram(), {command, database});
+  Start(process_, {command, database});
   EXPECT_TRUE(process_.waitForStarted());
 }
 
@@ -84,12 +99,13 @@ std::vector<KillPoint> KillPointsInWork(const std::vector<int>& lines, qint64 wo
 
 bool KillBench(QStringList arguments, const KillPoint& point) {
   if (point.line > 0) arguments << "--kill-at-line" << QString::number(point.line);
+  if (point.records > 0) arguments << "--kill-after-records" << QString::number(point.records);
   QProcess bench;
-  bench.start(BenchProgram(), arguments);
+  Start(bench, arguments);
   EXPECT_TRUE(bench.waitForStarted());
-  if (point.line > 0) {
+  if (point.line > 0 || point.records > 0) {
     EXPECT_TRUE(bench.waitForFinished(120'000));
-    EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit) << "the line was never reached";
+    EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit) << "the point was never reached";
     return bench.exitStatus() == QProcess::CrashExit;
   }
   if (point.in_work) {

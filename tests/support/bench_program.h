@@ -15,11 +15,13 @@ qint64 RunBench(const QStringList& arguments);
 // The same, giving how long the work itself took, as the program tells it.
 qint64 RunBenchWork(const QStringList& arguments);
 
-// Where the work is killed: at its nth line of progress, which the program itself counts, or after
-// so many ms, which may fall inside a statement or a commit. The ms count from the program's
-// start, or from the start of its work when `in_work`.
+// Where the work is killed: at its nth line of progress, or once an import has committed its nth
+// record, both of which the program itself counts, or after so many ms, which may fall inside a
+// statement or a commit. The ms count from the program's start, or from the start of its work when
+// `in_work`.
 struct KillPoint {
   int line = 0;
+  int records = 0;
   qint64 delay = 0;
   bool in_work = false;
 };
@@ -29,6 +31,9 @@ struct KillPoint {
 std::vector<KillPoint> KillPoints(std::initializer_list<int> lines, qint64 run_time);
 // Those lines, and four points in time spread over the work's own `work_time` ms.
 std::vector<KillPoint> KillPointsInWork(const std::vector<int>& lines, qint64 work_time);
+
+// Each program's temporary folder is one beside the database or the file it works on, inside the
+// test's own folder: one that is killed leaves what it had there, which goes with the test's.
 
 // The benchmark program doing one piece of work on a database, beside this one.
 class StartedBench {

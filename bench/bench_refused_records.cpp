@@ -1,0 +1,233 @@
+#include "bench/bench_refused_records.h"
+
+#include <zip.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "bench/bench_measure.h"
+#include "core/data_module.h"
+#include "import/archive_imports.h"
+#include "import/classifier_imports.h"
+#include "import/money_imports.h"
+#include "platform/db/database.h"
+#include "platform/formats/sheet_cells.h"
+#include "platform/host/error.h"
+#include "platform/host/prompts.h"
+#include "platform/host/seam.h"
+
+namespace meldrux {
+namespace {
+
+constexpr int kRecords = 100000;
+// The most payments a sheet may bring.
+constexpr int kPayments = 20000;
+
+// A cell of the sheet: a number, a short text of its own, or the one long text that all share.
+struct LongText {};
+using Cell = std::variant<double, QString, LongText>;
+using Record = std::vector<Cell>;
+
+QByteArray ColumnName(int column) {
+  QByteArray name;
+  for (int rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+    name.prepend(char('A' + (rest - 1) % 26));
+  return name;
+}
+
+QByteArray Escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
+
+// A workbook of one sheet: a row of headings, then the records, whose long cells are all the first
+// and only entry of the table of texts.
+void WriteSheet(const QString& path, int columns, const std::vector<Record>& records) {
+  QByteArray sheet =
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+  sheet += R"(<row r="1">)";
+  for (int column = 0; column < columns; ++column) {
+    sheet += "<c r=\"" + ColumnName(column) + "1\" t=\"inlineStr\"><is><t>K" +
+             QByteArray::number(column) + "</t></is></c>";
+  }
+  sheet += "</row>";
+  for (size_t at = 0; at < records.size(); ++at) {
+    const QByteArray row = QByteArray::number(qint64(at) + 2);
+    sheet += "<row r=\"" + row + "\">";
+    for (int column = 0; column < int(records[at].size()); ++column) {
+      const QByteArray reference = ColumnName(column) + row;
+      const Cell& cell = records[at][column];
+      if (const double* number = std::get_if<double>(&cell)) {
+        sheet +=
+            "<c r=\"" + reference + "\"><v>" + QByteArray::number(*number, 'g', 15) + "</v></c>";
+      } else if (const QString* text = std::get_if<QString>(&cell)) {
+        if (text->isEmpty()) continue;
+        sheet +=
+            "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + Escaped(*text) + "</t></is></c>";
+      } else {
+        sheet += "<c r=\"" + reference + "\" t=\"s\"><v>0</v></c>";
+      }
+    }
+    sheet += "</row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  const QByteArray strings =
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="1" )"
+      R"(uniqueCount="1"><si><t>)" +
+      QByteArray(workbook_limits::kTextCharacters, 'x') + "</t></si></sst>";
+  const std::vector<std::pair<const char*, QByteArray>> parts = {
+      {"[Content_Types].xml",
+       R"(<?xml version="1.0" encoding="UTF-8"?>)"
+       R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+       R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+       R"(<Default Extension="xml" ContentType="application/xml"/></Types>)"},
+      {"_rels/.rels",
+       R"(<?xml version="1.0" encoding="UTF-8"?>)"
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+       R"(</Relationships>)"},
+      {"xl/workbook.xml",
+       R"(<?xml version="1.0" encoding="UTF-8"?>)"
+       R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+       R"(<sheets><sheet name="Lapa1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<?xml version="1.0" encoding="UTF-8"?>)"
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+       R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+       R"(</Relationships>)"},
+      {"xl/worksheets/sheet1.xml", sheet},
+      {"xl/sharedStrings.xml", strings},
+  };
+  int code = 0;
+  std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
+      zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code), zip_discard);
+  if (!archive) throw Error("Neizdevās izveidot " + path);
+  for (const auto& [name, content] : parts) {
+    zip_source_t* source =
+        zip_source_buffer(archive.get(), content.constData(), zip_uint64_t(content.size()), 0);
+    if (!source || zip_file_add(archive.get(), name, source, ZIP_FL_OVERWRITE) < 0) {
+      throw Error("Neizdevās izveidot " + path);
+    }
+  }
+  if (zip_close(archive.get()) != 0) throw Error("Neizdevās izveidot " + path);
+  std::ignore = archive.release();
+}
+
+void ImportBonuses() {
+  const Row bonus = Db().SelectOne("SELECT ISN, SIFRS, PM, NOS FROM N_SIFRS WHERE SIFRS = 'PM'");
+  ImportPayments({bonus.Int("ISN"), bonus.Text("SIFRS"), bonus.Text("PM"), bonus.Text("NOS")});
+}
+
+// So many payments, of the employees in turn, of the amount given.
+void WritePayments(const QString& path, int count, const Cell& amount) {
+  std::vector<Record> records;
+  const Rows employees = Db().Select("SELECT TAB_NR, PER_KODS FROM N_KADRI ORDER BY ISN");
+  for (int at = 0; at < count; ++at) {
+    const Row& employee = employees[at % employees.size()];
+    records.push_back(
+        {double(employee.Int("TAB_NR")), QString(), QString(), employee.Text("PER_KODS"), amount});
+  }
+  WriteSheet(path, 5, records);
+}
+
+struct Kind {
+  std::function<void(const QString& path)> write;
+  std::function<void()> prepare;  // Untimed, on the copy that is imported into.
+  std::function<void()> import;
+};
+
+const std::map<QString, Kind>& Kinds() {
+  static const std::map<QString, Kind> kinds = {
+      {"payments-no-amount-20000",
+       {[](const QString& path) { WritePayments(path, kPayments, LongText{}); },
+        {},
+        ImportBonuses}},
+      {"payments-closed-20000",
+       {[](const QString& path) { WritePayments(path, kPayments, 10.0); },
+        [] { Db().Execute("UPDATE N_KADRI SET APR_STATUS = 11"); }, ImportBonuses}},
+      {"payments-20001",
+       {[](const QString& path) { WritePayments(path, kPayments + 1, 10.0); }, {}, ImportBonuses}},
+      {"pay-lines-no-code-100000",
+       {[](const QString& path) {
+          const double card = Db().SelectValue("SELECT MIN(ISN) FROM A_ARC").toDouble();
+          WriteSheet(path, 6, std::vector<Record>(kRecords, Record{card, LongText{}, 10.0}));
+        },
+        {},
+        ImportArchivePayLines}},
+      {"pay-lines-long-no-code-100000",
+       {[](const QString& path) {
+          std::vector<Record> records;
+          for (const Row& card : Db().Select("SELECT ISN FROM A_ARC ORDER BY ISN")) {
+            if (int(records.size()) == kRecords) break;
+            records.push_back({double(card.Int("ISN")), 21.0, 168.0, 1000.0});
+          }
+          while (int(records.size()) < kRecords) records.push_back(records.back());
+          WriteSheet(path, 58, records);
+        },
+        [] { Db().Execute("UPDATE N_SIFRS SET SIFRS = 'X01' WHERE SIFRS = '01'"); },
+        ImportArchivePayLinesLong}},
+      {"calculations-refused-100000",
+       {[](const QString& path) {
+          const double month = Db().SelectValue("SELECT MIN(ISN) FROM A_ARCPRM").toDouble();
+          WriteSheet(path, 3, std::vector<Record>(kRecords, Record{month, LongText{}, 1.0}));
+        },
+        {},
+        ImportArchiveCalculations}},
+      {"employees-refused-100000",
+       {[](const QString& path) {
+          std::vector<Record> records;
+          const int first = Db().SelectValue("SELECT MAX(ISN) FROM N_KADRI").toInt() + 1;
+          for (int at = 0; at < kRecords; ++at) {
+            Record record(32, QString());
+            record[0] = double(first + at);
+            record[1] = LongText{};
+            record[11] = double(first + at);
+            records.push_back(std::move(record));
+          }
+          WriteSheet(path, 32, records);
+        },
+        {},
+        ImportEmployees}},
+  };
+  return kinds;
+}
+
+}  // namespace
+
+bool WriteBenchRefused(const QString& kind, const QString& path) {
+  const auto found = Kinds().find(kind);
+  if (found == Kinds().end()) return false;
+  found->second.write(path);
+  return true;
+}
+
+bool ImportBenchRefused(const QString& kind, const QString& path) {
+  const auto found = Kinds().find(kind);
+  if (found == Kinds().end()) return false;
+  if (found->second.prepare) {
+    found->second.prepare();
+    Db().Commit();
+  }
+  CountingUser user;
+  const Seam<Prompter> installed(user);
+  user.file = path;
+  std::cout << "working" << std::endl;
+  QElapsedTimer timer;
+  timer.start();
+  Guarded(found->second.import);
+  const QString last = user.told.section('\n', 0, 0);
+  std::cout << "outcome=\"" << user.boxes << " boxes, the last: " << last.left(200).toStdString()
+            << "\"\n"
+            << "seconds=" << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3).toStdString()
+            << " peak_rss_mb=" << PeakMegabytes() << std::endl;
+  return true;
+}
+
+}  // namespace meldrux

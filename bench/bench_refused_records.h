@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace meldrux {
+
+// Workbooks of 100,000 records, the most a sheet may bring (20,000 of payments), each of which the
+// import refuses or tells of, and whose quoted cell is one text of 32,767 characters, the most a
+// cell holds, that every record shares:
+//
+// "payments-no-amount-20000": payments of the employees in turn whose amount is that text.
+// "payments-closed-20000": payments of the employees in turn, whose salaries of the month are
+//   closed.
+// "payments-20001": one payment more than a sheet may bring.
+// "pay-lines-no-code-100000": short pay lines whose pay code is that text.
+// "pay-lines-long-no-code-100000": cards of the long format in a database that lacks the code
+//   "01", the first of the format's fixed codes.
+// "calculations-refused-100000": archive calculations named by that text, which no name fits.
+// "employees-refused-100000": employees whose surname is that text.
+
+// Writes the workbook of that kind, of the open company; false for a kind there is none of.
+bool WriteBenchRefused(const QString& kind, const QString& path);
+
+// Imports the workbook of that kind as its button does on the open company, and prints how many
+// message boxes the user was shown and the first line of the last (outcome=...), the time and the
+// peak of the import. False for a kind there is none of.
+bool ImportBenchRefused(const QString& kind, const QString& path);
+
+}  // namespace meldrux
