@@ -19,7 +19,7 @@ void SetCalculationStatus(CalculationStatus status);
 void CopyCalculationToItsRow();
 
 // The status of a salary or interim calculation as its employees stand, read within the present
-// transaction.
+// transaction; with nobody employed, the status it has.
 CalculationStatus CountedCalculationStatus();
 
 // Sets one employee back to be calculated: his lines of the current calculation go, his figures
