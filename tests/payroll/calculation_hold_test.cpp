@@ -260,6 +260,54 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
   }
 }
 
+// Two recalculations of one employee, and a run beside his recalculation: the one that meets the
+// other is told in the program's words that he is being calculated, with nothing of the engine's,
+// and after both he is calculated once.
+TEST_F(CalculationHoldRace, RecalculationsThatMeetAnotherRunSayHeIsBeingCalculated) {
+  const QString calculated = CopyOf(model, "calculated.fdb");
+  RunBench({"calculate", calculated});
+  const char* const engine_words[] = {"deadlock",     "concurrent", "conflict",
+                                      "LOAD_FIGURES", "ATC_VUDU",   "Šo ierakstu"};
+  int met = 0;
+  int attempts = 0;
+  for (const char* first : {"recalculate", "calculate"}) {
+    for (const int delay : {0, 0, 30}) {
+      SCOPED_TRACE(testing::Message() << "the recalculation " << delay << " ms after " << first);
+      const QString attempt = CopyOf(first == std::string("calculate") ? model : calculated,
+                                     QString("attempt%1.fdb").arg(++attempts));
+      const auto [one, other] = RunTwoBenches(attempt, first, "recalculate", delay);
+      for (const auto& [done, said] : {one, other}) {
+        for (const char* words : engine_words) {
+          EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr(words)));
+        }
+        if (said.contains("Šo darbinieku pašlaik aprēķina cits lietotājs.") ||
+            said.contains(kHeldHeading)) {
+          ++met;
+        }
+        if (!done) {
+          EXPECT_THAT(said.toStdString(),
+                      HasSubstr("Šo darbinieku pašlaik aprēķina cits lietotājs."));
+        }
+      }
+      EXPECT_TRUE(one.first || other.first);
+      const Stored after = Read(attempt);
+      EXPECT_EQ(after.waiting, 0);
+      EXPECT_EQ(after.calculated_without_lines, 0);
+      EXPECT_EQ(after.status, static_cast<int>(CalculationStatus::Calculated));
+      // He has his pay once: one basic salary among his lines.
+      Database file;
+      file.Connect(PayrollAddress(attempt));
+      EXPECT_EQ(file.SelectValue(R"(
+                    SELECT COUNT(*) FROM A_PPM l JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+                    WHERE l.ISKADRI = (SELECT MIN(ISN) FROM N_KADRI) AND s.SIFRS = '01')")
+                    .toInt(),
+                1);
+    }
+  }
+  // Otherwise the two never overlapped, and showed nothing.
+  EXPECT_GT(met, 0);
+}
+
 TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalculated) {
   int named = 0;
   int attempts = 0;
