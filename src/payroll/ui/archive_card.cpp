@@ -4,6 +4,7 @@
 
 #include "core/confirmations.h"
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/month_hold.h"
 #include "core/months.h"
 #include "core/rights.h"
@@ -344,6 +345,7 @@ void TArhKarteForm::DeleteEvent() {
     HoldMonthForEntry(open_month);
     if (!event.Take(key)) return;
     RequireNotCarried(event, open_month);
+    HoldEmployeeForEntry(event.Employee());
     meldrux::DeleteEvent(event);
     work.Commit();
   });
