@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <thread>
 
 #include "core/data_module.h"
 #include "payroll/calculation_fixture.h"
@@ -139,6 +140,26 @@ TEST_F(HeldCalculation, ARecalculationAfterEveryoneWasCancelledLeavesTheCalculat
   EXPECT_EQ(Lines(bruno), "");
 }
 
+// Another user's run has claimed Anna and not let her go when she is recalculated here: the
+// recalculation waits for it and then calculates her anew, with no word of the engine's.
+TEST_F(HeldCalculation, ARecalculationWaitsOutAnotherRunsClaimOnTheEmployee) {
+  RunForAll();
+  const QString lines = Lines(anna);
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other.Commit();
+  });
+  Db().Commit();
+  const bool recalculated = RecalculateEmployee(anna);
+  let_go.join();
+  EXPECT_TRUE(recalculated);
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 1);
+  EXPECT_EQ(Lines(anna), lines);
+}
+
 // Two programs on a made-up company of a few hundred employees, started a little apart.
 class CalculationHoldRace : public Test {
  protected:
@@ -268,10 +289,11 @@ TEST_F(CalculationHoldRace, RecalculationsThatMeetAnotherRunSayHeIsBeingCalculat
   RunBench({"calculate", calculated});
   const char* const engine_words[] = {"deadlock",     "concurrent", "conflict",
                                       "LOAD_FIGURES", "ATC_VUDU",   "Šo ierakstu"};
-  int met = 0;
+  // Whether the two meet depends on the machine; when they do, these are the words. The meeting
+  // itself is shown without luck by ARecalculationWaitsOutAnotherRunsClaimOnTheEmployee.
   int attempts = 0;
   for (const char* first : {"recalculate", "calculate"}) {
-    for (const int delay : {0, 0, 30}) {
+    for (const int delay : {0, 30}) {
       SCOPED_TRACE(testing::Message() << "the recalculation " << delay << " ms after " << first);
       const QString attempt = CopyOf(first == std::string("calculate") ? model : calculated,
                                      QString("attempt%1.fdb").arg(++attempts));
@@ -279,10 +301,6 @@ TEST_F(CalculationHoldRace, RecalculationsThatMeetAnotherRunSayHeIsBeingCalculat
       for (const auto& [done, said] : {one, other}) {
         for (const char* words : engine_words) {
           EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr(words)));
-        }
-        if (said.contains("Šo darbinieku pašlaik aprēķina cits lietotājs.") ||
-            said.contains(kHeldHeading)) {
-          ++met;
         }
         if (!done) {
           EXPECT_THAT(said.toStdString(),
@@ -304,8 +322,6 @@ TEST_F(CalculationHoldRace, RecalculationsThatMeetAnotherRunSayHeIsBeingCalculat
                 1);
     }
   }
-  // Otherwise the two never overlapped, and showed nothing.
-  EXPECT_GT(met, 0);
 }
 
 TEST_F(CalculationHoldRace, OfTwoSalaryRunsOneNamesTheOthersEmployeesAsBeingCalculated) {
