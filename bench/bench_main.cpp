@@ -72,7 +72,7 @@ constexpr char kUsage[] =
     "    Makes a database of N employees (100 unless given), with M closed months (none unless\n"
     "    given) before the open month.\n"
     "meldrux_bench calculate FILE [--kill-at-line N]\n"
-    "meldrux_bench close FILE [--kill-at-line N]\n"
+    "meldrux_bench close FILE [--kill-at-line N] | close-calculated FILE\n"
     "meldrux_bench close-calculation FILE | cancel FILE | recalculate FILE | advance FILE\n"
     "meldrux_bench interim FILE | calculate-when-changed FILE\n"
     "meldrux_bench declaration FILE\n"
@@ -162,6 +162,8 @@ constexpr char kUsage[] =
     "    user-report-wide runs a\n"
     "    user report whose rows hold 16,000 letters each, user-report-value one of a text of some\n"
     "    500 MB.\n"
+    "    close-calculated calculates the open month, untimed, and then closes it, as a month\n"
+    "    is closed only once everyone's pay is calculated.\n"
     "    close-calculation closes the current calculation by its kind, as the calculation\n"
     "    window does; cancel cancels it for everybody; recalculate calculates the first employee\n"
     "    anew; advance cancels the calculation, makes it an advance and calculates that, and\n"
@@ -1069,6 +1071,10 @@ int Run(const QStringList& arguments) {
   if (command == "close")
     return Measure(
         path, [] { return NoslVudu(); }, user);
+  if (command == "close-calculated") {
+    return Measure(
+        path, [] { return NoslVudu(); }, user, [] { CalculateForAll(); });
+  }
   if (command == "close-calculation") return Measure(path, CloseCalculation, user);
   if (command == "cancel")
     return Measure(

@@ -1,5 +1,6 @@
 #include "app/data_service.h"
 
+#include "app/month_change.h"
 #include "core/data_module.h"
 #include "core/employee_record.h"
 #include "platform/host/progress.h"
@@ -67,10 +68,13 @@ void CheckEmployeeNames() {
   msg(kDone);
 }
 
-void CheckReliefs() {
+void CheckReliefs(QDate started_for) {
   const ProgressScope progress;
   msg("atlaides pārbaude...");
+  // The other connections are seen as they are when the transaction first looks at them.
+  Db().Commit();
   UnitOfWork work;
+  HoldMonthStartedFor(started_for);
   for (const char* table : {"A_ARC", "N_KADRI"}) {
     // Apart, since an UPDATE reads the values as they were before it.
     UpdateReliefs(table, "%1_KOPA = ROUND_MONEY(COALESCE(%1_STIZM, 0) + COALESCE(%1, 0))");
@@ -87,10 +91,14 @@ void FillTaxBookletDates() {
   CallProcedures({"CHK_ALL_GRAM"});
 }
 
-void FillEmployerContributions() {
+void FillEmployerContributions(QDate started_for) {
   const ProgressScope progress;
   msg(kFilling);
+  Db().Commit();
+  UnitOfWork work;
+  HoldMonthStartedFor(started_for);
   CallProcedures({"SET_ALL_SOC_UZN", "SET_SOC_UZN"});
+  work.Commit();
 }
 
 void FillPaidDays() {

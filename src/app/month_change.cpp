@@ -44,7 +44,14 @@ void RequireSoleUser() {
   if (CountDbConnections() >= 2) throw Error("Ar programmu strādā vēl kāds!");
 }
 
-void ChangeOpenMonth(QDate month) {
+void HoldMonthStartedFor(QDate started_for) {
+  HoldMonthForChange();
+  if (Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate() != started_for) {
+    throw OpenMonthMoved(started_for);
+  }
+}
+
+void ChangeOpenMonth(QDate month, QDate from) {
   const QDate first_day = MonthStart(month);
   const Params days = {{"men_s", first_day},
                        {"men_b", MonthEnd(month)},
@@ -54,7 +61,7 @@ void ChangeOpenMonth(QDate month) {
   // The other connections are seen as they are when the transaction first looks at them.
   Db().Commit();
   UnitOfWork work;
-  HoldMonthForChange();
+  HoldMonthStartedFor(from);
   DataSet& parameters = DataUnitXE().PrmTable;
   parameters.Reopen();
   const QString note = FormatDate(OpenMonth()) + "->" + FormatDate(first_day);

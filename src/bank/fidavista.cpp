@@ -52,10 +52,10 @@ void WritePaymentEnd(XmlWriter& xml) {
 
 XmlPaymentResult ExportFidavista(const XmlPaymentRequest& request) {
   return WriteXmlPaymentFile(request, WriteFailure::LeavesFile, [&](XmlPaymentResult& result) {
-    const PayoutEvents payouts(request.payout_events);
+    PayoutEvents payouts(request);
     const XmlPayer payer = ReadXmlPayer(request.company_account);
     const std::vector<XmlPayee> paid =
-        ReadPaidXmlPayees(request, PayeeNeeds::AccountAndSwift, result);
+        payouts.ReadPaid(request, PayeeNeeds::AccountAndSwift, result);
 
     XmlWriter xml;
     xml.Line(R"(<?xml version="1.0" encoding="UTF-8" ?>)");

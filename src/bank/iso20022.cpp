@@ -161,9 +161,9 @@ void WriteTransaction(XmlWriter& xml, const XmlPayee& payee, const QString& end_
 
 XmlPaymentResult ExportIso20022(const XmlPaymentRequest& request) {
   return WriteXmlPaymentFile(request, WriteFailure::RemovesFile, [&](XmlPaymentResult& result) {
-    const PayoutEvents payouts(request.payout_events);
+    PayoutEvents payouts(request);
     const XmlPayer payer = ReadXmlPayer(request.company_account);
-    const std::vector<XmlPayee> paid = ReadPaidXmlPayees(request, PayeeNeeds::Account, result);
+    const std::vector<XmlPayee> paid = payouts.ReadPaid(request, PayeeNeeds::Account, result);
     if (paid.empty()) throw Error("Nav ierakstu par maksājumiem!");
 
     XmlWriter xml;

@@ -1,7 +1,9 @@
 #include "bank/xml_payees.h"
 
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
+#include "core/month_hold.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
 #include "platform/host/files.h"
@@ -62,14 +64,44 @@ XmlPayer ReadXmlPayer(int company_account) {
           .swift = GetCompanyBankSwift(company_account)};
 }
 
-PayoutEvents::PayoutEvents(bool wanted) {
-  if (!wanted) return;
+PayoutEvents::PayoutEvents(const XmlPaymentRequest& request) {
+  if (!request.payout_events) return;
+  HoldMonthForEntry(request.open_month);
   pay_code_ = std::max(
       Db().SelectValue("SELECT N_SIFRS.ISN FROM N_SIFRS WHERE N_SIFRS.SIFRS = 'IZM'").toInt(), 0);
 }
 
+bool PayoutEvents::Records(const XmlPayee& payee) const {
+  return pay_code_ != 0 && payee.open_month && payee.own_amount > 0;
+}
+
+void PayoutEvents::Hold(int employee) {
+  if (held_.insert(employee).second) HoldEmployeeForEntry(employee);
+}
+
+std::vector<XmlPayee> PayoutEvents::ReadPaid(const XmlPaymentRequest& request, PayeeNeeds needs,
+                                             XmlPaymentResult& result) {
+  if (pay_code_ == 0) return ReadPaidXmlPayees(request, needs, result);
+  // Before their pay is read: whoever has lines of the open month, and is paid from the account.
+  for (const Row& employee : Db().Select(R"(
+           SELECT DISTINCT l.ISKADRI FROM A_PPM l
+           JOIN N_PRM p ON p.MEN_S = l.DATUMS
+           JOIN N_KADRI k ON k.ISN = l.ISKADRI
+           WHERE k.ISISIBANK = :account)",
+                                         {{"account", request.company_account}})) {
+    Hold(employee.Int("ISKADRI"));
+  }
+  std::vector<XmlPayee> paid = ReadPaidXmlPayees(request, needs, result);
+  // Those who had no lines before were let go by a run meanwhile, and while the month is held
+  // nobody else changes their pay.
+  for (const XmlPayee& payee : paid) {
+    if (Records(payee)) Hold(payee.employee);
+  }
+  return paid;
+}
+
 void PayoutEvents::Record(const XmlPayee& payee) const {
-  if (pay_code_ == 0 || !payee.open_month || payee.own_amount <= 0) return;
+  if (!Records(payee)) return;
   const QDate from = OpenMonth();
   const QDate to = OpenMonthEnd();
   Db().Execute(
@@ -113,6 +145,8 @@ XmlPaymentResult WriteXmlPaymentFile(const XmlPaymentRequest& request, WriteFail
     }
   };
 
+  // The other connections are seen as they are when the transaction first looks at them.
+  Db().Commit();
   UnitOfWork payouts;
   XmlPaymentResult result;
   QByteArray document;

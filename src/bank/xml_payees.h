@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "bank/xml_payment_files.h"
@@ -48,11 +49,23 @@ XmlPayer ReadXmlPayer(int company_account);
 // months' pay was paid from their own calculation, and is not withheld again.
 class PayoutEvents {
  public:
-  explicit PayoutEvents(bool wanted);
+  // When they are wanted, first holds the month (see HoldMonthForEntry) that the file was started
+  // on, until the file is written: throws MonthClosedForEntry once another user has closed it.
+  explicit PayoutEvents(const XmlPaymentRequest& request);
+
+  // The payees that the file pays (see ReadPaidXmlPayees), read with every employee whose payout
+  // is to be recorded held (see HoldEmployeeForEntry): a run that was paying one of them has let
+  // him go, and his amount is what it left. Throws an Error while a run keeps one of them.
+  std::vector<XmlPayee> ReadPaid(const XmlPaymentRequest& request, PayeeNeeds needs,
+                                 XmlPaymentResult& result);
   void Record(const XmlPayee& payee) const;
 
  private:
+  bool Records(const XmlPayee& payee) const;
+  void Hold(int employee);
+
   int pay_code_ = 0;
+  std::set<int> held_;
 };
 
 // The highest number that a payee of one file can carry.

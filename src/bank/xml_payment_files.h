@@ -28,6 +28,9 @@ struct XmlPaymentRequest {
   QString document_number;  // "Dokumenta numurs:"
   // Withhold each amount paid from the open month's pay, as a deduction of the pay code "IZM".
   bool payout_events = false;
+  // The open month as the program showed it when the file was started: the payout events go into
+  // that month alone, and are refused, with the file, once another user has closed it.
+  QDate open_month;
   bool consolidated = false;  // FiDAViSta: one payment for all payees.
   int running_number = 1;     // FiDAViSta: the number of the first payee.
 };

@@ -83,6 +83,10 @@ CalculationStatus CountedCalculationStatus() {
       "WHERE APR_STATUS <> :not_employed",
       {{"waiting", CalculationStatus::NotCalculated},
        {"not_employed", CalculationStatus::NotEmployed}});
+  // Nobody to count: the status stays what the last run or cancel made it.
+  if (counts.Int("EMPLOYED") == 0) {
+    return Db().SelectOne("SELECT APR_STATUS FROM N_PRM").As<CalculationStatus>("APR_STATUS");
+  }
   const int waiting = counts.Int("WAITING");
   if (waiting == 0) return CalculationStatus::Calculated;
   return waiting == counts.Int("EMPLOYED") ? CalculationStatus::NotCalculated

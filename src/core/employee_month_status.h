@@ -20,7 +20,7 @@ void SetCalculationStatus(CalculationStatus status);
 void CopyCalculationToItsRow();
 
 // The status of a salary or interim calculation as its employees stand, read within the present
-// transaction.
+// transaction; with nobody employed, the status it has.
 CalculationStatus CountedCalculationStatus();
 
 // After one employee's calculation was undone, one came to wait, or one's status was chosen by

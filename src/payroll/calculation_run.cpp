@@ -15,6 +15,8 @@ namespace {
 constexpr int kLinesInMessage = 10;
 // A commit waits for the disk, which takes many times longer than calculating one employee.
 constexpr int kEmployeesPerCommit = 100;
+// One employee's calculation or cancel that met another user's run or recalculation of him.
+const QString kOneBeingCalculated = "Šo darbinieku pašlaik aprēķina cits lietotājs.";
 
 QString NameOf(const Record& employee) {
   return employee.Text("UZVARDS").trimmed() + " " + employee.Text("VARDS");
@@ -27,6 +29,8 @@ class Remarks {
     lines_ << (text.isEmpty() ? NameOf(employee) : NameOf(employee) + ": " + text);
     details_ << (lines_.last() + "\n" + details).trimmed();
   }
+
+  bool IsEmpty() const { return lines_.isEmpty(); }
 
   void Show(PromptKind kind, const QString& heading) const {
     if (lines_.isEmpty()) return;
@@ -119,7 +123,11 @@ class Run {
     }
     ShowResults();
     notices_.Show(PromptKind::Warning, "Pārbaudiet šo darbinieku aprēķinu:");
-    held_.Show(PromptKind::Warning, "Šos darbiniekus pašlaik aprēķina cits lietotājs:");
+    if (iskadri_ == kAllEmployees) {
+      held_.Show(PromptKind::Warning, "Šos darbiniekus pašlaik aprēķina cits lietotājs:");
+    } else if (!held_.IsEmpty()) {
+      Ask({.text = kOneBeingCalculated, .kind = PromptKind::Warning});
+    }
     failures_.Show(PromptKind::Error, "Šiem darbiniekiem aprēķins neizdevās:");
     if (succeeded) msg("viss Ok...");
     return succeeded;
@@ -156,6 +164,9 @@ class Run {
     if (of_database && of_database->Cause() == DbError::Kind::ConnectionLost) throw;
     if (dynamic_cast<const OpenMonthMoved*>(&error)) throw;
     if (dynamic_cast<const HeldByOtherRun*>(&error)) return held_.Add(employee);
+    // Another user's run or cancel is at his rows: his own work is undone, and the engine's words
+    // are of no use to the accountant.
+    if (of_database && of_database->Cause() == DbError::Kind::Conflict) return held_.Add(employee);
     ++DataUnitXE().AprErrorCount;
     failures_.Add(employee, error.Message(), error.Details());
   }
@@ -240,9 +251,11 @@ bool RunShown(int iskadri, const QString& filter, const ShownCalculation& shown)
 }
 
 // One employee's calculation cancelled, and the month's status as his and the others' stand, in
-// the transaction of the caller's hold.
+// the transaction of the caller's hold. His row is held first: another user's run that has claimed
+// him and not let go is waited out, or the cancel is refused before anything of his changes.
 void CancelFor(int iskadri, CalculationKind kind, CalculationStatus held) {
   msg("atjaunoju datus...");
+  HoldEmployeeForEntry(iskadri);
   // Which counts a salary or an interim calculation's status anew.
   CancelEmployeeCalculation(iskadri);
   // An advance's employees keep their status, so the month keeps its own.
@@ -252,6 +265,17 @@ void CancelFor(int iskadri, CalculationKind kind, CalculationStatus held) {
 void Cancelled() {
   ShowResults();
   msg("viss Ok...");
+}
+
+// Work on one employee, whose rows another user's run or recalculation may hold: what is left of
+// such a meeting is told in the program's words, and the work's own transaction is undone.
+void OnOneEmployee(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const DbError& error) {
+    if (error.Cause() == DbError::Kind::Conflict) throw EmployeeBeingCalculated();
+    throw;
+  }
 }
 
 QString EmployeeName(int iskadri) {
@@ -265,7 +289,11 @@ bool AprVudu(int iskadri, const QString& filter, const ShownCalculation& shown) 
   bool succeeded = false;
   Guarded([&] {
     StartFromStoredRows();
-    succeeded = RunShown(iskadri, filter, shown);
+    if (iskadri == kAllEmployees) {
+      succeeded = RunShown(iskadri, filter, shown);
+    } else {
+      OnOneEmployee([&] { succeeded = RunShown(iskadri, filter, shown); });
+    }
   });
   return succeeded;
 }
@@ -308,9 +336,11 @@ bool AtcDarbVudu(int iskadri, const ShownCalculation& shown) {
   return Guarded([&] {
     StartFromStoredRows();
     const CalculationHold hold(shown);
-    UnitOfWork unit;
-    CancelFor(iskadri, shown.kind, hold.HoldMonth());
-    unit.Commit();
+    OnOneEmployee([&] {
+      UnitOfWork unit;
+      CancelFor(iskadri, shown.kind, hold.HoldMonth());
+      unit.Commit();
+    });
     Cancelled();
   });
 }
@@ -322,16 +352,18 @@ bool RecalculateEmployee(int iskadri, const ShownCalculation& shown) {
     // The cancel and the run under one hold: a closing or a cancel for everybody comes before
     // both or after both.
     const CalculationHold hold(shown, BesideFor(shown.kind));
-    {
-      const ProgressScope progress;
-      msg("atceļu aprēķinu: " + EmployeeName(iskadri));
-      UnitOfWork unit;
-      CancelFor(iskadri, shown.kind, hold.HoldMonth());
-      unit.Commit();
-    }
-    succeeded = shown.kind == CalculationKind::Advance
-                    ? RunAdvance(hold, iskadri, {}, StatusFrom::Held)
-                    : RunSalaryOrInterim(hold, iskadri, {});
+    OnOneEmployee([&] {
+      {
+        const ProgressScope progress;
+        msg("atceļu aprēķinu: " + EmployeeName(iskadri));
+        UnitOfWork unit;
+        CancelFor(iskadri, shown.kind, hold.HoldMonth());
+        unit.Commit();
+      }
+      succeeded = shown.kind == CalculationKind::Advance
+                      ? RunAdvance(hold, iskadri, {}, StatusFrom::Held)
+                      : RunSalaryOrInterim(hold, iskadri, {});
+    });
   });
   DataUnitXE().Parameters().Reopen();
   return succeeded;

@@ -16,6 +16,9 @@ EmployeeCounts GetAprStatus() {
 namespace {
 
 CalculationStatus CountedFrom(const EmployeeCounts& counts, CalculationStatus stored) {
+  // With nobody employed there is nobody to count: what the last run or cancel left stands, so
+  // that a month without staff is closed after its run as any other.
+  if (counts.working == 0) return stored;
   CalculationStatus status = stored;
   if (counts.not_calculated == 0) status = CalculationStatus::Calculated;
   if (counts.calculated == 0) status = CalculationStatus::NotCalculated;

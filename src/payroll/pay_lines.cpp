@@ -1,5 +1,10 @@
 #include "payroll/pay_lines.h"
 
+#include "core/data_module.h"
+#include "core/employee_month_status.h"
+#include "core/lookups.h"
+#include "core/month_hold.h"
+#include "core/months.h"
 #include "platform/formats/latvian.h"
 
 namespace meldrux {
@@ -70,13 +75,43 @@ LineTotals TotalsOf(const Rows& lines) {
 
 void UpdateEmployeeMonth(int employee) { Db().Call("SET_VUDU", {{"iskadri", employee}}); }
 
-void DeleteOpenMonthLine(int line) {
-  UnitOfWork unit;
-  const int employee =
-      Db().SelectValue("SELECT ISKADRI FROM A_PPM WHERE ISN = :ISN", {{"ISN", line}}).toInt();
-  Db().Execute("DELETE FROM A_PPM WHERE ISN = :ISN", {{"ISN", line}});
-  UpdateEmployeeMonth(employee);
-  unit.Commit();
+void HoldLineForChange(int employee, QDate read_for) {
+  const QDate month = HoldMonthForEntry(read_for);
+  if (PayClosed(HoldEmployeeForEntry(employee))) {
+    throw Error(QString("%1 alga par %2 jau ir noslēgta, tāpēc tās rindas vairs nevar labot vai "
+                        "dzēst.")
+                    .arg(GetFieldText("N_KADRI", "VARDS", employee) + " " +
+                             GetFieldText("N_KADRI", "UZVARDS", employee).trimmed(),
+                         MonthCaption(month)));
+  }
+}
+
+void FollowOpenMonth(const std::function<void()>& change) {
+  try {
+    change();
+  } catch (const MonthClosedForEntry&) {
+    // Read after the change was undone, so that the sheet shows the month now open.
+    DataSet& parameters = DataUnitXE().Parameters();
+    if (!parameters.IsEditing()) parameters.RefreshRow();
+    throw;
+  }
+}
+
+void DeleteOpenMonthLine(int line, QDate read_for) {
+  FollowOpenMonth([&] {
+    // The other connections are seen as they are when the transaction first looks at them.
+    Db().Commit();
+    UnitOfWork unit;
+    // A closing takes the month's lines away: the month first, and then whether the line is there.
+    HoldMonthForEntry(read_for);
+    const QVariant employee =
+        Db().SelectValue("SELECT ISKADRI FROM A_PPM WHERE ISN = :ISN", {{"ISN", line}});
+    if (employee.isNull()) return;
+    HoldLineForChange(employee.toInt(), read_for);
+    Db().Execute("DELETE FROM A_PPM WHERE ISN = :ISN", {{"ISN", line}});
+    UpdateEmployeeMonth(employee.toInt());
+    unit.Commit();
+  });
 }
 
 bool UpdateArchivePaidSum(int isarc) {

@@ -1,5 +1,8 @@
+#include <thread>
+
 #include "bank/xml_payment_month.h"
 #include "core/months.h"
+#include "support/bench_program.h"
 
 namespace meldrux {
 namespace {
@@ -54,6 +57,59 @@ TEST_F(XmlPayees, WithholdsWhatTheFileHasPaidOnceItIsWritten) {
   EXPECT_EQ(nothing.running_number, 0);
   EXPECT_FALSE(Written().contains("<BenSet>"));
   EXPECT_EQ(Payouts().size(), 2);
+}
+
+// The file was asked for in March, and another user closed March before it was written: the file
+// is refused whole in the program's words, nothing withheld and no file left to send; one asked
+// for in April, the month now open, is made.
+TEST_F(XmlPayees, AFileStartedBeforeAnotherUserClosedTheMonthIsRefusedWhole) {
+  const char kPayouts[] = "A_IZM e JOIN N_SIFRS s ON s.ISN = e.KODS WHERE s.SIFRS = 'IZM'";
+  CalculateMarch();
+  XmlPaymentRequest request = Request();
+  request.payout_events = true;
+  WriteWholeFile(request.path, "an old payment");
+  Db().Commit();
+  const auto [closed, said] = StartedBench("close", database_path).Finish();
+  ASSERT_TRUE(closed) << said.toStdString();
+  for (const auto& write : {ExportIso20022, ExportFidavista}) {
+    EXPECT_EQ(ErrorOf([&] { write(request); }),
+              "Cits lietotājs tikko noslēdza mēnesi Marts, 2025, tāpēc nekas netika saglabāts. To "
+              "var ievadīt tagad atvērtajā mēnesī Aprīlis, 2025.");
+    EXPECT_EQ(CountRows(kPayouts), 0);
+    EXPECT_FALSE(QFile::exists(request.path));
+  }
+  request.open_month = AddMonths(kMarch, 1);
+  request.first_month = request.last_month = kMarch;
+  DataUnitXE().Parameters().Reopen();
+  EXPECT_EQ(ExportIso20022(request).payments, 2);
+  // March is paid from its archive now, which is not withheld again.
+  EXPECT_EQ(CountRows(kPayouts), 0);
+}
+
+// Another user's run holds Anna when the file is asked for, and pays her anew before it lets her
+// go: the file waits for it, and pays and withholds what that run left.
+TEST_F(XmlPayees, AFileWaitsForTheRunThatIsPayingAPayee) {
+  CalculateMarch();
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
+  other.Execute(R"(
+      UPDATE A_PPM SET SUMMA = 1100
+      WHERE ISKADRI = :anna AND ISSIFRS = (SELECT ISN FROM N_SIFRS WHERE SIFRS = '01'))",
+                {{"anna", anna}});
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other.Commit();
+  });
+  XmlPaymentRequest request = Request();
+  request.payout_events = true;
+  const XmlPaymentResult result = ExportIso20022(request);
+  let_go.join();
+  EXPECT_EQ(result.total, 566.77 + 623.46);
+  EXPECT_THAT(
+      Payouts(),
+      ElementsAre(QString("%1 566.77 Izmaksa: 566,77EUR [01.03.2025-31.03.2025]").arg(anna),
+                  QString("%1 623.46 Izmaksa: 623,46EUR [01.03.2025-31.03.2025]").arg(janis)));
 }
 
 TEST_F(XmlPayees, PaysTheOpenAndTheClosedMonthsApartAndWithholdsOnlyTheOpenOnes) {

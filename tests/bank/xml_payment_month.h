@@ -51,7 +51,8 @@ class XmlPaymentMonth : public PayrollTest {
             .scope = scope,
             .company_account = account,
             .payment_id = "ALGA0325",
-            .document_number = "17"};
+            .document_number = "17",
+            .open_month = kMarch};
   }
 
   // The amounts as the payees' query gives them.

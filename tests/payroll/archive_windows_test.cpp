@@ -6,6 +6,7 @@
 #include "payroll/ui/calculation_sheet.h"
 #include "payroll/ui/launchers.h"
 #include "platform/widgets/db_grid.h"
+#include "support/bench_program.h"
 
 namespace meldrux {
 namespace {
@@ -257,6 +258,47 @@ TEST_F(ArchivedCard, TakesTheUsersOwnRights) {
   user.Expect("Vai tiešām vēlāties dzēst ierakstu?", Answer::Yes);
   Trigger(card, "IzmDzest");
   EXPECT_EQ(CountRows("A_IZM WHERE ISN = :e", {{"e", event}}), 0);
+}
+
+// An event of a closed month is deleted as the register deletes one, with the month held: not
+// once another user has closed the month that the card was read in, and not at all when a closing
+// carried it on into the open month.
+TEST_F(ArchivedCard, DeletesAnEventAsTheRegisterDoesButNotOneCarriedIntoTheOpenMonth) {
+  AddClosedMonth(anna, Feb(1));
+  const int carried = AddEvent(anna, EventKind::Payment,
+                               {{"DATUMS", Mar(1)}, {"DAT_S", Feb(26)}, {"DAT_B", Mar(5)}});
+  const int february = AddEvent(anna, EventKind::Payment,
+                                {{"DATUMS", Feb(1)}, {"DAT_S", Feb(1)}, {"DAT_B", Feb(29)}});
+  RunForAll();
+  TArhKarteForm& card = Card(anna);
+  DataSet& events = static_cast<TArhForm&>(*CheckArhForm(nullptr)).ArhIzmQuery;
+  const auto delete_event = [&](int event) {
+    ASSERT_TRUE(events.LocateKey(event));
+    Trigger(card, "IzmDzest");
+    Db().Commit();
+  };
+  const QString of_event = "A_IZM WHERE ISN = :e";
+
+  user.Expect("Šis notikums turpinās atvērtajā mēnesī Marts, 2024, tāpēc arhīvā to nedzēš.");
+  delete_event(carried);
+  EXPECT_EQ(CountRows(of_event, {{"e", carried}}), 1);
+
+  Db().Commit();
+  const auto [closed, said] = StartedBench("close", database_path).Finish();
+  ASSERT_TRUE(closed) << said.toStdString();
+  user.Expect("Vai tiešām vēlāties dzēst ierakstu?", Answer::Yes);
+  user.Expect("Cits lietotājs tikko noslēdza mēnesi Marts, 2024, tāpēc nekas netika saglabāts.");
+  delete_event(february);
+  EXPECT_EQ(CountRows(of_event, {{"e", february}}), 1);
+
+  // Now in April, and with the register's rules: its audit row, and Anna, whom April's run had
+  // calculated, waits to be calculated again.
+  RunForAll();
+  user.Expect("Vai tiešām vēlāties dzēst ierakstu?", Answer::Yes);
+  delete_event(february);
+  EXPECT_EQ(CountRows(of_event, {{"e", february}}), 0);
+  EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Dzēš'"), 1);
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 0);
 }
 
 TEST_F(ArchiveWindows, ANewMonthCopiesTheLatestAndTheOpenMonthStays) {

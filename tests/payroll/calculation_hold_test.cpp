@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <thread>
 
 #include "core/data_module.h"
 #include "payroll/calculation_fixture.h"
@@ -139,6 +140,26 @@ TEST_F(HeldCalculation, ARecalculationAfterEveryoneWasCancelledLeavesTheCalculat
   EXPECT_EQ(Lines(bruno), "");
 }
 
+// Another user's run has claimed Anna and not let her go when she is recalculated here: the
+// recalculation waits for it and then calculates her anew, with no word of the engine's.
+TEST_F(HeldCalculation, ARecalculationWaitsOutAnotherRunsClaimOnTheEmployee) {
+  RunForAll();
+  const QString lines = Lines(anna);
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other.Commit();
+  });
+  Db().Commit();
+  const bool recalculated = RecalculateEmployee(anna);
+  let_go.join();
+  EXPECT_TRUE(recalculated);
+  EXPECT_EQ(Figure(anna, "APR_STATUS"), 1);
+  EXPECT_EQ(Lines(anna), lines);
+}
+
 // Two programs on a made-up company of a few hundred employees, started a little apart.
 class CalculationHoldRace : public Test {
  protected:
@@ -256,6 +277,49 @@ TEST_F(CalculationHoldRace, ARecalculationAndACancelOrAClosingAtOnceLeaveTheStat
       // After a closing the next month waits whole for its calculation.
       const int expected = waiting == 0 ? 1 : calculated_now == 0 ? 0 : 3;
       EXPECT_EQ(status, expected) << waiting << " waiting, " << calculated_now << " calculated";
+    }
+  }
+}
+
+// Two recalculations of one employee, and a run beside his recalculation: the one that meets the
+// other is told in the program's words that he is being calculated, with nothing of the engine's,
+// and after both he is calculated once.
+TEST_F(CalculationHoldRace, RecalculationsThatMeetAnotherRunSayHeIsBeingCalculated) {
+  const QString calculated = CopyOf(model, "calculated.fdb");
+  RunBench({"calculate", calculated});
+  const char* const engine_words[] = {"deadlock",     "concurrent", "conflict",
+                                      "LOAD_FIGURES", "ATC_VUDU",   "Šo ierakstu"};
+  // Whether the two meet depends on the machine; when they do, these are the words. The meeting
+  // itself is shown without luck by ARecalculationWaitsOutAnotherRunsClaimOnTheEmployee.
+  int attempts = 0;
+  for (const char* first : {"recalculate", "calculate"}) {
+    for (const int delay : {0, 30}) {
+      SCOPED_TRACE(testing::Message() << "the recalculation " << delay << " ms after " << first);
+      const QString attempt = CopyOf(first == std::string("calculate") ? model : calculated,
+                                     QString("attempt%1.fdb").arg(++attempts));
+      const auto [one, other] = RunTwoBenches(attempt, first, "recalculate", delay);
+      for (const auto& [done, said] : {one, other}) {
+        for (const char* words : engine_words) {
+          EXPECT_THAT(said.toStdString(), testing::Not(HasSubstr(words)));
+        }
+        if (!done) {
+          EXPECT_THAT(said.toStdString(),
+                      HasSubstr("Šo darbinieku pašlaik aprēķina cits lietotājs."));
+        }
+      }
+      EXPECT_TRUE(one.first || other.first);
+      const Stored after = Read(attempt);
+      EXPECT_EQ(after.waiting, 0);
+      EXPECT_EQ(after.calculated_without_lines, 0);
+      EXPECT_EQ(after.status, static_cast<int>(CalculationStatus::Calculated));
+      // He has his pay once: one basic salary among his lines.
+      Database file;
+      file.Connect(PayrollAddress(attempt));
+      EXPECT_EQ(file.SelectValue(R"(
+                    SELECT COUNT(*) FROM A_PPM l JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+                    WHERE l.ISKADRI = (SELECT MIN(ISN) FROM N_KADRI) AND s.SIFRS = '01')")
+                    .toInt(),
+                1);
     }
   }
 }

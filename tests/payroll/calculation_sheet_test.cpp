@@ -1,7 +1,9 @@
 #include "payroll/ui/calculation_sheet.h"
 #include "payroll/calculation_fixture.h"
+#include "payroll/pay_lines.h"
 #include "payroll/ui/launchers.h"
 #include "personnel/ui/launchers.h"
+#include "support/bench_program.h"
 
 namespace meldrux {
 namespace {
@@ -31,6 +33,26 @@ class CalculationSheet : public CalculationTest {
     ASSERT_TRUE(sheet.AprIndQ.Locate("SIFRS", code, DataSet::Match::Prefix));
     WhenShown("PpmForm", std::move(work));
     Press(sheet, Qt::Key_F4);
+  }
+
+  // The other user's program, at work on this database.
+  void ByTheOther(const QString& command) const {
+    Db().Commit();
+    const auto [done, said] = StartedBench(command, database_path).Finish();
+    ASSERT_TRUE(done) << command.toStdString() << ": " << said.toStdString();
+  }
+
+  // His archived amount of that code in a closed month.
+  static double Archived(int employee, QDate month, const QString& code) {
+    Db().Commit();
+    return Db()
+        .SelectValue(R"(
+            SELECT SUM(l.SUMMA) FROM A_ARCPPM l
+            JOIN A_ARC a ON a.ISN = l.ISARC JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM
+            JOIN N_SIFRS s ON s.ISN = l.ISSIFRS
+            WHERE a.ISKADRI = :k AND m.MEN_S = :month AND s.SIFRS = :code)",
+                     {{"k", employee}, {"month", month}, {"code", code}})
+        .toDouble();
   }
 
   const int anna = Hire();
@@ -199,6 +221,65 @@ TEST_F(CalculationSheet, FollowsTheListAndHasNothingToChangeWithoutLines) {
   EXPECT_EQ(TextOf(sheet, "FULL_NAME"), "Anna Bērziņa");
   EXPECT_EQ(Totals(sheet), "0,00 0,00 0,00");
   EXPECT_TRUE(Find(sheet, "btAprekinat").isEnabled());
+}
+
+// Another user closes the month while the sheet shows it: a line then changed or deleted is
+// refused in the program's words, the dialog keeps what was typed, the closed month keeps the pay
+// as it was closed, and the sheet goes on to the month now open.
+TEST_F(CalculationSheet, ALineChangedAfterAnotherUserClosedTheMonthIsRefused) {
+  RunForAll();
+  TAprForm& sheet = Sheet(bruno);
+  EditLine(sheet, "01", [&](QWidget& dialog) {
+    Type(dialog, "SUMMA", "2020");
+    ByTheOther("close");
+    user.Expect("Cits lietotājs tikko noslēdza mēnesi Marts, 2024, tāpēc nekas netika saglabāts.");
+    Click(dialog, "OkButton");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(TextOf(dialog, "SUMMA"), "2020");
+    Press(dialog, Qt::Key_Escape);
+  });
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_EQ(Archived(bruno, Mar(1), "01"), 2000);
+  EXPECT_EQ(Totals(sheet), "0,00 0,00 0,00");
+
+  RunForAll();
+  sheet.hide();
+  Sheet(bruno);
+  ASSERT_TRUE(sheet.AprIndQ.Locate("SIFRS", "IN", DataSet::Match::Prefix));
+  ByTheOther("close");
+  user.Expect("Dzēst ierakstu?", Answer::Yes);
+  user.Expect("Cits lietotājs tikko noslēdza mēnesi Aprīlis, 2024");
+  Press(sheet, Qt::Key_F8);
+  EXPECT_EQ(OpenMonth(), QDate(2024, 5, 1));
+  EXPECT_EQ(Archived(bruno, Apr(1), "IN"), 367.99);
+}
+
+// "Noslēgt" closed the pay of those calculated: his lines stay as they were closed, whether the
+// sheet showed them before or after.
+TEST_F(CalculationSheet, ClosedPayIsNeitherChangedNorDeleted) {
+  Calculate(bruno);
+  TAprForm& sheet = Sheet(bruno);
+  EditLine(sheet, "01", [&](QWidget& dialog) {
+    Type(dialog, "SUMMA", "2020");
+    ByTheOther("close");
+    user.Expect("Bruno Kalns alga par Marts, 2024 jau ir noslēgta");
+    Click(dialog, "OkButton");
+    EXPECT_TRUE(dialog.isVisible());
+    Press(dialog, Qt::Key_Escape);
+  });
+  EXPECT_EQ(Figure(bruno, "APR_STATUS"), static_cast<int>(CalculationStatus::Closed));
+
+  sheet.hide();
+  Sheet(bruno);
+  for (const char* command : {"Labot1", "Dzest"}) {
+    EXPECT_FALSE(sheet.findChild<QAction*>(command)->isEnabled()) << command;
+  }
+  Press(sheet, Qt::Key_F4);  // A dialog or a question would fail the test.
+  Press(sheet, Qt::Key_F8);
+  Press(sheet, Qt::Key_Return);
+  EXPECT_THAT(ErrorOf([&] { DeleteOpenMonthLine(sheet.AprIndQ.Key(), OpenMonth()); }).toStdString(),
+              testing::HasSubstr("jau ir noslēgta"));
+  EXPECT_EQ(Lines(bruno), "01 2000; SN 210; IN 367.99");
 }
 
 TEST_F(CalculationSheet, WithoutTheRightsNothingIsChanged) {

@@ -13,10 +13,8 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
-class CalculationWindow : public CalculationTest {
+class CommandsShown : public CalculationTest {
  protected:
-  CalculationWindow() { AddReliefs(anna); }
-
   // "2 / 0 | 0 / 2 | calculate cancel kind": the counts, and the commands that are enabled.
   static QString Shown() {
     QWidget& window = RunWindow();
@@ -31,6 +29,11 @@ class CalculationWindow : public CalculationTest {
     return TextOf(window, "StradaStaticText").trimmed() + " | " +
            TextOf(window, "AprStaticText").trimmed() + " | " + enabled.join(u' ');
   }
+};
+
+class CalculationWindow : public CommandsShown {
+ protected:
+  CalculationWindow() { AddReliefs(anna); }
 
   void CalculateAll() {
     user.Expect("Veikt aprēķinu?", Answer::Yes);
@@ -355,7 +358,11 @@ TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
          SetRates({{"APR_STATUS", 0}});
        },
        "2 / 1 | 0 / 2 | calculate cancel close", 3},
-      {"nobody employed", CalculationKind::Salary, CalculationStatus::Calculated,
+      // Nobody to count: what the run or the cancel left stands.
+      {"nobody employed, calculated", CalculationKind::Salary, CalculationStatus::Calculated,
+       [&] { Db().Execute("UPDATE N_KADRI SET APR_STATUS = -1"); }, "0 / 3 | 0 / 0 | cancel close",
+       1},
+      {"nobody employed, cancelled", CalculationKind::Salary, CalculationStatus::NotCalculated,
        [&] { Db().Execute("UPDATE N_KADRI SET APR_STATUS = -1"); },
        "0 / 3 | 0 / 0 | calculate cancel kind number", 0},
   };
@@ -375,6 +382,36 @@ TEST_F(CalculationWindow, SettlesTheStatusByTheCounts) {
     data_module.PrmTable.Reopen();
     data_module.KadriQuery.Reopen();
   }
+}
+
+// A company with no staff yet, or whose staff have all left: its month is calculated and closed
+// as any other, and the next one opens.
+using EmptyMonth = CommandsShown;
+
+TEST_F(EmptyMonth, IsCalculatedAndClosedAndTheNextOneOpens) {
+  EXPECT_EQ(Shown(), "0 / 0 | 0 / 0 | calculate cancel kind number");
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  Click(RunWindow(), "AprBitBtn");
+  EXPECT_EQ(Shown(), "0 / 0 | 0 / 0 | cancel close");
+  EXPECT_EQ(RunStatus(), 1);
+  // The window opened anew counts again, and the run's status stands.
+  RunWindow().close();
+  EXPECT_EQ(Shown(), "0 / 0 | 0 / 0 | cancel close");
+
+  user.Expect("Noslēgt tekošo mēnesi?", Answer::Yes);
+  user.Expect("NOSLĒGŠANA!", Answer::Ok);
+  Click(RunWindow(), "NoslBitBtn");
+  EXPECT_EQ(OpenMonth(), Apr(1));
+  EXPECT_EQ(Shown(), "0 / 0 | 0 / 0 | calculate cancel kind number");
+  EXPECT_EQ(RunStatus(), 0);
+
+  // A cancel's "not calculated" stands too.
+  user.Expect("Veikt aprēķinu?", Answer::Yes);
+  Click(RunWindow(), "AprBitBtn");
+  user.Expect("Atcelt aprēķinu?", Answer::Yes);
+  Click(RunWindow(), "AtcBitBtn");
+  EXPECT_EQ(Shown(), "0 / 0 | 0 / 0 | calculate cancel kind number");
+  EXPECT_EQ(RunStatus(), 0);
 }
 
 TEST_F(CalculationWindow, EachCommandNeedsItsOwnRight) {

@@ -40,7 +40,7 @@ void Doctor() {
 bool MayRewrite() { return HasRight(Right::SystemSettings, Access::Write); }
 
 QPushButton* Rewriting(const QString& name, const QString& text, const Prompt& question,
-                       void (*rewrite)()) {
+                       const std::function<void()>& rewrite) {
   return Button({.name = name, .text = text, .run = [=] {
                    if (!MayRewrite() || Ask(question) != Answer::Yes) return;
                    rewrite();
@@ -80,10 +80,11 @@ QLayout* DataServicePage(const Record& parameters) {
   QGroupBox* checks = Group(
       " Datu pārbaude ",
       VBox({Rewriting("btNamesCheck", "Vārdi, uzvārdi", kAskToCheck, CheckEmployeeNames),
-            Rewriting("btAtvieglCheck", "Atvieglojumi", kAskToCheck, CheckReliefs),
+            Rewriting("btAtvieglCheck", "Atvieglojumi", kAskToCheck,
+                      [&parameters] { CheckReliefs(parameters.Date("MEN_S")); }),
             Rewriting("btGram_iesn", "Grāmatiņas iesniegšana", kAskToFill, FillTaxBookletDates),
             Rewriting("btSoc_uzn", "Uzņēmuma soc.nodoklis", kAskToFill,
-                      FillEmployerContributions)}));
+                      [&parameters] { FillEmployerContributions(parameters.Date("MEN_S")); })}));
   return VBox({HBox({Grow(upkeep), Grow(checks)}), Stretch()});
 }
 

@@ -192,10 +192,15 @@ bool TSysCon::OnAccept() {
   if (change_month == Answer::Cancel) return false;
   if (change_month == Answer::Yes) RequireSoleUser();
 
+  // The month as these settings were read with it; a change of it is held and compared first, in
+  // a transaction that sees the other users as they are now.
+  const QDate shown_month = MonthStart(qN_PRM.Date("MEN_S"));
+  if (change_month == Answer::Yes) Db().Commit();
   UnitOfWork work;
+  if (change_month == Answer::Yes) HoldMonthStartedFor(shown_month);
   qN_PRM.Post();
   qN_ISI.Post();
-  if (change_month == Answer::Yes) ChangeOpenMonth(PendingMonth);
+  if (change_month == Answer::Yes) ChangeOpenMonth(PendingMonth, shown_month);
   work.Commit();
 
   StoreUserOptions();

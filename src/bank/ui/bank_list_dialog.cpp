@@ -17,6 +17,7 @@
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/file_dialogs.h"
+#include "core/month_hold.h"
 #include "core/ui/printouts.h"
 #include "core/ui/report_dialog.h"
 #include "core/ui/selection_dialog.h"
@@ -146,6 +147,8 @@ class TArhBankSarForm : public ReportDialog {
   void CheckXmlInputs() const;
 
   Format m_nFormat = kReport;
+  // The open month as the program showed it when the file was asked for.
+  QDate file_started_for_;
   QComboBox* DBLookupComboBox1 = Named<QComboBox>("DBLookupComboBox1");
   std::map<Format, QRadioButton*> format_buttons_;
   QLineEdit* VirsrakstsEdit = Named<QLineEdit>("VirsrakstsEdit");
@@ -295,6 +298,7 @@ int TArhBankSarForm::CompanyAccount() const {
 }
 
 void TArhBankSarForm::CreateReport() {
+  file_started_for_ = OpenMonth();
   const bool to_euro = !CbKonvUzEUR->isHidden() && CbKonvUzEUR->isChecked();
   const BankRequest request{.first_month = PeriodStart(),
                             .last_month = LastMonth(),
@@ -397,9 +401,18 @@ void TArhBankSarForm::MakeXmlFile(const BankRequest& request, const QString& pat
                               .payment_id = (fidavista ? m_pEdExtId : m_pEdExtId2)->text(),
                               .document_number = (fidavista ? m_pMEdDocNr : m_pMEdDocNr2)->text(),
                               .payout_events = (fidavista ? CheckBox1 : CheckBox3)->isChecked(),
+                              .open_month = file_started_for_,
                               .consolidated = CheckBox2->isChecked(),
                               .running_number = m_pMEdDigiNpk->text().toInt()};
-  const XmlPaymentResult result = fidavista ? ExportFidavista(xml) : ExportIso20022(xml);
+  XmlPaymentResult result;
+  try {
+    result = fidavista ? ExportFidavista(xml) : ExportIso20022(xml);
+  } catch (const MonthClosedForEntry&) {
+    // So that the file, asked for again, is for the month now open.
+    DataSet& parameters = DataUnitXE().Parameters();
+    if (!parameters.IsEditing()) parameters.RefreshRow();
+    throw;
+  }
   if (fidavista) {
     m_pMEdDigiNpk->setText(QString::number(result.running_number));
     RegWriteInt(result.running_number, "arc_PAREX_digi_npk", kSettings);

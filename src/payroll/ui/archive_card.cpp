@@ -4,9 +4,14 @@
 
 #include "core/confirmations.h"
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
+#include "core/month_hold.h"
+#include "core/months.h"
 #include "core/rights.h"
 #include "core/worktime/employee_work_time.h"
+#include "events/event_rules.h"
 #include "payroll/closed_months.h"
+#include "payroll/pay_lines.h"
 #include "payroll/ui/archive_window.h"
 #include "personnel/ui/launchers.h"
 #include "personnel/ui/record_toolbar.h"
@@ -304,13 +309,46 @@ void TArhKarteForm::StoreArcTabele() {
   Archived().Set({{"TABELE", typed.days}, {"MINUTES", typed.minutes}});
 }
 
+namespace {
+
+// An event that runs from a closed month on into the open one was carried there by the closing:
+// the closed month keeps its part, and the open month's is deleted among that month's changes.
+void RequireNotCarried(const EventRow& event, QDate open_month) {
+  if (event.Date("DATUMS") < open_month || event.Date("DAT_S") >= open_month ||
+      event.Date("DAT_B") < open_month) {
+    return;
+  }
+  throw Error("Šis notikums turpinās atvērtajā mēnesī " + MonthCaption(open_month) +
+              ", tāpēc arhīvā to nedzēš. To var dzēst atvērtā mēneša izmaiņās.");
+}
+
+}  // namespace
+
 void TArhKarteForm::DeleteEvent() {
   DataSet& events = archive_->ArhIzmQuery;
   if (!HasRight(Right::Archive, Access::Delete) || events.IsEmpty()) return;
+  const int key = events.Key();
+  const QDate open_month = OpenMonth();
+  // Deleted or refused, the list shows what the database holds.
+  const auto shown = qScopeGuard([&events] { Guarded([&events] { events.Reopen(); }); });
+  EventRow event;
+  if (!event.Take(key)) return;
+  RequireNotCarried(event, open_month);
+  if (!MayDeleteEvent(event)) return;
   if (!AskYesNo("Vai tiešām vēlāties dzēst ierakstu?")) return;
-  Db().Execute("DELETE FROM A_IZM WHERE ISN = :ISN", {{"ISN", events.Key()}});
-  Db().Commit();
-  events.Reopen();
+
+  // As the register deletes one: the days and the vacation that it took are given back, with the
+  // month held first, so that no closing runs beside it.
+  FollowOpenMonth([&] {
+    Db().Commit();
+    UnitOfWork work;
+    HoldMonthForEntry(open_month);
+    if (!event.Take(key)) return;
+    RequireNotCarried(event, open_month);
+    HoldEmployeeForEntry(event.Employee());
+    meldrux::DeleteEvent(event);
+    work.Commit();
+  });
 }
 
 TArhKarteForm* CreateArhKarteForm(TArhForm* archive) {

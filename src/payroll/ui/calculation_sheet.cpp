@@ -5,6 +5,7 @@
 #include "core/audit.h"
 #include "core/calculation_state.h"
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/rights.h"
 #include "core/ui/process_form.h"
 #include "payroll/calculation_run.h"
@@ -97,9 +98,10 @@ void TAprForm::MakePopupMenu() {
         Action(this, {.name = name, .text = text, .icon = icon, .run = std::move(run)});
     action->setShortcuts(keys);
     menu->addAction(action);
+    return action;
   };
-  add("Labot1", "Labot", "document-edit", {Qt::Key_F4}, [this] { EditLine(); });
-  add("Dzest", "Dzēst", "edit-delete", {Qt::Key_F8}, [this] { DeleteLine(); });
+  edit_line_ = add("Labot1", "Labot", "document-edit", {Qt::Key_F4}, [this] { EditLine(); });
+  delete_line_ = add("Dzest", "Dzēst", "edit-delete", {Qt::Key_F8}, [this] { DeleteLine(); });
   menu->addSeparator();
   add("Iepriekjaisdarbinieks1", "Iepriekšējais darbinieks", "go-previous", {Qt::Key_PageUp},
       [] { Employees().Prior(); });
@@ -116,6 +118,8 @@ void TAprForm::RefreshSheet() {
   btAprekinat->setEnabled(!out_of_reach && status != CalculationStatus::Calculated);
   btAtcelt->setEnabled(!out_of_reach && status == CalculationStatus::Calculated);
   btParrekinat->setEnabled(!out_of_reach);
+  // Closed pay stays as it was closed.
+  for (QAction* change : {edit_line_, delete_line_}) change->setEnabled(!PayClosed(status));
 
   const LineTotals totals = out_of_reach ? LineTotals{} : TotalsOf(AprIndQ.AllRows());
   BrutoLabel->setText(FormatMask(totals.gross, "0.00"));
@@ -174,29 +178,37 @@ void TAprForm::Recalculate() {
 }
 
 void TAprForm::EditLine() {
-  if (!HasRight(Right::Calculation, Access::Write)) return;
+  if (!HasRight(Right::Calculation, Access::Write) || PayClosed(EmployeeStatus())) return;
   if (AprIndQ.IsEmpty()) return ShowError("Nav ko labot...");
   if (!PpmForm) {
     PpmForm = new PayLineDialog(this, PayLineDialog::Month::Open);
     PpmForm->on_write = [](const Record& line) { UpdateEmployeeMonth(line.Int("ISKADRI")); };
   }
   const int line = AprIndQ.Key();
-  if (!PpmForm->EditLine(line, OpenMonth())) return;
+  // Also when the change was refused or cancelled: another user may have closed the month or his
+  // pay meanwhile, and the sheet then shows what is so now.
+  PpmForm->EditLine(line, read_for_);
   Employees().RefreshRow();
   ShowLines();
   AprIndQ.LocateKey(line);
 }
 
 void TAprForm::DeleteLine() {
-  if (!HasRight(Right::Calculation, Access::Delete)) return;
+  if (!HasRight(Right::Calculation, Access::Delete) || PayClosed(EmployeeStatus())) return;
   if (AprIndQ.IsEmpty()) return ShowError("Nav ko dzēst...");
   if (!AskYesNo("Dzēst ierakstu?")) return;
-  DeleteOpenMonthLine(AprIndQ.Key());
-  Employees().RefreshRow();
-  ShowLines();
+  // Refused, the line stays and the sheet shows what the database holds now.
+  const auto shown = qScopeGuard([this] {
+    Guarded([this] {
+      Employees().RefreshRow();
+      ShowLines();
+    });
+  });
+  DeleteOpenMonthLine(AprIndQ.Key(), read_for_);
 }
 
 void TAprForm::ShowLines() {
+  read_for_ = OpenMonth();
   AprIndQ.Reopen();
   AprSumQ.Reopen();
   RefreshSheet();

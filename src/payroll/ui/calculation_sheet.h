@@ -45,6 +45,10 @@ class TAprForm : public Window {
   QLabel* IzmaksaiLabel = Named<QLabel>("IzmaksaiLabel");
   QLabel* SocNodLabel = Named<QLabel>("SocNodLabel");
   QPushButton *btAprekinat, *btAtcelt, *btParrekinat;
+  QAction* edit_line_ = nullptr;
+  QAction* delete_line_ = nullptr;
+  // The open month as it was when the lines were read: a change to them is for that month only.
+  QDate read_for_;
 };
 
 }  // namespace meldrux

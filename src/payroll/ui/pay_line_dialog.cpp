@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/months.h"
 #include "core/ui/month_combo.h"
+#include "payroll/pay_lines.h"
 #include "platform/host/prompts.h"
 #include "platform/host/settings.h"
 
@@ -169,7 +170,19 @@ bool PayLineDialog::OnAccept() {
   }
   // A month beyond the list stays as it was.
   if (MenesisCB->currentIndex() >= 0) Line.Set("MEN", MenesisCB->currentData().toInt());
-  Line.Post();
+  if (month_kind_ == Month::Closed) {
+    Line.Post();
+    return true;
+  }
+  // An open month's line is written only into the month it was read for, and not while another
+  // user's run pays him; when refused, the dialog keeps what was typed.
+  FollowOpenMonth([this] {
+    Db().Commit();
+    UnitOfWork unit;
+    HoldLineForChange(Line.Int("ISKADRI"), month_);
+    Line.Post();
+    unit.Commit();
+  });
   return true;
 }
 

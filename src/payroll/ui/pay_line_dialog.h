@@ -20,7 +20,8 @@ class PayLineDialog : public Dialog {
   // Inside the transaction of a save, for what must change with the line. Given the line.
   std::function<void(const Record& line)> on_write;
 
-  // True when it was saved. `month` is the one that the line belongs to.
+  // True when it was saved. `month` is the one that the line belongs to: for the open month's, the
+  // month its list was read for, into which alone it is written.
   bool EditLine(int line, QDate month);
   // A new line of the closed month's row `isarc`.
   bool AddLine(int isarc, QDate month);
