@@ -343,7 +343,8 @@ void TArhKarteForm::DeleteEvent() {
     Db().Commit();
     UnitOfWork work;
     HoldMonthForEntry(open_month);
-    if (!event.Take(key)) return;
+    // An event of a closed month is deleted for the month that was open when the card read it.
+    if (!event.Take(key, open_month)) return;
     RequireNotCarried(event, open_month);
     HoldEmployeeForEntry(event.Employee());
     meldrux::DeleteEvent(event);
