@@ -11,22 +11,6 @@ namespace {
 using print::PictureCache;
 using print::ReadPicture;
 
-// A photo of `size` pixels as a camera saves it: a JPEG of soft colours.
-QByteArray Photo(QSize size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  for (int y = 0; y < size.height(); y += 8) {
-    for (int x = 0; x < size.width(); x += 8) {
-      image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
-    }
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG");
-  return bytes;
-}
-
 // The header of a bitmap of `size` pixels, with the first pixels after it.
 QByteArray BitmapClaiming(QSize size) {
   QByteArray bytes(54 + 1024, '\0');
@@ -53,11 +37,11 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
     QSize kept;  // Empty for none.
   } cases[] = {
       // 20 x 15 mm are 237 x 178 dots.
-      {"a camera's photo", Photo({4000, 3000}), {20, 15}, {237, 178}},
-      {"an upright photo in a wide box", Photo({3000, 4000}), {40, 15}, {133, 178}},
-      {"a small picture, kept as it is", Photo({100, 50}), {20, 15}, {100, 50}},
+      {"a camera's photo", CameraPhoto({4000, 3000}), {20, 15}, {237, 178}},
+      {"an upright photo in a wide box", CameraPhoto({3000, 4000}), {40, 15}, {133, 178}},
+      {"a small picture, kept as it is", CameraPhoto({100, 50}), {20, 15}, {100, 50}},
       {"no picture", "nav attēls", {20, 15}, {}},
-      {"a damaged photo", Photo({400, 300}).left(100), {20, 15}, {}},
+      {"a damaged photo", CameraPhoto({400, 300}).left(100), {20, 15}, {}},
       // Which no reader of ours allocates (1.6 GB).
       {"more than the reader takes", BitmapClaiming({20000, 20000}), {20, 15}, {}},
       {"a header claiming more pixels than a picture has",
@@ -98,7 +82,7 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
 
 TEST(Pictures, TheCacheReadsEachValueOnceForEachBox) {
   PictureCache cache;
-  const QByteArray photo = Photo({800, 600});
+  const QByteArray photo = CameraPhoto({800, 600});
   const QImage first = cache.Read(photo, {20, 15});
   // The same bytes held by another row.
   const QImage again = cache.Read(QByteArray(photo.constData(), photo.size()), {20, 15});
@@ -106,7 +90,7 @@ TEST(Pictures, TheCacheReadsEachValueOnceForEachBox) {
   const QImage larger = cache.Read(photo, {40, 30});
   EXPECT_NE(larger.cacheKey(), first.cacheKey());
   EXPECT_EQ(larger.size(), QSize(473, 355));
-  EXPECT_NE(cache.Read(Photo({800, 601}), {20, 15}).cacheKey(), first.cacheKey());
+  EXPECT_NE(cache.Read(CameraPhoto({800, 601}), {20, 15}).cacheKey(), first.cacheKey());
 }
 
 }  // namespace
