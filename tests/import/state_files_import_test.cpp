@@ -495,6 +495,23 @@ TEST_F(StateFileWindow, ARecordPastItsBoundsRefusesTheFileNamingIt) {
   EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", number50}}), 1);
 }
 
+// A record of someone not on the register is passed over with its blocks, and so is a dependant
+// given before her code: their dates are theirs, not the record's, and the file is read.
+TEST_F(StateFileWindow, AStrangersRecordAndABlockBeforeHerCodeArePassedOverSilently) {
+  const QStringList before = Written();
+  EXPECT_EQ(Imported(true, Booklet("99999999999", Dependant("Jānis") + kDisabled)),
+            "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(Written(), before);
+  QByteArray late_code = Booklet("01018012345", Dependant("Jānis"));
+  late_code.replace("    <pers_kods>01018012345</pers_kods>\r\n", "")
+      .replace("  </gigv>", "    <pers_kods>01018012345</pers_kods>\r\n  </gigv>");
+  EXPECT_EQ(Imported(true, late_code), "Dati veiksmīgi ielādēti.");
+  const Row card = RowOf("N_KADRI", anna);
+  EXPECT_EQ(card.Text("GR_KODS"), "GR-77");
+  EXPECT_EQ(card.Date("IESN_GRAM"), QDate(2023, 1, 1));
+  EXPECT_EQ(Reliefs().size(), 0u);
+}
+
 // Another user closes March while the import is on its way: it waits for his closing to end, and
 // then writes nothing, and says where the file can go.
 TEST_F(StateFileWindow, AnImportStartedBeforeAnotherUserClosedTheMonthWritesNothing) {
