@@ -76,8 +76,23 @@ QString Recoded(QString value) {
 }
 
 QDate StateFileDate(const QString& value) {
-  const QDate date(value.mid(0, 4).toInt(), value.mid(5, 2).toInt(), value.mid(8, 2).toInt());
-  if (!date.isValid()) throw Error("Nav derīgs datums: " + Quoted(value));
+  // Digits only where the year, the month and the day stand: "-001" or " +12" is no year, and
+  // would reach the database as one that it cannot keep.
+  const auto digits = [&value](qsizetype from, qsizetype count) {
+    if (value.size() < from + count) return -1;
+    int number = 0;
+    for (const QChar c : QStringView(value).sliced(from, count)) {
+      if (c < u'0' || c > u'9') return -1;
+      number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+  };
+  const int year = digits(0, 4);
+  const QDate date(year, digits(5, 2), digits(8, 2));
+  // No state file dates anything before the last century.
+  if (year < kFirstStateFileYear || !date.isValid()) {
+    throw Error("Nav derīgs datums: " + Quoted(value));
+  }
   return date;
 }
 

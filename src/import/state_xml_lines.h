@@ -32,7 +32,9 @@ QString Quoted(const QString& value);
 // Either way a letter that the code page lacks becomes "?".
 QString Recoded(QString value);
 // yyyy-mm-dd, read by position; what follows the tenth character is not looked at. Throws an Error
-// for a value that is no date.
+// for a value that is no date: one whose year, month or day is not all digits, or of a year before
+// kFirstStateFileYear.
+constexpr int kFirstStateFileYear = 1900;
 QDate StateFileDate(const QString& value);
 
 // Cards by personal code, hyphens left out, read once for a run. Of two cards with one code the

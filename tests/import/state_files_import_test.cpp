@@ -512,6 +512,50 @@ TEST_F(StateFileWindow, AStrangersRecordAndABlockBeforeHerCodeArePassedOverSilen
   EXPECT_EQ(Reliefs().size(), 0u);
 }
 
+// A date whose year is not four digits, or before any state file's, is refused in the program's
+// words wherever either file gives one, before the database meets it; nothing is written.
+TEST_F(StateFileImport, ADateOfANegativeOrAnAncientYearRefusesTheFile) {
+  const struct {
+    const char* what;
+    std::function<void()> import;
+    QString date;
+  } cases[] = {
+      {"the booklet's first day",
+       [] {
+         ReadBooklets(Booklet("01018012345", kDisabled)
+                          .replace("<datums_no>2023-01-01", "<datums_no>-001-01-01"));
+       },
+       "-001-01-01"},
+      {"a block's last day",
+       [] { ReadBooklets(Booklet("01018012345", kDisabled).replace("2023-05-31", "-023-05-31")); },
+       "-023-05-31"},
+      {"a certificate's first day",
+       [] { ReadCertificates(Certificates({Certificate("A1", "-001-03-13", "2024-03-15")})); },
+       "-001-03-13"},
+      {"a certificate's last day",
+       [] { ReadCertificates(Certificates({Certificate("A1", "2024-03-13", "-024-03-15")})); },
+       "-024-03-15"},
+      {"a year before 1900",
+       [] { ReadCertificates(Certificates({Certificate("A1", "1899-12-31", "2024-03-15")})); },
+       "1899-12-31"},
+      {"a year with a blank",
+       [] { ReadCertificates(Certificates({Certificate("A1", " 024-03-13", "2024-03-15")})); },
+       " 024-03-13"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.import();
+      ADD_FAILURE();
+    } catch (const Error& refused) {
+      EXPECT_EQ(refused.Message(), "Nav derīgs datums: \"" + c.date + "\"");
+      EXPECT_EQ(refused.Details(), "") << "no engine text, no SQL";
+    }
+    EXPECT_EQ(CountRows("A_IZM"), 0);
+    EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "");
+  }
+}
+
 // Another user closes March while the import is on its way: it waits for his closing to end, and
 // then writes nothing, and says where the file can go.
 TEST_F(StateFileWindow, AnImportStartedBeforeAnotherUserClosedTheMonthWritesNothing) {
