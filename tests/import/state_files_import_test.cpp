@@ -556,6 +556,29 @@ TEST_F(StateFileImport, ADateOfANegativeOrAnAncientYearRefusesTheFile) {
   }
 }
 
+// A certificate longer than 36 months, to the calendar's end say, would make a time sheet for each
+// of its months: the file is refused in the program's words, naming it and the bound, and nothing
+// of it is written. One a day shorter is read.
+TEST_F(StateFileWindow, ACertificateLongerThanAnyAbsenceRefusesTheFile) {
+  const QStringList before = Written();
+  for (const QString last : {"9999-12-31", "2027-03-13"}) {
+    SCOPED_TRACE(last.toStdString());
+    const QString told = kStopped + QString(
+                                        "Slimības lapas Nr \"A2\" periods 13.03.2024-%1 ir "
+                                        "garāks par 36 mēnešiem, un tik garu to neielādē.")
+                                        .arg(FormatDate(QDate::fromString(last, Qt::ISODate)));
+    EXPECT_EQ(Imported(false,
+                       Certificates({Certificate("A1", "2024-03-04", "2024-03-05"),
+                                     Certificate("A2", "2024-03-13", last)}),
+                       told),
+              told);
+    EXPECT_EQ(Written(), before);
+  }
+  EXPECT_EQ(Imported(false, Certificates({Certificate("A2", "2024-03-13", "2027-03-12")})),
+            "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = 'A2'"), 1);
+}
+
 // Another user closes March while the import is on its way: it waits for his closing to end, and
 // then writes nothing, and says where the file can go.
 TEST_F(StateFileWindow, AnImportStartedBeforeAnotherUserClosedTheMonthWritesNothing) {
