@@ -2,7 +2,6 @@
 
 #include <QStringDecoder>
 
-#include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/formats/text.h"
 #include "platform/formats/windows1257.h"
@@ -162,14 +161,6 @@ void ClosedPayList::Add(int employee) {
   shown_ << (card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed()).trimmed();
 }
 
-QString ClosedPayList::Notice(QDate month) const {
-  QString notice = QString(
-                       "Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, un šīs "
-                       "izmaiņas tajā neparādīsies:\n")
-                       .arg(MonthCaption(month)) +
-                   shown_.join('\n');
-  if (more_ > 0) notice += QString("\n… un vēl %1.").arg(more_);
-  return notice;
-}
+QString ClosedPayList::Notice(QDate month) const { return ClosedPayStays(shown_, more_, month); }
 
 }  // namespace meldrux

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/employee_month_status.h"
 #include "platform/formats/text_file.h"
 #include "platform/host/error.h"
 
@@ -85,7 +86,7 @@ class ColumnLengths {
 // first of them, as many as one message names, and how many more.
 class ClosedPayList {
  public:
-  static constexpr int kShown = 20;
+  static constexpr int kShown = kClosedPayNamed;
 
   void Add(int employee);
   bool IsEmpty() const { return shown_.isEmpty(); }

@@ -632,8 +632,9 @@ TEST_F(StateFileWindow, ThoseWhosePayIsClosedAreToldOfInOneNotice) {
   EXPECT_EQ(Imported(false, Certificates(certificates)),
             notice + names.mid(0, 20).join('\n') + "\n… un vēl 2.\nDati veiksmīgi ielādēti.");
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3"), 22);
+  // One of them is told of as the event's form tells of her.
   EXPECT_EQ(Imported(true, Booklet("01018012345", kDisabled)),
-            notice + names[0] + "\nDati veiksmīgi ielādēti.");
+            ClosedPayStays(names[0], Mar(1)) + "\nDati veiksmīgi ielādēti.");
   EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "GR-77");
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), int(CalculationStatus::Closed));
 }
