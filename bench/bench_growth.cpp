@@ -187,6 +187,22 @@ QByteArray Changes(int rows) {
   return book.Bytes();
 }
 
+// A child-care leave of 36 months less a day, as long as a change may run, for each employee in
+// turn from the open month's fourth day, `rows` of them one after the other: the most time sheets
+// that changes within their bounds make.
+QByteArray LongChanges(int rows) {
+  const std::vector<Employee> employees = Employees();
+  Workbook book;
+  for (int column = 0; column < 42; ++column) book.Set(0, column, QString("K%1").arg(column));
+  for (int row = 1; row <= rows; ++row) {
+    const QDate from = OpenMonth().addDays(3).addMonths(36 * ((row - 1) / int(employees.size())));
+    book.Set(row, 3, employees[(row - 1) % employees.size()].tab_number);
+    book.Set(row, 12, from);
+    book.Set(row, 13, from.addMonths(36).addDays(-1));
+  }
+  return book.Bytes();
+}
+
 using Kind = std::pair<std::function<QByteArray()>, std::function<void()>>;
 
 // The counts of the kinds below: 10,000 and 40,000 to weigh their growth, and each kind's bound and
@@ -220,6 +236,8 @@ const std::map<QString, Kind>& Kinds() {
       } else if (kind == "pay-lines-two") {
         made[kind + "-" + n] = {[count] { return PayLinesFilled(count, 1); },
                                 ImportArchivePayLinesLong};
+      } else if (kind == "changes-36-months") {
+        made[kind + "-" + n] = {[count] { return LongChanges(count); }, ImportChanges};
       } else if (kind == "changes") {
         made[kind + "-" + n] = {[count] { return Changes(count); }, ImportChanges};
       } else if (kind == "certificates") {
@@ -248,6 +266,7 @@ const std::map<QString, Kind>& Kinds() {
     // bounds of records spare.
     add("pay-lines-long", 1048575);
     for (const int count : {10000, 20000, 20001}) add("changes", count);
+    add("changes-36-months", 1000);
     add("pay-lines-full", 55000);
     add("csv-short", 15000000);
     made["certificates-no-end-20000"] = {[] { return Certificates(20000, false); },

@@ -185,6 +185,32 @@ QByteArray CertificatesOfLongRecords(int lines) {
   return file + "</Certificates>\r\n";
 }
 
+// For each employee `each` certificates, in turn as long as a certificate may run (36 months less
+// a day) or `months` long, the first from the open month's fourth day and each next after the one
+// before: the most time sheets that certificates within their bounds make; and with `months` past
+// the bound, the first employee's certificate refused.
+QByteArray CertificatesOfLongPeriods(int each, int months) {
+  const Rows cards = Db().Select("SELECT per_kods FROM n_kadri ORDER BY isn");
+  QByteArray file = "<Certificates>\r\n";
+  int number = 0;
+  for (const Row& card : cards) {
+    const QByteArray code = card.Text("PER_KODS").remove(u'-').toUtf8();
+    QDate start = OpenMonth().addDays(3);
+    for (int at = 0; at < each; ++at) {
+      const QDate end = start.addMonths(months).addDays(-1);
+      file += "<CertificateData>\r\n<PersonID>" + code + "</PersonID>\r\n<RegistrationNumber>P" +
+              QByteArray::number(++number) +
+              "</RegistrationNumber>\r\n<CertificateType>A</CertificateType>\r\n<StartDate>" +
+              start.toString(Qt::ISODate).toUtf8() + "</StartDate>\r\n<EndDate>" +
+              end.toString(Qt::ISODate).toUtf8() +
+              "</EndDate>\r\n<StatusText>Akt\xc4\xabva</StatusText>\r\n</CertificateData>\r\n";
+      start = end.addDays(1);
+    }
+    if (months > 36) break;
+  }
+  return file + "</Certificates>\r\n";
+}
+
 // The first employee's certificate, its number one letter longer than the event keeps.
 QByteArray CertificateOfLongNumber() {
   return "<CertificateData>\r\n<PersonID>" + FirstPersonalCode() +
@@ -437,6 +463,12 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
           {"certificates-lines-1001",
            {[] { return CertificatesOfLongRecords(kLinesARecord + 1); }, ImportSickLeaveFile}},
           {"certificate-number-51", {CertificateOfLongNumber, ImportSickLeaveFile}},
+          {"certificates-36-months",
+           {[] { return CertificatesOfLongPeriods(1, 36); }, ImportSickLeaveFile}},
+          {"certificates-36-months-twice",
+           {[] { return CertificatesOfLongPeriods(2, 36); }, ImportSickLeaveFile}},
+          {"certificate-to-9999",
+           {[] { return CertificatesOfLongPeriods(1, (9999 - 2024) * 12); }, ImportSickLeaveFile}},
           {"rtf-groups", {[] { return RtfOfGroups(32 << 20); }, ReadDocument}},
           {"rtf-paragraphs", {RtfOfParagraphs, ReadDocument}},
           {"rtf-fonts", {[] { return RtfOfFonts(32 << 20); }, ReadDocument}},

@@ -142,12 +142,17 @@ QString ClosedPayStays(const QString& employee_name, QDate month) {
 }
 
 QString ClosedPayStays(const QStringList& employee_names, QDate month) {
-  if (employee_names.size() == 1) return ClosedPayStays(employee_names.front(), month);
-  constexpr int kNamed = 20;
+  return ClosedPayStays(employee_names.mid(0, kClosedPayNamed),
+                        std::max<qsizetype>(0, employee_names.size() - kClosedPayNamed), month);
+}
+
+QString ClosedPayStays(const QStringList& named, qsizetype unnamed, QDate month) {
+  if (named.size() == 1 && unnamed == 0) return ClosedPayStays(named.front(), month);
   QStringList lines;
-  for (const QString& name : employee_names.mid(0, kNamed)) lines << name.trimmed();
-  if (employee_names.size() > kNamed) {
-    lines << QString("… un vēl %1.").arg(employee_names.size() - kNamed);
+  for (const QString& name : named.mid(0, kClosedPayNamed)) lines << name.trimmed();
+  if (const qsizetype more = unnamed + std::max<qsizetype>(0, named.size() - kClosedPayNamed);
+      more > 0) {
+    lines << QString("… un vēl %1.").arg(more);
   }
   return QString(
              "Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, un šīs izmaiņas "

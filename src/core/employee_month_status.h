@@ -53,6 +53,9 @@ QString ClosedPayStays(const QString& employee_name, QDate month);
 // The same told once of many, where one save touches them all (an import): the first twenty named,
 // and how many more.
 QString ClosedPayStays(const QStringList& employee_names, QDate month);
+// The same, of a list that keeps only the first kClosedPayNamed names and counts the `unnamed`.
+constexpr int kClosedPayNamed = 20;
+QString ClosedPayStays(const QStringList& named, qsizetype unnamed, QDate month);
 // Asked before a payment or a deduction for him is saved: into the next month, or not at all.
 QString ClosedPaySaveForNextMonth(const QString& employee_name, QDate month);
 

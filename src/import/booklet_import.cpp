@@ -78,6 +78,11 @@ enum Field : unsigned {
 
 // The values of one element block while its lines are read.
 struct Block {
+  // Between its opening line and its closing one, whoever the record is of: the dates there are
+  // the block's, never the record's own.
+  bool inside = false;
+  // Read and written at its closing line; a dependant, a minimum or a rate only of whom the record
+  // names before the block, and a block of nobody not at all.
   bool open = false;
   unsigned given = 0;  // Its fields read so far.
   QString from, until, text;
@@ -232,13 +237,15 @@ class BookletReader {
   }
 
   bool AnyBlockOpen() const {
-    return dependant_.open || pension_.open || extra_.open || minimum_.open || progressive_.open;
+    return dependant_.inside || pension_.inside || extra_.inside || minimum_.inside ||
+           progressive_.inside;
   }
 
   // Opens the block at its opening line, reads its dates while it is open, and says whether this
   // is its closing line and it is to be written; a block of nobody is dropped.
   bool Framed(const ForeignLine& line, QByteArrayView element, Block& block, bool needs_employee) {
     if (IsTagLine(line, element, Tag::Opening)) {
+      block.inside = true;
       if (!needs_employee || employee_ > 0) block.open = true;
       return false;
     }

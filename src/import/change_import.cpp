@@ -10,6 +10,7 @@
 #include "events/event_row.h"
 #include "events/event_rules.h"
 #include "events/vacation.h"
+#include "import/absence_bound.h"
 #include "import/import_frame.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
@@ -132,9 +133,39 @@ void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
   SaveEvent(event, EventAudit::Unlogged);
 }
 
+// "Kārtējais atvaļinājums", "Donoru diena".
+QString KindName(const Change& change) {
+  QString name = change.label;
+  if (name.endsWith(": ")) name.chop(2);
+  return name;
+}
+
+// Refuses, before anything of the sheet is written, a change that runs longer than any absence.
+void RefuseLongChanges(const SheetRecord& record) {
+  for (const Change& change : kChanges) {
+    QDate from, to;
+    try {
+      if (record.IsEmpty(change.from) || record.IsEmpty(change.from + 1)) continue;
+      from = record.Date(change.from);
+      to = record.Date(change.from + 1);
+    } catch (const Error&) {
+      return;  // Stops the import at its row, as it comes.
+    }
+    if (LongerThanAnAbsence(from, to)) {
+      throw Error(QString("Lapas %1. rindā (tab.nr. \"%2\") izmaiņa \"%3\" %4-%5 ir garāka par %6 "
+                          "mēnešiem, un tik garu to neielādē; nekas no faila netika saglabāts.")
+                      .arg(record.Line())
+                      .arg(ShownValue(record.Text(kTabNumber).trimmed()), KindName(change),
+                           FormatDate(from), FormatDate(to))
+                      .arg(kMostAbsenceMonths));
+    }
+  }
+}
+
 // The changes a row gives, each an absence to enter: those with both days filled. A cell that
 // cannot be read stops the import at its row, which counts as one change more.
 int ChangesOf(const SheetRecord& record) {
+  RefuseLongChanges(record);
   int changes = 0;
   try {
     for (const Change& change : kChanges) {

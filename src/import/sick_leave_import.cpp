@@ -8,8 +8,10 @@
 #include "core/months.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
+#include "import/absence_bound.h"
 #include "import/state_xml_lines.h"
 #include "platform/db/database.h"
+#include "platform/formats/latvian.h"
 #include "platform/formats/text.h"
 #include "platform/formats/text_file.h"
 
@@ -81,10 +83,17 @@ class CertificateReader {
       return;
     }
     const QDate start = StateFileDate(c.start);
+    const QDate end = StateFileDate(c.end);
+    if (LongerThanAnAbsence(start, end)) {
+      throw RecordRefused(QString("Slimības lapas Nr %1 periods %2-%3 ir garāks par %4 mēnešiem, "
+                                  "un tik garu to neielādē.")
+                              .arg(Quoted(c.number), FormatDate(start), FormatDate(end))
+                              .arg(kMostAbsenceMonths));
+    }
     EventRow sheet;
     sheet.Start(EventKind::SickLeave, c.employee);
     sheet.Set({{"DAT_S", start},
-               {"DAT_B", StateFileDate(c.end)},
+               {"DAT_B", end},
                {"NUMURS", c.number},
                {"KODS", c.type == "A" ? SickSheetKind::A : SickSheetKind::B},
                {"DATUMS", MonthStart(start)},

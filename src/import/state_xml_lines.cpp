@@ -2,7 +2,6 @@
 
 #include <QStringDecoder>
 
-#include "core/months.h"
 #include "platform/db/database.h"
 #include "platform/formats/text.h"
 #include "platform/formats/windows1257.h"
@@ -76,8 +75,23 @@ QString Recoded(QString value) {
 }
 
 QDate StateFileDate(const QString& value) {
-  const QDate date(value.mid(0, 4).toInt(), value.mid(5, 2).toInt(), value.mid(8, 2).toInt());
-  if (!date.isValid()) throw Error("Nav derīgs datums: " + Quoted(value));
+  // Digits only where the year, the month and the day stand: "-001" or " +12" is no year, and
+  // would reach the database as one that it cannot keep.
+  const auto digits = [&value](qsizetype from, qsizetype count) {
+    if (value.size() < from + count) return -1;
+    int number = 0;
+    for (const QChar c : QStringView(value).sliced(from, count)) {
+      if (c < u'0' || c > u'9') return -1;
+      number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+  };
+  const int year = digits(0, 4);
+  const QDate date(year, digits(5, 2), digits(8, 2));
+  // No state file dates anything before the last century.
+  if (year < kFirstStateFileYear || !date.isValid()) {
+    throw Error("Nav derīgs datums: " + Quoted(value));
+  }
   return date;
 }
 
@@ -147,14 +161,6 @@ void ClosedPayList::Add(int employee) {
   shown_ << (card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed()).trimmed();
 }
 
-QString ClosedPayList::Notice(QDate month) const {
-  QString notice = QString(
-                       "Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, un šīs "
-                       "izmaiņas tajā neparādīsies:\n")
-                       .arg(MonthCaption(month)) +
-                   shown_.join('\n');
-  if (more_ > 0) notice += QString("\n… un vēl %1.").arg(more_);
-  return notice;
-}
+QString ClosedPayList::Notice(QDate month) const { return ClosedPayStays(shown_, more_, month); }
 
 }  // namespace meldrux

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/employee_month_status.h"
 #include "platform/formats/text_file.h"
 #include "platform/host/error.h"
 
@@ -32,7 +33,9 @@ QString Quoted(const QString& value);
 // Either way a letter that the code page lacks becomes "?".
 QString Recoded(QString value);
 // yyyy-mm-dd, read by position; what follows the tenth character is not looked at. Throws an Error
-// for a value that is no date.
+// for a value that is no date: one whose year, month or day is not all digits, or of a year before
+// kFirstStateFileYear.
+constexpr int kFirstStateFileYear = 1900;
 QDate StateFileDate(const QString& value);
 
 // Cards by personal code, hyphens left out, read once for a run. Of two cards with one code the
@@ -83,7 +86,7 @@ class ColumnLengths {
 // first of them, as many as one message names, and how many more.
 class ClosedPayList {
  public:
-  static constexpr int kShown = 20;
+  static constexpr int kShown = kClosedPayNamed;
 
   void Add(int employee);
   bool IsEmpty() const { return shown_.isEmpty(); }

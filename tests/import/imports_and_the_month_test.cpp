@@ -4,6 +4,7 @@
 
 #include "core/calculation_state.h"
 #include "core/data_module.h"
+#include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "core/month_hold.h"
 #include "core/months.h"
@@ -176,6 +177,27 @@ TEST_F(ImportsAndTheMonth, WaitsForAnotherUsersRunToLetAnEmployeeGo) {
   let_go.join();
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
+}
+
+// Another user closes her calculated pay and has not yet committed when the time sheet comes to
+// her: the import waits for him and tells that her closed pay stays as it is, as it would have had
+// he committed first. Read without waiting, she would still seem merely calculated.
+TEST_F(ImportsAndTheMonth, WaitsForAnotherUserClosingHerPayAndTellsItStays) {
+  Db().Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :isn", {{"isn", anna}});
+  Db().Commit();
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 11 WHERE ISN = :isn", {{"isn", anna}});
+  std::thread closed([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Commit();
+  });
+  const Row card = RowOf("N_KADRI", anna);
+  user.Expect(ClosedPayStays(card.Text("UZVARDS") + " " + card.Text("VARDS"), kMarch));
+  ImportCsvTimeSheets("Tabeles nr;1;2\r\n17;8;8\r\n", kMarch);
+  closed.join();
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 11);
 }
 
 }  // namespace

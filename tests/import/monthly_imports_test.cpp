@@ -208,6 +208,38 @@ TEST_F(ImportTest, RefusesASheetOfMoreChangesThanItsBound) {
   EXPECT_EQ(AuditNotes("A_IZM"), QStringList{});
 }
 
+// A change that runs longer than 36 months, to the calendar's end say, would make a time sheet for
+// each of its months: the sheet is refused before any of it is entered, naming the row and the
+// bound. One a day shorter is entered.
+TEST_F(ImportTest, RefusesAChangeLongerThanAnyAbsenceBeforeAnyIsEntered) {
+  const int anna = Hire();
+  const int tab_number = RowOf("N_KADRI", anna).Int("TAB_NR");
+  const QDate day(2024, 3, 12);
+  const auto sheet = [&](QDate last) {
+    return Choose(
+        {std::vector<QVariant>(42, "virsraksts"), Changes(tab_number, {{24, day}, {25, day}}),
+         Changes(tab_number, {{12, day}, {13, last}})},
+        WorkbookKind::Xlsx);
+  };
+  for (const QDate last : {QDate(9999, 12, 31), QDate(2027, 3, 12)}) {
+    SCOPED_TRACE(last.toString(Qt::ISODate).toStdString());
+    sheet(last);
+    EXPECT_EQ(ErrorOf(ImportChanges),
+              QString("Lapas 3. rindā (tab.nr. \"%1\") izmaiņa \"Bērna kopšanas atvaļinājums\" "
+                      "12.03.2024-%2 ir garāka par 36 mēnešiem, un tik garu to neielādē; nekas no "
+                      "faila netika saglabāts.")
+                  .arg(tab_number)
+                  .arg(FormatDate(last)));
+    EXPECT_EQ(CountRows("A_IZM WHERE ISIM <> 23"), 0);
+    EXPECT_EQ(CountRows("A_IZM"), 0);
+    EXPECT_EQ(AuditNotes("A_IZM"), QStringList{});
+  }
+  sheet(QDate(2027, 3, 11));
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportChanges();
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 2 AND DAT_B = :b", {{"b", QDate(2027, 3, 11)}}), 1);
+}
+
 class PaymentImport : public ImportTest, public testing::WithParamInterface<WorkbookKind> {
  protected:
   // Tab number, two columns unread, personal code, amount.

@@ -495,6 +495,90 @@ TEST_F(StateFileWindow, ARecordPastItsBoundsRefusesTheFileNamingIt) {
   EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", number50}}), 1);
 }
 
+// A record of someone not on the register is passed over with its blocks, and so is a dependant
+// given before her code: their dates are theirs, not the record's, and the file is read.
+TEST_F(StateFileWindow, AStrangersRecordAndABlockBeforeHerCodeArePassedOverSilently) {
+  const QStringList before = Written();
+  EXPECT_EQ(Imported(true, Booklet("99999999999", Dependant("Jānis") + kDisabled)),
+            "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(Written(), before);
+  QByteArray late_code = Booklet("01018012345", Dependant("Jānis"));
+  late_code.replace("    <pers_kods>01018012345</pers_kods>\r\n", "")
+      .replace("  </gigv>", "    <pers_kods>01018012345</pers_kods>\r\n  </gigv>");
+  EXPECT_EQ(Imported(true, late_code), "Dati veiksmīgi ielādēti.");
+  const Row card = RowOf("N_KADRI", anna);
+  EXPECT_EQ(card.Text("GR_KODS"), "GR-77");
+  EXPECT_EQ(card.Date("IESN_GRAM"), QDate(2023, 1, 1));
+  EXPECT_EQ(Reliefs().size(), 0u);
+}
+
+// A date whose year is not four digits, or before any state file's, is refused in the program's
+// words wherever either file gives one, before the database meets it; nothing is written.
+TEST_F(StateFileImport, ADateOfANegativeOrAnAncientYearRefusesTheFile) {
+  const struct {
+    const char* what;
+    std::function<void()> import;
+    QString date;
+  } cases[] = {
+      {"the booklet's first day",
+       [] {
+         ReadBooklets(Booklet("01018012345", kDisabled)
+                          .replace("<datums_no>2023-01-01", "<datums_no>-001-01-01"));
+       },
+       "-001-01-01"},
+      {"a block's last day",
+       [] { ReadBooklets(Booklet("01018012345", kDisabled).replace("2023-05-31", "-023-05-31")); },
+       "-023-05-31"},
+      {"a certificate's first day",
+       [] { ReadCertificates(Certificates({Certificate("A1", "-001-03-13", "2024-03-15")})); },
+       "-001-03-13"},
+      {"a certificate's last day",
+       [] { ReadCertificates(Certificates({Certificate("A1", "2024-03-13", "-024-03-15")})); },
+       "-024-03-15"},
+      {"a year before 1900",
+       [] { ReadCertificates(Certificates({Certificate("A1", "1899-12-31", "2024-03-15")})); },
+       "1899-12-31"},
+      {"a year with a blank",
+       [] { ReadCertificates(Certificates({Certificate("A1", " 024-03-13", "2024-03-15")})); },
+       " 024-03-13"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.import();
+      ADD_FAILURE();
+    } catch (const Error& refused) {
+      EXPECT_EQ(refused.Message(), "Nav derīgs datums: \"" + c.date + "\"");
+      EXPECT_EQ(refused.Details(), "") << "no engine text, no SQL";
+    }
+    EXPECT_EQ(CountRows("A_IZM"), 0);
+    EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "");
+  }
+}
+
+// A certificate longer than 36 months, to the calendar's end say, would make a time sheet for each
+// of its months: the file is refused in the program's words, naming it and the bound, and nothing
+// of it is written. One a day shorter is read.
+TEST_F(StateFileWindow, ACertificateLongerThanAnyAbsenceRefusesTheFile) {
+  const QStringList before = Written();
+  for (const QString last : {"9999-12-31", "2027-03-13"}) {
+    SCOPED_TRACE(last.toStdString());
+    const QString told = kStopped + QString(
+                                        "Slimības lapas Nr \"A2\" periods 13.03.2024-%1 ir "
+                                        "garāks par 36 mēnešiem, un tik garu to neielādē.")
+                                        .arg(FormatDate(QDate::fromString(last, Qt::ISODate)));
+    EXPECT_EQ(Imported(false,
+                       Certificates({Certificate("A1", "2024-03-04", "2024-03-05"),
+                                     Certificate("A2", "2024-03-13", last)}),
+                       told),
+              told);
+    EXPECT_EQ(Written(), before);
+  }
+  EXPECT_EQ(Imported(false, Certificates({Certificate("A2", "2024-03-13", "2027-03-12")})),
+            "Dati veiksmīgi ielādēti.");
+  EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = 'A2'"), 1);
+}
+
 // Another user closes March while the import is on its way: it waits for his closing to end, and
 // then writes nothing, and says where the file can go.
 TEST_F(StateFileWindow, AnImportStartedBeforeAnotherUserClosedTheMonthWritesNothing) {
@@ -548,8 +632,9 @@ TEST_F(StateFileWindow, ThoseWhosePayIsClosedAreToldOfInOneNotice) {
   EXPECT_EQ(Imported(false, Certificates(certificates)),
             notice + names.mid(0, 20).join('\n') + "\n… un vēl 2.\nDati veiksmīgi ielādēti.");
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 3"), 22);
+  // One of them is told of as the event's form tells of her.
   EXPECT_EQ(Imported(true, Booklet("01018012345", kDisabled)),
-            notice + names[0] + "\nDati veiksmīgi ielādēti.");
+            ClosedPayStays(names[0], Mar(1)) + "\nDati veiksmīgi ielādēti.");
   EXPECT_EQ(RowOf("N_KADRI", anna).Text("GR_KODS"), "GR-77");
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), int(CalculationStatus::Closed));
 }

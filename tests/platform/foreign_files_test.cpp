@@ -42,6 +42,36 @@ TEST(ForeignText, TellsItsEncodingAndItsLineEnds) {
             QStringList({"a", QString(QChar::ReplacementCharacter)}));
 }
 
+// A line of a wide file is made UTF-8 whole before it is read: one past its bound is refused,
+// naming it, before it is made text; one at the bound is read. Other files are read where their
+// lines lie, however long.
+TEST(ForeignText, RefusesALineOfAWideFileLongerThanItsBound) {
+  const qsizetype most = ForeignText::kLongestWideLine;
+  for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf32BE}) {
+    SCOPED_TRACE(int(encoding));
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    const QByteArray longest = encoder("a\r\n" + QString(most, u'x') + "\r\nb");
+    qsizetype longest_read = 0;
+    ForeignText(longest).ForEachLine([&](const ForeignLine& line) {
+      longest_read = std::max(longest_read, line.Bytes().size());
+    });
+    EXPECT_EQ(longest_read, most);
+    encoder.resetState();
+    const QByteArray past = encoder("a\r\n" + QString(most + 1, u'x') + "\r\nb");
+    int lines = 0;
+    try {
+      ForeignText(past).ForEachLine([&](const ForeignLine&) { ++lines; });
+      ADD_FAILURE();
+    } catch (const Error& refused) {
+      EXPECT_EQ(refused.Message(), QString("Faila 2. rindā ir vairāk nekā %1 rakstzīmju; tik garas "
+                                           "rindas šādā failā nav, un to nelasa.")
+                                       .arg(most));
+    }
+    EXPECT_EQ(lines, 1);
+  }
+  EXPECT_EQ(ForeignTextLines(QByteArray(most + 1, 'x')).front().size(), most + 1);
+}
+
 TEST(ForeignText, MakesAValueLongerThanAnyGoodOneTextOnlyByItsStart) {
   const auto value_of = [](const QByteArray& bytes) {
     QString value;

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "platform/formats/windows1257.h"
+#include "platform/host/error.h"
 
 namespace meldrux {
 namespace {
@@ -120,9 +121,19 @@ void ForeignText::ForEachWideLine(const std::function<void(const ForeignLine& li
   };
   const auto is_break = [](quint32 unit) { return unit == '\r' || unit == '\n'; };
   QByteArray line;
+  qsizetype number = 0;
   for (qsizetype at = 0; at < units || (at == units && bytes_.size() % unit_ != 0);) {
+    ++number;
     qsizetype line_end = at;
-    while (line_end < units && !is_break(unit_at(line_end))) ++line_end;
+    while (line_end < units && line_end - at <= kLongestWideLine && !is_break(unit_at(line_end))) {
+      ++line_end;
+    }
+    if (line_end - at > kLongestWideLine) {
+      throw Error(QString("Faila %1. rindā ir vairāk nekā %2 rakstzīmju; tik garas rindas šādā "
+                          "failā nav, un to nelasa.")
+                      .arg(number)
+                      .arg(kLongestWideLine));
+    }
     // Bytes past the last whole unit belong to the last line, and are told as a broken letter.
     const qsizetype from = at * unit_;
     const qsizetype to = line_end == units ? bytes_.size() : line_end * unit_;

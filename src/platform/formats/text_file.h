@@ -48,9 +48,17 @@ class ForeignLine {
 // however its lines fall. The bytes must outlive it.
 class ForeignText {
  public:
+  // The most units a line of a file in UTF-16 or UTF-32 may hold, each a character or half of one.
+  // Such a line is made UTF-8 whole before it is read, up to one and a half times its bytes, where
+  // a line of any other file is read where it lies. A real line of a time sheet, a booklet, a
+  // certificate or a list of notices holds under a thousand.
+  static constexpr qsizetype kLongestWideLine = 1 << 22;
+
   explicit ForeignText(const QByteArray& bytes);
 
-  // Each line in turn, ended by CR, LF or CR LF; a final line break adds no empty line.
+  // Each line in turn, ended by CR, LF or CR LF; a final line break adds no empty line. A line of
+  // a file in UTF-16 or UTF-32 longer than kLongestWideLine throws an Error naming it and the
+  // bound, before it is made text.
   void ForEachLine(const std::function<void(const ForeignLine& line)>& take) const;
 
  private:
