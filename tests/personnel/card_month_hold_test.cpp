@@ -239,6 +239,42 @@ TEST_F(CardOfClosedPay, AStatusChosenOnTheCardCountsTheMonthAnew) {
   EXPECT_EQ(data_module.Parameters().Int("APR_STATUS"), MonthStatus());
 }
 
+// Anna's status is what "Noslēgt" left of her June, and no status chosen on her card replaces it:
+// set back to be calculated, the next run would pay her June again and its closing would archive
+// it twice. The save is refused, nothing of it written, and the card keeps the choice; once the
+// month is calculated and closed, her June is in the archive once.
+TEST_F(CardOfClosedPay, AStatusChosenOnTheCardOfOneWhosePayIsClosedIsRefused) {
+  // Her pay lines of June, or what the archive holds of them: "4 lines, 1569.13".
+  const auto lines = [this](const QString& from) {
+    Db().Commit();
+    const Row sums =
+        Db().SelectOne("SELECT COUNT(*) N, SUM(l.SUMMA) S FROM " + from, {{"anna", anna}});
+    return QString("%1 lines, %2").arg(sums.Int("N")).arg(sums.Double("S"), 0, 'f', 2);
+  };
+  const QString june = lines("A_PPM l WHERE l.ISKADRI = :anna");
+  QWidget& card = OpenCard();
+  ASSERT_EQ(employees.Key(), anna);
+  for (const auto& [choice, status] :
+       {std::pair{"Nav aprēķināts", 0}, {"Darbinieks nestrādā", -1}}) {
+    SCOPED_TRACE(choice);
+    Choose(card, "APR_STATUS", choice);
+    const QString written = Written();
+    user.Expect(
+        "Anna Bērziņa alga par Jūnijs, 2024 jau ir noslēgta; aprēķina statusu mainīt nevar.");
+    Click(Tools(), "SaveSB");
+    EXPECT_EQ(Written(), written);
+    EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 11);
+    EXPECT_TRUE(employees.IsEditing());
+    EXPECT_EQ(employees.Int("APR_STATUS"), status);
+    Click(Tools(), "UndoSB");
+  }
+
+  CalculateTheMonth();  // Bruno.
+  EXPECT_EQ(lines("A_PPM l WHERE l.ISKADRI = :anna"), june);
+  CloseByTheOther();
+  EXPECT_EQ(lines("A_ARCPPM l JOIN A_ARC a ON a.ISN = l.ISARC WHERE a.ISKADRI = :anna"), june);
+}
+
 // Another user's run has claimed Anna and not yet let her go, which no plain read can see. Her new
 // salary waits for the run, and then sets her back to be calculated, as the run paid her the old
 // one.
