@@ -167,12 +167,15 @@ TEST_F(EnteredMonth, ABonusForAnEmployeeAnotherRunHasClaimedWaitsForTheRunOrIsRe
 
 // "Noslēgt" has closed Anna's pay of June with the calculation of those calculated. A bonus for
 // her is not saved into June, which will never pay it, without asking: declined, nothing is saved
-// and the form keeps it; agreed, it is saved for July, and paid there once. A change of the bonus
-// that June paid her, another kind of event and a deletion are saved as ever, with the word that
-// her closed pay stays as it is.
+// and the form keeps it; agreed, it is saved for July, and paid there once. The bonus and the
+// deduction that June paid and withheld stay as they were paid: a change or a deletion of them is
+// refused, nothing written and the form as typed, since a correction is entered as a new one.
+// Another kind of event and its deletion are saved as ever, with the word that her closed pay
+// stays as it is.
 TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenTheUserAgrees) {
   Hire({.name = "Bruno", .surname = "Kalns", .personal_code = "020290-12345"});
   const int paid = Bonus(30);
+  const int withheld = Enter(Deduction, {{"KODS", PayCodeKey("AV")}, {"SUMMA", 10}, {"KODS1", 0}});
   ByTheOther("recalculate", database_path);  // Anna, the first.
   ByTheOther("close-calculation", database_path);
   RereadCalculationRows();
@@ -192,20 +195,36 @@ TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenT
   });
   window.IzmNew(Payment, anna);
   EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 30", "2024-07: 40"));
-  EXPECT_EQ(GridTexts(window, "IzmIndDBGrid").size(), 1);  // June's own.
+  EXPECT_EQ(GridTexts(window, "IzmIndDBGrid").size(), 2);  // June's own.
 
   EventRow deduction;
   deduction.Start(Deduction, anna);
   deduction.Set({{"KODS", PayCodeKey("AV")}, {"SUMMA", 10}, {"KODS1", 0}});
   EXPECT_THROW(SaveEvent(deduction), PayClosedForEntry);
-  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 11"), 0);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 11"), 1);
 
-  // The bonus her closed pay holds was paid: changed, it stays where it was, or it would be paid
-  // again in July.
-  EventRow changed;
-  ASSERT_TRUE(changed.Take(paid));
-  changed.Set("SUMMA", 35);
-  EXPECT_EQ(SaveEvent(changed).Notice(), ClosedPayStays("Anna Bērziņa", June(1)));
+  const QString paid_with_june =
+      "Anna Bērziņa alga par Jūnijs, 2024 jau ir noslēgta, un šis maksājums ir izmaksāts ar to; to "
+      "vairs nevar ne labot, ne dzēst. Labojumu ievadiet kā jaunu maksājumu vai ieturējumu.";
+  WhenShown("IzmMaksForm", [&](QWidget& form) {
+    Type(form, "SUMMA", "35");
+    user.Expect(paid_with_june);
+    Click(form, "OkBB");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(TextOf(form, "SUMMA"), "35");
+    Click(form, "CancelBB");
+  });
+  window.IzmEdit(paid, anna);
+  user.Expect("Vai vēlaties dzēst ierakstu ?", Answer::Yes);
+  EXPECT_THROW(window.IzmDelete(paid), PaidWithClosedPay);
+  user.Expect("Vai vēlaties dzēst ierakstu ?", Answer::Yes);
+  try {
+    window.IzmDelete(withheld);
+    ADD_FAILURE() << "the deduction that June withheld was deleted";
+  } catch (const PaidWithClosedPay& refusal) {
+    EXPECT_THAT(refusal.Message().toStdString(), testing::HasSubstr("šis ieturējums ir ieturēts"));
+  }
+  EXPECT_EQ(RowOf("A_IZM", withheld).Double("SUMMA"), 10);
 
   const QString stays = ClosedPayStays("Anna Bērziņa", June(1));
   WhenShown("IzmAtlaidesForm", [&](QWidget& form) {
@@ -218,7 +237,7 @@ TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenT
   user.Expect(stays);
   EXPECT_TRUE(window.IzmDelete(Db().SelectValue("SELECT ISN FROM A_IZM WHERE ISIM = 21").toInt()));
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 21"), 0);
-  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 35", "2024-07: 40"));
+  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 30", "2024-07: 40"));
   EXPECT_TRUE(PayClosed(RowOf("N_KADRI", anna).As<CalculationStatus>("APR_STATUS")));
 
   CalculateAndCloseByTheOther();  // June, with Bruno.
