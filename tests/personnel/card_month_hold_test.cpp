@@ -298,5 +298,25 @@ TEST_F(CardMonthHold, ACardSavedWhileAnotherUsersRunHoldsTheEmployeeWaitsAndSets
   EXPECT_EQ(CountRows("A_PPM WHERE ISKADRI = :anna", {{"anna", anna}}), 0);
 }
 
+// Her working year is worked out from her dates when her card is first shown. While another user's
+// run holds her row, it is left for the next showing, and the card opens without a word.
+TEST_F(CardMonthHold, TheWorkingYearWaitsForTheNextShowingWhileAnotherUserHoldsTheEmployee) {
+  ChangeRow("N_KADRI", anna, {{"VAC_PERIOD_FROM", QVariant()}, {"VAC_PERIOD_TO", QVariant()}});
+  Db().Commit();
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
+  QWidget& card = OpenCard();
+  EXPECT_EQ(employees.Key(), anna);
+  EXPECT_TRUE(RowOf("N_KADRI", anna).IsNull("VAC_PERIOD_FROM"));
+
+  other.Rollback();
+  card.close();
+  OpenCard();
+  const Row stored = RowOf("N_KADRI", anna);
+  EXPECT_EQ(stored.Date("VAC_PERIOD_FROM"), QDate(2020, 1, 1));
+  EXPECT_EQ(stored.Date("VAC_PERIOD_TO"), QDate(2020, 12, 31));
+}
+
 }  // namespace
 }  // namespace meldrux
