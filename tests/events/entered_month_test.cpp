@@ -152,7 +152,7 @@ TEST_F(EnteredMonth, ABonusForAnEmployeeAnotherRunHasClaimedWaitsForTheRunOrIsRe
     EXPECT_THAT(StoredBonuses(), testing::IsEmpty());
 
     // The run lets her go a moment after the next attempt has begun waiting.
-    std::thread lets_go([&] {
+    std::jthread lets_go([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       run.Commit();
     });

@@ -285,7 +285,7 @@ TEST_F(CardMonthHold, ACardSavedWhileAnotherUsersRunHoldsTheEmployeeWaitsAndSets
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
-  std::thread let_go([&] {
+  std::jthread let_go([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other.Commit();
   });
