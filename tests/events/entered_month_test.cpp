@@ -133,6 +133,63 @@ TEST_F(EnteredMonth, AnEntryOfAMonthThatAnotherUserClosedMeanwhileWritesNothing)
               testing::ElementsAre("2024-06: 55", "2024-07: 66", "2024-08: 44", "2024-09: 77"));
 }
 
+// A bonus for June to August is June's, and each closing carries it into the next month. The
+// register lists June's events, and the other accountant closes June before the bonus is chosen
+// from the list for a change: the change is judged by the month it was listed in, as a deletion
+// is, and refused in the program's words, nothing written and the form as typed. The quick-entry
+// grid, listing July, the same after he closes July.
+TEST_F(EnteredMonth, AChangeOfAnEventListedInAMonthThatAnotherUserClosedWritesNothing) {
+  const int bonus = Enter(Payment, {{"KODS", PayCodeKey("PM")},
+                                    {"KODS2", 0},
+                                    {"KODS1", 0},
+                                    {"SUMMA", 50},
+                                    {"DAT_B", QDate(2024, 8, 31)}});
+  TIzmForm& window = Register();
+  Window& grid = *CheckAtrIevadsForm(nullptr);
+  struct {
+    const char* from;
+    QWidget& window;
+    const char* list;
+    std::function<void()> show;
+    std::function<void()> choose;
+  } cases[] = {
+      {"the register", window, "IzmIndDBGrid",
+       [&] {
+         // He is at the list, which is read anew only when its window comes to the front.
+         Find(window, "IzmIndDBGrid").setFocus();
+         Press(window, Qt::Key_Home);
+       },
+       [&] { Press(window, Qt::Key_Return); }},
+      {"the quick-entry grid", grid, "AtrIevadsDBGrid",
+       [&] {
+         grid.Show();
+         Choose(grid, "IzmVeidsDBLookupComboBox", "Maksājums");
+         Find(grid, "AtrIevadsDBGrid").setFocus();
+       },
+       [&] { Press(grid, Qt::Key_Return); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    RereadOpenMonth();  // As when a refusal has told him of the month now open.
+    const QDate listed = OpenMonth();
+    c.show();
+    ASSERT_THAT(GridTexts(c.window, c.list).join(u'/').toStdString(),
+                testing::HasSubstr("31.08.2024"));
+    CalculateAndCloseByTheOther();
+    ASSERT_EQ(RowOf("A_IZM", bonus).Date("DATUMS"), AddMonths(listed, 1));
+    WhenShown("IzmMaksForm", [&](QWidget& form) {
+      Type(form, "SUMMA", "60");
+      user.Expect(ClosedUnderTheForm(listed));
+      Click(form, "OkBB");
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(TextOf(form, "SUMMA"), "60");
+      Click(form, "CancelBB");
+    });
+    c.choose();
+    EXPECT_EQ(RowOf("A_IZM", bonus).Double("SUMMA"), 50);
+  }
+}
+
 // Another user's run claims an employee by marking him calculated, and commits the mark only with
 // its next hundred: here a second connection holds that mark on Anna. A bonus saved meanwhile
 // waits for the run; when the run lets her go it sets her back to be calculated, and when it keeps
