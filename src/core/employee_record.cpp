@@ -151,8 +151,16 @@ QString FullName(const Record& employee) {
 void HoldForSave(DataSet& employees, DataSet::Change change) {
   employees.setProperty(kClosedPayNotice, QVariant());
   const CalculationStatus status = HoldEmployeeOnScreen(employees);
-  // "Noslēgt" has closed his pay of the month: no change of his card reaches it.
-  if (change == DataSet::Change::Edit && PayClosed(status) && ChangesPay(employees)) {
+  if (change != DataSet::Change::Edit || !PayClosed(status)) return;
+  // "Noslēgt" has closed his pay of the month, and the status says so: set back to be calculated
+  // he would be paid the month a second time, and left out he would not be in its closing.
+  if (Changes(employees, "APR_STATUS")) {
+    throw Error(
+        QString("%1 alga par %2 jau ir noslēgta; aprēķina statusu mainīt nevar.")
+            .arg(FullName(employees).trimmed(), MonthCaption(EmployeeMonthRead(employees))));
+  }
+  // No other change of his card reaches his closed pay.
+  if (ChangesPay(employees)) {
     employees.setProperty(kClosedPayNotice,
                           ClosedPayStays(FullName(employees), EmployeeMonthRead(employees)));
   }

@@ -114,19 +114,38 @@ EventOutcome OutcomeFor(const Held& held, int employee) {
   return {.pay_closed = true, .month = held.month, .employee_name = EmployeeName(employee)};
 }
 
-// What would go into his closed pay of the month and never be paid: a new payment or deduction, or
-// one that the pay does not hold, such as one entered before closed pay was looked at. One that it
-// holds was paid; a change to it goes into the event as any other change does.
-bool WouldGoUnpaid(const EventRow& event, QDate month) {
-  const EventKind kind = event.Kind();
-  if (kind != EventKind::Payment && kind != EventKind::Deduction) return false;
-  if (!event.Stored()) return true;
-  return Db()
-      .SelectValue(R"(
+bool IsMoneyEvent(const Record& event) {
+  const auto kind = event.As<EventKind>("ISIM");
+  return kind == EventKind::Payment || kind == EventKind::Deduction;
+}
+
+// Whether his pay lines of the month hold the payment or the deduction as it was stored.
+bool PaidInMonth(const Record& stored, QDate month) {
+  return !Db().SelectValue(R"(
           SELECT FIRST 1 1 FROM A_PPM
           WHERE ISKADRI = :iskadri AND DATUMS = :men_s AND ISIZM = :isizm)",
-                   {{"iskadri", event.Employee()}, {"men_s", month}, {"isizm", event.Key()}})
-      .isNull();
+                           {{"iskadri", stored.Int("ISKADRI")},
+                            {"men_s", month},
+                            {"isizm", stored.Int("ISN")}})
+              .isNull();
+}
+
+// What his closed pay of the month paid, or withheld, stays as it was paid: changed or deleted,
+// the event would no longer say what was paid. A correction is entered as a new payment or
+// deduction, which goes to the next month.
+void RequireNotPaidWithClosedPay(const Row& stored, const Held& held) {
+  if (!held.pay_closed || !stored || !IsMoneyEvent(stored) || !PaidInMonth(stored, held.month)) {
+    return;
+  }
+  throw PaidWithClosedPay(stored.As<EventKind>("ISIM"), EmployeeName(stored.Int("ISKADRI")),
+                          held.month);
+}
+
+// What would go into his closed pay of the month and never be paid: a new payment or deduction, or
+// one that the pay does not hold, such as one entered before closed pay was looked at.
+bool WouldGoUnpaid(const EventRow& event, QDate month) {
+  if (!IsMoneyEvent(event)) return false;
+  return !event.Stored() || !PaidInMonth(event.Stored(), month);
 }
 
 }  // namespace
@@ -137,6 +156,13 @@ QString EventOutcome::Notice() const {
 
 PayClosedForEntry::PayClosedForEntry(const QString& employee_name, QDate month)
     : Error(ClosedPaySaveForNextMonth(employee_name, month)) {}
+
+PaidWithClosedPay::PaidWithClosedPay(EventKind kind, const QString& employee_name, QDate month)
+    : Error(QString("%1 alga par %2 jau ir noslēgta, un %3; to vairs nevar ne labot, ne dzēst. "
+                    "Labojumu ievadiet kā jaunu maksājumu vai ieturējumu.")
+                .arg(employee_name.trimmed(), MonthCaption(month),
+                     kind == EventKind::Deduction ? "šis ieturējums ir ieturēts no tās"
+                                                  : "šis maksājums ir izmaksāts ar to")) {}
 
 EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) {
   event.Flush();
@@ -154,6 +180,7 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
   Db().Commit();
   UnitOfWork work;
   const Held held = HoldForEntry(event.EnteredFor(), employee);
+  RequireNotPaidWithClosedPay(former, held);
   const bool for_next_month = held.pay_closed && WouldGoUnpaid(event, held.month);
   if (for_next_month) {
     if (closed_pay == ClosedPay::Refuse) {
@@ -188,6 +215,7 @@ EventOutcome DeleteEvent(EventRow& event) {
   Db().Commit();
   UnitOfWork work;
   const Held held = HoldForEntry(event.EnteredFor(), employee);
+  RequireNotPaidWithClosedPay(former, held);
   // Before the row goes, in the delete's transaction: a refused delete takes it back.
   AuditEvent(event, "Dzēš");
   event.Delete();

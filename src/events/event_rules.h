@@ -25,6 +25,14 @@ class PayClosedForEntry : public Error {
   PayClosedForEntry(const QString& employee_name, QDate month);
 };
 
+// A payment or a deduction that his closed pay of the month holds was paid, or withheld, as it is
+// stored: it is neither changed nor deleted, and nothing is written. The message says that a
+// correction is entered as a new one.
+class PaidWithClosedPay : public Error {
+ public:
+  PaidWithClosedPay(EventKind kind, const QString& employee_name, QDate month);
+};
+
 // Checks the event, works out its last day and its description, stores it, and brings the time
 // sheets, the vacations it cuts and the working year into line. It does all of that or, when it
 // throws, nothing: the row is then still being edited. A refusal is a FieldError.
@@ -32,8 +40,9 @@ class PayClosedForEntry : public Error {
 // Before anything is written it holds the month and the employee (see HoldMonthForEntry and
 // HoldEmployeeForEntry): it throws MonthClosedForEntry when another user has closed the month that
 // the event was entered for, EmployeeBeingCalculated while another user's run keeps him, and
-// PayClosedForEntry for a payment or a deduction that his closed pay of the month would not pay,
-// unless `closed_pay` lets it go to the next month.
+// PaidWithClosedPay for a change of a payment or a deduction that his closed pay holds, and
+// PayClosedForEntry for one that his closed pay of the month would not pay, unless `closed_pay`
+// lets it go to the next month.
 // The imports of the state's files keep no audit rows, and save their events without one.
 enum class EventAudit { Logged, Unlogged };
 enum class ClosedPay { Refuse, SaveForNextMonth };
@@ -43,7 +52,8 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged,
 // Events of one kind belong to an outside application, and stay.
 bool MayDeleteEvent(const Record& event);
 // Gives back the days and the working year that the event took. The vacations that a recall or a
-// sick leave has cut stay as they are. Holds the month and the employee first, as SaveEvent does.
+// sick leave has cut stay as they are. Holds the month and the employee first, as SaveEvent does,
+// and throws PaidWithClosedPay as it does.
 EventOutcome DeleteEvent(EventRow& event);
 
 }  // namespace meldrux

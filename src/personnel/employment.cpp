@@ -63,9 +63,18 @@ void ComputeVacationPeriod(DataSet& employees) {
   const QDate order = LatestVacationOrder(employees.Key());
   const QDate start = order.isValid() ? hired.addYears(order.year() - hired.year()) : hired;
   // The row on screen may be older than a working year that another user has given him since.
-  Db().Execute(R"(UPDATE N_KADRI SET VAC_PERIOD_FROM = :VAC_FROM, VAC_PERIOD_TO = :VAC_TO
-                  WHERE ISN = :ISN AND VAC_PERIOD_FROM IS NULL)",
-               {{"VAC_FROM", start}, {"VAC_TO", WorkingYearEnd(start)}, {"ISN", employees.Key()}});
+  try {
+    Db().Execute(
+        R"(UPDATE N_KADRI SET VAC_PERIOD_FROM = :VAC_FROM, VAC_PERIOD_TO = :VAC_TO
+           WHERE ISN = :ISN AND VAC_PERIOD_FROM IS NULL)",
+        {{"VAC_FROM", start}, {"VAC_TO", WorkingYearEnd(start)}, {"ISN", employees.Key()}});
+  } catch (const DbError& error) {
+    // Another user holds his row, as a run does an employee it has claimed until it has paid the
+    // next hundred. The working year only follows from his dates, and the card is not to wait for
+    // it: the refused update is undone by itself, and the next showing fills the year in.
+    if (error.Cause() != DbError::Kind::Conflict) throw;
+    return;
+  }
   Db().Commit();
   employees.RefreshRow();
 }

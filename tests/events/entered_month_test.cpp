@@ -133,6 +133,63 @@ TEST_F(EnteredMonth, AnEntryOfAMonthThatAnotherUserClosedMeanwhileWritesNothing)
               testing::ElementsAre("2024-06: 55", "2024-07: 66", "2024-08: 44", "2024-09: 77"));
 }
 
+// A bonus for June to August is June's, and each closing carries it into the next month. The
+// register lists June's events, and the other accountant closes June before the bonus is chosen
+// from the list for a change: the change is judged by the month it was listed in, as a deletion
+// is, and refused in the program's words, nothing written and the form as typed. The quick-entry
+// grid, listing July, the same after he closes July.
+TEST_F(EnteredMonth, AChangeOfAnEventListedInAMonthThatAnotherUserClosedWritesNothing) {
+  const int bonus = Enter(Payment, {{"KODS", PayCodeKey("PM")},
+                                    {"KODS2", 0},
+                                    {"KODS1", 0},
+                                    {"SUMMA", 50},
+                                    {"DAT_B", QDate(2024, 8, 31)}});
+  TIzmForm& window = Register();
+  Window& grid = *CheckAtrIevadsForm(nullptr);
+  struct {
+    const char* from;
+    QWidget& window;
+    const char* list;
+    std::function<void()> show;
+    std::function<void()> choose;
+  } cases[] = {
+      {"the register", window, "IzmIndDBGrid",
+       [&] {
+         // He is at the list, which is read anew only when its window comes to the front.
+         Find(window, "IzmIndDBGrid").setFocus();
+         Press(window, Qt::Key_Home);
+       },
+       [&] { Press(window, Qt::Key_Return); }},
+      {"the quick-entry grid", grid, "AtrIevadsDBGrid",
+       [&] {
+         grid.Show();
+         Choose(grid, "IzmVeidsDBLookupComboBox", "Maksājums");
+         Find(grid, "AtrIevadsDBGrid").setFocus();
+       },
+       [&] { Press(grid, Qt::Key_Return); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    RereadOpenMonth();  // As when a refusal has told him of the month now open.
+    const QDate listed = OpenMonth();
+    c.show();
+    ASSERT_THAT(GridTexts(c.window, c.list).join(u'/').toStdString(),
+                testing::HasSubstr("31.08.2024"));
+    CalculateAndCloseByTheOther();
+    ASSERT_EQ(RowOf("A_IZM", bonus).Date("DATUMS"), AddMonths(listed, 1));
+    WhenShown("IzmMaksForm", [&](QWidget& form) {
+      Type(form, "SUMMA", "60");
+      user.Expect(ClosedUnderTheForm(listed));
+      Click(form, "OkBB");
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(TextOf(form, "SUMMA"), "60");
+      Click(form, "CancelBB");
+    });
+    c.choose();
+    EXPECT_EQ(RowOf("A_IZM", bonus).Double("SUMMA"), 50);
+  }
+}
+
 // Another user's run claims an employee by marking him calculated, and commits the mark only with
 // its next hundred: here a second connection holds that mark on Anna. A bonus saved meanwhile
 // waits for the run; when the run lets her go it sets her back to be calculated, and when it keeps
@@ -152,7 +209,7 @@ TEST_F(EnteredMonth, ABonusForAnEmployeeAnotherRunHasClaimedWaitsForTheRunOrIsRe
     EXPECT_THAT(StoredBonuses(), testing::IsEmpty());
 
     // The run lets her go a moment after the next attempt has begun waiting.
-    std::thread lets_go([&] {
+    std::jthread lets_go([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       run.Commit();
     });
@@ -167,12 +224,15 @@ TEST_F(EnteredMonth, ABonusForAnEmployeeAnotherRunHasClaimedWaitsForTheRunOrIsRe
 
 // "Noslēgt" has closed Anna's pay of June with the calculation of those calculated. A bonus for
 // her is not saved into June, which will never pay it, without asking: declined, nothing is saved
-// and the form keeps it; agreed, it is saved for July, and paid there once. A change of the bonus
-// that June paid her, another kind of event and a deletion are saved as ever, with the word that
-// her closed pay stays as it is.
+// and the form keeps it; agreed, it is saved for July, and paid there once. The bonus and the
+// deduction that June paid and withheld stay as they were paid: a change or a deletion of them is
+// refused, nothing written and the form as typed, since a correction is entered as a new one.
+// Another kind of event and its deletion are saved as ever, with the word that her closed pay
+// stays as it is.
 TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenTheUserAgrees) {
   Hire({.name = "Bruno", .surname = "Kalns", .personal_code = "020290-12345"});
   const int paid = Bonus(30);
+  const int withheld = Enter(Deduction, {{"KODS", PayCodeKey("AV")}, {"SUMMA", 10}, {"KODS1", 0}});
   ByTheOther("recalculate", database_path);  // Anna, the first.
   ByTheOther("close-calculation", database_path);
   RereadCalculationRows();
@@ -192,20 +252,36 @@ TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenT
   });
   window.IzmNew(Payment, anna);
   EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 30", "2024-07: 40"));
-  EXPECT_EQ(GridTexts(window, "IzmIndDBGrid").size(), 1);  // June's own.
+  EXPECT_EQ(GridTexts(window, "IzmIndDBGrid").size(), 2);  // June's own.
 
   EventRow deduction;
   deduction.Start(Deduction, anna);
   deduction.Set({{"KODS", PayCodeKey("AV")}, {"SUMMA", 10}, {"KODS1", 0}});
   EXPECT_THROW(SaveEvent(deduction), PayClosedForEntry);
-  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 11"), 0);
+  EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 11"), 1);
 
-  // The bonus her closed pay holds was paid: changed, it stays where it was, or it would be paid
-  // again in July.
-  EventRow changed;
-  ASSERT_TRUE(changed.Take(paid));
-  changed.Set("SUMMA", 35);
-  EXPECT_EQ(SaveEvent(changed).Notice(), ClosedPayStays("Anna Bērziņa", June(1)));
+  const QString paid_with_june =
+      "Anna Bērziņa alga par Jūnijs, 2024 jau ir noslēgta, un šis maksājums ir izmaksāts ar to; to "
+      "vairs nevar ne labot, ne dzēst. Labojumu ievadiet kā jaunu maksājumu vai ieturējumu.";
+  WhenShown("IzmMaksForm", [&](QWidget& form) {
+    Type(form, "SUMMA", "35");
+    user.Expect(paid_with_june);
+    Click(form, "OkBB");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(TextOf(form, "SUMMA"), "35");
+    Click(form, "CancelBB");
+  });
+  window.IzmEdit(paid, anna);
+  user.Expect("Vai vēlaties dzēst ierakstu ?", Answer::Yes);
+  EXPECT_THROW(window.IzmDelete(paid), PaidWithClosedPay);
+  user.Expect("Vai vēlaties dzēst ierakstu ?", Answer::Yes);
+  try {
+    window.IzmDelete(withheld);
+    ADD_FAILURE() << "the deduction that June withheld was deleted";
+  } catch (const PaidWithClosedPay& refusal) {
+    EXPECT_THAT(refusal.Message().toStdString(), testing::HasSubstr("šis ieturējums ir ieturēts"));
+  }
+  EXPECT_EQ(RowOf("A_IZM", withheld).Double("SUMMA"), 10);
 
   const QString stays = ClosedPayStays("Anna Bērziņa", June(1));
   WhenShown("IzmAtlaidesForm", [&](QWidget& form) {
@@ -218,7 +294,7 @@ TEST_F(EnteredMonth, AnEntryForAnEmployeeWhosePayIsClosedGoesToTheNextMonthWhenT
   user.Expect(stays);
   EXPECT_TRUE(window.IzmDelete(Db().SelectValue("SELECT ISN FROM A_IZM WHERE ISIM = 21").toInt()));
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 21"), 0);
-  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 35", "2024-07: 40"));
+  EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 30", "2024-07: 40"));
   EXPECT_TRUE(PayClosed(RowOf("N_KADRI", anna).As<CalculationStatus>("APR_STATUS")));
 
   CalculateAndCloseByTheOther();  // June, with Bruno.

@@ -239,6 +239,42 @@ TEST_F(CardOfClosedPay, AStatusChosenOnTheCardCountsTheMonthAnew) {
   EXPECT_EQ(data_module.Parameters().Int("APR_STATUS"), MonthStatus());
 }
 
+// Anna's status is what "Noslēgt" left of her June, and no status chosen on her card replaces it:
+// set back to be calculated, the next run would pay her June again and its closing would archive
+// it twice. The save is refused, nothing of it written, and the card keeps the choice; once the
+// month is calculated and closed, her June is in the archive once.
+TEST_F(CardOfClosedPay, AStatusChosenOnTheCardOfOneWhosePayIsClosedIsRefused) {
+  // Her pay lines of June, or what the archive holds of them: "4 lines, 1569.13".
+  const auto lines = [this](const QString& from) {
+    Db().Commit();
+    const Row sums =
+        Db().SelectOne("SELECT COUNT(*) N, SUM(l.SUMMA) S FROM " + from, {{"anna", anna}});
+    return QString("%1 lines, %2").arg(sums.Int("N")).arg(sums.Double("S"), 0, 'f', 2);
+  };
+  const QString june = lines("A_PPM l WHERE l.ISKADRI = :anna");
+  QWidget& card = OpenCard();
+  ASSERT_EQ(employees.Key(), anna);
+  for (const auto& [choice, status] :
+       {std::pair{"Nav aprēķināts", 0}, {"Darbinieks nestrādā", -1}}) {
+    SCOPED_TRACE(choice);
+    Choose(card, "APR_STATUS", choice);
+    const QString written = Written();
+    user.Expect(
+        "Anna Bērziņa alga par Jūnijs, 2024 jau ir noslēgta; aprēķina statusu mainīt nevar.");
+    Click(Tools(), "SaveSB");
+    EXPECT_EQ(Written(), written);
+    EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 11);
+    EXPECT_TRUE(employees.IsEditing());
+    EXPECT_EQ(employees.Int("APR_STATUS"), status);
+    Click(Tools(), "UndoSB");
+  }
+
+  CalculateTheMonth();  // Bruno.
+  EXPECT_EQ(lines("A_PPM l WHERE l.ISKADRI = :anna"), june);
+  CloseByTheOther();
+  EXPECT_EQ(lines("A_ARCPPM l JOIN A_ARC a ON a.ISN = l.ISARC WHERE a.ISKADRI = :anna"), june);
+}
+
 // Another user's run has claimed Anna and not yet let her go, which no plain read can see. Her new
 // salary waits for the run, and then sets her back to be calculated, as the run paid her the old
 // one.
@@ -249,7 +285,7 @@ TEST_F(CardMonthHold, ACardSavedWhileAnotherUsersRunHoldsTheEmployeeWaitsAndSets
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
-  std::thread let_go([&] {
+  std::jthread let_go([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other.Commit();
   });
@@ -260,6 +296,26 @@ TEST_F(CardMonthHold, ACardSavedWhileAnotherUsersRunHoldsTheEmployeeWaitsAndSets
   EXPECT_EQ(stored.Double("VUDU"), 950);
   EXPECT_EQ(stored.Int("APR_STATUS"), 0);
   EXPECT_EQ(CountRows("A_PPM WHERE ISKADRI = :anna", {{"anna", anna}}), 0);
+}
+
+// Her working year is worked out from her dates when her card is first shown. While another user's
+// run holds her row, it is left for the next showing, and the card opens without a word.
+TEST_F(CardMonthHold, TheWorkingYearWaitsForTheNextShowingWhileAnotherUserHoldsTheEmployee) {
+  ChangeRow("N_KADRI", anna, {{"VAC_PERIOD_FROM", QVariant()}, {"VAC_PERIOD_TO", QVariant()}});
+  Db().Commit();
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
+  QWidget& card = OpenCard();
+  EXPECT_EQ(employees.Key(), anna);
+  EXPECT_TRUE(RowOf("N_KADRI", anna).IsNull("VAC_PERIOD_FROM"));
+
+  other.Rollback();
+  card.close();
+  OpenCard();
+  const Row stored = RowOf("N_KADRI", anna);
+  EXPECT_EQ(stored.Date("VAC_PERIOD_FROM"), QDate(2020, 1, 1));
+  EXPECT_EQ(stored.Date("VAC_PERIOD_TO"), QDate(2020, 12, 31));
 }
 
 }  // namespace

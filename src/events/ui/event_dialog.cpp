@@ -40,8 +40,8 @@ std::optional<int> EventDialog::EnterNew(EventKind kind, int employee) {
   return Run();
 }
 
-std::optional<int> EventDialog::EnterStored(int key) {
-  if (!event_.Take(key)) return std::nullopt;
+std::optional<int> EventDialog::EnterStored(int key, QDate listed_for) {
+  if (!event_.Take(key, listed_for)) return std::nullopt;
   if (MaySaveEvents()) AuditEvent(event_, "Labo");
   return Run();
 }

@@ -28,7 +28,9 @@ class EventDialog : public Dialog {
   // These show the form and give the event's key when it was saved. Without the right to save, the
   // form only shows the event.
   std::optional<int> EnterNew(EventKind kind, int employee);
-  std::optional<int> EnterStored(int key);
+  // `listed_for` is the month of the list that the user chose the event from, when he chose it
+  // from one: the change is for that month, as a deletion from the list is.
+  std::optional<int> EnterStored(int key, QDate listed_for = {});
 
   virtual void Preset(const EventPreset& /*preset*/) {}
 

@@ -115,11 +115,11 @@ void TIzmForm::IzmNew(EventKind kind, int employee, const EventPreset& preset) {
   if (const auto saved = form->EnterNew(kind, employee)) ShowChanges(employee, saved);
 }
 
-void TIzmForm::IzmEdit(int event, int employee) {
+void TIzmForm::IzmEdit(int event, int employee, QDate listed_for) {
   if (!HasRight(Right::Events, Access::Read)) return;
   const auto kind = ListedEventKind(event, employee);
   EventDialog* form = kind ? GetIzmForm(this, *kind) : nullptr;
-  if (form && form->EnterStored(event)) ShowChanges(employee, event);
+  if (form && form->EnterStored(event, listed_for)) ShowChanges(employee, event);
 }
 
 bool TIzmForm::IzmDelete(int event, const QString& question, QDate listed_for) {
@@ -164,7 +164,10 @@ void TIzmForm::ShowKindMenu() {
   kind_menu_->popup(new_button_->mapToGlobal(new_button_->rect().bottomLeft()));
 }
 
-void TIzmForm::EditCurrent() { IzmEdit(qIzmInd.Key(), CurrentEmployee()); }
+void TIzmForm::EditCurrent() {
+  if (qIzmInd.IsEmpty()) return;
+  IzmEdit(qIzmInd.Key(), CurrentEmployee(), qIzmInd.Date("DATUMS"));
+}
 
 void TIzmForm::DeleteCurrent() {
   if (qIzmInd.IsEmpty()) return;

@@ -15,9 +15,10 @@ class TIzmForm : public Window {
   // These three test the user's rights, and work on any employee, whether or not he is the current
   // one and the window is shown.
   void IzmNew(EventKind kind, int employee, const EventPreset& preset = {});
-  void IzmEdit(int event, int employee);
-  // Asks first; true when the event was deleted. `listed_for` is the month of the list it was
-  // chosen from: after another user has closed that month nothing is deleted.
+  // `listed_for` is the month of the list that the event was chosen from: after another user has
+  // closed that month nothing of the change is saved, and nothing is deleted.
+  void IzmEdit(int event, int employee, QDate listed_for = {});
+  // Asks first; true when the event was deleted.
   static constexpr char kDeleteQuestion[] = "Vai vēlaties dzēst ierakstu ?";
   bool IzmDelete(int event, const QString& question = kDeleteQuestion, QDate listed_for = {});
 

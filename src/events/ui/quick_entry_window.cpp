@@ -254,7 +254,7 @@ void TAtrIevadsForm::ShowRows(int employee) {
 
 void TAtrIevadsForm::OpenOrCreate() {
   if (Query.IsNull("ISIZM")) return Create(filter_.piecework_item);
-  Register().IzmEdit(Query.Int("ISIZM"), Query.Key());
+  Register().IzmEdit(Query.Int("ISIZM"), Query.Key(), Query.Date("DATUMS"));
   ShowRows(Query.Key());
 }
 
