@@ -97,14 +97,11 @@ TEST_F(XmlPayees, AFileWaitsForTheRunThatIsPayingAPayee) {
       UPDATE A_PPM SET SUMMA = 1100
       WHERE ISKADRI = :anna AND ISSIFRS = (SELECT ISN FROM N_SIFRS WHERE SIFRS = '01'))",
                 {{"anna", anna}});
-  std::thread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    other.Commit();
-  });
+  ALittleLater let_go([&] { other.Commit(); }, std::chrono::milliseconds(500));
   XmlPaymentRequest request = Request();
   request.payout_events = true;
   const XmlPaymentResult result = ExportIso20022(request);
-  let_go.join();
+  let_go.Wait();
   EXPECT_EQ(result.total, 566.77 + 623.46);
   EXPECT_THAT(
       Payouts(),

@@ -209,12 +209,9 @@ TEST_F(EnteredMonth, ABonusForAnEmployeeAnotherRunHasClaimedWaitsForTheRunOrIsRe
     EXPECT_THAT(StoredBonuses(), testing::IsEmpty());
 
     // The run lets her go a moment after the next attempt has begun waiting.
-    std::jthread lets_go([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      run.Commit();
-    });
+    ALittleLater lets_go([&] { run.Commit(); });
     Click(form, "OkBB");
-    lets_go.join();
+    lets_go.Wait();
   });
   window.IzmNew(Payment, anna);
   EXPECT_THAT(StoredBonuses(), testing::ElementsAre("2024-06: 55"));

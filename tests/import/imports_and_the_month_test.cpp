@@ -169,12 +169,9 @@ TEST_F(ImportsAndTheMonth, WaitsForAnotherUsersRunToLetAnEmployeeGo) {
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :isn", {{"isn", anna}});
-  std::thread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    other.Commit();
-  });
+  ALittleLater let_go([&] { other.Commit(); });
   ImportCsvTimeSheets("Tabeles nr;1;2\r\n17;8;8\r\n", kMarch);
-  let_go.join();
+  let_go.Wait();
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
 }
@@ -188,14 +185,11 @@ TEST_F(ImportsAndTheMonth, WaitsForAnotherUserClosingHerPayAndTellsItStays) {
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 11 WHERE ISN = :isn", {{"isn", anna}});
-  std::thread closed([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    other.Commit();
-  });
+  ALittleLater closed([&] { other.Commit(); });
   const Row card = RowOf("N_KADRI", anna);
   user.Expect(ClosedPayStays(card.Text("UZVARDS") + " " + card.Text("VARDS"), kMarch));
   ImportCsvTimeSheets("Tabeles nr;1;2\r\n17;8;8\r\n", kMarch);
-  closed.join();
+  closed.Wait();
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 11);
 }

@@ -594,16 +594,13 @@ TEST_F(StateFileWindow, AnImportStartedBeforeAnotherUserClosedTheMonthWritesNoth
     other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
     other.Execute("UPDATE N_PRM SET MEN_S = :s, MEN_B = :b",
                   {{"s", QDate(2024, 4, 1)}, {"b", QDate(2024, 4, 30)}});
-    std::thread closed([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      other.Commit();
-    });
+    ALittleLater closed([&] { other.Commit(); });
     const QString said =
         Imported(booklets,
                  booklets ? Booklet("01018012345", kDisabled)
                           : Certificates({Certificate("A1", "2024-03-13", "2024-03-15")}),
                  told);
-    closed.join();
+    closed.Wait();
     EXPECT_EQ(said, told);
     EXPECT_EQ(Written(), before);
     Db().Execute("UPDATE N_PRM SET MEN_S = :s, MEN_B = :b", {{"s", Mar(1)}, {"b", Mar(31)}});
@@ -647,12 +644,9 @@ TEST_F(StateFileWindow, AnImportWaitsForARunsClaimAndSetsHerBack) {
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :k", {{"k", anna}});
-  std::thread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    other.Commit();
-  });
+  ALittleLater let_go([&] { other.Commit(); });
   const QString said = Imported(true, Booklet("01018012345", kDisabled));
-  let_go.join();
+  let_go.Wait();
   EXPECT_EQ(said, "Dati veiksmīgi ielādēti.");
   EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
   EXPECT_EQ(Reliefs().size(), 3u);

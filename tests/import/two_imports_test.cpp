@@ -123,12 +123,9 @@ TEST_F(ImportsAtOnce, OfOneSickLeaveFileEnterEachSheetOnce) {
       const Seam<Database> as_first(first_program);
       EXPECT_EQ(ImportSickLeaveCertificates(file, OpenMonth()).written, 1);
     }
-    std::thread ends([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      first.Commit();
-    });
+    ALittleLater ends([&] { first.Commit(); });
     EXPECT_EQ(ImportSickLeaveCertificates(file, OpenMonth()).written, 0);
-    ends.join();
+    ends.Wait();
     EXPECT_EQ(CountRows("A_IZM WHERE NUMURS = :n", {{"n", QString("A-") + month}}), 1);
   }
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
@@ -147,13 +144,12 @@ TEST_F(ImportsAtOnce, OfOneTimeSheetFileEnterOneSheetOfTheMonth) {
     const Seam<Database> as_first(first_program);
     ImportCsvTimeSheets(file, OpenMonth());
   }
-  std::thread ends([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ALittleLater ends([&] {
     first->Commit();
     first.reset();
   });
   ImportCsvTimeSheets(file, OpenMonth());
-  ends.join();
+  ends.Wait();
   EXPECT_EQ(CountRows("A_IZM WHERE ISIM = 23"), 1);
 }
 

@@ -148,13 +148,10 @@ TEST_F(HeldCalculation, ARecalculationWaitsOutAnotherRunsClaimOnTheEmployee) {
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
-  std::thread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    other.Commit();
-  });
+  ALittleLater let_go([&] { other.Commit(); }, std::chrono::milliseconds(500));
   Db().Commit();
   const bool recalculated = RecalculateEmployee(anna);
-  let_go.join();
+  let_go.Wait();
   EXPECT_TRUE(recalculated);
   EXPECT_EQ(Figure(anna, "APR_STATUS"), 1);
   EXPECT_EQ(Lines(anna), lines);

@@ -118,13 +118,10 @@ TEST_F(MonthStatus, AnEntryWaitsOutAMomentsHoldAndThenMeetsTheMonthAsItIs) {
   other.Connect(Db().Address());
   other.SelectValue("SELECT MEN_S FROM N_PRM WITH LOCK");
   other.Execute("UPDATE N_PRM SET MEN_S = :april", {{"april", march.addMonths(1)}});
-  std::thread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    other.Commit();
-  });
+  ALittleLater let_go([&] { other.Commit(); }, std::chrono::milliseconds(500));
   Db().Commit();
   const QString said = ErrorOf([&] { HoldMonthForEntry(march); });
-  let_go.join();
+  let_go.Wait();
   Db().Rollback();
   EXPECT_EQ(said.toStdString(),
             ("Cits lietotājs tikko noslēdza mēnesi " + MonthCaption(march) +

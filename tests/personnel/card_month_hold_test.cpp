@@ -285,12 +285,9 @@ TEST_F(CardMonthHold, ACardSavedWhileAnotherUsersRunHoldsTheEmployeeWaitsAndSets
   Database other;
   other.Connect(Db().Address());
   other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :anna", {{"anna", anna}});
-  std::jthread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    other.Commit();
-  });
+  ALittleLater let_go([&] { other.Commit(); });
   Click(Tools(), "SaveSB");
-  let_go.join();
+  let_go.Wait();
 
   const Row stored = RowOf("N_KADRI", anna);
   EXPECT_EQ(stored.Double("VUDU"), 950);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,6 +53,26 @@ QStringList ColumnTexts(const QString& sql, const Params& params = {});
 
 // The message of the Error that the action throws; empty when it throws none.
 QString ErrorOf(const std::function<void()>& action);
+
+// Runs `then` a moment from now in a thread of its own, as another user's program lets go of what
+// it holds while this one waits for it: what a test asserts must follow however the moment falls.
+// Waited for when it goes, so that a failing test ends as a failure, not in a thread left running.
+class ALittleLater {
+ public:
+  explicit ALittleLater(std::function<void()> then,
+                        std::chrono::milliseconds after = std::chrono::milliseconds(300))
+      : thread_([then = std::move(then), after] {
+          std::this_thread::sleep_for(after);
+          then();
+        }) {}
+
+  void Wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::jthread thread_;
+};
 
 // Starts this test program again, in `process`, to run the one test `child_test` with `settings`
 // added to the environment: the half of a test that must be a program of its own, to be killed or
