@@ -99,19 +99,23 @@ QString EmployeeName(int employee) {
 // The month and the employee, held before anything is written: the month as the event was entered
 // for it, so that nothing goes into a month that another user has closed meanwhile, and the
 // employee as he stands, so that another user's run that has claimed him is waited out.
-struct Held {
-  QDate month;
-  bool pay_closed = false;
-};
-
-Held HoldForEntry(QDate entered_for, int employee) {
+HeldForEntry HoldForEntry(QDate entered_for, int employee) {
   const QDate month = HoldMonthForEntry(entered_for);
-  return {.month = month, .pay_closed = PayClosed(HoldEmployeeForEntry(employee))};
+  return {.month = month, .employee = HoldEmployeeForEntry(employee)};
 }
 
-EventOutcome OutcomeFor(const Held& held, int employee) {
-  if (!held.pay_closed) return {.month = held.month};
+EventOutcome OutcomeFor(const HeldForEntry& held, int employee) {
+  if (!PayClosed(held.employee)) return {.month = held.month};
   return {.pay_closed = true, .month = held.month, .employee_name = EmployeeName(employee)};
+}
+
+// After the event is written: a calculated employee is to be calculated again. His row has been
+// held since before anything was written, and nothing of the save changes his status, so the
+// status as held decides, and no second hold is taken.
+bool SetBackWhenCalculated(const HeldForEntry& held, int employee) {
+  if (held.employee != CalculationStatus::Calculated) return false;
+  CancelEmployeeCalculation(employee);
+  return true;
 }
 
 // What would go into his closed pay of the month and never be paid: a new payment or deduction, or
@@ -138,8 +142,11 @@ QString EventOutcome::Notice() const {
 PayClosedForEntry::PayClosedForEntry(const QString& employee_name, QDate month)
     : Error(ClosedPaySaveForNextMonth(employee_name, month)) {}
 
-EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) {
-  event.Flush();
+namespace {
+
+// Saves the event within `work`, with the month and the employee held, and commits the unit.
+EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, EventAudit audit,
+                      ClosedPay closed_pay) {
   const Row& former = event.Stored();
   const int employee = event.Employee();
   // A save that fails leaves the event in the form as it was entered, for the month it was.
@@ -149,12 +156,7 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
       event.Set("DATUMS", entered_into);
     }
   });
-  // A transaction of its own sees the other users as they are now. Within an import's unit of work
-  // this waits for the import's own commit.
-  Db().Commit();
-  UnitOfWork work;
-  const Held held = HoldForEntry(event.EnteredFor(), employee);
-  const bool for_next_month = held.pay_closed && WouldGoUnpaid(event, held.month);
+  const bool for_next_month = PayClosed(held.employee) && WouldGoUnpaid(event, held.month);
   if (for_next_month) {
     if (closed_pay == ClosedPay::Refuse) {
       throw PayClosedForEntry(EmployeeName(employee), held.month);
@@ -172,12 +174,34 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);
   if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
-  const bool set_back = SetBackToBeCalculated(employee);
+  const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
   work.Commit();
   keep_month.dismiss();
-  if (set_back) RereadCalculationRows();
+  if (set_back) {
+    held.employee = CalculationStatus::NotCalculated;
+    RereadCalculationRows();
+  }
   return outcome;
+}
+
+}  // namespace
+
+EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) {
+  event.Flush();
+  // A transaction of its own sees the other users as they are now. Within an import's unit of work
+  // this waits for the import's own commit.
+  Db().Commit();
+  UnitOfWork work;
+  HeldForEntry held = HoldForEntry(event.EnteredFor(), event.Employee());
+  return SaveHeld(event, work, held, audit, closed_pay);
+}
+
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit,
+                       ClosedPay closed_pay) {
+  event.Flush();
+  UnitOfWork work;
+  return SaveHeld(event, work, held, audit, closed_pay);
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }
@@ -187,7 +211,7 @@ EventOutcome DeleteEvent(EventRow& event) {
   const int employee = former.Int("ISKADRI");
   Db().Commit();
   UnitOfWork work;
-  const Held held = HoldForEntry(event.EnteredFor(), employee);
+  const HeldForEntry held = HoldForEntry(event.EnteredFor(), employee);
   // Before the row goes, in the delete's transaction: a refused delete takes it back.
   AuditEvent(event, "Dzēš");
   event.Delete();
@@ -195,7 +219,7 @@ EventOutcome DeleteEvent(EventRow& event) {
     FreeDays(former);
     if (former.As<EventKind>("ISIM") == EventKind::Vacation) RestoreVacationPeriod(former);
   }
-  const bool set_back = SetBackToBeCalculated(employee);
+  const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = OutcomeFor(held, employee);
   work.Commit();
   if (set_back) RereadCalculationRows();

@@ -1,5 +1,6 @@
 #include "import/change_import.h"
 
+#include <optional>
 #include <set>
 
 #include "core/data_module.h"
@@ -7,6 +8,7 @@
 #include "core/event_kind.h"
 #include "core/month_hold.h"
 #include "core/months.h"
+#include "core/worktime/employee_work_time.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
 #include "events/vacation.h"
@@ -88,7 +90,8 @@ Params KindValues(const Change& change, QDate from, QDate to) {
 
 // A change that starts in a closed month is stored as the sheet gives it: that month's time sheets
 // and pay are done.
-void InsertAsItStands(const Change& change, int employee, QDate from, QDate to) {
+void InsertAsItStands(const Change& change, int employee, HeldForEntry& held, QDate from,
+                      QDate to) {
   Params event = KindValues(change, from, to);
   event.insert(event.end(),
                {{"ISKADRI", employee},
@@ -98,7 +101,7 @@ void InsertAsItStands(const Change& change, int employee, QDate from, QDate to) 
     event.emplace_back("TXT2", "0");
   }
   Db().Insert("A_IZM", event);
-  SetBackToBeCalculated(employee);
+  if (SetBackToBeCalculated(employee)) held.employee = CalculationStatus::NotCalculated;
 }
 
 // The days that the form is given so that the vacation ends on the sheet's last day. An annual
@@ -119,7 +122,7 @@ void EnterVacationDays(EventRow& vacation, QDate to) {
 // overwrites kept on it, the vacations that a sick leave falls into cut, and the employee set back
 // to be calculated. The description is the form's. Throws a FieldError when the form would refuse
 // it.
-void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
+void SaveAsEntered(const Change& change, int employee, HeldForEntry& held, QDate from, QDate to) {
   EventRow event;
   event.Start(change.kind, employee);
   event.Set(KindValues(change, from, to));
@@ -129,7 +132,7 @@ void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
     event.Set("TXT2", QString::number(from.daysTo(to) + 1));
   }
   // The import's own audit row tells of it.
-  SaveEvent(event, EventAudit::Unlogged);
+  SaveEvent(event, held, EventAudit::Unlogged);
 }
 
 // The changes a row gives, each an absence to enter: those with both days filled. A cell that
@@ -168,6 +171,7 @@ void ImportChanges() {
   const auto tell_closed_pay = [&] {
     if (!closed_pay.isEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
   };
+  const SharedWorkCalendar calendar;
   try {
     ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
       const QString tab_text = record.Text(kTabNumber);
@@ -182,7 +186,10 @@ void ImportChanges() {
       const int key = employee.Int("ISN");
       const QString name =
           employee.Text("UZVARDS").trimmed() + " " + employee.Text("VARDS").trimmed();
-      bool held = false;
+      // The batch holds the month (see SheetImport::enters_open_month); the record holds him,
+      // before the unit of each of his changes, so that a change refused keeps the hold for the
+      // next.
+      std::optional<HeldForEntry> held;
       for (const Change& change : kChanges) {
         const QString from_text = record.Text(change.from).trimmed();
         const QString to_text = record.Text(change.from + 1).trimmed();
@@ -193,23 +200,21 @@ void ImportChanges() {
         // out, or he is passed over and named at the end.
         if (!held) {
           try {
-            if (PayClosed(HoldEmployeeForEntry(key)) && closed_pay_keys.insert(key).second) {
-              closed_pay << name;
-            }
+            held = HeldForEntry{.month = month, .employee = HoldEmployeeForEntry(key)};
           } catch (const EmployeeBeingCalculated&) {
             being_calculated.Add(name + " (tab.nr. " + ShownValue(tab_text.trimmed()) + ")");
             run.LeftOut(ChangesOf(record));
             return;
           }
-          held = true;
+          if (PayClosed(held->employee) && closed_pay_keys.insert(key).second) closed_pay << name;
         }
         bool written = false;
         try {
           written = run.Write([&] {
             if (MonthStart(from) >= month) {
-              SaveAsEntered(change, key, from, to);
+              SaveAsEntered(change, key, *held, from, to);
             } else {
-              InsertAsItStands(change, key, from, to);
+              InsertAsItStands(change, key, *held, from, to);
             }
           });
         } catch (const FieldError&) {
