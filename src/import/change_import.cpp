@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
@@ -149,6 +150,16 @@ int ChangesOf(const SheetRecord& record) {
   return changes;
 }
 
+// The cards by tab number, read once at the import's first record: of two with one number the
+// first entered has it. An import adds no card and gives none a new number.
+std::unordered_map<int, Row> CardsByTabNumber() {
+  std::unordered_map<int, Row> cards;
+  for (Row& card : Db().Select("SELECT ISN, TAB_NR, UZVARDS, VARDS FROM N_KADRI ORDER BY ISN")) {
+    cards.try_emplace(card.Int("TAB_NR"), std::move(card));
+  }
+  return cards;
+}
+
 }  // namespace
 
 void ImportChanges() {
@@ -172,12 +183,13 @@ void ImportChanges() {
     if (!closed_pay.isEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
   };
   const SharedWorkCalendar calendar;
+  std::optional<std::unordered_map<int, Row>> cards;
   try {
     ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
       const QString tab_text = record.Text(kTabNumber);
-      const Row employee = Db().SelectOne(
-          "SELECT ISN, UZVARDS, VARDS FROM N_KADRI WHERE TAB_NR = :TAB_NR ORDER BY ISN",
-          {{"TAB_NR", record.Integer(kTabNumber)}});
+      if (!cards) cards = CardsByTabNumber();
+      const auto found = cards->find(record.Integer(kTabNumber));
+      const Row employee = found == cards->end() ? Row() : found->second;
       if (!employee) {
         run.Note(import.title + ": Darbinieks ar tab.nr. " + tab_text + " nav atrasts!!!");
         run.LeftOut();
