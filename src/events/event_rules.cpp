@@ -99,19 +99,23 @@ QString EmployeeName(int employee) {
 // The month and the employee, held before anything is written: the month as the event was entered
 // for it, so that nothing goes into a month that another user has closed meanwhile, and the
 // employee as he stands, so that another user's run that has claimed him is waited out.
-struct Held {
-  QDate month;
-  bool pay_closed = false;
-};
-
-Held HoldForEntry(QDate entered_for, int employee) {
+HeldForEntry HoldForEntry(QDate entered_for, int employee) {
   const QDate month = HoldMonthForEntry(entered_for);
-  return {.month = month, .pay_closed = PayClosed(HoldEmployeeForEntry(employee))};
+  return {.month = month, .employee = HoldEmployeeForEntry(employee)};
 }
 
-EventOutcome OutcomeFor(const Held& held, int employee) {
-  if (!held.pay_closed) return {.month = held.month};
+EventOutcome OutcomeFor(const HeldForEntry& held, int employee) {
+  if (!PayClosed(held.employee)) return {.month = held.month};
   return {.pay_closed = true, .month = held.month, .employee_name = EmployeeName(employee)};
+}
+
+// After the event is written: a calculated employee is to be calculated again. His row has been
+// held since before anything was written, and nothing of the save changes his status, so the
+// status as held decides, and no second hold is taken.
+bool SetBackWhenCalculated(const HeldForEntry& held, int employee) {
+  if (held.employee != CalculationStatus::Calculated) return false;
+  CancelEmployeeCalculation(employee);
+  return true;
 }
 
 bool IsMoneyEvent(const Record& event) {
@@ -122,8 +126,8 @@ bool IsMoneyEvent(const Record& event) {
 // Whether his pay lines of the month hold the payment or the deduction as it was stored.
 bool PaidInMonth(const Record& stored, QDate month) {
   return !Db().SelectValue(R"(
-          SELECT FIRST 1 1 FROM A_PPM
-          WHERE ISKADRI = :iskadri AND DATUMS = :men_s AND ISIZM = :isizm)",
+            SELECT FIRST 1 1 FROM A_PPM
+            WHERE ISKADRI = :iskadri AND DATUMS = :men_s AND ISIZM = :isizm)",
                            {{"iskadri", stored.Int("ISKADRI")},
                             {"men_s", month},
                             {"isizm", stored.Int("ISN")}})
@@ -133,8 +137,9 @@ bool PaidInMonth(const Record& stored, QDate month) {
 // What his closed pay of the month paid, or withheld, stays as it was paid: changed or deleted,
 // the event would no longer say what was paid. A correction is entered as a new payment or
 // deduction, which goes to the next month.
-void RequireNotPaidWithClosedPay(const Row& stored, const Held& held) {
-  if (!held.pay_closed || !stored || !IsMoneyEvent(stored) || !PaidInMonth(stored, held.month)) {
+void RequireNotPaidWithClosedPay(const Row& stored, const HeldForEntry& held) {
+  if (!PayClosed(held.employee) || !stored || !IsMoneyEvent(stored) ||
+      !PaidInMonth(stored, held.month)) {
     return;
   }
   throw PaidWithClosedPay(stored.As<EventKind>("ISIM"), EmployeeName(stored.Int("ISKADRI")),
@@ -164,8 +169,11 @@ PaidWithClosedPay::PaidWithClosedPay(EventKind kind, const QString& employee_nam
                      kind == EventKind::Deduction ? "šis ieturējums ir ieturēts no tās"
                                                   : "šis maksājums ir izmaksāts ar to")) {}
 
-EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) {
-  event.Flush();
+namespace {
+
+// Saves the event within `work`, with the month and the employee held, and commits the unit.
+EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, EventAudit audit,
+                      ClosedPay closed_pay) {
   const Row& former = event.Stored();
   const int employee = event.Employee();
   // A save that fails leaves the event in the form as it was entered, for the month it was.
@@ -175,13 +183,8 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
       event.Set("DATUMS", entered_into);
     }
   });
-  // A transaction of its own sees the other users as they are now. Within an import's unit of work
-  // this waits for the import's own commit.
-  Db().Commit();
-  UnitOfWork work;
-  const Held held = HoldForEntry(event.EnteredFor(), employee);
   RequireNotPaidWithClosedPay(former, held);
-  const bool for_next_month = held.pay_closed && WouldGoUnpaid(event, held.month);
+  const bool for_next_month = PayClosed(held.employee) && WouldGoUnpaid(event, held.month);
   if (for_next_month) {
     if (closed_pay == ClosedPay::Refuse) {
       throw PayClosedForEntry(EmployeeName(employee), held.month);
@@ -199,12 +202,34 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
   TakeDays(event);
   if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
-  const bool set_back = SetBackToBeCalculated(employee);
+  const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
   work.Commit();
   keep_month.dismiss();
-  if (set_back) RereadCalculationRows();
+  if (set_back) {
+    held.employee = CalculationStatus::NotCalculated;
+    RereadCalculationRows();
+  }
   return outcome;
+}
+
+}  // namespace
+
+EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) {
+  event.Flush();
+  // A transaction of its own sees the other users as they are now. Within an import's unit of work
+  // this waits for the import's own commit.
+  Db().Commit();
+  UnitOfWork work;
+  HeldForEntry held = HoldForEntry(event.EnteredFor(), event.Employee());
+  return SaveHeld(event, work, held, audit, closed_pay);
+}
+
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit,
+                       ClosedPay closed_pay) {
+  event.Flush();
+  UnitOfWork work;
+  return SaveHeld(event, work, held, audit, closed_pay);
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }
@@ -214,7 +239,7 @@ EventOutcome DeleteEvent(EventRow& event) {
   const int employee = former.Int("ISKADRI");
   Db().Commit();
   UnitOfWork work;
-  const Held held = HoldForEntry(event.EnteredFor(), employee);
+  const HeldForEntry held = HoldForEntry(event.EnteredFor(), employee);
   RequireNotPaidWithClosedPay(former, held);
   // Before the row goes, in the delete's transaction: a refused delete takes it back.
   AuditEvent(event, "Dzēš");
@@ -223,7 +248,7 @@ EventOutcome DeleteEvent(EventRow& event) {
     FreeDays(former);
     if (former.As<EventKind>("ISIM") == EventKind::Vacation) RestoreVacationPeriod(former);
   }
-  const bool set_back = SetBackToBeCalculated(employee);
+  const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = OutcomeFor(held, employee);
   work.Commit();
   if (set_back) RereadCalculationRows();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calculation_state.h"
 #include "events/event_row.h"
 
 // What saving and deleting an event does, whoever enters it. Rights are the caller's to test.
@@ -47,6 +48,19 @@ class PaidWithClosedPay : public Error {
 enum class EventAudit { Logged, Unlogged };
 enum class ClosedPay { Refuse, SaveForNextMonth };
 EventOutcome SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged,
+                       ClosedPay closed_pay = ClosedPay::Refuse);
+
+// What an import's transaction holds already when it saves an event: the open month, held for the
+// month that the file was started in (see HoldMonthForEntry), and the employee, held with his
+// status as it stood (see HoldEmployeeForEntry). Both are taken before the savepoint that a refused
+// record goes back to, so that its rollback keeps them; the save keeps the status as it leaves him.
+struct HeldForEntry {
+  QDate month;
+  CalculationStatus employee = CalculationStatus::NotCalculated;
+};
+// SaveEvent within an import, which holds the month and the employee once for many of his events:
+// the save takes neither again. It is still all or nothing, in a unit of its own.
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit = EventAudit::Unlogged,
                        ClosedPay closed_pay = ClosedPay::Refuse);
 
 // Events of one kind belong to an outside application, and stay.

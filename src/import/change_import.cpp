@@ -1,12 +1,15 @@
 #include "import/change_import.h"
 
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "core/event_kind.h"
 #include "core/month_hold.h"
 #include "core/months.h"
+#include "core/worktime/employee_work_time.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
 #include "events/vacation.h"
@@ -89,7 +92,8 @@ Params KindValues(const Change& change, QDate from, QDate to) {
 
 // A change that starts in a closed month is stored as the sheet gives it: that month's time sheets
 // and pay are done.
-void InsertAsItStands(const Change& change, int employee, QDate from, QDate to) {
+void InsertAsItStands(const Change& change, int employee, HeldForEntry& held, QDate from,
+                      QDate to) {
   Params event = KindValues(change, from, to);
   event.insert(event.end(),
                {{"ISKADRI", employee},
@@ -99,7 +103,7 @@ void InsertAsItStands(const Change& change, int employee, QDate from, QDate to) 
     event.emplace_back("TXT2", "0");
   }
   Db().Insert("A_IZM", event);
-  SetBackToBeCalculated(employee);
+  if (SetBackToBeCalculated(employee)) held.employee = CalculationStatus::NotCalculated;
 }
 
 // The days that the form is given so that the vacation ends on the sheet's last day. An annual
@@ -120,7 +124,7 @@ void EnterVacationDays(EventRow& vacation, QDate to) {
 // overwrites kept on it, the vacations that a sick leave falls into cut, and the employee set back
 // to be calculated. The description is the form's. Throws a FieldError when the form would refuse
 // it.
-void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
+void SaveAsEntered(const Change& change, int employee, HeldForEntry& held, QDate from, QDate to) {
   EventRow event;
   event.Start(change.kind, employee);
   event.Set(KindValues(change, from, to));
@@ -130,7 +134,7 @@ void SaveAsEntered(const Change& change, int employee, QDate from, QDate to) {
     event.Set("TXT2", QString::number(from.daysTo(to) + 1));
   }
   // The import's own audit row tells of it.
-  SaveEvent(event, EventAudit::Unlogged);
+  SaveEvent(event, held, EventAudit::Unlogged);
 }
 
 // "Kārtējais atvaļinājums", "Donoru diena".
@@ -177,6 +181,16 @@ int ChangesOf(const SheetRecord& record) {
   return changes;
 }
 
+// The cards by tab number, read once at the import's first record: of two with one number the
+// first entered has it. An import adds no card and gives none a new number.
+std::unordered_map<int, Row> CardsByTabNumber() {
+  std::unordered_map<int, Row> cards;
+  for (Row& card : Db().Select("SELECT ISN, TAB_NR, UZVARDS, VARDS FROM N_KADRI ORDER BY ISN")) {
+    cards.try_emplace(card.Int("TAB_NR"), std::move(card));
+  }
+  return cards;
+}
+
 }  // namespace
 
 void ImportChanges() {
@@ -199,12 +213,14 @@ void ImportChanges() {
   const auto tell_closed_pay = [&] {
     if (!closed_pay.isEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
   };
+  const SharedWorkCalendar calendar;
+  std::optional<std::unordered_map<int, Row>> cards;
   try {
     ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
       const QString tab_text = record.Text(kTabNumber);
-      const Row employee = Db().SelectOne(
-          "SELECT ISN, UZVARDS, VARDS FROM N_KADRI WHERE TAB_NR = :TAB_NR ORDER BY ISN",
-          {{"TAB_NR", record.Integer(kTabNumber)}});
+      if (!cards) cards = CardsByTabNumber();
+      const auto found = cards->find(record.Integer(kTabNumber));
+      const Row employee = found == cards->end() ? Row() : found->second;
       if (!employee) {
         run.Note(import.title + ": Darbinieks ar tab.nr. " + tab_text + " nav atrasts!!!");
         run.LeftOut();
@@ -213,7 +229,10 @@ void ImportChanges() {
       const int key = employee.Int("ISN");
       const QString name =
           employee.Text("UZVARDS").trimmed() + " " + employee.Text("VARDS").trimmed();
-      bool held = false;
+      // The batch holds the month (see SheetImport::enters_open_month); the record holds him,
+      // before the unit of each of his changes, so that a change refused keeps the hold for the
+      // next.
+      std::optional<HeldForEntry> held;
       for (const Change& change : kChanges) {
         const QString from_text = record.Text(change.from).trimmed();
         const QString to_text = record.Text(change.from + 1).trimmed();
@@ -224,23 +243,21 @@ void ImportChanges() {
         // out, or he is passed over and named at the end.
         if (!held) {
           try {
-            if (PayClosed(HoldEmployeeForEntry(key)) && closed_pay_keys.insert(key).second) {
-              closed_pay << name;
-            }
+            held = HeldForEntry{.month = month, .employee = HoldEmployeeForEntry(key)};
           } catch (const EmployeeBeingCalculated&) {
             being_calculated.Add(name + " (tab.nr. " + ShownValue(tab_text.trimmed()) + ")");
             run.LeftOut(ChangesOf(record));
             return;
           }
-          held = true;
+          if (PayClosed(held->employee) && closed_pay_keys.insert(key).second) closed_pay << name;
         }
         bool written = false;
         try {
           written = run.Write([&] {
             if (MonthStart(from) >= month) {
-              SaveAsEntered(change, key, from, to);
+              SaveAsEntered(change, key, *held, from, to);
             } else {
-              InsertAsItStands(change, key, from, to);
+              InsertAsItStands(change, key, *held, from, to);
             }
           });
         } catch (const FieldError&) {

@@ -6,6 +6,7 @@
 #include "core/event_kind.h"
 #include "core/month_hold.h"
 #include "core/months.h"
+#include "core/worktime/employee_work_time.h"
 #include "events/event_row.h"
 #include "events/event_rules.h"
 #include "import/absence_bound.h"
@@ -25,7 +26,7 @@ struct Certificate {
 
 class CertificateReader {
  public:
-  explicit CertificateReader(SickLeaveImportResult& result) : result_(result) {}
+  CertificateReader(SickLeaveImportResult& result, QDate month) : result_(result), month_(month) {}
 
   void Line(const ForeignLine& line) {
     if (IsTagLine(line, "<CertificateData>")) {
@@ -67,7 +68,7 @@ class CertificateReader {
     events_.Check("NUMURS", c.number, "Slimības lapas numurs");
     // Before the sheet is looked for: two imports of one file at once must not both find it
     // missing and each enter it; and a run that has claimed him is waited for.
-    const CalculationStatus status = Held(c.employee);
+    HeldForEntry& held = Held(c.employee);
     if (Db().SelectValue("SELECT COUNT(*) FROM a_izm WHERE numurs = :number",
                          {{"number", c.number}})
             .toInt() != 0) {
@@ -98,22 +99,24 @@ class CertificateReader {
                {"KODS", c.type == "A" ? SickSheetKind::A : SickSheetKind::B},
                {"DATUMS", MonthStart(start)},
                {"DAT_3", MonthStart(start)}});
-    SaveEvent(sheet, EventAudit::Unlogged);
+    // Unlogged: the import keeps no audit row of each sheet.
+    SaveEvent(sheet, held);
     ++result_.written;
-    if (PayClosed(status)) result_.closed_pay.Add(c.employee);
+    if (PayClosed(held.employee)) result_.closed_pay.Add(c.employee);
   }
 
-  // His row is held until the import ends, so a file of his sheets holds it once. Whether his pay
-  // of the month is closed is all that is asked of the status kept: a sheet saved for him sets back
-  // only one who is calculated.
-  CalculationStatus Held(int employee) {
+  // His row is held until the import ends, so a file of his sheets holds it once, in the import's
+  // own transaction: a sheet's save, whose unit comes after it, neither takes it again nor lets it
+  // go when it fails. The save keeps his status as it leaves him.
+  HeldForEntry& Held(int employee) {
     const auto [at, first] = held_.try_emplace(employee);
-    if (first) at->second = HoldEmployeeForEntry(employee);
+    if (first) at->second = {.month = month_, .employee = HoldEmployeeForEntry(employee)};
     return at->second;
   }
 
   SickLeaveImportResult& result_;
-  std::unordered_map<int, CalculationStatus> held_;
+  const QDate month_;  // Held by the import's transaction.
+  std::unordered_map<int, HeldForEntry> held_;
   PersonalCodeIndex codes_;
   const ColumnLengths events_{"A_IZM"};
   bool open_ = false;
@@ -129,8 +132,8 @@ SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file, QDate 
   // The month is held before anything is read under it, in a transaction of its own.
   Db().Commit();
   UnitOfWork work;
-  HoldMonthForEntry(entered_for);
-  CertificateReader reader(result);
+  CertificateReader reader(result, HoldMonthForEntry(entered_for));
+  const SharedWorkCalendar calendar;
   ForeignText(file).ForEachLine([&](const ForeignLine& line) { reader.Line(line); });
   work.Commit();
   return result;

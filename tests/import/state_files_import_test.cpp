@@ -265,6 +265,24 @@ QString Certificate(const QString& number, const QString& from, const QString& t
          "</StatusText>\n</CertificateData>\n";
 }
 
+// The import holds her once for all her sheets: the first sets her back, and the second, saved
+// while she waits to be calculated, marks its days as well.
+TEST_F(StateFileImport, TheSheetsOfACalculatedEmployeeSetHerBackAndAreAllSaved) {
+  user.Expect("aprēķinu?", Answer::Yes);
+  ASSERT_TRUE(AprVudu());
+  ASSERT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 1);
+  const SickLeaveImportResult result =
+      ReadCertificates(Certificates({Certificate("A1", "2024-03-13", "2024-03-14"),
+                                     Certificate("A2", "2024-03-20", "2024-03-21")}));
+  EXPECT_EQ(result.written, 2);
+  EXPECT_EQ(RowOf("N_KADRI", anna).Int("APR_STATUS"), 0);
+  EXPECT_EQ(DataUnitXE().Parameters().Int("APR_STATUS"), 0);
+  const TimeSheet sheet = GetKadriTabele(anna);
+  QStringList days;
+  for (const int day : {13, 14, 20, 21}) days << DayText(sheet.Day(day));
+  EXPECT_EQ(days.join(u' '), "SL SL SL SL");
+}
+
 TEST_F(StateFileImport, ACertificateCutsTheVacationAsTheFormDoesAndIsPaidTheSame) {
   const auto enter = [this](EventKind kind, const Params& values) {
     EventRow event;

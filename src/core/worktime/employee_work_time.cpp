@@ -37,8 +37,8 @@ int ExtensionBySheet(const DayString& days, const Period& period) {
 int EmployersSickDays(QDate first_day) { return first_day < QDate(2009, 1, 1) ? 14 : 10; }
 
 EmployeeWorkTime::EmployeeWorkTime(int employee)
-    : own_calendar_(std::make_unique<WorkCalendar>()),
-      calendar_(*own_calendar_),
+    : own_calendar_(Seam<WorkCalendar>::Current() ? nullptr : std::make_unique<WorkCalendar>()),
+      calendar_(own_calendar_ ? *own_calendar_ : *Seam<WorkCalendar>::Current()),
       employee_(employee) {}
 
 EmployeeWorkTime::EmployeeWorkTime(WorkCalendar& calendar, int employee)

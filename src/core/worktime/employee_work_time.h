@@ -5,6 +5,7 @@
 
 #include "core/event_kind.h"
 #include "core/worktime/work_calendar.h"
+#include "platform/host/seam.h"
 
 namespace meldrux {
 
@@ -96,7 +97,23 @@ class EmployeeWorkTime {
   std::optional<Rows> events_;
 };
 
-// For a single question. Each reads anew what it needs.
+// For an import that saves many employees' events one by one: while one is in force, each
+// EmployeeWorkTime made for one employee alone reads the schedules, the units and the holidays
+// from it, once for the whole import, instead of anew for every event. Keep it for the length of
+// the import and no longer; a change to the schedules or the holidays is not made within one.
+class SharedWorkCalendar {
+ public:
+  SharedWorkCalendar() = default;
+  SharedWorkCalendar(const SharedWorkCalendar&) = delete;
+  SharedWorkCalendar& operator=(const SharedWorkCalendar&) = delete;
+
+ private:
+  WorkCalendar calendar_;
+  Seam<WorkCalendar> in_force_{calendar_};
+};
+
+// For a single question. Each reads anew what it needs, but for the calendar that a
+// SharedWorkCalendar in force lends.
 
 inline TimeSheet GetKadriTabele(int employee, const SheetRequest& request = {}) {
   return EmployeeWorkTime(employee).GetKadriTabele(request);
