@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QImageWriter>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -322,7 +323,8 @@ void ReadNotices() {
 }
 
 // A phone's photo of `size` pixels: light and grain, which is what makes its file as large as one.
-QByteArray PhonePhoto(QSize size) {
+// Written progressively, in scans of ever finer detail, when asked.
+QByteArray PhonePhoto(QSize size, bool progressive = false) {
   QImage image(size, QImage::Format_RGB32);
   quint32 grain = 2654435761u;
   for (int y = 0; y < image.height(); ++y) {
@@ -337,7 +339,10 @@ QByteArray PhonePhoto(QSize size) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG", 85);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(85);
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(image);
   return bytes;
 }
 
@@ -449,6 +454,22 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
             },
             LoadPhoto}},
           {"picture-claiming", {PictureClaimingHugeSize, LoadPhoto}},
+          // Within the bound of a picture decoded whole, and past it.
+          {"photo-progressive-6000x5000",
+           {[] {
+              return PhonePhoto({6000, 5000}, true);
+            },
+            LoadPhoto}},
+          {"photo-progressive-8000x6000",
+           {[] {
+              return PhonePhoto({8000, 6000}, true);
+            },
+            LoadPhoto}},
+          {"letterhead-progressive-6000x5000",
+           {[] {
+              return PhonePhoto({6000, 5000}, true);
+            },
+            PrintLetterhead}},
           {"letterhead-8000x6000",
            {[] {
               return PhonePhoto({8000, 6000});

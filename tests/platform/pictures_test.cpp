@@ -40,6 +40,7 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
       {"a camera's photo", CameraPhoto({4000, 3000}), {20, 15}, {237, 178}},
       {"an upright photo in a wide box", CameraPhoto({3000, 4000}), {40, 15}, {133, 178}},
       {"a small picture, kept as it is", CameraPhoto({100, 50}), {20, 15}, {100, 50}},
+      {"a progressive photo", ProgressivePhoto({400, 300}), {20, 15}, {237, 178}},
       {"no picture", "nav attēls", {20, 15}, {}},
       {"a damaged photo", CameraPhoto({400, 300}).left(100), {20, 15}, {}},
       // Which no reader of ours allocates (1.6 GB).
@@ -77,6 +78,12 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
   EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5000})), QString());
   EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5001})),
             "Attēlā ir 6000 x 5001 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
+  // A progressive JPEG's decoder keeps the whole picture's coefficients: bounded as one decoded
+  // whole.
+  EXPECT_EQ(print::PictureTooLarge(PhotoClaiming({6000, 5000}, ProgressivePhoto({16, 16}))),
+            QString());
+  EXPECT_EQ(print::PictureTooLarge(PhotoClaiming({8000, 6000}, ProgressivePhoto({16, 16}))),
+            "Attēlā ir 8000 x 6000 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
   EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
 }
 

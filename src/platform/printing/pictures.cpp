@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 namespace meldrux::print {
@@ -18,13 +19,43 @@ QSize Dots(QSizeF box) {
   return {dots(box.width()), dots(box.height())};
 }
 
-// Only a JPEG's decoder shrinks while it decodes; every other picture is decoded whole first.
-qint64 MostPixels(QImageReader& reader) {
-  return reader.format() == "jpeg" ? kMostPicturePixels : kMostWholePicturePixels;
+// The first frame marker of a JPEG, before its first scan, says how it is coded: SOF2, SOF6,
+// SOF10 and SOF14 are progressive. False for bytes that are no JPEG.
+bool IsProgressiveJpeg(const QByteArray& bytes) {
+  const auto byte = [&](qsizetype at) { return static_cast<uchar>(bytes[at]); };
+  if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+  qsizetype at = 2;
+  while (at + 4 <= bytes.size() && byte(at) == 0xFF) {
+    const uchar marker = byte(at + 1);
+    // Fill bytes before a marker, and the markers without a length.
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    // The start of a scan before any frame: no frame to tell.
+    if (marker == 0xDA) return false;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return (marker & 0x03) == 0x02;
+    at += 2 + ((qsizetype(byte(at + 2)) << 8) | byte(at + 3));
+  }
+  return false;
 }
 
-bool TooManyPixels(QImageReader& reader, QSize size) {
-  return size.isValid() && qint64(size.width()) * size.height() > MostPixels(reader);
+// A baseline JPEG's decoder shrinks while it decodes, a scan at a time. A progressive one keeps
+// the whole picture's coefficients until its last scan, and every other format is decoded whole
+// first, so both are bounded alike.
+qint64 MostPixels(QImageReader& reader, const QByteArray& bytes) {
+  return reader.format() == "jpeg" && !IsProgressiveJpeg(bytes) ? kMostPicturePixels
+                                                                : kMostWholePicturePixels;
+}
+
+bool TooManyPixels(QImageReader& reader, const QByteArray& bytes, QSize size) {
+  return size.isValid() && qint64(size.width()) * size.height() > MostPixels(reader, bytes);
 }
 
 }  // namespace
@@ -35,11 +66,11 @@ QString PictureTooLarge(const QByteArray& bytes) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   const QSize size = reader.size();
-  if (!TooManyPixels(reader, size)) return {};
+  if (!TooManyPixels(reader, bytes, size)) return {};
   return QString("Attēlā ir %1 x %2 pikseļu, vairāk nekā %3 miljoni, ko var ielādēt.")
       .arg(size.width())
       .arg(size.height())
-      .arg(MostPixels(reader) / 1'000'000);
+      .arg(MostPixels(reader, bytes) / 1'000'000);
 }
 
 QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
@@ -51,7 +82,7 @@ QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
   QImageReader reader(&buffer);
   // The header tells the size before any pixel is decoded.
   const QSize stored = reader.size();
-  if (TooManyPixels(reader, stored)) return {};
+  if (TooManyPixels(reader, bytes, stored)) return {};
   if (stored.isValid() && (stored.width() > most.width() || stored.height() > most.height()) &&
       reader.supportsOption(QImageIOHandler::ScaledSize)) {
     reader.setScaledSize(stored.scaled(most, Qt::KeepAspectRatio).expandedTo({1, 1}));
