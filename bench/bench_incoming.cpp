@@ -346,6 +346,19 @@ QByteArray PhonePhoto(QSize size, bool progressive = false) {
   return bytes;
 }
 
+// A drawing of 300,000 lines, some 20 MB, which an image reader would lay out whole.
+QByteArray DrawingOfManyPaths() {
+  QByteArray bytes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600">)";
+  for (int path = 0; path < 300'000; ++path) {
+    bytes += QByteArray(R"(<path d="M%1 %2 L%3 %4 L%2 %1" stroke="black"/>)")
+                 .replace("%1", QByteArray::number(path % 800))
+                 .replace("%2", QByteArray::number(path % 600))
+                 .replace("%3", QByteArray::number(path % 700))
+                 .replace("%4", QByteArray::number(path % 500));
+  }
+  return bytes + "</svg>";
+}
+
 // A JPEG of a few pixels whose header claims 60000 x 60000.
 QByteArray PictureClaimingHugeSize() {
   QByteArray bytes = PhonePhoto({16, 16});
@@ -470,6 +483,7 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
               return PhonePhoto({6000, 5000}, true);
             },
             PrintLetterhead}},
+          {"drawing-named-bmp", {DrawingOfManyPaths, LoadPhoto}},
           {"letterhead-8000x6000",
            {[] {
               return PhonePhoto({8000, 6000});

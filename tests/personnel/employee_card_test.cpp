@@ -262,7 +262,8 @@ TEST_F(EmployeeCard, LoadsAndDeletesThePhoto) {
 }
 
 // A phone's photo is taken and shown at the window's size, decoded once; a picture whose header
-// claims more pixels than a picture may have is refused before any of it is decoded.
+// claims more pixels than a picture may have is refused before any of it is decoded; a drawing is
+// no picture, whatever its name says.
 TEST_F(EmployeeCard, TakesAPhoneSPhotoAndRefusesAPictureOfTooManyPixels) {
   struct {
     const char* name;
@@ -273,6 +274,10 @@ TEST_F(EmployeeCard, TakesAPhoneSPhotoAndRefusesAPictureOfTooManyPixels) {
       {"8000x6000.jpg", CameraPhoto({8000, 6000}), ""},
       {"claimed.jpg", PhotoClaiming({60000, 60000}),
        "Attēlā ir 60000 x 60000 pikseļu, vairāk nekā 100 miljoni, ko var ielādēt."},
+      {"drawing.bmp",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">)"
+       R"(<path d="M0 0 L400 300" stroke="black"/></svg>)",
+       "Nepareizs izvēlēta faila formāts!"},
   };
   Click(OpenCard(), "FotoSB");
   QWidget& photo = Shown("FotoForm");

@@ -11,6 +11,10 @@ namespace {
 using print::PictureCache;
 using print::ReadPicture;
 
+// A drawing of lines, which its reader would lay out at any size asked.
+constexpr char kDrawing[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">)"
+                            R"(<path d="M0 0 L400 300" stroke="black"/></svg>)";
+
 // The header of a bitmap of `size` pixels, with the first pixels after it.
 QByteArray BitmapClaiming(QSize size) {
   QByteArray bytes(54 + 1024, '\0');
@@ -41,6 +45,7 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
       {"an upright photo in a wide box", CameraPhoto({3000, 4000}), {40, 15}, {133, 178}},
       {"a small picture, kept as it is", CameraPhoto({100, 50}), {20, 15}, {100, 50}},
       {"a progressive photo", ProgressivePhoto({400, 300}), {20, 15}, {237, 178}},
+      {"a drawing, which is no picture of pixels", kDrawing, {20, 15}, {}},
       {"no picture", "nav attēls", {20, 15}, {}},
       {"a damaged photo", CameraPhoto({400, 300}).left(100), {20, 15}, {}},
       // Which no reader of ours allocates (1.6 GB).
@@ -85,6 +90,7 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
   EXPECT_EQ(print::PictureTooLarge(PhotoClaiming({8000, 6000}, ProgressivePhoto({16, 16}))),
             "Attēlā ir 8000 x 6000 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
   EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
+  EXPECT_EQ(print::PictureTooLarge(kDrawing), QString());
 }
 
 TEST(Pictures, TheCacheReadsEachValueOnceForEachBox) {

@@ -46,6 +46,15 @@ bool IsProgressiveJpeg(const QByteArray& bytes) {
   return false;
 }
 
+// What an employee's photo or a company's logo can be: pictures of pixels, as cameras, scanners
+// and drawing programs save them. A drawing of lines (SVG) is laid out afresh at every size, and
+// its cost grows with what it draws, not with any size its header tells.
+bool IsRaster(const QByteArray& format) {
+  static const QByteArray kRaster[] = {"jpeg", "png", "bmp", "gif", "ppm",
+                                       "pgm",  "pbm", "xbm", "xpm", "ico"};
+  return std::ranges::find(kRaster, format) != std::end(kRaster);
+}
+
 // A baseline JPEG's decoder shrinks while it decodes, a scan at a time. A progressive one keeps
 // the whole picture's coefficients until its last scan, and every other format is decoded whole
 // first, so both are bounded alike.
@@ -65,6 +74,9 @@ QString PictureTooLarge(const QByteArray& bytes) {
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  // Any other format is no picture to keep, which its reader tells; its size is not asked for, as
+  // that would lay a drawing out whole.
+  if (!IsRaster(reader.format())) return {};
   const QSize size = reader.size();
   if (!TooManyPixels(reader, bytes, size)) return {};
   return QString("Attēlā ir %1 x %2 pikseļu, vairāk nekā %3 miljoni, ko var ielādēt.")
@@ -80,6 +92,7 @@ QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
   buffer.open(QIODevice::ReadOnly);
   // The reader's limit on what it allocates stays: a picture above it is not read at all.
   QImageReader reader(&buffer);
+  if (!IsRaster(reader.format())) return {};
   // The header tells the size before any pixel is decoded.
   const QSize stored = reader.size();
   if (TooManyPixels(reader, bytes, stored)) return {};

@@ -24,12 +24,13 @@ inline constexpr qint64 kMostWholePicturePixels = 30'000'000;
 
 // Why the bytes are no picture to keep, told from their header alone, before any pixel is
 // decoded: more pixels than kMostPicturePixels, or kMostWholePicturePixels for a format that is
-// decoded whole and a progressive JPEG; empty when they may be one.
+// decoded whole and a progressive JPEG; empty when they may be one. Only pictures of pixels (JPEG,
+// PNG, BMP, GIF, the portable and X bitmaps, icons) are pictures; ReadPictureToFit refuses others.
 QString PictureTooLarge(const QByteArray& bytes);
 
 // A stored picture decoded to fit within `most` pixels, keeping its proportions, and never
 // enlarged: decoded at that size where its format allows. A null image when the bytes are no
-// picture, are damaged, or have more pixels than PictureTooLarge lets in.
+// picture of pixels, are damaged, or have more pixels than PictureTooLarge lets in.
 QImage ReadPictureToFit(const QByteArray& bytes, QSize most);
 
 // A stored picture as a box of width x height millimetres prints it: no finer than
