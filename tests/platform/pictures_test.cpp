@@ -83,12 +83,33 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
   EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5000})), QString());
   EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5001})),
             "Attēlā ir 6000 x 5001 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
-  // A progressive JPEG's decoder keeps the whole picture's coefficients: bounded as one decoded
-  // whole.
-  EXPECT_EQ(print::PictureTooLarge(PhotoClaiming({6000, 5000}, ProgressivePhoto({16, 16}))),
-            QString());
-  EXPECT_EQ(print::PictureTooLarge(PhotoClaiming({8000, 6000}, ProgressivePhoto({16, 16}))),
-            "Attēlā ir 8000 x 6000 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
+  // A progressive JPEG's decoder keeps the whole picture's coefficients, as many as its colour
+  // samples: one and a half a pixel as a camera samples its colours, three when every pixel keeps
+  // its own.
+  const QByteArray progressive = ProgressivePhoto({16, 16});
+  QByteArray every_pixel = progressive;
+  every_pixel[every_pixel.indexOf("\xFF\xC2") + 11] = char(0x11);
+  struct {
+    QByteArray bytes;
+    QSize claimed;
+    const char* why;
+  } progressive_cases[] = {
+      {progressive, {6000, 5000}, ""},
+      {progressive,
+       {6000, 5001},
+       "Attēlā ir 6000 x 5001 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt."},
+      {progressive,
+       {8000, 6000},
+       "Attēlā ir 8000 x 6000 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt."},
+      {every_pixel, {5000, 3000}, ""},
+      {every_pixel,
+       {5000, 3001},
+       "Attēlā ir 5000 x 3001 pikseļu, vairāk nekā 15 miljoni, ko var ielādēt."},
+  };
+  for (const auto& c : progressive_cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(print::PictureTooLarge(PhotoClaiming(c.claimed, c.bytes)), QString(c.why));
+  }
   EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
   EXPECT_EQ(print::PictureTooLarge(kDrawing), QString());
 }

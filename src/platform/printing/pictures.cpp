@@ -19,11 +19,12 @@ QSize Dots(QSizeF box) {
   return {dots(box.width()), dots(box.height())};
 }
 
-// The first frame marker of a JPEG, before its first scan, says how it is coded: SOF2, SOF6,
-// SOF10 and SOF14 are progressive. False for bytes that are no JPEG.
-bool IsProgressiveJpeg(const QByteArray& bytes) {
+// The colour samples a progressive JPEG keeps for each of its pixels, told by its first frame
+// marker before its first scan (SOF2, SOF6, SOF10 and SOF14 are progressive) and the sampling of
+// its colours there; 0 for a JPEG coded otherwise, and for bytes that are no JPEG.
+double ProgressiveSamplesPerPixel(const QByteArray& bytes) {
   const auto byte = [&](qsizetype at) { return static_cast<uchar>(bytes[at]); };
-  if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+  if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return 0;
   qsizetype at = 2;
   while (at + 4 <= bytes.size() && byte(at) == 0xFF) {
     const uchar marker = byte(at + 1);
@@ -37,13 +38,30 @@ bool IsProgressiveJpeg(const QByteArray& bytes) {
       continue;
     }
     // The start of a scan before any frame: no frame to tell.
-    if (marker == 0xDA) return false;
+    if (marker == 0xDA) return 0;
     const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) return (marker & 0x03) == 0x02;
+    if (frame) {
+      if ((marker & 0x03) != 0x02 || at + 10 > bytes.size()) return 0;
+      // After the length, the precision, the height and the width: the number of colours, and
+      // for each its name, its sampling across and down, and its quantization table.
+      const int colours = byte(at + 9);
+      if (colours == 0 || at + 10 + 3 * colours > bytes.size()) return 0;
+      int most_across = 1;
+      int most_down = 1;
+      int samples = 0;
+      for (int colour = 0; colour < colours; ++colour) {
+        const int across = std::max(1, byte(at + 11 + 3 * colour) >> 4);
+        const int down = std::max(1, byte(at + 11 + 3 * colour) & 0x0F);
+        most_across = std::max(most_across, across);
+        most_down = std::max(most_down, down);
+        samples += across * down;
+      }
+      return double(samples) / (most_across * most_down);
+    }
     at += 2 + ((qsizetype(byte(at + 2)) << 8) | byte(at + 3));
   }
-  return false;
+  return 0;
 }
 
 // What an employee's photo or a company's logo can be: pictures of pixels, as cameras, scanners
@@ -55,12 +73,14 @@ bool IsRaster(const QByteArray& format) {
   return std::ranges::find(kRaster, format) != std::end(kRaster);
 }
 
-// A baseline JPEG's decoder shrinks while it decodes, a scan at a time. A progressive one keeps
-// the whole picture's coefficients until its last scan, and every other format is decoded whole
-// first, so both are bounded alike.
+// A baseline JPEG's decoder shrinks while it decodes, a scan at a time; every other format is
+// decoded whole first. A progressive JPEG's decoder keeps the whole picture's coefficients until
+// its last scan, as many as its colour samples.
 qint64 MostPixels(QImageReader& reader, const QByteArray& bytes) {
-  return reader.format() == "jpeg" && !IsProgressiveJpeg(bytes) ? kMostPicturePixels
-                                                                : kMostWholePicturePixels;
+  if (reader.format() != "jpeg") return kMostWholePicturePixels;
+  const double samples = ProgressiveSamplesPerPixel(bytes);
+  if (samples == 0) return kMostPicturePixels;
+  return static_cast<qint64>(double(kMostProgressiveSamples) / samples);
 }
 
 bool TooManyPixels(QImageReader& reader, const QByteArray& bytes, QSize size) {

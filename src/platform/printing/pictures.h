@@ -16,16 +16,21 @@ inline constexpr double kPictureDotsPerInch = 300;
 // no photo or logo, and its pixels alone would take gigabytes. A baseline JPEG, as a phone or a
 // camera writes it, is decoded at the size shown and costs little of this.
 inline constexpr qint64 kMostPicturePixels = 100'000'000;
-// The most pixels of a picture that is decoded whole before it is shrunk (PNG, BMP and the rest,
-// four bytes a pixel) or whose decoder keeps the whole picture's coefficients (a progressive JPEG,
-// three bytes a pixel as phones and cameras sample its colours): a screenshot of a 4K screen has
-// 8.3 million, a scanned A4 page at 300 dots an inch 8.7 million.
+// The most pixels of a picture in a format that is decoded whole before it is shrunk (PNG, BMP and
+// the rest), four bytes each: a screenshot of a 4K screen has 8.3 million, a scanned A4 page at
+// 300 dots an inch 8.7 million.
 inline constexpr qint64 kMostWholePicturePixels = 30'000'000;
+// The most colour samples of a progressive JPEG, whose decoder keeps two bytes of each until its
+// last scan, however small it decodes: 30 million pixels of colours sampled as phones and cameras
+// sample them (one and a half samples a pixel), 15 million of colours kept at every pixel, 45
+// million of grey.
+inline constexpr qint64 kMostProgressiveSamples = 45'000'000;
 
 // Why the bytes are no picture to keep, told from their header alone, before any pixel is
-// decoded: more pixels than kMostPicturePixels, or kMostWholePicturePixels for a format that is
-// decoded whole and a progressive JPEG; empty when they may be one. Only pictures of pixels (JPEG,
-// PNG, BMP, GIF, the portable and X bitmaps, icons) are pictures; ReadPictureToFit refuses others.
+// decoded: more pixels than kMostPicturePixels, kMostWholePicturePixels for a format that is
+// decoded whole, or kMostProgressiveSamples allow a progressive JPEG; empty when they may be one.
+// Only pictures of pixels (JPEG, PNG, BMP, GIF, the portable and X bitmaps, icons) are pictures;
+// ReadPictureToFit refuses others.
 QString PictureTooLarge(const QByteArray& bytes);
 
 // A stored picture decoded to fit within `most` pixels, keeping its proportions, and never
