@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QImageWriter>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -348,7 +349,8 @@ void ReadNotices() {
 }
 
 // A phone's photo of `size` pixels: light and grain, which is what makes its file as large as one.
-QByteArray PhonePhoto(QSize size) {
+// Written progressively, in scans of ever finer detail, when asked.
+QByteArray PhonePhoto(QSize size, bool progressive = false) {
   QImage image(size, QImage::Format_RGB32);
   quint32 grain = 2654435761u;
   for (int y = 0; y < image.height(); ++y) {
@@ -363,8 +365,24 @@ QByteArray PhonePhoto(QSize size) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG", 85);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(85);
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(image);
   return bytes;
+}
+
+// A drawing of 300,000 lines, some 20 MB, which an image reader would lay out whole.
+QByteArray DrawingOfManyPaths() {
+  QByteArray bytes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600">)";
+  for (int path = 0; path < 300'000; ++path) {
+    bytes += QByteArray(R"(<path d="M%1 %2 L%3 %4 L%2 %1" stroke="black"/>)")
+                 .replace("%1", QByteArray::number(path % 800))
+                 .replace("%2", QByteArray::number(path % 600))
+                 .replace("%3", QByteArray::number(path % 700))
+                 .replace("%4", QByteArray::number(path % 500));
+  }
+  return bytes + "</svg>";
 }
 
 // A JPEG of a few pixels whose header claims 60000 x 60000.
@@ -481,6 +499,23 @@ const std::map<QString, std::pair<std::function<QByteArray()>, std::function<voi
             },
             LoadPhoto}},
           {"picture-claiming", {PictureClaimingHugeSize, LoadPhoto}},
+          // Within the bound of a picture decoded whole, and past it.
+          {"photo-progressive-6000x5000",
+           {[] {
+              return PhonePhoto({6000, 5000}, true);
+            },
+            LoadPhoto}},
+          {"photo-progressive-8000x6000",
+           {[] {
+              return PhonePhoto({8000, 6000}, true);
+            },
+            LoadPhoto}},
+          {"letterhead-progressive-6000x5000",
+           {[] {
+              return PhonePhoto({6000, 5000}, true);
+            },
+            PrintLetterhead}},
+          {"drawing-named-bmp", {DrawingOfManyPaths, LoadPhoto}},
           {"letterhead-8000x6000",
            {[] {
               return PhonePhoto({8000, 6000});

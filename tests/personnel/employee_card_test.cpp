@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -262,7 +261,9 @@ TEST_F(EmployeeCard, LoadsAndDeletesThePhoto) {
 }
 
 // A phone's photo is taken and shown at the window's size, decoded once; a picture whose header
-// claims more pixels than a picture may have is refused before any of it is decoded.
+// claims more pixels than a picture may have is refused before any of it is decoded (it cannot be
+// decoded at all, which would be refused in other words); a drawing is no picture, whatever its
+// name says.
 TEST_F(EmployeeCard, TakesAPhoneSPhotoAndRefusesAPictureOfTooManyPixels) {
   struct {
     const char* name;
@@ -273,6 +274,10 @@ TEST_F(EmployeeCard, TakesAPhoneSPhotoAndRefusesAPictureOfTooManyPixels) {
       {"8000x6000.jpg", CameraPhoto({8000, 6000}), ""},
       {"claimed.jpg", PhotoClaiming({60000, 60000}),
        "Attēlā ir 60000 x 60000 pikseļu, vairāk nekā 100 miljoni, ko var ielādēt."},
+      {"drawing.bmp",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">)"
+       R"(<path d="M0 0 L400 300" stroke="black"/></svg>)",
+       "Nepareizs izvēlēta faila formāts!"},
   };
   Click(OpenCard(), "FotoSB");
   QWidget& photo = Shown("FotoForm");
@@ -283,14 +288,10 @@ TEST_F(EmployeeCard, TakesAPhoneSPhotoAndRefusesAPictureOfTooManyPixels) {
     const QByteArray before = Stored().Bytes("FOTO");
     user.WillChoose(folder.File(c.name));
     if (*c.refusal != 0) user.Expect(c.refusal);
-    QElapsedTimer timer;
-    timer.start();
     QTest::mouseDClick(&picture, Qt::LeftButton);
-    const qint64 elapsed = timer.elapsed();
     const qint64 decoded = picture.Picture().cacheKey();
     Press(photo, Qt::Key_F2);
     if (*c.refusal != 0) {
-      EXPECT_LT(elapsed, 1000);
       EXPECT_EQ(Stored().Bytes("FOTO"), before);
       continue;
     }

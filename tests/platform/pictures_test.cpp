@@ -11,6 +11,10 @@ namespace {
 using print::PictureCache;
 using print::ReadPicture;
 
+// A drawing of lines, which its reader would lay out at any size asked.
+constexpr char kDrawing[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">)"
+                            R"(<path d="M0 0 L400 300" stroke="black"/></svg>)";
+
 // The header of a bitmap of `size` pixels, with the first pixels after it.
 QByteArray BitmapClaiming(QSize size) {
   QByteArray bytes(54 + 1024, '\0');
@@ -40,6 +44,8 @@ TEST(Pictures, APictureIsKeptNoFinerThanThreeHundredDotsAnInchOfItsBox) {
       {"a camera's photo", CameraPhoto({4000, 3000}), {20, 15}, {237, 178}},
       {"an upright photo in a wide box", CameraPhoto({3000, 4000}), {40, 15}, {133, 178}},
       {"a small picture, kept as it is", CameraPhoto({100, 50}), {20, 15}, {100, 50}},
+      {"a progressive photo", ProgressivePhoto({400, 300}), {20, 15}, {237, 178}},
+      {"a drawing, which is no picture of pixels", kDrawing, {20, 15}, {}},
       {"no picture", "nav attēls", {20, 15}, {}},
       {"a damaged photo", CameraPhoto({400, 300}).left(100), {20, 15}, {}},
       // Which no reader of ours allocates (1.6 GB).
@@ -77,7 +83,35 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
   EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5000})), QString());
   EXPECT_EQ(print::PictureTooLarge(BitmapClaiming({6000, 5001})),
             "Attēlā ir 6000 x 5001 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt.");
+  // A progressive JPEG's decoder keeps the whole picture's coefficients, as many as its colour
+  // samples: one and a half a pixel as a camera samples its colours, three when every pixel keeps
+  // its own.
+  const QByteArray progressive = ProgressivePhoto({16, 16});
+  QByteArray every_pixel = progressive;
+  every_pixel[every_pixel.indexOf("\xFF\xC2") + 11] = char(0x11);
+  struct {
+    QByteArray bytes;
+    QSize claimed;
+    const char* why;
+  } progressive_cases[] = {
+      {progressive, {6000, 5000}, ""},
+      {progressive,
+       {6000, 5001},
+       "Attēlā ir 6000 x 5001 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt."},
+      {progressive,
+       {8000, 6000},
+       "Attēlā ir 8000 x 6000 pikseļu, vairāk nekā 30 miljoni, ko var ielādēt."},
+      {every_pixel, {5000, 3000}, ""},
+      {every_pixel,
+       {5000, 3001},
+       "Attēlā ir 5000 x 3001 pikseļu, vairāk nekā 15 miljoni, ko var ielādēt."},
+  };
+  for (const auto& c : progressive_cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(print::PictureTooLarge(PhotoClaiming(c.claimed, c.bytes)), QString(c.why));
+  }
   EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
+  EXPECT_EQ(print::PictureTooLarge(kDrawing), QString());
 }
 
 TEST(Pictures, TheCacheReadsEachValueOnceForEachBox) {

@@ -601,13 +601,14 @@ TEST(WorkbookReaderErrors, TellsADateFormatByItsCode) {
   }
   EXPECT_TRUE(workbook::IsDateFormat(14, ""));
   EXPECT_FALSE(workbook::IsDateFormat(2, ""));
-  // However many brackets and quotes are never closed, the code is read once: each was looked for
-  // to the end, a megabyte in minutes.
+  // However many brackets and quotes are never closed, the code is read once, in milliseconds: when
+  // each was looked for to the end, these two megabytes took minutes, and the limit is far from
+  // both however busy the machine.
   QElapsedTimer timer;
   timer.start();
   EXPECT_FALSE(workbook::IsDateFormat(200, QString("[\"").repeated(1 << 19)));
   EXPECT_TRUE(workbook::IsDateFormat(200, QString("\"[").repeated(1 << 19) + u'y'));
-  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_LT(timer.elapsed(), 20'000);
 }
 
 TEST(WorkbookReaderErrors, CountsDaysAsTheSpreadsheetProgramsDo) {

@@ -2,10 +2,13 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
 namespace meldrux {
 
-QByteArray CameraPhoto(QSize size) {
+namespace {
+
+QByteArray Photo(QSize size, bool progressive) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   for (int y = 0; y < size.height(); y += 8) {
@@ -16,19 +19,31 @@ QByteArray CameraPhoto(QSize size) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG");
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(progressive);
+  writer.write(image);
   return bytes;
 }
 
-QByteArray PhotoClaiming(QSize claimed) {
-  QByteArray bytes = CameraPhoto({16, 16});
-  // The frame's header: its marker, length and precision, then the height and the width.
-  const qsizetype frame = bytes.indexOf("\xFF\xC0");
+}  // namespace
+
+QByteArray CameraPhoto(QSize size) { return Photo(size, false); }
+
+QByteArray ProgressivePhoto(QSize size) { return Photo(size, true); }
+
+QByteArray PhotoClaiming(QSize claimed, const QByteArray& photo) {
+  QByteArray bytes = photo;
+  // The frame's header, baseline or progressive: its marker, length and precision, the height and
+  // the width, the number of colours, and three bytes for each, the last its quantization table.
+  qsizetype frame = bytes.indexOf("\xFF\xC0");
+  if (frame < 0) frame = bytes.indexOf("\xFF\xC2");
   if (frame < 0) return {};
   bytes[frame + 5] = char(claimed.height() >> 8);
   bytes[frame + 6] = char(claimed.height() & 0xFF);
   bytes[frame + 7] = char(claimed.width() >> 8);
   bytes[frame + 8] = char(claimed.width() & 0xFF);
+  const int colours = static_cast<uchar>(bytes[frame + 9]);
+  for (int colour = 0; colour < colours; ++colour) bytes[frame + 12 + 3 * colour] = char(3);
   return bytes;
 }
 

@@ -13,22 +13,29 @@ namespace meldrux::print {
 inline constexpr double kPictureDotsPerInch = 300;
 
 // The most pixels a picture may have: a phone's photo of 8000 x 6000 has 48 million. One of more is
-// no photo or logo, and its pixels alone would take gigabytes. A JPEG, as a phone or a camera
-// writes it, is decoded at the size shown and costs little of this.
+// no photo or logo, and its pixels alone would take gigabytes. A baseline JPEG, as a phone or a
+// camera writes it, is decoded at the size shown and costs little of this.
 inline constexpr qint64 kMostPicturePixels = 100'000'000;
 // The most pixels of a picture in a format that is decoded whole before it is shrunk (PNG, BMP and
 // the rest), four bytes each: a screenshot of a 4K screen has 8.3 million, a scanned A4 page at
 // 300 dots an inch 8.7 million.
 inline constexpr qint64 kMostWholePicturePixels = 30'000'000;
+// The most colour samples of a progressive JPEG, whose decoder keeps two bytes of each until its
+// last scan, however small it decodes: 30 million pixels of colours sampled as phones and cameras
+// sample them (one and a half samples a pixel), 15 million of colours kept at every pixel, 45
+// million of grey.
+inline constexpr qint64 kMostProgressiveSamples = 45'000'000;
 
 // Why the bytes are no picture to keep, told from their header alone, before any pixel is
-// decoded: more pixels than kMostPicturePixels, or kMostWholePicturePixels for a format that is
-// decoded whole; empty when they may be one.
+// decoded: more pixels than kMostPicturePixels, kMostWholePicturePixels for a format that is
+// decoded whole, or kMostProgressiveSamples allow a progressive JPEG; empty when they may be one.
+// Only pictures of pixels (JPEG, PNG, BMP, GIF, the portable and X bitmaps, icons) are pictures;
+// ReadPictureToFit refuses others.
 QString PictureTooLarge(const QByteArray& bytes);
 
 // A stored picture decoded to fit within `most` pixels, keeping its proportions, and never
 // enlarged: decoded at that size where its format allows. A null image when the bytes are no
-// picture, are damaged, or have more pixels than PictureTooLarge lets in.
+// picture of pixels, are damaged, or have more pixels than PictureTooLarge lets in.
 QImage ReadPictureToFit(const QByteArray& bytes, QSize most);
 
 // A stored picture as a box of width x height millimetres prints it: no finer than
