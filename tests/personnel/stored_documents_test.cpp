@@ -29,6 +29,7 @@ void ExpectRefused(QWidget& window, const QString& pane, const QString& why) {
   EXPECT_TRUE(text.document()->isEmpty());
   EXPECT_EQ(text.placeholderText(), why);
   EXPECT_TRUE(text.isReadOnly());
+  Snapshot(window, window.objectName() + "_" + pane + "_refused");
 }
 
 class StoredDocuments : public DocumentsTest {
