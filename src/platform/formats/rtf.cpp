@@ -39,13 +39,13 @@ constexpr int kMostCharacters = 4'000'000;
 constexpr int kLongestParagraph = 100'000;
 // A run of its own look costs a piece of text and a change of format wherever it is laid out; it is
 // counted as a change of look from the run before it.
-constexpr int kMostRuns = 100'000;
+constexpr int kMostRuns = kMostDocumentRuns;
 // Each font in use is looked for among those installed when the text is first laid out, and the
 // printout keeps some 250 KB of each for its pages. The font table is kept, some 70 bytes a font,
 // until the text says which of them it uses.
 constexpr int kMostFonts = 100;
 constexpr int kMostTableFonts = 10'000;
-constexpr int kMostFileMegabytes = 32;
+constexpr int kMostFileMegabytes = kMostDocumentMegabytes;
 constexpr int kBytesAtOnce = 64 << 10;
 
 enum class Doing { Showing, Saving };
@@ -679,6 +679,11 @@ class Writer {
 }  // namespace
 
 bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf"); }
+
+void CheckRtf(QByteArrayView content) {
+  IsRtf(content) ? Reader(content.trimmed(), nullptr).Read()
+                 : CountPlainText(DecodePlainText(content));
+}
 
 void ReadRtf(QByteArrayView content, QTextDocument& document) {
   const bool rtf = IsRtf(content);
