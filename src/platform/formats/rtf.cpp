@@ -44,6 +44,12 @@ constexpr int kMostRuns = kMostDocumentRuns;
 // printout keeps some 250 KB of each for its pages. The font table is kept, some 70 bytes a font,
 // until the text says which of them it uses.
 constexpr int kMostFonts = 100;
+// The document finds each look of characters or of paragraphs among those it holds by comparing it
+// with every one of the same hash, and it gives every list of tab stops and every font family the
+// same one: distinct looks cost by the square of their number. A real contract has some six of
+// each.
+constexpr int kMostCharacterLooks = 1'000;
+constexpr int kMostParagraphLooks = 1'000;
 constexpr int kMostTableFonts = 10'000;
 constexpr int kMostFileMegabytes = kMostDocumentMegabytes;
 constexpr int kBytesAtOnce = 64 << 10;
@@ -98,6 +104,23 @@ class Tally {
     }
   }
 
+  // The look of characters or of a paragraph as the words that give it.
+  void UseCharacterLook(const QByteArray& look) {
+    character_looks_.insert(look);
+    if (character_looks_.size() > kMostCharacterLooks) {
+      throw Beyond(doing_, QString("tajā ir vairāk nekā %1 atšķirīgu rakstzīmju noformējumu.")
+                               .arg(kMostCharacterLooks));
+    }
+  }
+
+  void UseParagraphLook(const QByteArray& look) {
+    paragraph_looks_.insert(look);
+    if (paragraph_looks_.size() > kMostParagraphLooks) {
+      throw Beyond(doing_, QString("tajā ir vairāk nekā %1 atšķirīgu rindkopu noformējumu.")
+                               .arg(kMostParagraphLooks));
+    }
+  }
+
   void CountTableFonts(qsizetype fonts) const {
     if (fonts > kMostTableFonts) {
       throw Beyond(doing_,
@@ -126,7 +149,28 @@ class Tally {
   qsizetype characters_ = 0;
   qsizetype paragraph_ = 0;  // The characters of the block so far.
   int looks_ = 0;
+  QSet<QByteArray> character_looks_;
+  QSet<QByteArray> paragraph_looks_;
 };
+
+QByteArray Word(const char* word, double number) {
+  return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
+}
+
+QByteArray ParagraphWords(const QTextBlockFormat& format) {
+  QByteArray words = "\\pard";
+  if (format.alignment() & Qt::AlignHCenter) words += "\\qc";
+  if (format.alignment() & Qt::AlignRight) words += "\\qr";
+  if (format.alignment() & Qt::AlignJustify) words += "\\qj";
+  const auto add = [&](const char* word, double pixels) {
+    if (pixels != 0) words += Word(word, pixels * kTwipsPerPixel);
+  };
+  add("li", format.leftMargin());
+  add("ri", format.rightMargin());
+  add("fi", format.textIndent());
+  for (const QTextOption::Tab& stop : format.tabPositions()) add("tx", stop.position);
+  return words;
+}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -231,7 +275,10 @@ class Reader {
     Flush();
     // Text after the last mark is a paragraph too, and is saved with a mark of its own.
     if (!paragraph_ended_ && block_has_text_) tally_.EndParagraph();
-    if (!paragraph_ended_) cursor_.setBlockFormat(last_paragraph_);
+    if (!paragraph_ended_) {
+      tally_.UseParagraphLook(ParagraphWords(last_paragraph_));
+      cursor_.setBlockFormat(last_paragraph_);
+    }
     cursor_.endEditBlock();
   }
 
@@ -518,6 +565,8 @@ class Reader {
     if (look.bold) format.setFontWeight(QFont::Bold);
     if (look.italic) format.setFontItalic(true);
     if (look.underline) format.setFontUnderline(true);
+    tally_.UseCharacterLook(family.toUtf8() + '\0' + QByteArray::number(look.half_points) +
+                            char('0' + look.bold + 2 * look.italic + 4 * look.underline));
     return format;
   }
 
@@ -547,6 +596,7 @@ class Reader {
     tally_.EndParagraph();
     StartBlock();
     if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
+    tally_.UseParagraphLook(ParagraphWords(group_.paragraph));
     cursor_.setBlockFormat(group_.paragraph);
     paragraph_ended_ = true;
     runs_ = {};
@@ -576,10 +626,6 @@ class Reader {
   QSet<QString> families_;  // In use.
 };
 
-QByteArray Word(const char* word, double number) {
-  return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
-}
-
 // Writes no more than the reader takes back: what could not be shown again is not saved.
 class Writer {
  public:
@@ -592,7 +638,9 @@ class Writer {
       const QString text = block.text();
       tally_.AddText(text);
       tally_.EndParagraph();
-      body += ParagraphWords(block.blockFormat()) + Runs(block, text) + "\\par\r\n";
+      const QByteArray paragraph = ParagraphWords(block.blockFormat());
+      tally_.UseParagraphLook(paragraph);
+      body += paragraph + Runs(block, text) + "\\par\r\n";
     }
     QByteArray fonts;
     for (int i = 0; i < families_.size(); ++i) {
@@ -607,21 +655,6 @@ class Writer {
   }
 
  private:
-  static QByteArray ParagraphWords(const QTextBlockFormat& format) {
-    QByteArray words = "\\pard";
-    if (format.alignment() & Qt::AlignHCenter) words += "\\qc";
-    if (format.alignment() & Qt::AlignRight) words += "\\qr";
-    if (format.alignment() & Qt::AlignJustify) words += "\\qj";
-    const auto add = [&](const char* word, double pixels) {
-      if (pixels != 0) words += Word(word, pixels * kTwipsPerPixel);
-    };
-    add("li", format.leftMargin());
-    add("ri", format.rightMargin());
-    add("fi", format.textIndent());
-    for (const QTextOption::Tab& stop : format.tabPositions()) add("tx", stop.position);
-    return words;
-  }
-
   // Its number in the font table, which the first use adds it to.
   int FontNumber(const QString& family) {
     if (const auto found = font_numbers_.constFind(family); found != font_numbers_.cend()) {
@@ -637,10 +670,13 @@ class Writer {
     const QString family =
         format.fontFamilies().toStringList().value(0, standard.family()).remove(u';');
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : standard.pointSizeF();
-    return "\\plain" + Word("f", FontNumber(family)) +
-           (size > 0 ? Word("fs", size * 2) : QByteArray()) +
-           (format.fontWeight() > QFont::Medium ? "\\b" : "") + (format.fontItalic() ? "\\i" : "") +
-           (format.fontUnderline() ? "\\ul" : "") + ' ';
+    QByteArray words = "\\plain" + Word("f", FontNumber(family)) +
+                       (size > 0 ? Word("fs", size * 2) : QByteArray()) +
+                       (format.fontWeight() > QFont::Medium ? "\\b" : "") +
+                       (format.fontItalic() ? "\\i" : "") + (format.fontUnderline() ? "\\ul" : "") +
+                       ' ';
+    tally_.UseCharacterLook(words);
+    return words;
   }
 
   QByteArray Runs(const QTextBlock& block, const QString& text) {
