@@ -113,12 +113,15 @@ class Tally {
     }
   }
 
-  void UseParagraphLook(const QByteArray& look) {
-    paragraph_looks_.insert(look);
-    if (paragraph_looks_.size() > kMostParagraphLooks) {
+  // Its number among the distinct looks so far.
+  int UseParagraphLook(const QByteArray& look) {
+    const auto found = paragraph_looks_.constFind(look);
+    if (found != paragraph_looks_.cend()) return *found;
+    if (paragraph_looks_.size() == kMostParagraphLooks) {
       throw Beyond(doing_, QString("tajā ir vairāk nekā %1 atšķirīgu rindkopu noformējumu.")
                                .arg(kMostParagraphLooks));
     }
+    return paragraph_looks_[look] = int(paragraph_looks_.size());
   }
 
   void CountTableFonts(qsizetype fonts) const {
@@ -150,12 +153,17 @@ class Tally {
   qsizetype paragraph_ = 0;  // The characters of the block so far.
   int looks_ = 0;
   QSet<QByteArray> character_looks_;
-  QSet<QByteArray> paragraph_looks_;
+  QHash<QByteArray, int> paragraph_looks_;
 };
 
 QByteArray Word(const char* word, double number) {
   return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
 }
+
+// The text document gives every list of tab stops the same hash, so that it compares a paragraph
+// with tab stops with every other look of tab stops it holds. The look's number, which no reader
+// of the format asks for, gives each its own.
+constexpr int kLookNumber = QTextFormat::UserProperty + 1;
 
 QByteArray ParagraphWords(const QTextBlockFormat& format) {
   QByteArray words = "\\pard";
@@ -258,7 +266,9 @@ struct Group {
   Destination destination = Destination::Body;
   Look look;
   QTextBlockFormat paragraph;
-  int tab_stops = 0;        // The paragraph's.
+  // The paragraph's, kept apart: the format gives its stops only as a copy, which each further
+  // one would take anew.
+  QList<QTextOption::Tab> tab_stops;
   int fallback_length = 1;  // The characters after \uN that are for readers without Unicode.
 };
 
@@ -276,8 +286,7 @@ class Reader {
     // Text after the last mark is a paragraph too, and is saved with a mark of its own.
     if (!paragraph_ended_ && block_has_text_) tally_.EndParagraph();
     if (!paragraph_ended_) {
-      tally_.UseParagraphLook(ParagraphWords(last_paragraph_));
-      cursor_.setBlockFormat(last_paragraph_);
+      cursor_.setBlockFormat(Numbered(last_paragraph_, last_tab_stops_));
     }
     cursor_.endEditBlock();
   }
@@ -477,7 +486,7 @@ class Reader {
       format.setAlignment(found->second);
     } else if (word == "pard") {
       format = {};
-      group_.tab_stops = 0;
+      group_.tab_stops.clear();
     } else if (word == "li") {
       format.setLeftMargin(std::max(pixels, 0.0));
     } else if (word == "ri") {
@@ -485,13 +494,9 @@ class Reader {
     } else if (word == "fi") {
       format.setTextIndent(pixels);
     } else if (word == "tx") {
-      // Counted apart: the format gives its stops only as a copy, which each further one would
-      // take anew.
-      if (pixels <= 0 || group_.tab_stops == kMostTabStops) return true;
-      ++group_.tab_stops;
-      auto stops = format.tabPositions();
-      stops.append({pixels, QTextOption::LeftTab});
-      format.setTabPositions(stops);
+      if (pixels > 0 && group_.tab_stops.size() < kMostTabStops) {
+        group_.tab_stops.append({pixels, QTextOption::LeftTab});
+      }
     } else {
       return false;
     }
@@ -541,6 +546,7 @@ class Reader {
     }
     text_look_ = group_.look;
     last_paragraph_ = group_.paragraph;
+    last_tab_stops_ = group_.tab_stops;
     text_ += text;
     // Pieces of one look join again in the document.
     if (text_.size() >= kBytesAtOnce) Flush();
@@ -570,6 +576,13 @@ class Reader {
     return format;
   }
 
+  QTextBlockFormat Numbered(QTextBlockFormat format, const QList<QTextOption::Tab>& tab_stops) {
+    if (!tab_stops.isEmpty()) format.setTabPositions(tab_stops);
+    const int number = tally_.UseParagraphLook(ParagraphWords(format));
+    if (!tab_stops.isEmpty()) format.setProperty(kLookNumber, number);
+    return format;
+  }
+
   // A paragraph mark starts a block only when something follows it: the last one just ends the
   // text.
   void StartBlock() {
@@ -595,9 +608,10 @@ class Reader {
     Flush();
     tally_.EndParagraph();
     StartBlock();
-    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
-    tally_.UseParagraphLook(ParagraphWords(group_.paragraph));
-    cursor_.setBlockFormat(group_.paragraph);
+    // Counted whether or not it is used, as the counting without a document does.
+    const QTextCharFormat format = FormatOf(group_.look);
+    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(format);
+    cursor_.setBlockFormat(Numbered(group_.paragraph, group_.tab_stops));
     paragraph_ended_ = true;
     runs_ = {};
   }
@@ -620,6 +634,7 @@ class Reader {
   Look text_look_;
   RunCutter runs_;
   QTextBlockFormat last_paragraph_;
+  QList<QTextOption::Tab> last_tab_stops_;
   bool paragraph_ended_ = false;
   bool block_has_text_ = false;
   Tally tally_{Doing::Showing};
