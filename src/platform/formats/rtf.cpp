@@ -48,8 +48,13 @@ constexpr int kMostFonts = 100;
 // with every one of the same hash, and it gives every list of tab stops and every font family the
 // same one: distinct looks cost by the square of their number. A real contract has some six of
 // each.
-constexpr int kMostCharacterLooks = 1'000;
+// The print preview keeps the letters of each look of characters it prints: 1,000 of them peaked
+// at 150 MB above the program's own.
+constexpr int kMostCharacterLooks = 500;
 constexpr int kMostParagraphLooks = 1'000;
+// Each paragraph's tab stops are laid out, kept and saved with it: 68,000 paragraphs of 64 took
+// 14 s and 350 MB to save. A real contract has none.
+constexpr int kMostTabStopsInAll = 100'000;
 constexpr int kMostTableFonts = 10'000;
 constexpr int kMostFileMegabytes = kMostDocumentMegabytes;
 constexpr int kBytesAtOnce = 64 << 10;
@@ -124,6 +129,15 @@ class Tally {
     return paragraph_looks_[look] = int(paragraph_looks_.size());
   }
 
+  void AddTabStops(qsizetype stops) {
+    tab_stops_ += stops;
+    if (tab_stops_ > kMostTabStopsInAll) {
+      throw Beyond(
+          doing_,
+          QString("tās rindkopās ir vairāk nekā %1 tabulācijas pozīciju.").arg(kMostTabStopsInAll));
+    }
+  }
+
   void CountTableFonts(qsizetype fonts) const {
     if (fonts > kMostTableFonts) {
       throw Beyond(doing_,
@@ -152,6 +166,7 @@ class Tally {
   qsizetype characters_ = 0;
   qsizetype paragraph_ = 0;  // The characters of the block so far.
   int looks_ = 0;
+  qsizetype tab_stops_ = 0;
   QSet<QByteArray> character_looks_;
   QHash<QByteArray, int> paragraph_looks_;
 };
@@ -577,6 +592,7 @@ class Reader {
   }
 
   QTextBlockFormat Numbered(QTextBlockFormat format, const QList<QTextOption::Tab>& tab_stops) {
+    tally_.AddTabStops(tab_stops.size());
     if (!tab_stops.isEmpty()) format.setTabPositions(tab_stops);
     const int number = tally_.UseParagraphLook(ParagraphWords(format));
     if (!tab_stops.isEmpty()) format.setProperty(kLookNumber, number);
@@ -653,6 +669,7 @@ class Writer {
       const QString text = block.text();
       tally_.AddText(text);
       tally_.EndParagraph();
+      tally_.AddTabStops(block.blockFormat().tabPositions().size());
       const QByteArray paragraph = ParagraphWords(block.blockFormat());
       tally_.UseParagraphLook(paragraph);
       body += paragraph + Runs(block, text) + "\\par\r\n";
