@@ -128,8 +128,8 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
        "tās fontu tabulā ir vairāk nekā 10000 fontu."},
       {"paragraph looks", RtfOfParagraphLooks(1'000, 2'000), RtfOfParagraphLooks(1'001, 2'000),
        "tajā ir vairāk nekā 1000 atšķirīgu rindkopu noformējumu."},
-      {"character looks", RtfOfCharacterLooks(500, 2'000), RtfOfCharacterLooks(501, 2'000),
-       "tajā ir vairāk nekā 500 atšķirīgu rakstzīmju noformējumu."},
+      {"character looks", RtfOfCharacterLooks(1'000, 2'000), RtfOfCharacterLooks(1'001, 2'000),
+       "tajā ir vairāk nekā 1000 atšķirīgu rakstzīmju noformējumu."},
       {"tab stops", RtfOfParagraphLooks(1'000, 1'562, 64), RtfOfParagraphLooks(1'000, 1'563, 64),
        "tās rindkopās ir vairāk nekā 100000 tabulācijas pozīciju."},
   };

@@ -48,9 +48,7 @@ constexpr int kMostFonts = 100;
 // with every one of the same hash, and it gives every list of tab stops and every font family the
 // same one: distinct looks cost by the square of their number. A real contract has some six of
 // each.
-// The print preview keeps the letters of each look of characters it prints: 1,000 of them peaked
-// at 150 MB above the program's own.
-constexpr int kMostCharacterLooks = 500;
+constexpr int kMostCharacterLooks = 1'000;
 constexpr int kMostParagraphLooks = 1'000;
 // Each paragraph's tab stops are laid out, kept and saved with it: 68,000 paragraphs of 64 took
 // 14 s and 350 MB to save. A real contract has none.
