@@ -17,12 +17,12 @@ namespace {
 
 constexpr char kUnknown[] = "???";
 
-// The names a template may hold, as many as the paragraphs a document may have: a real template
-// has some tens.
-constexpr qsizetype kMostPlaceholders = 100'000;
-// A filled document, as large as a document read from a file may be. A template that gives its own
-// text again in each of many names would otherwise grow with their count times its size.
-constexpr qsizetype kMostFilledBytes = qsizetype(32) << 20;
+// The names a template may hold, as many as the runs of their own look a document may have, since
+// each value is a piece of its own: a real template has some tens.
+constexpr qsizetype kMostPlaceholders = kMostDocumentRuns;
+// A filled document, as large as a document may be. A template that gives its own text again in
+// each of many names would otherwise grow with their count times its size.
+constexpr qsizetype kMostFilledBytes = qsizetype(kMostDocumentMegabytes) << 20;
 
 Row OldestContract(const Row& values) {
   return Db().SelectOne(R"(
@@ -154,7 +154,11 @@ QByteArray FillTemplatePlaceholders(const QByteArray& template_text, const Row& 
     }
     copied = close + 2;
   }
-  return filled + rtf.mid(copied);
+  filled += rtf.mid(copied);
+  // What no window would show is not stored: values can take the text past any bound of a
+  // document, its characters or its lines.
+  CheckRtf(filled);
+  return filled;
 }
 
 }  // namespace meldrux

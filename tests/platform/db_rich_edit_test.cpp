@@ -1,7 +1,11 @@
 #include "platform/widgets/db_rich_edit.h"
 
+#include <QApplication>
+#include <QClipboard>
+
 #include "platform/formats/rtf.h"
 #include "platform/widgets/window.h"
+#include "support/scripted_user.h"
 #include "support/test.h"
 #include "support/windows.h"
 
@@ -42,6 +46,30 @@ TEST_F(BoundRichText, RewritesTheTextOnlyWhenItWasChanged) {
   TypeKeys(window, "-");
   rows.Post();
   EXPECT_EQ(RtfPlainText(stored()), "Vec-Rīga");
+}
+
+// Plain text pasted is counted as a document of its own, as pasted HTML is: past a bound the paste
+// is refused by the bound's words and the text stays as it was.
+TEST(RichText, RefusesAPlainPastePastABound) {
+  ScriptedUser user;
+  RichEdit text;
+  const struct {
+    const char* what;
+    QString pasted;
+    bool refused;
+  } cases[] = {
+      {"lines at the bound", QString("x\n").repeated(99'999) + "x", false},
+      {"one line more", QString("x\n").repeated(100'000), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    text.SetRtf("{\\rtf1 a}");
+    text.moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(c.pasted);
+    if (c.refused) user.Expect("Dokumentu nevar parādīt: tajā ir vairāk nekā 100000 rindkopu");
+    text.paste();
+    EXPECT_EQ(text.toPlainText(), c.refused ? "a" : "a" + c.pasted);
+  }
 }
 
 }  // namespace

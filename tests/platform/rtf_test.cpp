@@ -126,6 +126,12 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
       {"fonts", RtfOfFontsUsed(100), RtfOfFontsUsed(101), "tajā lietoti vairāk nekā 100 fontu."},
       {"font table", RtfOfFontTable(10'000), RtfOfFontTable(10'001),
        "tās fontu tabulā ir vairāk nekā 10000 fontu."},
+      {"paragraph looks", RtfOfParagraphLooks(1'000, 2'000), RtfOfParagraphLooks(1'001, 2'000),
+       "tajā ir vairāk nekā 1000 atšķirīgu rindkopu noformējumu."},
+      {"character looks", RtfOfCharacterLooks(1'000, 2'000), RtfOfCharacterLooks(1'001, 2'000),
+       "tajā ir vairāk nekā 1000 atšķirīgu rakstzīmju noformējumu."},
+      {"tab stops", RtfOfParagraphLooks(1'000, 1'562, 64), RtfOfParagraphLooks(1'000, 1'563, 64),
+       "tās rindkopās ir vairāk nekā 100000 tabulācijas pozīciju."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);

@@ -163,4 +163,30 @@ QByteArray RtfOfProse(int characters) {
          paragraph.left(characters % 700) + "}";
 }
 
+QByteArray RtfOfParagraphLooks(int looks, int paragraphs, int stops) {
+  QByteArray shared;
+  for (int stop = 1; stop < stops; ++stop) shared += "\\tx" + QByteArray::number(100 * stop);
+  QByteArray rtf = "{\\rtf1\\ansi ";
+  for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+    rtf += "\\pard" + shared + "\\tx" + QByteArray::number(10'000 + paragraph % looks) + " x\\par ";
+  }
+  return rtf + "}";
+}
+
+QByteArray RtfOfCharacterLooks(int looks, int runs) {
+  QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  for (int font = 0; font < 100; ++font) {
+    rtf += "{\\f" + QByteArray::number(font) + " Fonts " + QByteArray::number(font) + ";}";
+  }
+  rtf += "}";
+  for (int run = 0; run < runs; ++run) {
+    const int look = run % looks;
+    const int group = look / 100;
+    rtf += "{\\f" + QByteArray::number(look % 100) + "\\fs" + QByteArray::number(2 * (group / 8)) +
+           (group & 1 ? "\\b" : "") + (group & 2 ? "\\i" : "") + (group & 4 ? "\\ul" : "") + " x}";
+    if (run % 500 == 499) rtf += "\\par ";
+  }
+  return rtf + "}";
+}
+
 }  // namespace meldrux

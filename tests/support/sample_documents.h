@@ -25,5 +25,11 @@ QByteArray RtfOfProse(int characters);
 QByteArray RtfOfFontTable(int fonts);
 // `paragraphs` paragraphs of one letter, each ended by its mark.
 QByteArray RtfOfParagraphs(int paragraphs);
+// `paragraphs` paragraphs of one letter, in turn of `looks` looks that differ only in the last of
+// their `stops` tab stops.
+QByteArray RtfOfParagraphLooks(int looks, int paragraphs, int stops = 1);
+// `runs` runs of one letter, in turn of `looks` looks of characters, the first the document's
+// own: a hundred fonts, each in up to ten sizes and styles. 500 runs a paragraph.
+QByteArray RtfOfCharacterLooks(int looks, int runs);
 
 }  // namespace meldrux

@@ -39,13 +39,22 @@ constexpr int kMostCharacters = 4'000'000;
 constexpr int kLongestParagraph = 100'000;
 // A run of its own look costs a piece of text and a change of format wherever it is laid out; it is
 // counted as a change of look from the run before it.
-constexpr int kMostRuns = 100'000;
+constexpr int kMostRuns = kMostDocumentRuns;
 // Each font in use is looked for among those installed when the text is first laid out, and the
 // printout keeps some 250 KB of each for its pages. The font table is kept, some 70 bytes a font,
 // until the text says which of them it uses.
 constexpr int kMostFonts = 100;
+// The document finds each look of characters or of paragraphs among those it holds by comparing it
+// with every one of the same hash, and it gives every list of tab stops and every font family the
+// same one: distinct looks cost by the square of their number. A real contract has some six of
+// each.
+constexpr int kMostCharacterLooks = 1'000;
+constexpr int kMostParagraphLooks = 1'000;
+// Each paragraph's tab stops are laid out, kept and saved with it: 68,000 paragraphs of 64 took
+// 14 s and 350 MB to save. A real contract has none.
+constexpr int kMostTabStopsInAll = 100'000;
 constexpr int kMostTableFonts = 10'000;
-constexpr int kMostFileMegabytes = 32;
+constexpr int kMostFileMegabytes = kMostDocumentMegabytes;
 constexpr int kBytesAtOnce = 64 << 10;
 
 enum class Doing { Showing, Saving };
@@ -98,6 +107,35 @@ class Tally {
     }
   }
 
+  // The look of characters or of a paragraph as the words that give it.
+  void UseCharacterLook(const QByteArray& look) {
+    character_looks_.insert(look);
+    if (character_looks_.size() > kMostCharacterLooks) {
+      throw Beyond(doing_, QString("tajā ir vairāk nekā %1 atšķirīgu rakstzīmju noformējumu.")
+                               .arg(kMostCharacterLooks));
+    }
+  }
+
+  // Its number among the distinct looks so far.
+  int UseParagraphLook(const QByteArray& look) {
+    const auto found = paragraph_looks_.constFind(look);
+    if (found != paragraph_looks_.cend()) return *found;
+    if (paragraph_looks_.size() == kMostParagraphLooks) {
+      throw Beyond(doing_, QString("tajā ir vairāk nekā %1 atšķirīgu rindkopu noformējumu.")
+                               .arg(kMostParagraphLooks));
+    }
+    return paragraph_looks_[look] = int(paragraph_looks_.size());
+  }
+
+  void AddTabStops(qsizetype stops) {
+    tab_stops_ += stops;
+    if (tab_stops_ > kMostTabStopsInAll) {
+      throw Beyond(
+          doing_,
+          QString("tās rindkopās ir vairāk nekā %1 tabulācijas pozīciju.").arg(kMostTabStopsInAll));
+    }
+  }
+
   void CountTableFonts(qsizetype fonts) const {
     if (fonts > kMostTableFonts) {
       throw Beyond(doing_,
@@ -126,7 +164,34 @@ class Tally {
   qsizetype characters_ = 0;
   qsizetype paragraph_ = 0;  // The characters of the block so far.
   int looks_ = 0;
+  qsizetype tab_stops_ = 0;
+  QSet<QByteArray> character_looks_;
+  QHash<QByteArray, int> paragraph_looks_;
 };
+
+QByteArray Word(const char* word, double number) {
+  return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
+}
+
+// The text document gives every list of tab stops the same hash, so that it compares a paragraph
+// with tab stops with every other look of tab stops it holds. The look's number, which no reader
+// of the format asks for, gives each its own.
+constexpr int kLookNumber = QTextFormat::UserProperty + 1;
+
+QByteArray ParagraphWords(const QTextBlockFormat& format) {
+  QByteArray words = "\\pard";
+  if (format.alignment() & Qt::AlignHCenter) words += "\\qc";
+  if (format.alignment() & Qt::AlignRight) words += "\\qr";
+  if (format.alignment() & Qt::AlignJustify) words += "\\qj";
+  const auto add = [&](const char* word, double pixels) {
+    if (pixels != 0) words += Word(word, pixels * kTwipsPerPixel);
+  };
+  add("li", format.leftMargin());
+  add("ri", format.rightMargin());
+  add("fi", format.textIndent());
+  for (const QTextOption::Tab& stop : format.tabPositions()) add("tx", stop.position);
+  return words;
+}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -214,7 +279,9 @@ struct Group {
   Destination destination = Destination::Body;
   Look look;
   QTextBlockFormat paragraph;
-  int tab_stops = 0;        // The paragraph's.
+  // The paragraph's, kept apart: the format gives its stops only as a copy, which each further
+  // one would take anew.
+  QList<QTextOption::Tab> tab_stops;
   int fallback_length = 1;  // The characters after \uN that are for readers without Unicode.
 };
 
@@ -231,7 +298,9 @@ class Reader {
     Flush();
     // Text after the last mark is a paragraph too, and is saved with a mark of its own.
     if (!paragraph_ended_ && block_has_text_) tally_.EndParagraph();
-    if (!paragraph_ended_) cursor_.setBlockFormat(last_paragraph_);
+    if (!paragraph_ended_) {
+      cursor_.setBlockFormat(Numbered(last_paragraph_, last_tab_stops_));
+    }
     cursor_.endEditBlock();
   }
 
@@ -430,7 +499,7 @@ class Reader {
       format.setAlignment(found->second);
     } else if (word == "pard") {
       format = {};
-      group_.tab_stops = 0;
+      group_.tab_stops.clear();
     } else if (word == "li") {
       format.setLeftMargin(std::max(pixels, 0.0));
     } else if (word == "ri") {
@@ -438,13 +507,9 @@ class Reader {
     } else if (word == "fi") {
       format.setTextIndent(pixels);
     } else if (word == "tx") {
-      // Counted apart: the format gives its stops only as a copy, which each further one would
-      // take anew.
-      if (pixels <= 0 || group_.tab_stops == kMostTabStops) return true;
-      ++group_.tab_stops;
-      auto stops = format.tabPositions();
-      stops.append({pixels, QTextOption::LeftTab});
-      format.setTabPositions(stops);
+      if (pixels > 0 && group_.tab_stops.size() < kMostTabStops) {
+        group_.tab_stops.append({pixels, QTextOption::LeftTab});
+      }
     } else {
       return false;
     }
@@ -494,6 +559,7 @@ class Reader {
     }
     text_look_ = group_.look;
     last_paragraph_ = group_.paragraph;
+    last_tab_stops_ = group_.tab_stops;
     text_ += text;
     // Pieces of one look join again in the document.
     if (text_.size() >= kBytesAtOnce) Flush();
@@ -518,6 +584,16 @@ class Reader {
     if (look.bold) format.setFontWeight(QFont::Bold);
     if (look.italic) format.setFontItalic(true);
     if (look.underline) format.setFontUnderline(true);
+    tally_.UseCharacterLook(family.toUtf8() + '\0' + QByteArray::number(look.half_points) +
+                            char('0' + look.bold + 2 * look.italic + 4 * look.underline));
+    return format;
+  }
+
+  QTextBlockFormat Numbered(QTextBlockFormat format, const QList<QTextOption::Tab>& tab_stops) {
+    tally_.AddTabStops(tab_stops.size());
+    if (!tab_stops.isEmpty()) format.setTabPositions(tab_stops);
+    const int number = tally_.UseParagraphLook(ParagraphWords(format));
+    if (!tab_stops.isEmpty()) format.setProperty(kLookNumber, number);
     return format;
   }
 
@@ -546,8 +622,10 @@ class Reader {
     Flush();
     tally_.EndParagraph();
     StartBlock();
-    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(FormatOf(group_.look));
-    cursor_.setBlockFormat(group_.paragraph);
+    // Counted whether or not it is used, as the counting without a document does.
+    const QTextCharFormat format = FormatOf(group_.look);
+    if (cursor_.atBlockStart()) cursor_.setBlockCharFormat(format);
+    cursor_.setBlockFormat(Numbered(group_.paragraph, group_.tab_stops));
     paragraph_ended_ = true;
     runs_ = {};
   }
@@ -570,15 +648,12 @@ class Reader {
   Look text_look_;
   RunCutter runs_;
   QTextBlockFormat last_paragraph_;
+  QList<QTextOption::Tab> last_tab_stops_;
   bool paragraph_ended_ = false;
   bool block_has_text_ = false;
   Tally tally_{Doing::Showing};
   QSet<QString> families_;  // In use.
 };
-
-QByteArray Word(const char* word, double number) {
-  return '\\' + QByteArray(word) + QByteArray::number(qRound(number));
-}
 
 // Writes no more than the reader takes back: what could not be shown again is not saved.
 class Writer {
@@ -592,7 +667,10 @@ class Writer {
       const QString text = block.text();
       tally_.AddText(text);
       tally_.EndParagraph();
-      body += ParagraphWords(block.blockFormat()) + Runs(block, text) + "\\par\r\n";
+      tally_.AddTabStops(block.blockFormat().tabPositions().size());
+      const QByteArray paragraph = ParagraphWords(block.blockFormat());
+      tally_.UseParagraphLook(paragraph);
+      body += paragraph + Runs(block, text) + "\\par\r\n";
     }
     QByteArray fonts;
     for (int i = 0; i < families_.size(); ++i) {
@@ -607,21 +685,6 @@ class Writer {
   }
 
  private:
-  static QByteArray ParagraphWords(const QTextBlockFormat& format) {
-    QByteArray words = "\\pard";
-    if (format.alignment() & Qt::AlignHCenter) words += "\\qc";
-    if (format.alignment() & Qt::AlignRight) words += "\\qr";
-    if (format.alignment() & Qt::AlignJustify) words += "\\qj";
-    const auto add = [&](const char* word, double pixels) {
-      if (pixels != 0) words += Word(word, pixels * kTwipsPerPixel);
-    };
-    add("li", format.leftMargin());
-    add("ri", format.rightMargin());
-    add("fi", format.textIndent());
-    for (const QTextOption::Tab& stop : format.tabPositions()) add("tx", stop.position);
-    return words;
-  }
-
   // Its number in the font table, which the first use adds it to.
   int FontNumber(const QString& family) {
     if (const auto found = font_numbers_.constFind(family); found != font_numbers_.cend()) {
@@ -637,10 +700,13 @@ class Writer {
     const QString family =
         format.fontFamilies().toStringList().value(0, standard.family()).remove(u';');
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : standard.pointSizeF();
-    return "\\plain" + Word("f", FontNumber(family)) +
-           (size > 0 ? Word("fs", size * 2) : QByteArray()) +
-           (format.fontWeight() > QFont::Medium ? "\\b" : "") + (format.fontItalic() ? "\\i" : "") +
-           (format.fontUnderline() ? "\\ul" : "") + ' ';
+    QByteArray words = "\\plain" + Word("f", FontNumber(family)) +
+                       (size > 0 ? Word("fs", size * 2) : QByteArray()) +
+                       (format.fontWeight() > QFont::Medium ? "\\b" : "") +
+                       (format.fontItalic() ? "\\i" : "") + (format.fontUnderline() ? "\\ul" : "") +
+                       ' ';
+    tally_.UseCharacterLook(words);
+    return words;
   }
 
   QByteArray Runs(const QTextBlock& block, const QString& text) {
@@ -679,6 +745,11 @@ class Writer {
 }  // namespace
 
 bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf"); }
+
+void CheckRtf(QByteArrayView content) {
+  IsRtf(content) ? Reader(content.trimmed(), nullptr).Read()
+                 : CountPlainText(DecodePlainText(content));
+}
 
 void ReadRtf(QByteArrayView content, QTextDocument& document) {
   const bool rtf = IsRtf(content);

@@ -12,12 +12,21 @@ namespace meldrux {
 
 bool IsRtf(QByteArrayView content);
 
+// Bounds of what a document may hold that its makers share: its runs of their own look, and the
+// size of its file.
+inline constexpr int kMostDocumentRuns = 100'000;
+inline constexpr int kMostDocumentMegabytes = 32;
+
 // Replaces the document's text. What is unknown is skipped, of damaged content it takes what can be
 // read, and content that is not RTF is plain text in UTF-8 or Windows-1257. Content past a bound of
 // what a document may hold (paragraphs and line breaks, characters, the characters of a paragraph,
-// runs of their own look, fonts in use) is an Error that names the bound, and leaves the document
-// as it was.
+// runs of their own look, distinct looks of characters and of paragraphs, fonts in use) is an Error
+// that names the bound, and leaves the document as it was.
 void ReadRtf(QByteArrayView content, QTextDocument& document);
+
+// Counts content as ReadRtf takes it, without making a document: the same Error past a bound, at a
+// small part of the cost of reading it.
+void CheckRtf(QByteArrayView content);
 
 // A document that comes in as a file, as ReadRtf takes it: an Error when it is no plain file or is
 // larger than any document, pictures and all.

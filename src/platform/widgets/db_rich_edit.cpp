@@ -30,8 +30,14 @@ QByteArray RichEdit::Rtf() const {
 
 // Of a pasted text only that is shown which will also be stored.
 void RichEdit::insertFromMimeData(const QMimeData* source) {
-  if (!source->hasHtml()) return QTextEdit::insertFromMimeData(source);
   // A paste beyond what a document may hold is refused whole.
+  if (!source->hasHtml()) {
+    Guarded([&] {
+      if (source->hasText()) CheckRtf(source->text().toUtf8());
+      QTextEdit::insertFromMimeData(source);
+    });
+    return;
+  }
   Guarded([&] {
     QTextDocument pasted;
     pasted.setDefaultFont(font());
