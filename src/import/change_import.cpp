@@ -194,8 +194,9 @@ std::unordered_map<int, Row> CardsByTabNumber() {
 }  // namespace
 
 void ImportChanges() {
-  // Each change is entered as the event's form enters it, some 0.5 ms; a real file of 10,000
-  // employees gives them a change or two each.
+  // Each change is entered as the event's form enters it, some 0.5 ms. A real month's file of
+  // 10,000 employees gives a change or two to those who were away or on a trip, some 10,000 at the
+  // most.
   const SheetImport import{.title = "Izmaiņu imports no .XLS faila",
                            .table = "A_IZM",
                            .folder = {"tab_dir2", "Imp"},

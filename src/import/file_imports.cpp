@@ -44,8 +44,8 @@ QByteArray ReadImportFile(const QString& path) {
 // any file within them ends in seconds: within its bytes a file could hold millions, and each
 // record costs the import its statements (a booklet's record or a pension of it some 0.2 ms, a
 // certificate 0.3 ms). A month's time sheets of 10,000 employees are 10,001 lines; a
-// booklet file of 10,000 employees as many records, with a few dependants or reliefs each; a
-// year's certificates of 10,000 employees, two each, 20,000.
+// booklet file of 10,000 employees as many records, and a dependant or a relief for some of them,
+// some 20,000 entries in all; a year's certificates of 10,000 employees, two each, 20,000.
 constexpr qsizetype kMostTimeSheetLines = 100000;
 // A booklet's records and their blocks are counted together: a pension or a relief of a record
 // costs what the record does.
