@@ -106,18 +106,28 @@ bool ImportRun::Write(const std::function<void()>& write,
 
 namespace {
 
-// Another user closed the month that the import was started in before `record` was written.
-[[noreturn]] void ClosedMeanwhile(QDate started_in, int written_before, const SheetRecord& record) {
-  if (written_before == 0) throw;
-  // The records before went into the month before it was closed, and are paid in it.
-  const QDate open_month = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
-  throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Ielādēti pirmie %2 ieraksti "
-                      "pirmās kolonnas secībā; pārējie, sākot ar lapas %3. rindu, netika "
-                      "saglabāti. Tos var ievadīt tagad atvērtajā mēnesī %4.")
-                  .arg(MonthCaption(started_in))
+// A hold refused `record`: another user closed the month that the import was started in, closes it
+// now, or keeps one of its employees in his run. What was written before stays, and the message
+// says how far it got, so that nobody imports those records again.
+[[noreturn]] void StoppedAt(QDate started_in, int written_before, const SheetRecord& record,
+                            const Error& why) {
+  if (written_before <= 0) throw;
+  if (dynamic_cast<const MonthClosedForEntry*>(&why)) {
+    // The records before went into the month before it was closed, and are paid in it.
+    const QDate open_month = Db().SelectValue("SELECT MEN_S FROM N_PRM").toDate();
+    throw Error(QString("Cits lietotājs tikko noslēdza mēnesi %1. Ielādēti pirmie %2 ieraksti "
+                        "pirmās kolonnas secībā; pārējie, sākot ar lapas %3. rindu, netika "
+                        "saglabāti. Tos var ievadīt tagad atvērtajā mēnesī %4.")
+                    .arg(MonthCaption(started_in))
+                    .arg(written_before)
+                    .arg(record.Line())
+                    .arg(MonthCaption(open_month)));
+  }
+  throw Error(QString("%1 Ielādēti pirmie %2 ieraksti pirmās kolonnas secībā; pārējie, sākot ar "
+                      "lapas %3. rindu, netika saglabāti.")
+                  .arg(why.Message())
                   .arg(written_before)
-                  .arg(record.Line())
-                  .arg(MonthCaption(open_month)));
+                  .arg(record.Line()));
 }
 
 void ImportRecords(const SheetImport& import, QDate started_in, const QString& path,
@@ -177,22 +187,28 @@ void ImportRecords(const SheetImport& import, QDate started_in, const QString& p
         batch.emplace();
         since_commit.start();
         try {
+          // It only holds the month, and what it refuses is the hold's.
           run.StartBatch();
-        } catch (const MonthClosedForEntry&) {
-          ClosedMeanwhile(started_in, committed, record);
+        } catch (const Error& refused) {
+          StoppedAt(started_in, committed - run.LeftOutCount(), record, refused);
         }
         start();
       }
       try {
         UnitOfWork unit;
         if (run.Write([&] { each(record, run); })) unit.Commit();
-      } catch (const MonthClosedForEntry&) {
-        ClosedMeanwhile(started_in, committed + in_batch, record);
+      } catch (const MonthClosedForEntry& refused) {
+        StoppedAt(started_in, committed + in_batch - run.LeftOutCount(), record, refused);
+      } catch (const EmployeeBeingCalculated& refused) {
+        StoppedAt(started_in, committed + in_batch - run.LeftOutCount(), record, refused);
       }
       if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
       if (++in_batch == kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)) commit();
     }
   } catch (...) {
+    // A stop at the first record leaves nothing, not even the start's audit row; one later keeps
+    // the records before it.
+    if (batch && committed + in_batch == 0) batch.reset();
     if (batch) commit();
     // What the records before the stop told, before the reason of the stop.
     run.ShowTold();

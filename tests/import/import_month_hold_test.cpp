@@ -207,3 +207,51 @@ TEST_F(ImportMonthHold, ArchiveLinesOfTheMonthClosedMeanwhileAreRefused) {
 
 }  // namespace
 }  // namespace meldrux
+
+namespace meldrux {
+namespace {
+
+// Another user's run keeps Jānis past the wait: the records before him stay, and the user reads
+// why the rest were not written and from which row, so that he does not import those twice; at the
+// first record nothing at all is left, not even the start's audit row.
+TEST_F(ImportMonthHold, AnEmployeeKeptByAnotherRunStopsTheImportAndSaysHowFarItWent) {
+  Database other;
+  other.Connect(Db().Address());
+  other.Execute("UPDATE N_KADRI SET APR_STATUS = 1 WHERE ISN = :isn", {{"isn", janis}});
+  const WorkbookRows header{{"Tab.nr.", "", "", "Personas kods", "Summa"}};
+  struct {
+    const char* what;
+    WorkbookRows rows;
+    const char* said;
+    int written;
+  } cases[] = {
+      // Taken in the order of the first column: both of hers come before his.
+      {"after hers",
+       {Payment(anna, 10), Payment(janis, 20), Payment(anna, 30)},
+       "Šo darbinieku pašlaik aprēķina cits lietotājs. Mēģiniet vēlreiz. Ielādēti pirmie 2 "
+       "ieraksti pirmās kolonnas secībā; pārējie, sākot ar lapas 3. rindu, netika saglabāti.",
+       2},
+      {"at the first",
+       {Payment(janis, 20)},
+       "Šo darbinieku pašlaik aprēķina cits lietotājs. "
+       "Mēģiniet vēlreiz.",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkbookRows sheet = header;
+    sheet.insert(sheet.end(), c.rows.begin(), c.rows.end());
+    Choose(sheet);
+    EXPECT_EQ(ErrorOf([] { ImportPayments(Bonus()); }), QString(c.said));
+    Db().Rollback();
+    EXPECT_EQ(CountRows("A_IZM"), c.written);
+    EXPECT_EQ(CountRows("O_LOG WHERE DARBIBA = 'Imports' AND PIEZIMES LIKE '%Sāk importu!'"),
+              c.written > 0 ? 1 : 0);
+    Db().Execute("DELETE FROM A_IZM");
+    Db().Execute("DELETE FROM O_LOG");
+    Db().Commit();
+  }
+}
+
+}  // namespace
+}  // namespace meldrux
