@@ -198,10 +198,18 @@ bool RunAdvance(const CalculationHold& hold, int iskadri, const QString& filter,
   });
 
   msg("atjaunoju datus...");
-  if (iskadri == kAllEmployees) {
-    Db().Call("SET_ALL_VUDU");
-  } else {
-    Db().Call("SET_VUDU", {{"iskadri", iskadri}});
+  try {
+    if (iskadri == kAllEmployees) {
+      Db().Call("SET_ALL_VUDU");
+    } else {
+      Db().Call("SET_VUDU", {{"iskadri", iskadri}});
+    }
+  } catch (const DbError& error) {
+    // An entry that another user is saving holds an employee's row for a moment.
+    if (error.Cause() != DbError::Kind::Conflict) throw;
+    throw Error(
+        "Avansa aprēķins netika pabeigts: kāda darbinieka datus pašlaik maina cits lietotājs. "
+        "Mēģiniet vēlreiz.");
   }
   return run.Finish(from);
 }

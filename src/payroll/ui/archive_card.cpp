@@ -339,6 +339,7 @@ void TArhKarteForm::DeleteEvent() {
 
   // As the register deletes one: the days and the vacation that it took are given back, with the
   // month held first, so that no closing runs beside it.
+  QString notice;
   FollowOpenMonth([&] {
     Db().Commit();
     UnitOfWork work;
@@ -347,9 +348,10 @@ void TArhKarteForm::DeleteEvent() {
     if (!event.Take(key, open_month)) return;
     RequireNotCarried(event, open_month);
     HoldEmployeeForEntry(event.Employee());
-    meldrux::DeleteEvent(event);
+    notice = meldrux::DeleteEvent(event).Notice();
     work.Commit();
   });
+  if (!notice.isEmpty()) ShowMessage(notice);
 }
 
 TArhKarteForm* CreateArhKarteForm(TArhForm* archive) {
