@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "core/employee_month_status.h"
 #include "import/import_frame.h"
+#include "personnel/employment.h"
 #include "platform/db/database.h"
 #include "platform/formats/text.h"
 
@@ -57,12 +58,6 @@ QString TextOr(const SheetRecord& record, int position, const QString& otherwise
   return text.isEmpty() ? otherwise : text;
 }
 
-// As a hire gives it: one hired after the open month is not employed in it, anyone else (the sheet
-// gives no dismissal) is to be calculated in it.
-CalculationStatus StatusWhenHired(QDate hired) {
-  return hired > OpenMonthEnd() ? CalculationStatus::NotEmployed : CalculationStatus::NotCalculated;
-}
-
 }  // namespace
 
 void ImportUnits() {
@@ -112,38 +107,40 @@ void ImportEmployees() {
     const QString surname = record.Text(1);
     // The rest go as the sheet has them, and the database refuses what does not fit.
     const auto insert = [&] {
-      Db().Execute(kInsert, {{"ISN", key},
-                             {"ISSTRV", record.Text(3)},
-                             {"ISAMATS", record.Text(4)},
-                             {"ISDGR", record.Text(5)},
-                             {"ISIZGL", OptionalText(record, 7)},
-                             {"ISSPEC", OptionalText(record, 8)},
-                             {"ISTAUTIBA", OptionalText(record, 9)},
-                             {"ISPILS", OptionalText(record, 10)},
-                             {"TAB_NR", record.Text(11)},
-                             {"UZVARDS", surname},
-                             {"VARDS", record.Text(2)},
-                             {"DZG", OptionalText(record, 12)},
-                             {"DZ_VIETA", record.Text(13)},
-                             {"ADRESE", record.Text(14)},
-                             {"TELEFONS", record.Text(15)},
-                             {"PER_KODS", record.Text(16)},
-                             {"VS", record.Text(17)},
-                             {"VUDU", salary},
-                             {"BANK_KONTS", record.Text(18)},
-                             {"APR_STATUS", static_cast<int>(StatusWhenHired(hired))},
-                             {"TL", TextOr(record, 19, "F")},
-                             {"PEC_ST", TextOr(record, 20, "0")},
-                             {"INVALIDS", TextOr(record, 21, "0")},
-                             {"INVALIDS3", TextOr(record, 22, "0")},
-                             {"PENSIONARS", TextOr(record, 23, "F")},
-                             {"PENSIONARS_IZD", TextOr(record, 24, "F")},
-                             {"IR_NEAPL_MIN", TextOr(record, 26, "0")},
-                             {"NAV_SN", no_contributions},
-                             {"HAS_RISK", TextOr(record, 31, "0")},
-                             {"DAT_NO", hired},
-                             {"FIN_KODS", TextOr(record, 29, "0")},
-                             {"EPASTS", record.Text(30)}});
+      Db().Execute(
+          kInsert,
+          {{"ISN", key},
+           {"ISSTRV", record.Text(3)},
+           {"ISAMATS", record.Text(4)},
+           {"ISDGR", record.Text(5)},
+           {"ISIZGL", OptionalText(record, 7)},
+           {"ISSPEC", OptionalText(record, 8)},
+           {"ISTAUTIBA", OptionalText(record, 9)},
+           {"ISPILS", OptionalText(record, 10)},
+           {"TAB_NR", record.Text(11)},
+           {"UZVARDS", surname},
+           {"VARDS", record.Text(2)},
+           {"DZG", OptionalText(record, 12)},
+           {"DZ_VIETA", record.Text(13)},
+           {"ADRESE", record.Text(14)},
+           {"TELEFONS", record.Text(15)},
+           {"PER_KODS", record.Text(16)},
+           {"VS", record.Text(17)},
+           {"VUDU", salary},
+           {"BANK_KONTS", record.Text(18)},
+           {"APR_STATUS", static_cast<int>(EmploymentStatus({.hired = hired}, run.StartedIn()))},
+           {"TL", TextOr(record, 19, "F")},
+           {"PEC_ST", TextOr(record, 20, "0")},
+           {"INVALIDS", TextOr(record, 21, "0")},
+           {"INVALIDS3", TextOr(record, 22, "0")},
+           {"PENSIONARS", TextOr(record, 23, "F")},
+           {"PENSIONARS_IZD", TextOr(record, 24, "F")},
+           {"IR_NEAPL_MIN", TextOr(record, 26, "0")},
+           {"NAV_SN", no_contributions},
+           {"HAS_RISK", TextOr(record, 31, "0")},
+           {"DAT_NO", hired},
+           {"FIN_KODS", TextOr(record, 29, "0")},
+           {"EPASTS", record.Text(30)}});
     };
     const auto tell = [&](const DbError& refusal) {
       run.Tell(refused, ShownValue(surname.trimmed()) + ": " + refusal.Message());
@@ -153,7 +150,8 @@ void ImportEmployees() {
     // it without him. The batch holds the month, so once that is counted it stands for the rest
     // of the batch.
     const bool counts =
-        StatusWhenHired(hired) == CalculationStatus::NotCalculated && counted_in != run.Batch();
+        EmploymentStatus({.hired = hired}, run.StartedIn()) == CalculationStatus::NotCalculated &&
+        counted_in != run.Batch();
     if (counts) AwaitNewlyEmployed(key);
     run.Written(import.title + ": Nosaukums: " + surname.trimmed(), surname);
     if (counts) counted_in = run.Batch();
