@@ -46,9 +46,8 @@ void SetMark(const char* name, const QVariant& value) {
 
 void SetCalculatingMark(const QVariant& month) { SetMark(kCalculatingMark, month); }
 
-// Other connections that carry the mark, as this transaction first saw them. Each holder marks its
-// connection before it tries the row, so one that held the row then is seen, whenever this
-// transaction first looked.
+// Other connections that carry the mark, as this transaction first saw them: a run shows its mark
+// before it lets go of the row, so one that held the row before this transaction took it is seen.
 bool OthersCarry(const char* mark) {
   return Db().SelectValue(R"(
                  SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES
@@ -58,6 +57,22 @@ bool OthersCarry(const char* mark) {
 }
 
 bool OthersCalculate() { return OthersCarry(kCalculatingMark); }
+
+// Whether another connection carries a closing's mark now. Looked at in a transaction of its own,
+// so that the present one goes on seeing the other connections as it first saw them.
+bool OthersCloseNow() {
+  return Db().SelectValue(QString(R"(
+                 EXECUTE BLOCK RETURNS (CLOSING INTEGER) AS
+                 BEGIN
+                   IN AUTONOMOUS TRANSACTION DO
+                     SELECT COUNT(*) FROM MON$CONTEXT_VARIABLES
+                     WHERE MON$VARIABLE_NAME = '%1' AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION
+                     INTO :CLOSING;
+                   SUSPEND;
+                 END)")
+                              .arg(kClosingMark))
+             .toInt() > 0;
+}
 
 // The calculation as the database holds it now, its row held by the present transaction until it
 // ends. Throws an Error for the user while another user closes the month, or holds the row for
@@ -70,7 +85,7 @@ StoredCalculation HoldRow(const QString& try_again = {}) {
       return StoredCalculation{CalculationOf(row), row.As<CalculationStatus>("APR_STATUS")};
     } catch (const DbError& error) {
       if (error.Cause() != DbError::Kind::Conflict) throw;
-      if (OthersCarry(kClosingMark)) throw Error(kBeingClosed + try_again);
+      if (OthersCloseNow()) throw Error(kBeingClosed + try_again);
       if (attempt >= kAttempts) throw Error(kBeingChanged + try_again);
     }
   }
@@ -152,17 +167,14 @@ bool HoldMonthIfFree() {
 CalculationHold::CalculationHold(const ShownCalculation& shown, Beside beside) : shown_(shown) {
   // The other connections are seen as they were when the transaction first looked at them.
   Db().Commit();
-  // A connection's own mark is not undone with its transaction, nor does it wait for a commit. It
-  // comes before the row, so that whoever holds the row next sees it.
+  UnitOfWork start;
+  const StoredCalculation stored = HoldRow(kTryAgain);
+  Compare(shown_, stored.calculation);
+  // Another run shows its mark before it lets go of the row, so one that has begun is seen.
+  if (beside == Beside::NoOtherRun && OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
+  // A connection's own mark is not undone with its transaction, nor does it wait for a commit.
   SetCalculatingMark(shown_.month.toString(Qt::ISODate));
   try {
-    UnitOfWork start;
-    const StoredCalculation stored = HoldRow(kTryAgain);
-    Compare(shown_, stored.calculation);
-    // Another run shows its mark before it takes the row, so one that has begun is seen.
-    if (beside == Beside::NoOtherRun && OthersCalculate()) {
-      throw Error(kBeingCalculated + kTryAgain);
-    }
     start.Commit();
   } catch (const Error&) {
     Unmark();
@@ -198,8 +210,7 @@ CalculationStatus HoldMonthForClosing(const ShownCalculation& shown) {
     throw Error("Šo mēnesi (" + MonthCaption(shown.month) + ") tikko noslēdza cits lietotājs.");
   }
   if (stored.calculation != shown) throw CalculationChanged();
-  // No calculation can take the row now, and each marks itself before it tries: one that has not
-  // shown its mark yet will find this closing's.
+  // No calculation can begin now, so one that has not shown its mark yet never will.
   if (OthersCalculate()) throw Error(kBeingCalculated + kTryAgain);
   return stored.status;
 }

@@ -7,10 +7,11 @@
 
 // A calculation and a closing of the open month never run at once, also in two programs on one
 // database. A closing holds the parameters row for the whole of its transaction; a calculation
-// holds it only while it begins and ends. Each of them marks its connection before it takes the
-// row, and keeps the mark for as long as it runs. A closing that finds a calculation's mark is
-// refused, and a calculation that cannot take the row is refused before it changes anything. What
-// a killed program held goes with its connection.
+// holds it only while it begins and ends. Each of them marks its connection for as long as it runs:
+// a closing before it takes the row, a calculation before it lets go of it. A closing that finds a
+// calculation's mark is refused, and a calculation that cannot take the row while a closing's mark
+// is shown is refused before it changes anything. What a killed program held goes with its
+// connection.
 //
 // What is entered for an employee (an event, a card, a pay line, an import's record) holds the row
 // too, before it writes anything, and compares the month it was made for: after a closing nothing
