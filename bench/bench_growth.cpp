@@ -294,17 +294,7 @@ bool WriteBenchGrowth(const QString& kind, const QString& path) {
 bool ImportBenchGrowth(const QString& kind, const QString& path) {
   const auto found = Kinds().find(kind);
   if (found == Kinds().end()) return false;
-  CountingUser user;
-  const Seam<Prompter> installed(user);
-  user.file = path;
-  std::cout << "working" << std::endl;
-  QElapsedTimer timer;
-  timer.start();
-  Guarded(found->second.second);
-  const QString last = user.told.section('\n', 0, 0);
-  std::cout << "outcome=\"" << user.boxes << " boxes, the last: " << last.toStdString() << "\"\n"
-            << "seconds=" << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3).toStdString()
-            << " peak_rss_mb=" << PeakMegabytes() << std::endl;
+  MeasureImport(path, found->second.second);
   return true;
 }
 

@@ -2,9 +2,14 @@
 
 #include <sys/resource.h>
 
+#include <QElapsedTimer>
 #include <QString>
+#include <functional>
+#include <iostream>
 
+#include "platform/host/error.h"
 #include "platform/host/prompts.h"
+#include "platform/host/seam.h"
 
 // What the measurements of incoming files share: the peak of the process, and a user who agrees
 // to every question, chooses the file written and remembers what he was told.
@@ -33,5 +38,22 @@ class CountingUser : public Prompter {
   QString told;
   QString file;
 };
+
+// Runs `import` as the user would, the file at `path` chosen, and prints how it ended: the boxes
+// it showed and the first line of the last, its seconds and the process's peak.
+inline void MeasureImport(const QString& path, const std::function<void()>& import) {
+  CountingUser user;
+  const Seam<Prompter> installed(user);
+  user.file = path;
+  std::cout << "working" << std::endl;
+  QElapsedTimer timer;
+  timer.start();
+  Guarded(import);
+  const QString last = user.told.section('\n', 0, 0);
+  std::cout << "outcome=\"" << user.boxes << " boxes, the last: " << last.left(200).toStdString()
+            << "\"\n"
+            << "seconds=" << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3).toStdString()
+            << " peak_rss_mb=" << PeakMegabytes() << std::endl;
+}
 
 }  // namespace meldrux

@@ -215,18 +215,7 @@ bool ImportBenchRefused(const QString& kind, const QString& path) {
     found->second.prepare();
     Db().Commit();
   }
-  CountingUser user;
-  const Seam<Prompter> installed(user);
-  user.file = path;
-  std::cout << "working" << std::endl;
-  QElapsedTimer timer;
-  timer.start();
-  Guarded(found->second.import);
-  const QString last = user.told.section('\n', 0, 0);
-  std::cout << "outcome=\"" << user.boxes << " boxes, the last: " << last.left(200).toStdString()
-            << "\"\n"
-            << "seconds=" << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3).toStdString()
-            << " peak_rss_mb=" << PeakMegabytes() << std::endl;
+  MeasureImport(path, found->second.import);
   return true;
 }
 
