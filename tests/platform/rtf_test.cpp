@@ -102,37 +102,15 @@ TEST_F(Rtf, RefusesMoreParagraphsAndKeepsNoMoreTabStopsThanAnyDocumentHas) {
 
 // Each bound lets a document just at it through, read and written and read again as it was, and
 // refuses one just past it by name. A real contract is far inside them all.
-TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
-  const QString lines = "tajā ir vairāk nekā 100000 rindkopu un rindu pārnesumu.";
-  const QByteArray separator = "\xE2\x80\xA8";
-  const struct {
-    const char* bound;
-    QByteArray at, past;
-    QString refusal;
-  } cases[] = {
-      {"paragraphs", RtfOfParagraphs(100'000), RtfOfParagraphs(100'001), lines},
-      {"line breaks", RtfOfLineBreaks(100'000), RtfOfLineBreaks(100'001), lines},
-      {"both", "{\\rtf1 " + QByteArray("a\\line b\\par ").repeated(50'000) + "}",
-       "{\\rtf1 " + QByteArray("a\\line b\\par ").repeated(50'000) + "\\u8232?}", lines},
-      {"plain text", QByteArray("a" + separator + "b\n").repeated(49'999) + "a" + separator + "b",
-       QByteArray("a" + separator + "b\n").repeated(50'000), lines},
-      {"runs", RtfOfRuns(100'000), RtfOfRuns(100'001),
-       "tajā ir vairāk nekā 100000 atšķirīgi noformētu teksta posmu."},
-      {"characters", RtfOfProse(4'000'000), RtfOfProse(4'000'001),
-       "tajā ir vairāk nekā 4000000 rakstzīmju."},
-      {"paragraph", "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "\\par y}",
-       "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "z\\par y}",
-       "tajā ir rindkopa, garāka par 100000 rakstzīmēm."},
-      {"fonts", RtfOfFontsUsed(100), RtfOfFontsUsed(101), "tajā lietoti vairāk nekā 100 fontu."},
-      {"font table", RtfOfFontTable(10'000), RtfOfFontTable(10'001),
-       "tās fontu tabulā ir vairāk nekā 10000 fontu."},
-      {"paragraph looks", RtfOfParagraphLooks(1'000, 2'000), RtfOfParagraphLooks(1'001, 2'000),
-       "tajā ir vairāk nekā 1000 atšķirīgu rindkopu noformējumu."},
-      {"character looks", RtfOfCharacterLooks(1'000, 2'000), RtfOfCharacterLooks(1'001, 2'000),
-       "tajā ir vairāk nekā 1000 atšķirīgu rakstzīmju noformējumu."},
-      {"tab stops", RtfOfParagraphLooks(1'000, 1'562, 64), RtfOfParagraphLooks(1'000, 1'563, 64),
-       "tās rindkopās ir vairāk nekā 100000 tabulācijas pozīciju."},
-  };
+struct BoundCase {
+  const char* bound;
+  QByteArray at, past;
+  QString refusal;
+};
+
+// Each document at its bound is read, saved and read back the same; one past it is refused in the
+// bound's words, and the document keeps what it held.
+void ExpectEachReadAtItsBoundAndRefusedPast(const std::vector<BoundCase>& cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
     QTextDocument document;
@@ -151,7 +129,47 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundAndRefusesOnePast) {
     }
     EXPECT_EQ(document.toPlainText(), text);
   }
+}
 
+TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundOfItsLinesAndRefusesOnePast) {
+  const QString lines = "tajā ir vairāk nekā 100000 rindkopu un rindu pārnesumu.";
+  const QByteArray separator = "\xE2\x80\xA8";
+  ExpectEachReadAtItsBoundAndRefusedPast({
+      {"paragraphs", RtfOfParagraphs(100'000), RtfOfParagraphs(100'001), lines},
+      {"line breaks", RtfOfLineBreaks(100'000), RtfOfLineBreaks(100'001), lines},
+      {"both", "{\\rtf1 " + QByteArray("a\\line b\\par ").repeated(50'000) + "}",
+       "{\\rtf1 " + QByteArray("a\\line b\\par ").repeated(50'000) + "\\u8232?}", lines},
+      {"plain text", QByteArray("a" + separator + "b\n").repeated(49'999) + "a" + separator + "b",
+       QByteArray("a" + separator + "b\n").repeated(50'000), lines},
+  });
+}
+
+TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundOfItsTextAndRefusesOnePast) {
+  ExpectEachReadAtItsBoundAndRefusedPast({
+      {"runs", RtfOfRuns(100'000), RtfOfRuns(100'001),
+       "tajā ir vairāk nekā 100000 atšķirīgi noformētu teksta posmu."},
+      {"characters", RtfOfProse(4'000'000), RtfOfProse(4'000'001),
+       "tajā ir vairāk nekā 4000000 rakstzīmju."},
+      {"paragraph", "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "\\par y}",
+       "{\\rtf1 " + QByteArray("x ").repeated(50'000) + "z\\par y}",
+       "tajā ir rindkopa, garāka par 100000 rakstzīmēm."},
+  });
+}
+
+TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundOfItsLooksAndRefusesOnePast) {
+  ExpectEachReadAtItsBoundAndRefusedPast({
+      {"fonts", RtfOfFontsUsed(100), RtfOfFontsUsed(101), "tajā lietoti vairāk nekā 100 fontu."},
+      {"font table", RtfOfFontTable(10'000), RtfOfFontTable(10'001),
+       "tās fontu tabulā ir vairāk nekā 10000 fontu."},
+      {"paragraph looks", RtfOfParagraphLooks(1'000, 2'000), RtfOfParagraphLooks(1'001, 2'000),
+       "tajā ir vairāk nekā 1000 atšķirīgu rindkopu noformējumu."},
+      {"character looks", RtfOfCharacterLooks(1'000, 2'000), RtfOfCharacterLooks(1'001, 2'000),
+       "tajā ir vairāk nekā 1000 atšķirīgu rakstzīmju noformējumu."},
+      {"tab stops", RtfOfParagraphLooks(1'000, 1'562, 64), RtfOfParagraphLooks(1'000, 1'563, 64),
+       "tās rindkopās ir vairāk nekā 100000 tabulācijas pozīciju."},
+  });
+
+  // A real hundred-page contract is far within them all.
   QTextDocument contract;
   ReadRtf(RealContract(), contract);
   EXPECT_THAT(contract.toPlainText().toStdString(), HasSubstr("100.4. "));
