@@ -11,6 +11,12 @@ QString GetFieldText(const QString& table, const QString& column, int key) {
       Db().SelectValue(sql.arg(CheckedName(column), CheckedName(table)), {{"isn", key}}));
 }
 
+QString EmployeeName(int iskadri) {
+  const Row card =
+      Db().SelectOne("SELECT VARDS, UZVARDS FROM N_KADRI WHERE ISN = :isn", {{"isn", iskadri}});
+  return card.Text("VARDS").trimmed() + " " + card.Text("UZVARDS").trimmed();
+}
+
 int CountDbConnections() {
   if (Db().SelectValue("SELECT LIET_SKAITS FROM N_PRM").toInt() == 1) return 0;
   // A transaction goes on seeing the connections that it saw first.

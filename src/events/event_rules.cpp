@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "core/employee_month_status.h"
+#include "core/lookups.h"
 #include "core/month_hold.h"
 #include "core/months.h"
 #include "core/worktime/rebuild_timesheets.h"
@@ -88,12 +89,6 @@ void TakeDays(const EventRow& event) {
     RebuildTimesheets(employee, {.code = code, .period = period});
   }
   if (kind == EventKind::SickLeave) CutVacationsBySickLeave(employee, period);
-}
-
-QString EmployeeName(int employee) {
-  const Row card =
-      Db().SelectOne("SELECT VARDS, UZVARDS FROM N_KADRI WHERE ISN = :isn", {{"isn", employee}});
-  return card.Text("VARDS").trimmed() + " " + card.Text("UZVARDS").trimmed();
 }
 
 // The month and the employee, held before anything is written: the month as the event was entered

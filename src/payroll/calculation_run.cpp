@@ -286,11 +286,6 @@ void OnOneEmployee(const std::function<void()>& work) {
   }
 }
 
-QString EmployeeName(int iskadri) {
-  return GetFieldText("N_KADRI", "VARDS", iskadri) + " " +
-         GetFieldText("N_KADRI", "UZVARDS", iskadri);
-}
-
 }  // namespace
 
 bool AprVudu(int iskadri, const QString& filter, const ShownCalculation& shown) {

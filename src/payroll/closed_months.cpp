@@ -1,11 +1,15 @@
 #include "payroll/closed_months.h"
 
 #include "core/data_module.h"
+#include "core/month_hold.h"
 #include "core/month_rates.h"
 #include "core/months.h"
+#include "events/event_row.h"
+#include "events/event_rules.h"
 #include "payroll/day_counts.h"
 #include "platform/db/database.h"
 #include "platform/formats/latvian.h"
+#include "platform/host/error.h"
 
 namespace meldrux {
 namespace {
@@ -92,6 +96,28 @@ std::optional<double> MinimumHourlyRate(QDate first_day, QDate last_day, double 
   const int weekdays = last_day < first_day ? 0 : CountWeekdays({first_day, last_day});
   if (weekdays == 0) return std::nullopt;
   return RoundTo(minimum_wage / (weekdays * kHoursInWorkingDay), 4);
+}
+
+void RequireNotCarried(const Record& event, QDate open_month) {
+  if (event.Date("DATUMS") < open_month || event.Date("DAT_S") >= open_month ||
+      event.Date("DAT_B") < open_month) {
+    return;
+  }
+  throw Error("Šis notikums turpinās atvērtajā mēnesī " + MonthCaption(open_month) +
+              ", tāpēc arhīvā to nedzēš. To var dzēst atvērtā mēneša izmaiņās.");
+}
+
+QString DeleteArchivedEvent(int key, QDate open_month) {
+  Db().Commit();
+  UnitOfWork work;
+  HoldMonthForEntry(open_month);
+  // An event of a closed month is deleted for the month that was open when the card read it.
+  EventRow event;
+  if (!event.Take(key, open_month)) return {};
+  RequireNotCarried(event, open_month);
+  const QString notice = DeleteEvent(event).Notice();
+  work.Commit();
+  return notice;
 }
 
 }  // namespace meldrux

@@ -13,6 +13,17 @@ namespace meldrux {
 // Puts the employee into a closed month, with his card as it stands now. Gives the new row's key.
 int AddEmployeeToClosedMonth(int employee, int isarcprm);
 
+// Refuses, as an Error for the user, the deletion from a closed month's card of an event that runs
+// from that month on into `open_month`: the closing carried it there, the closed month keeps its
+// part, and the open month's is deleted among that month's changes.
+void RequireNotCarried(const Record& event, QDate open_month);
+
+// Deletes the event `key` from a closed month's card as the register deletes one, for
+// `open_month`, the month the card read as open: the month held first, then the event read again
+// and refused when the closing carried it on; its days and vacation are given back. Commits, and
+// gives what the user is to be told of it, empty when nothing.
+QString DeleteArchivedEvent(int key, QDate open_month);
+
 // Removes the employee's row of a closed month with its lines, and commits.
 void DeleteEmployeeClosedMonth(int isarc);
 

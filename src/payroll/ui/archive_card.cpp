@@ -309,21 +309,6 @@ void TArhKarteForm::StoreArcTabele() {
   Archived().Set({{"TABELE", typed.days}, {"MINUTES", typed.minutes}});
 }
 
-namespace {
-
-// An event that runs from a closed month on into the open one was carried there by the closing:
-// the closed month keeps its part, and the open month's is deleted among that month's changes.
-void RequireNotCarried(const EventRow& event, QDate open_month) {
-  if (event.Date("DATUMS") < open_month || event.Date("DAT_S") >= open_month ||
-      event.Date("DAT_B") < open_month) {
-    return;
-  }
-  throw Error("Šis notikums turpinās atvērtajā mēnesī " + MonthCaption(open_month) +
-              ", tāpēc arhīvā to nedzēš. To var dzēst atvērtā mēneša izmaiņās.");
-}
-
-}  // namespace
-
 void TArhKarteForm::DeleteEvent() {
   DataSet& events = archive_->ArhIzmQuery;
   if (!HasRight(Right::Archive, Access::Delete) || events.IsEmpty()) return;
@@ -337,20 +322,8 @@ void TArhKarteForm::DeleteEvent() {
   if (!MayDeleteEvent(event)) return;
   if (!AskYesNo("Vai tiešām vēlāties dzēst ierakstu?")) return;
 
-  // As the register deletes one: the days and the vacation that it took are given back, with the
-  // month held first, so that no closing runs beside it.
   QString notice;
-  FollowOpenMonth([&] {
-    Db().Commit();
-    UnitOfWork work;
-    HoldMonthForEntry(open_month);
-    // An event of a closed month is deleted for the month that was open when the card read it.
-    if (!event.Take(key, open_month)) return;
-    RequireNotCarried(event, open_month);
-    HoldEmployeeForEntry(event.Employee());
-    notice = meldrux::DeleteEvent(event).Notice();
-    work.Commit();
-  });
+  FollowOpenMonth([&] { notice = DeleteArchivedEvent(key, open_month); });
   if (!notice.isEmpty()) ShowMessage(notice);
 }
 

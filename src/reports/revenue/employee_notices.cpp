@@ -95,11 +95,6 @@ QString ContributionsDay(const Row& company) {
 
 QString NoticeDateText(QDate date) { return FormatDate(date); }
 
-QString EmployeeName(int employee) {
-  return TrimmedName(
-      Db().SelectOne("SELECT vards, uzvards FROM n_kadri WHERE isn = :isn", {{"isn", employee}}));
-}
-
 Notices NoticesFromDocuments(QDate from, QDate to, const Selection& selection) {
   const QString sql = R"(
       SELECT n_kadri.isn, n_kadri.vards, n_kadri.uzvards, n_kadri.dat_no, n_kadri.dat_lidz,

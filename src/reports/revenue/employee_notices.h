@@ -19,8 +19,6 @@ using Notices = std::vector<Notice>;
 
 // "03.03.2025"; empty for no date.
 QString NoticeDateText(QDate date);
-// The first name and the surname of the employee as they are now; a blank when there is none.
-QString EmployeeName(int employee);
 
 // The notices that the personnel documents of the period give, by their kinds' codes.
 Notices NoticesFromDocuments(QDate from, QDate to, const Selection& selection);

@@ -7,6 +7,7 @@
 
 #include "core/data_module.h"
 #include "core/file_dialogs.h"
+#include "core/lookups.h"
 #include "core/months.h"
 #include "core/remembered_path.h"
 #include "core/ui/printouts.h"
