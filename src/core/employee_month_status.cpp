@@ -141,23 +141,11 @@ QString ClosedPayStays(const QString& employee_name, QDate month) {
       .arg(employee_name.trimmed(), MonthCaption(month));
 }
 
-QString ClosedPayStays(const QStringList& employee_names, QDate month) {
-  return ClosedPayStays(employee_names.mid(0, kClosedPayNamed),
-                        std::max<qsizetype>(0, employee_names.size() - kClosedPayNamed), month);
-}
-
-QString ClosedPayStays(const QStringList& named, qsizetype unnamed, QDate month) {
-  if (named.size() == 1 && unnamed == 0) return ClosedPayStays(named.front(), month);
-  QStringList lines;
-  for (const QString& name : named.mid(0, kClosedPayNamed)) lines << name.trimmed();
-  if (const qsizetype more = unnamed + std::max<qsizetype>(0, named.size() - kClosedPayNamed);
-      more > 0) {
-    lines << QString("… un vēl %1.").arg(more);
-  }
-  return QString(
-             "Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, un šīs izmaiņas "
-             "tajā neparādīsies:\n%2")
-      .arg(MonthCaption(month), lines.join('\n'));
+QString ClosedPayStays(const ToldRecords& employees, QDate month) {
+  if (employees.Count() == 1) return ClosedPayStays(employees.Shown().front(), month);
+  return employees.Text(QString("Šo darbinieku alga par %1 jau ir noslēgta; to vairs nepārrēķina, "
+                                "un šīs izmaiņas tajā neparādīsies:")
+                            .arg(MonthCaption(month)));
 }
 
 QString ClosedPaySaveForNextMonth(const QString& employee_name, QDate month) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/calculation_state.h"
+#include "platform/formats/text.h"
 #include "platform/host/error.h"
 
 namespace meldrux {
@@ -52,10 +53,7 @@ inline bool PayClosed(CalculationStatus employee) { return employee == Calculati
 QString ClosedPayStays(const QString& employee_name, QDate month);
 // The same told once of many, where one save touches them all (an import): the first twenty named,
 // and how many more.
-QString ClosedPayStays(const QStringList& employee_names, QDate month);
-// The same, of a list that keeps only the first kClosedPayNamed names and counts the `unnamed`.
-constexpr int kClosedPayNamed = 20;
-QString ClosedPayStays(const QStringList& named, qsizetype unnamed, QDate month);
+QString ClosedPayStays(const ToldRecords& employees, QDate month);
 // Asked before a payment or a deduction for him is saved: into the next month, or not at all.
 QString ClosedPaySaveForNextMonth(const QString& employee_name, QDate month);
 

@@ -208,11 +208,11 @@ void ImportChanges() {
                            .enters_open_month = true};
   // As the frame takes it, before the file is chosen.
   const QDate month = OpenMonth();
-  QStringList closed_pay;  // Saved all the same; their closed pay is not recalculated.
+  ToldRecords closed_pay;  // Saved all the same; their closed pay is not recalculated.
   std::set<int> closed_pay_keys;
   ToldRecords being_calculated;
   const auto tell_closed_pay = [&] {
-    if (!closed_pay.isEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
+    if (!closed_pay.IsEmpty()) ShowWarning(ClosedPayStays(closed_pay, month));
   };
   const SharedWorkCalendar calendar;
   std::optional<std::unordered_map<int, Row>> cards;
@@ -250,7 +250,7 @@ void ImportChanges() {
             run.LeftOut(ChangesOf(record));
             return;
           }
-          if (PayClosed(held->employee) && closed_pay_keys.insert(key).second) closed_pay << name;
+          if (PayClosed(held->employee) && closed_pay_keys.insert(key).second) closed_pay.Add(name);
         }
         bool written = false;
         try {

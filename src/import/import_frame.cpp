@@ -36,18 +36,6 @@ void Audit(const SheetImport& import, const QString& note) {
 
 }  // namespace
 
-void ToldRecords::Add(const QString& line) {
-  if (shown_.size() < kShown) shown_ << line;
-  ++count_;
-}
-
-QString ToldRecords::Text(const QString& heading) const {
-  QStringList lines = shown_;
-  if (count_ > shown_.size()) lines << QString("… un vēl %1.").arg(count_ - shown_.size());
-  if (!heading.isEmpty()) lines.prepend(heading);
-  return lines.join('\n');
-}
-
 void ImportRun::Written(const QString& note, const QString& line) {
   Audit(import_, note);
   if (import_.progress) {

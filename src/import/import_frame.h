@@ -9,6 +9,7 @@
 #include "core/file_dialogs.h"
 #include "import/sheet.h"
 #include "platform/db/db_error.h"
+#include "platform/formats/text.h"
 
 namespace meldrux {
 
@@ -45,24 +46,6 @@ struct SheetImport {
   // writes into the month that the import was started in holds it, and a record of that month is
   // refused once another user has closed it (see ImportRun::EntersMonth).
   bool names_months = false;
-};
-
-// Records told of in one message box, however many there are: a sheet of 100,000 refused records
-// would otherwise be as many boxes to click through. The box names the first twenty and says how
-// many more there were.
-class ToldRecords {
- public:
-  static constexpr int kShown = 20;
-
-  void Add(const QString& line);
-  bool IsEmpty() const { return count_ == 0; }
-  int Count() const { return count_; }
-  // The heading, when there is one, the first twenty lines and "… un vēl N.".
-  QString Text(const QString& heading = {}) const;
-
- private:
-  QStringList shown_;
-  int count_ = 0;
 };
 
 // Told of each batch of a sheet's records committed, with how many of its records are committed

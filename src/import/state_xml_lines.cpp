@@ -152,15 +152,13 @@ void ColumnLengths::Check(const QString& column, const QString& value, const QSt
 void ClosedPayList::Add(int employee) {
   if (seen_.contains(employee)) return;
   seen_.insert(employee);
-  if (shown_.size() == kShown) {
-    ++more_;
-    return;
-  }
+  // Past those named, only counted.
+  if (told_.Count() >= kShown) return told_.Add({});
   const Row card =
       Db().SelectOne("SELECT uzvards, vards FROM n_kadri WHERE isn = :isn", {{"isn", employee}});
-  shown_ << (card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed()).trimmed();
+  told_.Add((card.Text("UZVARDS").trimmed() + " " + card.Text("VARDS").trimmed()).trimmed());
 }
 
-QString ClosedPayList::Notice(QDate month) const { return ClosedPayStays(shown_, more_, month); }
+QString ClosedPayList::Notice(QDate month) const { return ClosedPayStays(told_, month); }
 
 }  // namespace meldrux

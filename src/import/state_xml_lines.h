@@ -86,17 +86,16 @@ class ColumnLengths {
 // first of them, as many as one message names, and how many more.
 class ClosedPayList {
  public:
-  static constexpr int kShown = kClosedPayNamed;
+  static constexpr int kShown = ToldRecords::kShown;
 
   void Add(int employee);
-  bool IsEmpty() const { return shown_.isEmpty(); }
+  bool IsEmpty() const { return told_.IsEmpty(); }
   // One notice for all of them: their pay of `month` is closed and is not calculated again.
   QString Notice(QDate month) const;
 
  private:
   QSet<int> seen_;
-  QStringList shown_;
-  int more_ = 0;
+  ToldRecords told_;
 };
 
 }  // namespace meldrux

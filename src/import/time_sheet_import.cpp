@@ -58,7 +58,7 @@ void HoldMonthOfFile(QDate started_in) {
 
 // Tells once of everyone whose closed pay the run has not recalculated.
 void TellClosedPay(const TimeSheetWriter& writer) {
-  if (!writer.ClosedPay().isEmpty()) {
+  if (!writer.ClosedPay().IsEmpty()) {
     ShowWarning(ClosedPayStays(writer.ClosedPay(), writer.Month()));
   }
 }
@@ -162,7 +162,7 @@ void TimeSheetWriter::Store(const Given& given) {
          {"archive", archive_month_}});
     return;
   }
-  if (PayClosed(status)) closed_pay_ << NameOf(employee);
+  if (PayClosed(status)) closed_pay_.Add(NameOf(employee).trimmed());
   Db().Execute("DELETE FROM a_izm WHERE iskadri = :employee AND isim = :kind AND datums = :month",
                {{"employee", employee}, {"kind", EventKind::TimeSheet}, {"month", month_.from}});
   EmployeeWorkTime work_time(calendar_, employee);

@@ -7,6 +7,7 @@
 #include "core/worktime/rebuild_timesheets.h"
 #include "core/worktime/work_calendar.h"
 #include "platform/db/record.h"
+#include "platform/formats/text.h"
 #include "platform/host/error.h"
 
 // Time sheets that a time clock or another system delivers: a month's days of each employee, found
@@ -53,7 +54,7 @@ class TimeSheetWriter {
   void Flush();
   // Those whose pay of the open month was closed when their sheet was written: it is not
   // calculated again, and the user is to be told.
-  const QStringList& ClosedPay() const { return closed_pay_; }
+  const ToldRecords& ClosedPay() const { return closed_pay_; }
 
  private:
   struct Given {
@@ -71,7 +72,7 @@ class TimeSheetWriter {
   std::map<int, std::vector<MarkedDays>> absences_;
   std::vector<Given> given_;
   std::map<int, size_t> given_at_;  // by employee, into `given_`
-  QStringList closed_pay_;
+  ToldRecords closed_pay_;
 };
 
 // A file the import cannot take; its message says why.

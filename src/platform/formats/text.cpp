@@ -38,4 +38,16 @@ QString ReplaceAll(QString text, const QString& find, const QString& replacement
   return text;
 }
 
+void ToldRecords::Add(const QString& line) {
+  if (shown_.size() < kShown) shown_ << line;
+  ++count_;
+}
+
+QString ToldRecords::Text(const QString& heading) const {
+  QStringList lines = shown_;
+  if (count_ > shown_.size()) lines << QString("… un vēl %1.").arg(count_ - shown_.size());
+  if (!heading.isEmpty()) lines.prepend(heading);
+  return lines.join('\n');
+}
+
 }  // namespace meldrux
