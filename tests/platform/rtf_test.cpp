@@ -27,6 +27,8 @@ TEST_F(Rtf, ReadsTheTextOfSoundDamagedAndPlainContent) {
       {R"({\rtf1\ansicpg1252{\fonttbl{\f0 A;}{\f1\fcharset186 B;}{\f2\fcharset204 C;}})"
        R"(\'e2\f1\'e2{\f2\'e2}\'e2})",
        "âāвā"},
+      // A code page nobody knows is read as the Baltic one, each time it is met.
+      {R"({\rtf1\ansicpg99\'e2\b\'e2\ansicpg1252\'e2\ansicpg99\'e2})", "āāâā"},
       {R"({\rtf1{\info{\title no}}a{\*\new no}{\pict\bin2 }}}\unknown12 b\par\par c})", "ab\n\nc"},
       {R"({\rtf1 a}}} b{{\b c\'z)", "a bcz"},
       {R"({\rtf1\fs99999999999999999999\uc999999999\u99999999999 ????a\bin99999999999 b})", "a"},

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <unordered_map>
 
 #include "platform/formats/windows1257.h"
 #include "platform/host/error.h"
@@ -196,13 +197,33 @@ QByteArray ParagraphWords(const QTextBlockFormat& format) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-QString Decode(const QByteArray& bytes, int code_page) {
-  if (code_page != kBalticCodePage) {
-    QStringDecoder decoder(("windows-" + QByteArray::number(code_page)).constData());
-    if (decoder.isValid()) return decoder(bytes);
+// The converters of the code pages a document names. Finding one by its name costs far more than
+// decoding a run with it, and a document may change its look at every letter, each change a run of
+// its own: one of 19 MB of runs in the Western code page took 12.8 s where the Baltic one, which
+// needs no converter, took 4.1 s.
+class CodePages {
+ public:
+  QString Decode(const QByteArray& bytes, int code_page) {
+    if (code_page != kBalticCodePage && !unknown_.contains(code_page)) {
+      auto known = decoders_.find(code_page);
+      if (known == decoders_.end()) {
+        QStringDecoder decoder(("windows-" + QByteArray::number(code_page)).constData(),
+                               QStringConverter::Flag::Stateless);
+        if (!decoder.isValid()) {
+          unknown_.insert(code_page);
+          return FromWindows1257(bytes);
+        }
+        known = decoders_.emplace(code_page, std::move(decoder)).first;
+      }
+      return known->second(bytes);
+    }
+    return FromWindows1257(bytes);
   }
-  return FromWindows1257(bytes);
-}
+
+ private:
+  std::unordered_map<int, QStringDecoder> decoders_;
+  QSet<int> unknown_;
+};
 
 // 0 for a character set that stands for the document's own code page.
 int CodePageOfCharset(int charset) {
@@ -542,7 +563,7 @@ class Reader {
   void DecodeBytes() {
     if (bytes_.isEmpty()) return;
     const int font_page = FontOf(group_.look).code_page;
-    AddText(Decode(std::exchange(bytes_, {}), font_page ? font_page : code_page_));
+    AddText(code_pages_.Decode(std::exchange(bytes_, {}), font_page ? font_page : code_page_));
   }
 
   void AddText(QString text) {
@@ -642,6 +663,7 @@ class Reader {
   QHash<int, Font> fonts_;
   int default_font_ = 0;
   int code_page_ = kBalticCodePage;
+  CodePages code_pages_;
 
   QByteArray bytes_;
   QString text_;
