@@ -149,14 +149,12 @@ class Paragraph {
 
 }  // namespace
 
-std::vector<Band> LayProse(const QTextDocument& document, const Typeface& standard, double left,
-                           double width, TextMetrics& metrics) {
-  std::vector<Band> bands;
+void LayProse(const QTextDocument& document, const Typeface& standard, double left, double width,
+              TextMetrics& metrics, const std::function<void(Band line)>& put) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    std::ranges::move(Paragraph(block, standard, left, width, metrics).Lines(),
-                      std::back_inserter(bands));
+    for (Band& line : Paragraph(block, standard, left, width, metrics).Lines())
+      put(std::move(line));
   }
-  return bands;
 }
 
 }  // namespace meldrux::print
