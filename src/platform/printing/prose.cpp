@@ -86,10 +86,16 @@ class Paragraph {
     return width;
   }
 
-  // Only a word longer than a whole line is broken.
+  // Only a word longer than a whole line is broken, also where its look changes: a part that
+  // begins where not one of its letters has room goes on the next line, not past the margin.
   void AddLetters(const Piece& piece) {
+    constexpr double kSlack = 1e-6;
     for (QStringView rest = piece.text;; EndLine(Role::ProseLine)) {
-      const qsizetype count = metrics_.LettersWithin(piece.typeface, rest, width_ - x_);
+      const double room = width_ - x_;
+      const qsizetype count = metrics_.LettersWithin(piece.typeface, rest, room);
+      if (!runs_.empty() && metrics_.Width(piece.typeface, rest.first(count)) > room + kSlack) {
+        continue;
+      }
       AddRun(rest.first(count).toString(), piece.typeface);
       rest = rest.sliced(count);
       if (rest.isEmpty()) return;
