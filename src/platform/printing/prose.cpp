@@ -158,8 +158,9 @@ class Paragraph {
 void LayProse(const QTextDocument& document, const Typeface& standard, double left, double width,
               TextMetrics& metrics, const std::function<void(Band line)>& put) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    for (Band& line : Paragraph(block, standard, left, width, metrics).Lines())
+    for (Band& line : Paragraph(block, standard, left, width, metrics).Lines()) {
       put(std::move(line));
+    }
   }
 }
 
