@@ -137,6 +137,8 @@ class Paragraph {
       run.rect = {run.rect.left() + shift, 0, run.rect.width(), height};
       if (!run.lines.empty()) run.lines.front() = {run.text, run.rect, ascent};
     }
+    // The line is kept for as long as its pages are, with no room for runs it will never get.
+    runs_.shrink_to_fit();
     lines_.push_back({.role = role, .height = height, .items = std::exchange(runs_, {})});
     x_ = ink_end_ = margin_;
   }
