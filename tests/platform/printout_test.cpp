@@ -1,5 +1,8 @@
 #include "platform/printing/printout.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include "platform/printout_samples.h"
 #include "support/printouts.h"
 
@@ -207,6 +210,26 @@ TEST(Printing, LongTextsFlowOverPagesAndLoseNoWord) {
     EXPECT_GT(printed.PageCount(), 2);
     EXPECT_TRUE(printed.Lines().join(u' ').split(u' ', Qt::SkipEmptyParts) == words);
     ExpectTidy(printed);
+  }
+}
+
+TEST(Printing, AWordOfManyLooksBreaksAtTheMarginAndKeepsEveryLetter) {
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  for (int letter = 0; letter < 400; ++letter) {
+    QTextCharFormat look;
+    look.setFontWeight(letter % 2 ? QFont::Bold : QFont::Normal);
+    cursor.insertText("x", look);
+  }
+  Printout printout({});
+  printout.AddRichText(document);
+  const Printed printed = ReadPrintout(std::move(printout));
+
+  EXPECT_GT(printed.Lines().size(), 3);
+  EXPECT_EQ(printed.Lines().join(QString()), QString(400, u'x'));
+  const Page& page = printed.pages.at(0);
+  for (const Band& band : page.bands) {
+    for (const Item& item : band.items) EXPECT_LE(item.rect.right(), page.body.right() + 0.02);
   }
 }
 

@@ -8,6 +8,23 @@
 #include "platform/formats/rtf.h"
 
 namespace meldrux {
+namespace {
+
+// The document is needed only while it is laid out: the preview shows the pages, and the text
+// read for them is let go of before the preview opens.
+Printout DocumentPrintout(const QByteArray& rtf, bool page_numbers) {
+  Printout printout({.title = "Dokuments", .size = 12, .margins = {25, 15, 15, 15}});
+  printout.SetPageHeader([logo = CompanyLogo()](int) { return logo; });
+  if (page_numbers) {
+    printout.SetPageFooter([](int page) { return print::Text(QString::number(page)).Centre(); });
+  }
+  QTextDocument text;
+  ReadRtf(rtf, text);
+  printout.AddRichText(text);
+  return printout;
+}
+
+}  // namespace
 
 void TEditReport::SetData(const QString& table, const QString& column, int key) {
   const QString sql = "SELECT %1 FROM %2 WHERE ISN = :ISN";
@@ -16,15 +33,7 @@ void TEditReport::SetData(const QString& table, const QString& column, int key) 
 }
 
 void TEditReport::EditReportPreview(QWidget* owner) const {
-  Printout printout({.title = "Dokuments", .size = 12, .margins = {25, 15, 15, 15}});
-  printout.SetPageHeader([logo = CompanyLogo()](int) { return logo; });
-  if (PageNumbers) {
-    printout.SetPageFooter([](int page) { return print::Text(QString::number(page)).Centre(); });
-  }
-  QTextDocument text;
-  ReadRtf(Richtext, text);
-  printout.AddRichText(text);
-  ShowReport(owner, std::move(printout));
+  ShowReport(owner, DocumentPrintout(Richtext, PageNumbers));
 }
 
 }  // namespace meldrux

@@ -124,9 +124,8 @@ void Printout::Add(const print::TablePlan& table) {
 
 void Printout::AddRichText(const QTextDocument& document) {
   const print::Typeface standard{setup_.font, setup_.size};
-  for (Band& line : LayProse(document, standard, body_.left(), width(), typesetter_->metrics())) {
-    Put({.band = std::move(line)});
-  }
+  LayProse(document, standard, body_.left(), width(), typesetter_->metrics(),
+           [this](Band line) { Put({.band = std::move(line)}); });
 }
 
 void Printout::NewPage() {

@@ -86,10 +86,16 @@ class Paragraph {
     return width;
   }
 
-  // Only a word longer than a whole line is broken.
+  // Only a word longer than a whole line is broken, also where its look changes: a part that
+  // begins where not one of its letters has room goes on the next line, not past the margin.
   void AddLetters(const Piece& piece) {
+    constexpr double kSlack = 1e-6;
     for (QStringView rest = piece.text;; EndLine(Role::ProseLine)) {
-      const qsizetype count = metrics_.LettersWithin(piece.typeface, rest, width_ - x_);
+      const double room = width_ - x_;
+      const qsizetype count = metrics_.LettersWithin(piece.typeface, rest, room);
+      if (!runs_.empty() && metrics_.Width(piece.typeface, rest.first(count)) > room + kSlack) {
+        continue;
+      }
       AddRun(rest.first(count).toString(), piece.typeface);
       rest = rest.sliced(count);
       if (rest.isEmpty()) return;
@@ -131,6 +137,8 @@ class Paragraph {
       run.rect = {run.rect.left() + shift, 0, run.rect.width(), height};
       if (!run.lines.empty()) run.lines.front() = {run.text, run.rect, ascent};
     }
+    // The line is kept for as long as its pages are, with no room for runs it will never get.
+    runs_.shrink_to_fit();
     lines_.push_back({.role = role, .height = height, .items = std::exchange(runs_, {})});
     x_ = ink_end_ = margin_;
   }
@@ -149,14 +157,13 @@ class Paragraph {
 
 }  // namespace
 
-std::vector<Band> LayProse(const QTextDocument& document, const Typeface& standard, double left,
-                           double width, TextMetrics& metrics) {
-  std::vector<Band> bands;
+void LayProse(const QTextDocument& document, const Typeface& standard, double left, double width,
+              TextMetrics& metrics, const std::function<void(Band line)>& put) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    std::ranges::move(Paragraph(block, standard, left, width, metrics).Lines(),
-                      std::back_inserter(bands));
+    for (Band& line : Paragraph(block, standard, left, width, metrics).Lines()) {
+      put(std::move(line));
+    }
   }
-  return bands;
 }
 
 }  // namespace meldrux::print

@@ -4,7 +4,6 @@ namespace meldrux::print {
 namespace {
 
 constexpr int kReferencePixels = 256;
-constexpr size_t kLetterCount = 0x10000;
 
 }  // namespace
 
@@ -27,13 +26,15 @@ double ReferenceScale(const Typeface& typeface) {
 }
 
 TextMetrics::Face::Face(const QFont& font)
-    : metrics(font),
-      ascent(metrics.ascent()),
-      line_height(metrics.lineSpacing()),
-      advances(kLetterCount, -1) {}
+    : metrics(font), ascent(metrics.ascent()), line_height(metrics.lineSpacing()) {}
 
 double TextMetrics::Face::Advance(char16_t letter) {
-  float& advance = advances[letter];
+  std::unique_ptr<Block>& block = advances[letter >> kBlockBits];
+  if (!block) {
+    block = std::make_unique<Block>();
+    block->fill(-1);
+  }
+  float& advance = (*block)[letter & (block->size() - 1)];
   if (advance < 0) advance = static_cast<float>(metrics.horizontalAdvance(QChar(letter)));
   return advance;
 }

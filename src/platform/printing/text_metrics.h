@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -33,9 +34,15 @@ class TextMetrics {
     explicit Face(const QFont& font);
     double Advance(char16_t letter);
 
+    // A text keeps to a few scripts, and the letters of each lie together: the widths are kept
+    // in blocks of letters, each made when one of its letters is first measured, so that a face
+    // costs a few kilobytes and not a table of every letter there is.
+    static constexpr int kBlockBits = 8;
+    using Block = std::array<float, 1 << kBlockBits>;  // negative until measured
+
     QFontMetricsF metrics;
     double ascent, line_height;
-    std::vector<float> advances;  // by letter; negative until measured
+    std::array<std::unique_ptr<Block>, (0x10000 >> kBlockBits)> advances;
   };
 
   Face& FaceOf(const Typeface& typeface);
