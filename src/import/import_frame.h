@@ -92,7 +92,7 @@ class ImportRun {
   int Batch() const { return batch_; }
   // Whether the present batch holds the open month, which another user's closing then waits for.
   bool HoldsMonth() const { return month_held_; }
-  // The rows written so far, each told by Written.
+  // The rows written so far, each told by Written or added by Insert.
   int WrittenCount() const { return written_; }
   // Whether the open month, as the batch read it when it began, is no longer the one the import was
   // started in.
