@@ -17,17 +17,21 @@ int NextKeyOf(const DataSet& rows) { return NextGeneratorKey(rows.Table() + "_GE
 }  // namespace
 
 void WriteAuditLog(const AuditEntry& entry) {
+  Db().Insert("O_LOG", AuditValues(entry));
+  Db().Commit();
+}
+
+Params AuditValues(const AuditEntry& entry) {
   const QDateTime now = Now();
   // A note may quote a file's name: a letter that the database lacks must not lose the row.
   const QString note = FromWindows1257(ToWindows1257(entry.note.left(kNoteLength)));
-  Db().Insert("O_LOG", {{"DARBIBA", entry.action.left(kActionLength)},
-                        {"IEVKODS", DataUnitXE().UserName},
-                        {"IEVDAT", now.date()},
-                        {"IEVLAIKS", FormatTime(now.time())},
-                        {"BAZE", entry.table},
-                        {"ISN_BAZE", entry.key},
-                        {"PIEZIMES", note}});
-  Db().Commit();
+  return {{"DARBIBA", entry.action.left(kActionLength)},
+          {"IEVKODS", DataUnitXE().UserName},
+          {"IEVDAT", now.date()},
+          {"IEVLAIKS", FormatTime(now.time())},
+          {"BAZE", entry.table},
+          {"ISN_BAZE", entry.key},
+          {"PIEZIMES", note}};
 }
 
 int NextGeneratorKey(const QString& generator) {

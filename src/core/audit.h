@@ -15,6 +15,9 @@ struct AuditEntry {
 
 // Writes one row of `O_LOG` under the logged-in user's name and commits all that is pending.
 void WriteAuditLog(const AuditEntry& entry);
+// The columns of the row of `O_LOG` that WriteAuditLog writes for `entry`, for a statement that
+// writes it together with what it logs.
+Params AuditValues(const AuditEntry& entry);
 
 // The key that the next row of a table will get if nobody else adds one first. Good for showing
 // and logging; the row's real key comes from its insert.

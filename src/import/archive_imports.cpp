@@ -1,7 +1,10 @@
 #include "import/archive_imports.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -12,6 +15,8 @@
 
 namespace meldrux {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 SheetImport Import(const QString& what, const QString& table) {
   return {.title = what + " imports no .XLS faila", .table = table, .folder = {"imp_dir"}};
@@ -294,34 +299,59 @@ int LongLines(const SheetRecord& record) {
 void ImportArchivePayLinesLong() {
   SheetImport import = ImportIntoMonths("Arhīva izmaksu", "A_ARCPPM");
   import.step_each_record = true;
+  import.writes_whole_rows = true;
   // Each line is an insert and its audit row, some 0.05 ms: a sheet within its bound of cells could
   // write 1.4 million of them, for over a minute. A real card has some five lines; 10,000 cards of
   // 20 lines each are within the bound.
   import.writes = LongLines;
   import.most_writes = 200000;
   import.writes_what = "izmaksu rindu";
-  PayCodeKeys codes;
+  // The keys of the entries' codes, looked up once a run; -1 for a code that the database lacks.
+  std::optional<std::vector<int>> codes;
+  const QString written_note = import.title + ": šifrs: ";
   // A card's lines are committed together, each with its audit row.
   StartedMonthKeys started_month = CardsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    if (!codes) {
+      PayCodeKeys lookup;
+      codes.emplace();
+      for (const LongEntry& entry : kLongEntries) codes->push_back(lookup.Find(entry.code));
+    }
     const int card = record.Integer(0);
     run.EntersMonth(started_month.Holds(card, run));
-    for (const LongEntry& entry : kLongEntries) {
-      const int code = codes.Find(entry.code);
-      if (code < 0) {
-        TellMissingCode(run, record, entry.code);
-        run.LeftOut();
-        return;
-      }
-      const double amount = NumberOrZero(record, entry.amount);
-      const double days = entry.days < 0 ? 0 : NumberOrZero(record, entry.days);
-      const double hours = entry.hours < 0 ? 0 : NumberOrZero(record, entry.hours);
+    // The entries up to the first code that the database lacks, their cells read before any line
+    // is written: a cell that cannot be read stops the import before the card has written any.
+    const auto missing = std::ranges::find_if(*codes, [](int code) { return code < 0; });
+    const size_t entries = missing - codes->begin();
+    struct Line {
+      double amount;
+      double days;
+      double hours;
+    };
+    std::array<Line, std::size(kLongEntries)> lines;
+    for (size_t at = 0; at < entries; ++at) {
+      const LongEntry& entry = kLongEntries[at];
+      lines[at] = {NumberOrZero(record, entry.amount),
+                   entry.days < 0 ? 0 : NumberOrZero(record, entry.days),
+                   entry.hours < 0 ? 0 : NumberOrZero(record, entry.hours)};
+    }
+    for (size_t at = 0; at < entries; ++at) {
+      const LongEntry& entry = kLongEntries[at];
       // The basic pay has its line whatever its amount.
-      if (&entry != &kLongEntries[0] && amount <= 0) continue;
-      const Params line{{"ISARC", card}, {"ISSIFRS", code}, {"SUMMA", amount},
-                        {"DD", days},    {"ST", hours},     {"MEN", entry.month_offset}};
-      if (!run.Write([&] { Db().Execute(kInsertLine, line); })) continue;
-      run.Written(import.title + ": šifrs: " + entry.code, entry.code);
+      if (at != 0 && lines[at].amount <= 0) continue;
+      run.Insert("A_ARCPPM",
+                 {{u"ISARC"_s, card},
+                  {u"ISSIFRS"_s, (*codes)[at]},
+                  {u"SUMMA"_s, lines[at].amount},
+                  {u"DD"_s, lines[at].days},
+                  {u"ST"_s, lines[at].hours},
+                  {u"MEN"_s, entry.month_offset},
+                  {u"APR_NR"_s, 1}},
+                 written_note + entry.code, entry.code);
+    }
+    if (missing != codes->end()) {
+      TellMissingCode(run, record, kLongEntries[entries].code);
+      run.LeftOut();
     }
   });
 }

@@ -10,6 +10,7 @@
 #include "core/months.h"
 #include "core/rights.h"
 #include "platform/db/database.h"
+#include "platform/db/sql_text.h"
 #include "platform/formats/text.h"
 #include "platform/host/error.h"
 #include "platform/host/progress.h"
@@ -21,9 +22,15 @@ namespace meldrux {
 namespace {
 
 constexpr char kAction[] = "Imports";
+// A batch that holds the open month lets it go a few times a second, so that another user's
+// closing or run waits for it no longer than that.
 constexpr int kCommitIntervalMs = 200;
 // And at least every so many records, so that a large sheet read quickly is committed as it goes.
 constexpr int kRecordsABatch = 100;
+// A batch that holds nothing keeps nobody waiting, and each commit waits for the disk: it runs for
+// up to a second, and until it has written as many rows as the batches before it together, so
+// that a small sheet is still committed as it goes and a large one in a few dozen commits.
+constexpr int kUnheldCommitIntervalMs = 1000;
 // The most records (rows that hold anything) that a sheet may bring, so that any import of one
 // ends in seconds: a sheet within its bound of cells may hold a million rows, each a record that
 // writes its rows and their audit. A real sheet, the employees or the pay lines of a large company,
@@ -38,6 +45,11 @@ void Audit(const SheetImport& import, const QString& note) {
 
 void ImportRun::Written(const QString& note, const QString& line) {
   Audit(import_, note);
+  Shown(line);
+}
+
+void ImportRun::Shown(const QString& line) {
+  ++written_;
   if (import_.progress) {
     // A cell may hold 32,767 characters, and the window shows a line of each record.
     msg(ShownValue(line));
@@ -46,6 +58,43 @@ void ImportRun::Written(const QString& note, const QString& line) {
 }
 
 void ImportRun::Note(const QString& note) { Audit(import_, note); }
+
+bool ImportRun::Insert(const QString& table, const Params& values, const QString& note,
+                       const QString& line,
+                       const std::function<void(const DbError& refusal)>& tell) {
+  Params all = values;
+  const Params audit = AuditValues({.action = kAction, .table = import_.table, .note = note});
+  all.insert(all.end(), audit.begin(), audit.end());
+  // The same columns each time, so the statement is made once a run.
+  const bool same =
+      table == insert_table_ && std::ranges::equal(all, insert_columns_, {}, &Param::name);
+  if (!same) {
+    QStringList declared;
+    QStringList columns[2];
+    QStringList placed[2];
+    insert_columns_.clear();
+    for (size_t at = 0; at < all.size(); ++at) {
+      const bool logged = at >= values.size();
+      const QString& name = CheckedName(all[at].name);
+      declared << QString("%1 TYPE OF COLUMN %2.%1 = :%1").arg(name, logged ? "O_LOG" : table);
+      columns[logged] << name;
+      placed[logged] << ':' + name;
+      insert_columns_ << name;
+    }
+    if (insert_columns_.removeDuplicates() > 0) {
+      throw Error("Importa rindas kolonna sakrīt ar žurnāla kolonnu: " + table);
+    }
+    insert_sql_ = QString(
+                      "EXECUTE BLOCK (%1) AS BEGIN INSERT INTO %2 (%3) VALUES (%4); "
+                      "INSERT INTO O_LOG (%5) VALUES (%6); END")
+                      .arg(declared.join(", "), CheckedName(table), columns[0].join(", "),
+                           placed[0].join(", "), columns[1].join(", "), placed[1].join(", "));
+    insert_table_ = table;
+  }
+  if (!Write([&] { Db().Execute(insert_sql_, all); }, tell)) return false;
+  Shown(line);
+  return true;
+}
 
 void ImportRun::Tell(const QString& heading, const QString& line) {
   auto told = std::ranges::find(told_, heading, &std::pair<QString, ToldRecords>::first);
@@ -153,18 +202,21 @@ void ImportRecords(const SheetImport& import, QDate started_in, const QString& p
   }
 
   ImportRun run(import, started_in);
-  // Each record is all or nothing. Records are committed together a few times a second: waiting
-  // for the disk after every one of thousands would take most of the import's time. A stop
-  // commits the records before it.
+  // Each record is all or nothing. Records are committed together in batches: waiting for the
+  // disk after every one of thousands would take most of the import's time. A stop commits the
+  // records before it.
   std::optional<UnitOfWork> batch;
   QElapsedTimer since_commit;
   int in_batch = 0;
   int committed = 0;
+  int written_before = 0;     // What the batches before the present one wrote.
+  int written_by_record = 0;  // What was written before the present record.
   const auto commit = [&] {
     batch->Commit();
     batch.reset();
     committed += in_batch;
     in_batch = 0;
+    written_before = run.WrittenCount();
     if (CommittedRecords* told = Seam<CommittedRecords>::Current()) told->Committed(committed);
   };
   try {
@@ -183,20 +235,35 @@ void ImportRecords(const SheetImport& import, QDate started_in, const QString& p
         start();
       }
       try {
-        UnitOfWork unit;
-        if (run.Write([&] { each(record, run); })) unit.Commit();
+        written_by_record = run.WrittenCount();
+        if (import.writes_whole_rows) {
+          // Its rows' refusals are its own to count; what else fails stops the import.
+          each(record, run);
+        } else {
+          UnitOfWork unit;
+          if (run.Write([&] { each(record, run); })) unit.Commit();
+        }
       } catch (const MonthClosedForEntry& refused) {
         StoppedAt(started_in, committed + in_batch - run.LeftOutCount(), record, refused);
       } catch (const EmployeeBeingCalculated& refused) {
         StoppedAt(started_in, committed + in_batch - run.LeftOutCount(), record, refused);
       }
       if (import.progress && import.step_each_record) ProcessForm_StepBy(1);
-      if (++in_batch == kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)) commit();
+      ++in_batch;
+      const bool due =
+          run.HoldsMonth()
+              ? in_batch >= kRecordsABatch || since_commit.hasExpired(kCommitIntervalMs)
+              : run.WrittenCount() - written_before >= std::max(kRecordsABatch, written_before) ||
+                    since_commit.hasExpired(kUnheldCommitIntervalMs);
+      if (due) commit();
     }
   } catch (...) {
     // A stop at the first record leaves nothing, not even the start's audit row; one later keeps
     // the records before it.
     if (batch && committed + in_batch == 0) batch.reset();
+    // A record without a savepoint of its own that stopped after it wrote cannot be undone alone:
+    // its batch goes with it, and what stays is whole records.
+    if (batch && import.writes_whole_rows && run.WrittenCount() > written_by_record) batch.reset();
     if (batch) commit();
     // What the records before the stop told, before the reason of the stop.
     run.ShowTold();

@@ -9,6 +9,7 @@
 #include "core/file_dialogs.h"
 #include "import/sheet.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record.h"
 #include "platform/formats/text.h"
 
 namespace meldrux {
@@ -42,6 +43,10 @@ struct SheetImport {
   // month first and compares it with the month that was open when the import was started, so that
   // after another user's closing nothing more is written into the month he closed.
   bool enters_open_month = false;
+  // Each record reads all that it needs before it writes, and writes each of its rows with its
+  // audit row in one statement (ImportRun::Insert), whole by itself: the record needs no savepoint
+  // of its own, which costs as much as one of its rows.
+  bool writes_whole_rows = false;
   // The records name months of the archive by their keys, the open one among them: a batch that
   // writes into the month that the import was started in holds it, and a record of that month is
   // refused once another user has closed it (see ImportRun::EntersMonth).
@@ -85,6 +90,10 @@ class ImportRun {
   void StartBatch();
   // Counts the batches: what a record has held in its batch stays held for the others of it.
   int Batch() const { return batch_; }
+  // Whether the present batch holds the open month, which another user's closing then waits for.
+  bool HoldsMonth() const { return month_held_; }
+  // The rows written so far, each told by Written or added by Insert.
+  int WrittenCount() const { return written_; }
   // Whether the open month, as the batch read it when it began, is no longer the one the import was
   // started in.
   bool MonthMoved() const { return open_month_ != started_in_; }
@@ -94,17 +103,32 @@ class ImportRun {
   // month's cards and lines itself.
   void EntersMonth(bool names_started_month);
 
+  // Adds a row of `values` to `table` together with its audit row of `note`, in one statement, so
+  // that both are written or neither; then its line and step, as Written. A row that the database
+  // refuses is shown with `tell`, when there is one, and counted as left out. True when it was
+  // written.
+  bool Insert(const QString& table, const Params& values, const QString& note, const QString& line,
+              const std::function<void(const DbError& refusal)>& tell = {});
+
   // Runs a write that the database may refuse. A refusal is shown with `tell`, when there is one,
   // and counted as left out; the run goes on with what follows. True when it was written.
   bool Write(const std::function<void()>& write,
              const std::function<void(const DbError& refusal)>& tell = {});
 
  private:
+  // A row written: counted, and its line and step in the progress window.
+  void Shown(const QString& line);
+
   const SheetImport& import_;
   const QDate started_in_;
   QDate open_month_;  // As the batch read it.
   bool month_held_ = false;
   int batch_ = 0;
+  int written_ = 0;
+  // The statement of the last Insert, and the table and columns it was made for.
+  QString insert_table_;
+  QStringList insert_columns_;
+  QString insert_sql_;
   int left_out_ = 0;
   // In the order in which their headings were first told.
   std::vector<std::pair<QString, ToldRecords>> told_;

@@ -1,5 +1,6 @@
 #include "import/sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/formats/latvian.h"
@@ -77,6 +78,24 @@ void SheetRecord::Refuse(int position, const QString& what) const {
   throw Error(QString("Lapas %1. rindā, kolonnā %2: \"%3\" %4.")
                   .arg(line_)
                   .arg(ColumnName(position), ShownValue(Text(position)), what));
+}
+
+bool SheetRecord::IsEmpty(int position) const {
+  // As its text would tell, without writing a number out: a long sheet asks this of every cell.
+  const SheetCell& cell = Cell(position);
+  switch (cell.kind) {
+    case SheetCell::Kind::Text:
+      return std::ranges::all_of(cell.text, [](QChar letter) { return letter.isSpace(); });
+    case SheetCell::Kind::Number:
+      return false;
+    case SheetCell::Kind::Date:
+      return !cell.date.isValid();
+    case SheetCell::Kind::Empty:
+    case SheetCell::Kind::NoResult:
+    case SheetCell::Kind::Error:
+      return true;
+  }
+  return true;
 }
 
 QString SheetRecord::Text(int position) const {

@@ -242,6 +242,26 @@ TEST_F(LongPayLines, StopsEachRowAtACodeThatIsMissing) {
   EXPECT_EQ(PayLines(60), QStringList{"01 800 0 0 0 1"});
 }
 
+// A line that the database refuses leaves no audit row, and the card's other lines go on; each
+// written line's audit row is the user's, as any other.
+TEST_F(LongPayLines, WritesEachLineWithItsAuditRowOrNeither) {
+  Choose({std::vector<QVariant>(58, "virsraksts"), Row58(50, {{3, 900}, {51, 90}}),
+          Row58(99, {{3, 800}, {52, 70}})});
+  user.Expect("izlaisti ieraksti: 2");
+  ImportArchivePayLinesLong();
+  EXPECT_EQ(PayLines(50), (QStringList{"01 900 0 0 0 1", "SN 90 0 0 0 1"}));
+  EXPECT_EQ(PayLines(99), QStringList{});
+  EXPECT_EQ(AuditNotes("A_ARCPPM"),
+            (QStringList{"Arhīva izmaksu imports no .XLS faila: Sāk importu!",
+                         "Arhīva izmaksu imports no .XLS faila: šifrs: 01",
+                         "Arhīva izmaksu imports no .XLS faila: šifrs: SN",
+                         "Arhīva izmaksu imports no .XLS faila: Pabeidz importu!"}));
+  EXPECT_EQ(ColumnTexts("SELECT DISTINCT IEVKODS || ' ' || IEVDAT || ' ' || ISN_BAZE FROM O_LOG "
+                        "WHERE BAZE = 'A_ARCPPM'")
+                .size(),
+            1);
+}
+
 TEST_F(LongPayLines, KeepsTheCardsBeforeACellThatIsNoNumber) {
   Choose({std::vector<QVariant>(58, "virsraksts"), Row58(50, {{3, 900}}),
           Row58(60, {{3, 800}, {51, "simts"}})});

@@ -184,25 +184,49 @@ TEST_F(ImportMonthHold, ArchiveLinesOfTheMonthClosedMeanwhileAreRefused) {
                      {"ISAMATS", employee.Int("ISAMATS")},
                      {"ISDGR", 1}});
   }
-  const WorkbookRows sheet{{"Kartiņa", "Šifrs", "Summa", "Dienas", "Stundas", "Mēnesis"},
-                           {50, "01", 100, 0, 0, 0},
-                           {60, "01", 200, 0, 0, 0}};
+  // A card of the long format writes its basic pay's line, and no record of it a savepoint.
+  std::vector<QVariant> long_heading(58, "K");
+  std::vector<QVariant> long_card(58);
+  struct {
+    const char* what;
+    void (*import)();
+    WorkbookRows sheet;
+  } cases[] = {
+      {"short",
+       ImportArchivePayLines,
+       {{"Kartiņa", "Šifrs", "Summa", "Dienas", "Stundas", "Mēnesis"},
+        {50, "01", 100, 0, 0, 0},
+        {60, "01", 200, 0, 0, 0}}},
+      {"long", ImportArchivePayLinesLong, {long_heading, long_card, long_card}},
+  };
+  cases[1].sheet[1][0] = 50;
+  cases[1].sheet[2][0] = 60;
   const auto lines = [](int card) { return CountRows("A_ARCPPM WHERE ISARC = :c", {{"c", card}}); };
-  Choose(sheet);
-  user.Expect("Dati veiksmīgi ielādēti.");
-  ImportArchivePayLines();
-  EXPECT_EQ(lines(50), 1);
-  EXPECT_EQ(lines(60), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // March open again, as before the other user's closing, and no line yet.
+    Database other;
+    other.Connect(Db().Address());
+    other.Execute("UPDATE N_PRM SET MEN_S = :s, MEN_B = :b",
+                  {{"s", kMarch}, {"b", QDate(2024, 3, 31)}});
+    other.Execute("DELETE FROM A_ARCPPM WHERE ISARC IN (50, 60)");
+    other.Commit();
+    Choose(c.sheet);
+    user.Expect("Dati veiksmīgi ielādēti.");
+    c.import();
+    EXPECT_EQ(lines(50), 1);
+    EXPECT_EQ(lines(60), 1);
 
-  OtherUserClosesMarch();
-  Choose(sheet);
-  EXPECT_THAT(ErrorOf(ImportArchivePayLines).toStdString(),
-              HasSubstr(("Cits lietotājs tikko noslēdza mēnesi " + MonthCaption(kMarch) +
-                         ". Ielādēti pirmie 1 ieraksti")
-                            .toStdString()));
-  Db().Rollback();
-  EXPECT_EQ(lines(50), 2);
-  EXPECT_EQ(lines(60), 1);
+    OtherUserClosesMarch();
+    Choose(c.sheet);
+    EXPECT_THAT(ErrorOf(c.import).toStdString(),
+                HasSubstr(("Cits lietotājs tikko noslēdza mēnesi " + MonthCaption(kMarch) +
+                           ". Ielādēti pirmie 1 ieraksti")
+                              .toStdString()));
+    Db().Rollback();
+    EXPECT_EQ(lines(50), 2);
+    EXPECT_EQ(lines(60), 1);
+  }
 }
 
 }  // namespace
