@@ -28,6 +28,8 @@ namespace {
 constexpr int kRecords = 100000;
 // The most payments a sheet may bring.
 constexpr int kPayments = 20000;
+// The most employees a sheet may bring.
+constexpr int kEmployees = 20000;
 
 // A cell of the sheet: a number, a short text of its own, or the one long text that all share.
 struct LongText {};
@@ -180,11 +182,11 @@ const std::map<QString, Kind>& Kinds() {
         },
         {},
         ImportArchiveCalculations}},
-      {"employees-refused-100000",
+      {"employees-refused-20000",
        {[](const QString& path) {
           std::vector<Record> records;
           const int first = Db().SelectValue("SELECT MAX(ISN) FROM N_KADRI").toInt() + 1;
-          for (int at = 0; at < kRecords; ++at) {
+          for (int at = 0; at < kEmployees; ++at) {
             Record record(32, QString());
             record[0] = double(first + at);
             record[1] = LongText{};

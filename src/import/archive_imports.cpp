@@ -63,6 +63,36 @@ StartedMonthKeys CardsOfStartedMonth() {
       "SELECT a.ISN FROM A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM WHERE m.MEN_S = :month");
 }
 
+// The cards that the archive holds, read once a run. A sheet imported again brings each of its
+// cards again, and each one that the database refused cost an error of its own: 100,000 took 22 s.
+class StoredCards {
+ public:
+  // Whether the card's key, or its employee's card of that month, is taken. A card read as taken
+  // is looked for again, as another user may have removed it since.
+  bool Taken(int key, int employee, int month) {
+    if (!read_) {
+      for (const Row& card : Db().Select("SELECT ISN, ISKADRI, ISARCPRM FROM A_ARC")) {
+        Add(card.Int("ISN"), card.Int("ISKADRI"), card.Int("ISARCPRM"));
+      }
+      read_ = true;
+    }
+    if (!keys_.contains(key) && !months_.contains({employee, month})) return false;
+    return bool(Db().SelectOne(
+        "SELECT ISN FROM A_ARC WHERE ISN = :ISN OR (ISKADRI = :ISKADRI AND ISARCPRM = :ISARCPRM)",
+        {{"ISN", key}, {"ISKADRI", employee}, {"ISARCPRM", month}}));
+  }
+
+  void Add(int key, int employee, int month) {
+    keys_.insert(key);
+    months_.insert({employee, month});
+  }
+
+ private:
+  bool read_ = false;
+  std::set<int> keys_;
+  std::set<std::pair<int, int>> months_;
+};
+
 // An empty cell, blanks and all, counts as 0.
 double NumberOrZero(const SheetRecord& record, int position) {
   return record.IsEmpty(position) ? 0 : record.Number(position);
@@ -184,27 +214,25 @@ void ImportArchiveMonths() {
 }
 
 void ImportArchiveCalculations() {
-  const SheetImport import = ImportIntoMonths("Arhīva aprēķinu", "A_ARCAPR");
+  SheetImport import = ImportIntoMonths("Arhīva aprēķinu", "A_ARCAPR");
+  import.writes_whole_rows = true;
   StartedMonthKeys started_month = MonthsOfStartedMonth();
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
-    run.EntersMonth(started_month.Holds(record.Integer(0), run));
+    const int month = record.Integer(0);
     const QString name = record.Text(1);
-    const Params values{
-        {"ISARCPRM", record.Integer(0)}, {"NOS", name}, {"APR_NR", record.Integer(2)}};
-    const auto insert = [&] {
-      Db().Execute("INSERT INTO A_ARCAPR (ISARCPRM, NOS, APR_NR) VALUES (:ISARCPRM, :NOS, :APR_NR)",
-                   values);
-    };
-    if (!run.Write(insert, Told(run, name))) return;
-    run.Written(import.title + ": Nosaukums: " + name.trimmed(), name);
+    const int calculation = record.Integer(2);
+    run.EntersMonth(started_month.Holds(month, run));
+    run.Insert("A_ARCAPR", {{u"ISARCPRM"_s, month}, {u"NOS"_s, name}, {u"APR_NR"_s, calculation}},
+               import.title + ": Nosaukums: " + name.trimmed(), name, Told(run, name));
   });
 }
 
 void ImportArchiveCards() {
-  const SheetImport import = ImportIntoMonths("Arhīva kartiņu", "A_ARC");
+  SheetImport import = ImportIntoMonths("Arhīva kartiņu", "A_ARC");
+  import.writes_whole_rows = true;
   StartedMonthKeys started_month = MonthsOfStartedMonth();
+  StoredCards stored;
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
-    run.EntersMonth(started_month.Holds(record.Integer(1), run));
     // The salary alone falls back to 0 when it is no number.
     double salary = 0;
     if (!record.IsEmpty(11) && record.IsNumber(11)) salary = record.Number(11);
@@ -212,41 +240,50 @@ void ImportArchiveCards() {
     const double repressed = NumberOrZero(record, 14);
     const double disability = NumberOrZero(record, 15);
     const double minimum = NumberOrZero(record, 20);
-    Db().Execute(
-        "INSERT INTO A_ARC (ISN, ISARCPRM, ISKADRI, ISSTRV, ISAMATS, ISDGR, UZVARDS, VARDS,"
-        " MAK_KODS, FIN_KODS, TL, VUDU, STATUS, ATV_APG, ATV_APG_KOPA, ATV_REP, ATV_REP_KOPA,"
-        " ATV_INV, ATV_INV_KOPA, NOSTR_DD, NOSTR_ST, SV_ST, NAKTS_ST, NEAPL_MIN, NEAPL_MIN_KOPA,"
-        " IR_NEAPL_MIN, PENSIONARS, ADR_STREET, TELEFONS, ATV_NAC, ATV_NAC_KOPA, NAV_SN)"
-        " VALUES (:ISN, :ISARCPRM, :ISKADRI, :ISSTRV, :ISAMATS, :ISDGR, :UZVARDS, :VARDS,"
-        " :MAK_KODS, :FIN_KODS, :TL, :VUDU, :STATUS, :ATV_APG, :ATV_APG, :ATV_REP, :ATV_REP,"
-        " :ATV_INV, :ATV_INV, :NOSTR_DD, :NOSTR_ST, :SV_ST, :NAKTS_ST, :NEAPL_MIN, :NEAPL_MIN,"
-        " :IR_NEAPL_MIN, :PENSIONARS, :ADR_STREET, :TELEFONS, 0, 0, 0)",
-        {{"ISN", record.Key(0)},
-         {"ISARCPRM", record.Integer(1)},
-         {"ISKADRI", record.Integer(2)},
-         {"ISSTRV", record.Integer(3)},
-         {"ISAMATS", record.Integer(4)},
-         {"ISDGR", record.IsEmpty(5) ? 1 : record.Integer(5)},
-         {"UZVARDS", record.Text(6)},
-         {"VARDS", record.Text(7)},
-         {"MAK_KODS", record.Text(8)},
-         {"FIN_KODS", record.Text(9)},
-         {"TL", Flag(record, 10, "T", "F")},
-         {"VUDU", salary},
-         {"STATUS", Flag(record, 12, "K", "G")},
-         {"ATV_APG", dependants},
-         {"ATV_REP", repressed},
-         {"ATV_INV", disability},
-         {"NOSTR_DD", NumberOrZero(record, 16)},
-         {"NOSTR_ST", NumberOrZero(record, 17)},
-         {"SV_ST", NumberOrZero(record, 18)},
-         {"NAKTS_ST", NumberOrZero(record, 19)},
-         {"NEAPL_MIN", minimum},
-         {"IR_NEAPL_MIN", record.IsEmpty(21) ? 0 : record.Integer(21)},
-         {"PENSIONARS", Flag(record, 22, "T", "F")},
-         {"ADR_STREET", record.Text(23)},
-         {"TELEFONS", record.Text(24)}});
-    run.Written(import.title + ": Nosaukums: " + record.Text(1).trimmed(), record.Text(1));
+    // Every cell is read before the month is held and the card written: one that cannot be read
+    // stops the import with nothing of the card stored.
+    const Params card{{u"ISN"_s, record.Key(0)},
+                      {u"ISARCPRM"_s, record.Integer(1)},
+                      {u"ISKADRI"_s, record.Integer(2)},
+                      {u"ISSTRV"_s, record.Integer(3)},
+                      {u"ISAMATS"_s, record.Integer(4)},
+                      {u"ISDGR"_s, record.IsEmpty(5) ? 1 : record.Integer(5)},
+                      {u"UZVARDS"_s, record.Text(6)},
+                      {u"VARDS"_s, record.Text(7)},
+                      {u"MAK_KODS"_s, record.Text(8)},
+                      {u"FIN_KODS"_s, record.Text(9)},
+                      {u"TL"_s, Flag(record, 10, "T", "F")},
+                      {u"VUDU"_s, salary},
+                      {u"STATUS"_s, Flag(record, 12, "K", "G")},
+                      {u"ATV_APG"_s, dependants},
+                      {u"ATV_APG_KOPA"_s, dependants},
+                      {u"ATV_REP"_s, repressed},
+                      {u"ATV_REP_KOPA"_s, repressed},
+                      {u"ATV_INV"_s, disability},
+                      {u"ATV_INV_KOPA"_s, disability},
+                      {u"NOSTR_DD"_s, NumberOrZero(record, 16)},
+                      {u"NOSTR_ST"_s, NumberOrZero(record, 17)},
+                      {u"SV_ST"_s, NumberOrZero(record, 18)},
+                      {u"NAKTS_ST"_s, NumberOrZero(record, 19)},
+                      {u"NEAPL_MIN"_s, minimum},
+                      {u"NEAPL_MIN_KOPA"_s, minimum},
+                      {u"IR_NEAPL_MIN"_s, record.IsEmpty(21) ? 0 : record.Integer(21)},
+                      {u"PENSIONARS"_s, Flag(record, 22, "T", "F")},
+                      {u"ADR_STREET"_s, record.Text(23)},
+                      {u"TELEFONS"_s, record.Text(24)},
+                      {u"ATV_NAC"_s, 0},
+                      {u"ATV_NAC_KOPA"_s, 0},
+                      {u"NAV_SN"_s, 0}};
+    const int key = record.Key(0);
+    const int employee = record.Integer(2);
+    const int month = record.Integer(1);
+    run.EntersMonth(started_month.Holds(month, run));
+    // Refused as the database would refuse it, without making it say so.
+    if (stored.Taken(key, employee, month)) return run.LeftOut();
+    if (run.Insert("A_ARC", card, import.title + ": Nosaukums: " + record.Text(1).trimmed(),
+                   record.Text(1))) {
+      stored.Add(key, employee, month);
+    }
   });
 }
 

@@ -11,7 +11,11 @@
 namespace meldrux {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 const ImportFolder kImportFolder{"imp_dir"};
+// The most employees that one sheet may bring: twice a large company's.
+constexpr qsizetype kMostEmployees = 20000;
 
 SheetImport Import(const QString& title, const QString& table,
                    const ImportFolder& folder = kImportFolder) {
@@ -84,79 +88,75 @@ void ImportNationalities() {
 }
 
 void ImportEmployees() {
-  static const QString kInsert =
-      "INSERT INTO N_KADRI (ISN, ISSTRV, ISAMATS, ISDGR, ISIZGL, ISSPEC, ISTAUTIBA, ISPILS, TAB_NR,"
-      " UZVARDS, VARDS, DZG, DZ_VIETA, ADR_STREET, TELEFONS, PER_KODS, VS, VUDU, BANK_KONTS,"
-      " APR_STATUS, TL, PEC_ST, INVALIDS, INVALIDS3, PENSIONARS, PENSIONARS_IZD, IR_NEAPL_MIN,"
-      " NAV_SN, HAS_RISK, DAT_NO, FIN_KODS, EPASTS)"
-      " VALUES (:ISN, :ISSTRV, :ISAMATS, :ISDGR, :ISIZGL, :ISSPEC, :ISTAUTIBA, :ISPILS, :TAB_NR,"
-      " :UZVARDS, :VARDS, :DZG, :DZ_VIETA, :ADRESE, :TELEFONS, :PER_KODS, :VS, :VUDU, :BANK_KONTS,"
-      " :APR_STATUS, :TL, :PEC_ST, :INVALIDS, :INVALIDS3, :PENSIONARS, :PENSIONARS_IZD,"
-      " :IR_NEAPL_MIN, :NAV_SN, :HAS_RISK, :DAT_NO, :FIN_KODS, :EPASTS)";
   SheetImport import = Import("Darbinieku", "N_KADRI");
   // Each one hired joins the open month's calculation.
   import.enters_open_month = true;
-  const QString refused = "Kļūda importējot darbiniekus:";
-  int counted_in = 0;  // The batch in which the month's status was counted.
-  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
-    const int key = record.Key(0);
-    // These stop the run, as a bad cell does in every import.
-    const double salary = record.Number(6);
-    const int no_contributions = record.Integer(27);
-    const QDate hired = record.Date(28);
-    const QString surname = record.Text(1);
-    // The rest go as the sheet has them, and the database refuses what does not fit.
-    const auto insert = [&] {
-      Db().Execute(
-          kInsert,
-          {{"ISN", key},
-           {"ISSTRV", record.Text(3)},
-           {"ISAMATS", record.Text(4)},
-           {"ISDGR", record.Text(5)},
-           {"ISIZGL", OptionalText(record, 7)},
-           {"ISSPEC", OptionalText(record, 8)},
-           {"ISTAUTIBA", OptionalText(record, 9)},
-           {"ISPILS", OptionalText(record, 10)},
-           {"TAB_NR", record.Text(11)},
-           {"UZVARDS", surname},
-           {"VARDS", record.Text(2)},
-           {"DZG", OptionalText(record, 12)},
-           {"DZ_VIETA", record.Text(13)},
-           {"ADRESE", record.Text(14)},
-           {"TELEFONS", record.Text(15)},
-           {"PER_KODS", record.Text(16)},
-           {"VS", record.Text(17)},
-           {"VUDU", salary},
-           {"BANK_KONTS", record.Text(18)},
-           {"APR_STATUS", static_cast<int>(EmploymentStatus({.hired = hired}, run.StartedIn()))},
-           {"TL", TextOr(record, 19, "F")},
-           {"PEC_ST", TextOr(record, 20, "0")},
-           {"INVALIDS", TextOr(record, 21, "0")},
-           {"INVALIDS3", TextOr(record, 22, "0")},
-           {"PENSIONARS", TextOr(record, 23, "F")},
-           {"PENSIONARS_IZD", TextOr(record, 24, "F")},
-           {"IR_NEAPL_MIN", TextOr(record, 26, "0")},
-           {"NAV_SN", no_contributions},
-           {"HAS_RISK", TextOr(record, 31, "0")},
-           {"DAT_NO", hired},
-           {"FIN_KODS", TextOr(record, 29, "0")},
-           {"EPASTS", record.Text(30)}});
-    };
-    const auto tell = [&](const DbError& refusal) {
-      run.Tell(refused, ShownValue(surname.trimmed()) + ": " + refusal.Message());
-    };
-    if (!run.Write(insert, tell)) return;
-    // A month calculated for everyone is now calculated for some, so that its closing cannot close
-    // it without him. The batch holds the month, so once that is counted it stands for the rest
-    // of the batch.
-    const bool counts =
-        EmploymentStatus({.hired = hired}, run.StartedIn()) == CalculationStatus::NotCalculated &&
-        counted_in != run.Batch();
-    if (counts) AwaitNewlyEmployed(key);
-    run.Written(import.title + ": Nosaukums: " + surname.trimmed(), surname);
-    if (counts) counted_in = run.Batch();
-  });
-}
+  // A large company has some 10,000 employees. Each one is a card, its audit row and his place in
+  // the month's calculation, written while the month is held: 100,000 took over 20 s.
+  import.writes = [](const SheetRecord&) { return 1;
+};
+import.most_writes = kMostEmployees;
+import.writes_what = "darbinieku";
+const QString refused = "Kļūda importējot darbiniekus:";
+int counted_in = 0;  // The batch in which the month's status was counted.
+ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+  const int key = record.Key(0);
+  // These stop the run, as a bad cell does in every import.
+  const double salary = record.Number(6);
+  const int no_contributions = record.Integer(27);
+  const QDate hired = record.Date(28);
+  const QString surname = record.Text(1);
+  // The rest go as the sheet has them, and the database refuses what does not fit.
+  const Params employee{
+      {u"ISN"_s, key},
+      {u"ISSTRV"_s, record.Text(3)},
+      {u"ISAMATS"_s, record.Text(4)},
+      {u"ISDGR"_s, record.Text(5)},
+      {u"ISIZGL"_s, OptionalText(record, 7)},
+      {u"ISSPEC"_s, OptionalText(record, 8)},
+      {u"ISTAUTIBA"_s, OptionalText(record, 9)},
+      {u"ISPILS"_s, OptionalText(record, 10)},
+      {u"TAB_NR"_s, record.Text(11)},
+      {u"UZVARDS"_s, surname},
+      {u"VARDS"_s, record.Text(2)},
+      {u"DZG"_s, OptionalText(record, 12)},
+      {u"DZ_VIETA"_s, record.Text(13)},
+      {u"ADR_STREET"_s, record.Text(14)},
+      {u"TELEFONS"_s, record.Text(15)},
+      {u"PER_KODS"_s, record.Text(16)},
+      {u"VS"_s, record.Text(17)},
+      {u"VUDU"_s, salary},
+      {u"BANK_KONTS"_s, record.Text(18)},
+      {u"APR_STATUS"_s, static_cast<int>(EmploymentStatus({.hired = hired}, run.StartedIn()))},
+      {u"TL"_s, TextOr(record, 19, "F")},
+      {u"PEC_ST"_s, TextOr(record, 20, "0")},
+      {u"INVALIDS"_s, TextOr(record, 21, "0")},
+      {u"INVALIDS3"_s, TextOr(record, 22, "0")},
+      {u"PENSIONARS"_s, TextOr(record, 23, "F")},
+      {u"PENSIONARS_IZD"_s, TextOr(record, 24, "F")},
+      {u"IR_NEAPL_MIN"_s, TextOr(record, 26, "0")},
+      {u"NAV_SN"_s, no_contributions},
+      {u"HAS_RISK"_s, TextOr(record, 31, "0")},
+      {u"DAT_NO"_s, hired},
+      {u"FIN_KODS"_s, TextOr(record, 29, "0")},
+      {u"EPASTS"_s, record.Text(30)}};
+  const auto tell = [&](const DbError& refusal) {
+    run.Tell(refused, ShownValue(surname.trimmed()) + ": " + refusal.Message());
+  };
+  if (!run.Insert("N_KADRI", employee, import.title + ": Nosaukums: " + surname.trimmed(), surname,
+                  tell)) {
+    return;
+  }
+  // A month calculated for everyone is now calculated for some, so that its closing cannot close
+  // it without him. The batch holds the month, so once that is counted it stands for the rest
+  // of the batch.
+  if (EmploymentStatus({.hired = hired}, run.StartedIn()) == CalculationStatus::NotCalculated &&
+      counted_in != run.Batch()) {
+    AwaitNewlyEmployed(key);
+    counted_in = run.Batch();
+  }
+});
+}  // namespace meldrux
 
 void ImportPayCodes() {
   const SheetImport import = Import("Šifru", "N_SIFRS");

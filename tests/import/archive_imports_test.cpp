@@ -139,6 +139,22 @@ TEST_F(ArchiveCards, FillsACardOfAClosedMonth) {
   EXPECT_EQ(other.Text("STATUS"), "G");
 }
 
+// A sheet imported again: a card whose key is taken, or of an employee's month that has one, is
+// left out as the database would refuse it, and the others are written.
+TEST_F(ArchiveCards, LeavesOutTheCardsTheArchiveHolds) {
+  const int other = Hire({.personal_code = "020290-12345"});
+  Choose(Sheet({Card(50)}), WorkbookKind::Xlsx);
+  user.Expect("Dati veiksmīgi ielādēti.");
+  ImportArchiveCards();
+
+  Choose(Sheet({Card(50), Card(52), Card(53, {{2, other}}), Card(53)}), WorkbookKind::Xlsx);
+  user.Expect("Dati ielādēti, bet izlaisti ieraksti: 3.");
+  ImportArchiveCards();
+  EXPECT_EQ(CountRows("A_ARC WHERE ISARCPRM = 7"), 2);
+  EXPECT_EQ(RowOf("A_ARC", 53).Int("ISKADRI"), other);
+  EXPECT_EQ(CountRows("O_LOG WHERE BAZE = 'A_ARC' AND PIEZIMES LIKE '%Nosaukums: 7'"), 2);
+}
+
 TEST_F(ArchiveCards, TakesShortPayLinesAndTellsOfAnUnknownCode) {
   AddRow("A_ARC", {{"ISN", 50},
                    {"ISARCPRM", 7},

@@ -160,6 +160,15 @@ TEST_F(EmployeeImport, TellsOfAnEmployeeThatTheDatabaseRefusesAndGoesOn) {
   EXPECT_EQ(ozols.Date("DAT_NO"), QDate(2023, 4, 1));
 }
 
+// Twice a large company's employees at the most: one more is refused before anyone is written.
+TEST_F(EmployeeImport, RefusesASheetOfMoreEmployeesThanItsBound) {
+  Choose(Sheet(std::vector<std::vector<std::pair<int, QVariant>>>(20001)));
+  EXPECT_THAT(ErrorOf(ImportEmployees).toStdString(),
+              HasSubstr("tā lapā ir vairāk nekā 20000 darbinieku."));
+  EXPECT_EQ(CountRows("N_KADRI WHERE ISN = 300"), 0);
+  EXPECT_FALSE(ProgressShown());
+}
+
 TEST_F(ImportTest, AddsOnlyPayCodesThatAreNotThere) {
   Choose({{"ISN", "Šifrs", "Zīme", "Nosaukums"},
           {400, "X1", " 1 ", "Piemaksa"},
