@@ -182,6 +182,18 @@ const std::map<QString, Kind>& Kinds() {
         },
         {},
         ImportArchiveCalculations}},
+      {"units-100000",
+       {[](const QString& path) {
+          std::vector<Record> records;
+          const int first = Db().SelectValue("SELECT MAX(ISN) FROM N_STRV").toInt() + 1;
+          for (int at = 0; at < kRecords; ++at) {
+            records.push_back({double(first + at), QString::number(first + at),
+                               QString("Nodaļa %1").arg(first + at)});
+          }
+          WriteSheet(path, 3, records);
+        },
+        {},
+        ImportUnits}},
       {"employees-refused-20000",
        {[](const QString& path) {
           std::vector<Record> records;

@@ -16,8 +16,9 @@ namespace meldrux {
 // "pay-lines-long-no-code-100000": cards of the long format in a database that lacks the code
 //   "01", the first of the format's fixed codes.
 // "calculations-refused-100000": archive calculations named by that text, which no name fits.
-// "employees-refused-20000": as many employees, the most a sheet may bring, whose surname is that
-// text.
+// "units-100000": as many structural units as a sheet may bring, each of a code and name of its
+// own. "employees-refused-20000": as many employees, the most a sheet may bring, whose surname is
+// that text.
 
 // Writes the workbook of that kind, of the open company; false for a kind there is none of.
 bool WriteBenchRefused(const QString& kind, const QString& path);

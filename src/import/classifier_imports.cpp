@@ -33,21 +33,19 @@ struct Classifier {
 
 void ImportClassifier(const Classifier& classifier) {
   const int name_at = classifier.code_column ? 2 : 1;
-  const QString sql =
-      classifier.code_column
-          ? QString("INSERT INTO %1 (ISN, %2, %3) VALUES (:ISN, :NAME, :CODE)")
-                .arg(classifier.table, classifier.name_column, classifier.code_column)
-          : QString("INSERT INTO %1 (ISN, %2) VALUES (:ISN, :NAME)")
-                .arg(classifier.table, classifier.name_column);
-  const SheetImport import = Import(classifier.title, classifier.table, classifier.folder);
+  SheetImport import = Import(classifier.title, classifier.table, classifier.folder);
+  import.writes_whole_rows = true;
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const QString name = record.Text(name_at);
-    const QString code = classifier.code_column ? record.Text(1) : QString();
-    Db().Execute(sql, {{"ISN", record.Key(0)}, {"NAME", name}, {"CODE", code}});
+    Params values{{u"ISN"_s, record.Key(0)}, {classifier.name_column, name}};
     QString note =
         import.title + ": Nosaukums: " + (classifier.code_column ? name : name.trimmed());
-    if (classifier.code_column) note += "; kods: " + code.trimmed();
-    run.Written(note, name);
+    if (classifier.code_column) {
+      const QString code = record.Text(1);
+      values.push_back({classifier.code_column, code});
+      note += "; kods: " + code.trimmed();
+    }
+    run.Insert(classifier.table, values, note, name);
   });
 }
 

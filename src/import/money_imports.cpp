@@ -18,6 +18,9 @@ namespace meldrux {
 
 namespace {
 
+// The most bank accounts that a sheet may bring: one for each employee, twice a large company's.
+constexpr int kMostAccounts = 20000;
+
 // The employees of a payments sheet, each looked up once a run, and his status of the open month
 // held once a batch: a sheet may give one employee on many rows.
 class PaidEmployees {
@@ -137,10 +140,15 @@ void ImportPayments(const ChosenPayCode& code) {
 }
 
 void ImportBankAccounts() {
+  // An account for each employee: twice a large company's at the most, as each is a change of
+  // his card while the month is held.
   const SheetImport import{.title = "Izmaiņu imports no .XLS faila",
                            .table = "N_KADRI",
                            .folder = {"tab_dir2", "Imp"},
                            .progress = false,
+                           .writes = [](const SheetRecord&) { return 1; },
+                           .most_writes = kMostAccounts,
+                           .writes_what = "kontu",
                            .enters_open_month = true};
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const Row employee =
