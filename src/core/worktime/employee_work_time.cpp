@@ -92,6 +92,38 @@ Row EmployeeWorkTime::SheetEvent(QDate month, EventKind kind) const {
                         {{"employee", employee_}, {"kind", kind}, {"men_s", MonthStart(month)}});
 }
 
+std::map<QDate, Row> EmployeeWorkTime::SheetEvents(const Period& months) const {
+  std::map<QDate, Row> by_month;
+  for (Row& event : Db().Select(R"(
+           SELECT DATUMS, ISN, TXT1, MINUTES, DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO,
+                  DARBA_LAIKS_ST_LIDZ, DARBA_LAIKS_MIN_LIDZ, ATPUTAS_LAIKS_ST, ATPUTAS_LAIKS_MIN
+           FROM A_IZM
+           WHERE ISKADRI = :employee AND ISIM = :kind AND DATUMS + 0 BETWEEN :first_day AND :last_day
+           ORDER BY DATUMS, ISN)",
+                                {{"employee", employee_},
+                                 {"kind", EventKind::TimeSheet},
+                                 {"first_day", MonthStart(months.from)},
+                                 {"last_day", months.to}})) {
+    const QDate month = event.Date("DATUMS");
+    if (month == MonthStart(month)) by_month.try_emplace(month, std::move(event));
+  }
+  return by_month;
+}
+
+std::map<QDate, Row> EmployeeWorkTime::ArchivedSheets(const Period& months) const {
+  std::map<QDate, Row> by_month;
+  for (Row& closed : Db().Select(R"(
+           SELECT p.MEN_S, a.TABELE, a.MINUTES FROM A_ARCPRM p
+           JOIN A_ARC a ON a.ISARCPRM = p.ISN AND a.ISKADRI = :employee
+           WHERE p.MEN_S BETWEEN :first_day AND :last_day)",
+                                 {{"employee", employee_},
+                                  {"first_day", MonthStart(months.from)},
+                                  {"last_day", months.to}})) {
+    by_month.try_emplace(closed.Date("MEN_S"), std::move(closed));
+  }
+  return by_month;
+}
+
 Row EmployeeWorkTime::ArchivedSheet(QDate month) const {
   return Db().SelectOne(R"(
       SELECT TABELE, MINUTES FROM A_ARC

@@ -58,6 +58,10 @@ class EmployeeWorkTime {
   TimeSheet GetKadriTabele(const SheetRequest& request = {});
   // His time-sheet event of a month, actual or planned, with its key and strings; or no row.
   Row SheetEvent(QDate month, EventKind kind = EventKind::TimeSheet) const;
+  // The same for each month of a period that has one, by the month's first day, in one reading.
+  std::map<QDate, Row> SheetEvents(const Period& months) const;
+  // His archived time sheets of the months of a period, by the month's first day.
+  std::map<QDate, Row> ArchivedSheets(const Period& months) const;
   // What was entered as the month's plan; empty when nothing was.
   DayString GetPlannedTimesheet(QDate month) const;
   // The times of his unit's week over a month, holidays or not.
