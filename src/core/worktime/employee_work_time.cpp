@@ -77,9 +77,20 @@ const Row& EmployeeWorkTime::Card() {
   return *card_;
 }
 
+const EmployeeWorkTime::Placement& EmployeeWorkTime::Placed() {
+  if (!placed_) {
+    const Row& card = Card();
+    placed_ = {.cycle = {card.Int("ISDGR"), card.Int("DGR_NED")},
+               .unit = card.Int("ISSTRV"),
+               .hired = card.Date("DAT_NO"),
+               .left = card.Date("DAT_LIDZ")};
+  }
+  return *placed_;
+}
+
 Period EmployeeWorkTime::EmployedWithin(const Period& period) {
-  const QDate left = Card().Date("DAT_LIDZ");
-  return period.Within({Card().Date("DAT_NO"), left.isValid() ? left : period.to});
+  const Placement& placed = Placed();
+  return period.Within({placed.hired, placed.left.isValid() ? placed.left : period.to});
 }
 
 // Of two sheets the older counts. "+ 0" keeps the server from walking all events in key order.
@@ -155,16 +166,20 @@ TimeSheet EmployeeWorkTime::Plan(const SheetRequest& request, const Period& mont
   const bool by_unit = HomeUnit().in_use;
   const UnitCycle unit{HomeUnit().key, schedule.works_holidays};
   if (by_unit && planned == month) return calendar_.GetStrvTabele(unit, month.from);
+  // Many employees follow the same schedule: its month is worked out once for all of them.
+  const DayString* scheduled = by_unit ? nullptr : &calendar_.GetDgrMonth(cycle, month.from);
+  if (scheduled && planned == month) return {*scheduled};
 
   TimeSheet sheet;
   if (by_unit) sheet.minutes.PadNumbers(month.Days());
-  for (const QDate date : month.Dates()) {
+  for (int day = 1; day <= month.Days(); ++day) {
+    const QDate date = month.from.addDays(day - 1);
     if (!planned.Contains(date)) {
-      sheet.days.SetCode(date.day(), DayCode::NotEmployed);
+      sheet.days.SetCode(day, DayCode::NotEmployed);
     } else if (by_unit) {
-      sheet.SetDay(date.day(), calendar_.GetStrvDayCode(unit, date));
+      sheet.SetDay(day, calendar_.GetStrvDayCode(unit, date));
     } else {
-      sheet.days.SetCode(date.day(), calendar_.GetDgrDayCode(cycle, date));
+      sheet.days.SetCode(day, scheduled->Code(day));
     }
   }
   return sheet;

@@ -105,7 +105,7 @@ class SheetEditor {
   QString Mark(const MarkedDays& marks) {
     QString previous;
     for (const QDate date : DatesOf(marks.period)) {
-      const DayCode old = sheet_.days.Code(date.day());
+      const DayCode old = sheet_.days.Code(DayOf(date));
       if (MarkDay(marks, date)) {
         previous += QChar(IsWorkedDayCode(old) ? HoursOf(old) : static_cast<int>(old));
       }
@@ -115,13 +115,13 @@ class SheetEditor {
 
   void Replan(const Period& period) {
     for (const QDate date : DatesOf(period)) {
-      if (!IsAbsenceCode(sheet_.days.Code(date.day()))) RestoreDay(date, /*passed_over=*/0);
+      if (!IsAbsenceCode(sheet_.days.Code(DayOf(date)))) RestoreDay(date, /*passed_over=*/0);
     }
   }
 
   void Free(const MarkedDays& marks) {
     for (const QDate date : DatesOf(marks.period)) {
-      if (IsMarkOf(sheet_.days.Code(date.day()), marks.code)) RestoreDay(date, marks.event);
+      if (IsMarkOf(sheet_.days.Code(DayOf(date)), marks.code)) RestoreDay(date, marks.event);
     }
   }
 
@@ -151,6 +151,8 @@ class SheetEditor {
 
  private:
   std::vector<QDate> DatesOf(const Period& period) const { return period.Within(month_).Dates(); }
+  // Its position in the strings; cheaper than asking the date its day.
+  int DayOf(QDate date) const { return static_cast<int>(month_.from.daysTo(date)) + 1; }
 
   TimeSheet Unsaved(const Row& archived) {
     if (archived) return TimeSheet::Of(archived, "TABELE");
@@ -177,10 +179,10 @@ class SheetEditor {
   }
 
   bool MarkDay(const MarkedDays& marks, QDate date) {
-    if (KeepsItsCode(sheet_.days.Code(date.day()), marks.code)) return false;
+    if (KeepsItsCode(sheet_.days.Code(DayOf(date)), marks.code)) return false;
     MarkedDays dated = marks;
     if (!dated.period.from.isValid()) dated.period.from = month_.from;
-    sheet_.days.SetCode(date.day(), dated.CodeOn(date));
+    sheet_.days.SetCode(DayOf(date), dated.CodeOn(date));
     return true;
   }
 
@@ -189,16 +191,16 @@ class SheetEditor {
     const UnitWeek& unit = posted_to ? employee_.Calendar().Unit(posted_to) : employee_.HomeUnit();
     if (unit.in_use) {
       const UnitCycle cycle{unit.key, employee_.Schedule().works_holidays};
-      sheet_.SetDay(date.day(), employee_.Calendar().GetStrvDayCode(cycle, date));
-      times_.SetDay(date.day(), unit.RoundedTimeOf(date));
-    } else if (plan_.days.Has(date.day())) {
-      sheet_.SetDay(date.day(), plan_.Day(date.day()));
+      sheet_.SetDay(DayOf(date), employee_.Calendar().GetStrvDayCode(cycle, date));
+      times_.SetDay(DayOf(date), unit.RoundedTimeOf(date));
+    } else if (plan_.days.Has(DayOf(date))) {
+      sheet_.SetDay(DayOf(date), plan_.Day(DayOf(date)));
     }
   }
 
   void RestoreDay(QDate date, int passed_over) {
     if (employee_.EmployedWithin({date, date}).IsEmpty()) {
-      sheet_.SetDay(date.day(), {DayCode::NotEmployed});
+      sheet_.SetDay(DayOf(date), {DayCode::NotEmployed});
       return;
     }
     PlanDay(date);
