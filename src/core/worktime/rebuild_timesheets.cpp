@@ -87,15 +87,16 @@ class SheetEditor {
         month_(WholeMonth(month)),
         plan_(employee.GetKadriTabele({.source = plan, .month = month})) {
     const Row& event = stored.Event(month);
-    key_ = event.Int("ISN");
-    sheet_ = TimeSheet::Of(event);
-    times_ = WorkTimeStrings::Of(event);
-    is_new_ = sheet_.IsEmpty();
-    if (is_new_) {
+    if (event) {
+      key_ = event.Int("ISN");
+      sheet_ = TimeSheet::Of(event);
+      times_ = WorkTimeStrings::Of(event);
+    } else {
       // A month without an event stands on its archived sheet, else on his plan while employed.
-      if (!event) sheet_ = Unsaved(stored.Archived(month));
-      times_ = employee.GetStrvWorkTimeStrings(month);
+      sheet_ = Unsaved(stored.Archived(month));
     }
+    is_new_ = !event || sheet_.IsEmpty();
+    if (is_new_) times_ = employee.GetStrvWorkTimeStrings(month);
     AddMissingDays();
   }
 
@@ -250,7 +251,9 @@ void RebuildTimesheets(int employee, const SheetRebuild& rebuild) {
     if (rebuild.code == DayCode::None) {
       editor.Replan(rebuild.period);
     } else {
-      previous_values += editor.Mark({rebuild.code, rebuild.period});
+      const QString previous = editor.Mark({rebuild.code, rebuild.period});
+      // Only so many are kept.
+      if (previous_values.size() < kPreviousValuesLength) previous_values += previous;
     }
     editor.Save(previous_values);
   }
