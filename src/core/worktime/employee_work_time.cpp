@@ -103,13 +103,15 @@ Row EmployeeWorkTime::SheetEvent(QDate month, EventKind kind) const {
                         {{"employee", employee_}, {"kind", kind}, {"men_s", MonthStart(month)}});
 }
 
+// Left to itself, the engine would go through the index of all employees' months for the range.
 std::map<QDate, Row> EmployeeWorkTime::SheetEvents(const Period& months) const {
   std::map<QDate, Row> by_month;
   for (Row& event : Db().Select(R"(
            SELECT DATUMS, ISN, TXT1, MINUTES, DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO,
                   DARBA_LAIKS_ST_LIDZ, DARBA_LAIKS_MIN_LIDZ, ATPUTAS_LAIKS_ST, ATPUTAS_LAIKS_MIN
            FROM A_IZM
-           WHERE ISKADRI = :employee AND ISIM = :kind AND DATUMS + 0 BETWEEN :first_day AND :last_day
+           WHERE ISKADRI = :employee AND ISIM = :kind AND DATUMS BETWEEN :first_day AND :last_day
+           PLAN SORT (A_IZM INDEX (A_IZM_EMPLOYEE_MONTH))
            ORDER BY DATUMS, ISN)",
                                 {{"employee", employee_},
                                  {"kind", EventKind::TimeSheet},
