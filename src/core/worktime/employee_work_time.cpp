@@ -77,9 +77,20 @@ const Row& EmployeeWorkTime::Card() {
   return *card_;
 }
 
+const EmployeeWorkTime::Placement& EmployeeWorkTime::Placed() {
+  if (!placed_) {
+    const Row& card = Card();
+    placed_ = {.cycle = {card.Int("ISDGR"), card.Int("DGR_NED")},
+               .unit = card.Int("ISSTRV"),
+               .hired = card.Date("DAT_NO"),
+               .left = card.Date("DAT_LIDZ")};
+  }
+  return *placed_;
+}
+
 Period EmployeeWorkTime::EmployedWithin(const Period& period) {
-  const QDate left = Card().Date("DAT_LIDZ");
-  return period.Within({Card().Date("DAT_NO"), left.isValid() ? left : period.to});
+  const Placement& placed = Placed();
+  return period.Within({placed.hired, placed.left.isValid() ? placed.left : period.to});
 }
 
 // Of two sheets the older counts. "+ 0" keeps the server from walking all events in key order.
@@ -90,6 +101,40 @@ Row EmployeeWorkTime::SheetEvent(QDate month, EventKind kind) const {
       FROM A_IZM WHERE ISKADRI = :employee AND ISIM = :kind AND DATUMS = :men_s
       ORDER BY ISN + 0)",
                         {{"employee", employee_}, {"kind", kind}, {"men_s", MonthStart(month)}});
+}
+
+// Left to itself, the engine would go through the index of all employees' months for the range.
+std::map<QDate, Row> EmployeeWorkTime::SheetEvents(const Period& months) const {
+  std::map<QDate, Row> by_month;
+  for (Row& event : Db().Select(R"(
+           SELECT DATUMS, ISN, TXT1, MINUTES, DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO,
+                  DARBA_LAIKS_ST_LIDZ, DARBA_LAIKS_MIN_LIDZ, ATPUTAS_LAIKS_ST, ATPUTAS_LAIKS_MIN
+           FROM A_IZM
+           WHERE ISKADRI = :employee AND ISIM = :kind AND DATUMS BETWEEN :first_day AND :last_day
+           PLAN SORT (A_IZM INDEX (A_IZM_EMPLOYEE_MONTH))
+           ORDER BY DATUMS, ISN)",
+                                {{"employee", employee_},
+                                 {"kind", EventKind::TimeSheet},
+                                 {"first_day", MonthStart(months.from)},
+                                 {"last_day", months.to}})) {
+    const QDate month = event.Date("DATUMS");
+    if (month == MonthStart(month)) by_month.try_emplace(month, std::move(event));
+  }
+  return by_month;
+}
+
+std::map<QDate, Row> EmployeeWorkTime::ArchivedSheets(const Period& months) const {
+  std::map<QDate, Row> by_month;
+  for (Row& closed : Db().Select(R"(
+           SELECT p.MEN_S, a.TABELE, a.MINUTES FROM A_ARCPRM p
+           JOIN A_ARC a ON a.ISARCPRM = p.ISN AND a.ISKADRI = :employee
+           WHERE p.MEN_S BETWEEN :first_day AND :last_day)",
+                                 {{"employee", employee_},
+                                  {"first_day", MonthStart(months.from)},
+                                  {"last_day", months.to}})) {
+    by_month.try_emplace(closed.Date("MEN_S"), std::move(closed));
+  }
+  return by_month;
 }
 
 Row EmployeeWorkTime::ArchivedSheet(QDate month) const {
@@ -123,16 +168,20 @@ TimeSheet EmployeeWorkTime::Plan(const SheetRequest& request, const Period& mont
   const bool by_unit = HomeUnit().in_use;
   const UnitCycle unit{HomeUnit().key, schedule.works_holidays};
   if (by_unit && planned == month) return calendar_.GetStrvTabele(unit, month.from);
+  // Many employees follow the same schedule: its month is worked out once for all of them.
+  const DayString* scheduled = by_unit ? nullptr : &calendar_.GetDgrMonth(cycle, month.from);
+  if (scheduled && planned == month) return {*scheduled};
 
   TimeSheet sheet;
   if (by_unit) sheet.minutes.PadNumbers(month.Days());
-  for (const QDate date : month.Dates()) {
+  for (int day = 1; day <= month.Days(); ++day) {
+    const QDate date = month.from.addDays(day - 1);
     if (!planned.Contains(date)) {
-      sheet.days.SetCode(date.day(), DayCode::NotEmployed);
+      sheet.days.SetCode(day, DayCode::NotEmployed);
     } else if (by_unit) {
-      sheet.SetDay(date.day(), calendar_.GetStrvDayCode(unit, date));
+      sheet.SetDay(day, calendar_.GetStrvDayCode(unit, date));
     } else {
-      sheet.days.SetCode(date.day(), calendar_.GetDgrDayCode(cycle, date));
+      sheet.days.SetCode(day, scheduled->Code(day));
     }
   }
   return sheet;

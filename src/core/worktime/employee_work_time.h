@@ -48,9 +48,9 @@ class EmployeeWorkTime {
   WorkCalendar& Calendar() { return calendar_; }
   // His schedule, unit, dates of employment and pay from `N_KADRI`; no row for an unknown key.
   const Row& Card();
-  const WorkSchedule& Schedule() { return calendar_.Schedule(Card().Int("ISDGR")); }
-  ScheduleCycle Cycle() { return {Card().Int("ISDGR"), Card().Int("DGR_NED")}; }
-  const UnitWeek& HomeUnit() { return calendar_.Unit(Card().Int("ISSTRV")); }
+  const WorkSchedule& Schedule() { return calendar_.Schedule(Cycle().schedule); }
+  ScheduleCycle Cycle() { return Placed().cycle; }
+  const UnitWeek& HomeUnit() { return calendar_.Unit(Placed().unit); }
   // The part of a period in which he is employed; it may be empty.
   Period EmployedWithin(const Period& period);
 
@@ -58,6 +58,10 @@ class EmployeeWorkTime {
   TimeSheet GetKadriTabele(const SheetRequest& request = {});
   // His time-sheet event of a month, actual or planned, with its key and strings; or no row.
   Row SheetEvent(QDate month, EventKind kind = EventKind::TimeSheet) const;
+  // The same for each month of a period that has one, by the month's first day, in one reading.
+  std::map<QDate, Row> SheetEvents(const Period& months) const;
+  // His archived time sheets of the months of a period, by the month's first day.
+  std::map<QDate, Row> ArchivedSheets(const Period& months) const;
   // What was entered as the month's plan; empty when nothing was.
   DayString GetPlannedTimesheet(QDate month) const;
   // The times of his unit's week over a month, holidays or not.
@@ -86,6 +90,16 @@ class EmployeeWorkTime {
   PeriodDays CountSickLeaveDays(const Period& piece, int days_before = 0);
 
  private:
+  // What each day of his asks of the card, taken out of it once: a long absence asks it of a
+  // thousand days.
+  struct Placement {
+    ScheduleCycle cycle;
+    int unit = 0;
+    QDate hired;
+    QDate left;
+  };
+
+  const Placement& Placed();
   Row ArchivedSheet(QDate month) const;
   TimeSheet Plan(const SheetRequest& request, const Period& month);
   DayString WithoutAbsences(DayString days, const Period& period);
@@ -94,6 +108,7 @@ class EmployeeWorkTime {
   WorkCalendar& calendar_;
   int employee_;
   std::optional<Row> card_;
+  std::optional<Placement> placed_;
   std::optional<Rows> events_;
 };
 

@@ -25,22 +25,78 @@ std::vector<QDate> OpenMonthsOf(const Period& period) {
   return months;
 }
 
+// The sheets stored for the months that one piece of work reaches, read as it starts rather than
+// month by month. It writes each month once, after reading it, so what is read here stays true
+// until its end.
+class StoredSheets {
+ public:
+  StoredSheets(const EmployeeWorkTime& employee, const std::vector<QDate>& months)
+      : employee_(employee),
+        months_(months.empty() ? Period{} : Period{months.front(), MonthEnd(months.back())}),
+        events_(months.empty() ? std::map<QDate, Row>{} : employee.SheetEvents(months_)) {}
+
+  // The month's time-sheet event, or no row.
+  const Row& Event(QDate month) const { return Find(events_, month); }
+  // What the month's sheet was closed with; looked for only in a month without an event, which
+  // from the open month on seldom has one.
+  const Row& Archived(QDate month) {
+    if (!archived_) archived_ = employee_.ArchivedSheets(months_);
+    return Find(*archived_, month);
+  }
+
+ private:
+  static const Row& Find(const std::map<QDate, Row>& by_month, QDate month) {
+    static const Row kNone;
+    const auto found = by_month.find(MonthStart(month));
+    return found == by_month.end() ? kNone : found->second;
+  }
+
+  const EmployeeWorkTime& employee_;
+  Period months_;
+  std::map<QDate, Row> events_;
+  std::optional<std::map<QDate, Row>> archived_;
+};
+
+// The statements that save a month's sheet. Their texts never change, so each is prepared once
+// for all the months and employees of an import.
+const QString kInsertSheet = R"(
+    INSERT INTO A_IZM (ISKADRI, ISIM, IGNORE, DATUMS, TXT2, KODS, SUMMA,
+                       TXT1, MINUTES, DAT_S, DAT_B, KODS1, SUMMA1, SUMMA3,
+                       DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO, DARBA_LAIKS_ST_LIDZ,
+                       DARBA_LAIKS_MIN_LIDZ, ATPUTAS_LAIKS_ST, ATPUTAS_LAIKS_MIN)
+    VALUES (:ISKADRI, :ISIM, :IGNORE, :DATUMS, :TXT2, :KODS, :SUMMA,
+            :TXT1, :MINUTES, :DAT_S, :DAT_B, :KODS1, :SUMMA1, :SUMMA3,
+            :DARBA_LAIKS_ST_NO, :DARBA_LAIKS_MIN_NO, :DARBA_LAIKS_ST_LIDZ,
+            :DARBA_LAIKS_MIN_LIDZ, :ATPUTAS_LAIKS_ST, :ATPUTAS_LAIKS_MIN))";
+const QString kUpdateSheetSql = R"(
+    UPDATE A_IZM SET %1
+      TXT1 = :TXT1, MINUTES = :MINUTES, DAT_S = :DAT_S, DAT_B = :DAT_B,
+      KODS1 = :KODS1, SUMMA1 = :SUMMA1, SUMMA3 = :SUMMA3,
+      DARBA_LAIKS_ST_NO = :DARBA_LAIKS_ST_NO, DARBA_LAIKS_MIN_NO = :DARBA_LAIKS_MIN_NO,
+      DARBA_LAIKS_ST_LIDZ = :DARBA_LAIKS_ST_LIDZ, DARBA_LAIKS_MIN_LIDZ = :DARBA_LAIKS_MIN_LIDZ,
+      ATPUTAS_LAIKS_ST = :ATPUTAS_LAIKS_ST, ATPUTAS_LAIKS_MIN = :ATPUTAS_LAIKS_MIN
+    WHERE ISN = :ISN)";
+const QString kUpdateSheet = kUpdateSheetSql.arg("");
+const QString kUpdatePlannedSheet = kUpdateSheetSql.arg("KODS = :KODS, SUMMA = :SUMMA,");
+
 // One month's time sheet while it is being changed.
 class SheetEditor {
  public:
-  // `event` is the saved sheet, or no row.
-  SheetEditor(EmployeeWorkTime& employee, QDate month, SheetSource plan, const Row& event)
+  SheetEditor(EmployeeWorkTime& employee, QDate month, SheetSource plan, StoredSheets& stored)
       : employee_(employee),
         month_(WholeMonth(month)),
-        key_(event.Int("ISN")),
-        plan_(employee.GetKadriTabele({.source = plan, .month = month})),
-        sheet_(TimeSheet::Of(event)),
-        times_(WorkTimeStrings::Of(event)),
-        is_new_(sheet_.IsEmpty()) {
-    if (is_new_) {
-      sheet_ = employee.GetKadriTabele({.month = month});
-      times_ = employee.GetStrvWorkTimeStrings(month);
+        plan_(employee.GetKadriTabele({.source = plan, .month = month})) {
+    const Row& event = stored.Event(month);
+    if (event) {
+      key_ = event.Int("ISN");
+      sheet_ = TimeSheet::Of(event);
+      times_ = WorkTimeStrings::Of(event);
+    } else {
+      // A month without an event stands on its archived sheet, else on his plan while employed.
+      sheet_ = Unsaved(stored.Archived(month));
     }
+    is_new_ = !event || sheet_.IsEmpty();
+    if (is_new_) times_ = employee.GetStrvWorkTimeStrings(month);
     AddMissingDays();
   }
 
@@ -50,7 +106,7 @@ class SheetEditor {
   QString Mark(const MarkedDays& marks) {
     QString previous;
     for (const QDate date : DatesOf(marks.period)) {
-      const DayCode old = sheet_.days.Code(date.day());
+      const DayCode old = sheet_.days.Code(DayOf(date));
       if (MarkDay(marks, date)) {
         previous += QChar(IsWorkedDayCode(old) ? HoursOf(old) : static_cast<int>(old));
       }
@@ -60,38 +116,49 @@ class SheetEditor {
 
   void Replan(const Period& period) {
     for (const QDate date : DatesOf(period)) {
-      if (!IsAbsenceCode(sheet_.days.Code(date.day()))) RestoreDay(date, /*passed_over=*/0);
+      if (!IsAbsenceCode(sheet_.days.Code(DayOf(date)))) RestoreDay(date, /*passed_over=*/0);
     }
   }
 
   void Free(const MarkedDays& marks) {
     for (const QDate date : DatesOf(marks.period)) {
-      if (IsMarkOf(sheet_.days.Code(date.day()), marks.code)) RestoreDay(date, marks.event);
+      if (IsMarkOf(sheet_.days.Code(DayOf(date)), marks.code)) RestoreDay(date, marks.event);
     }
   }
 
   void Save(const QString& previous_values = {}) const {
-    const Params values = Joined({{{"TXT1", sheet_.days},
-                                   {"MINUTES", sheet_.minutes},
-                                   {"DAT_S", month_.from},
-                                   {"DAT_B", month_.to}},
-                                  times_.Values(),
-                                  WorkedTotals(sheet_),
-                                  is_new_ ? PlannedTotals(plan_) : Params{}});
-    if (key_ != 0) {
-      Db().Update("A_IZM", key_, values);
-      return;
+    // In the order of the statements' columns, which is the order they are looked for in.
+    const Params values =
+        Joined({key_ != 0 ? Params{}
+                          : Params{{"ISKADRI", employee_.Key()},
+                                   {"ISIM", EventKind::TimeSheet},
+                                   {"IGNORE", 0},
+                                   {"DATUMS", month_.from},
+                                   {"TXT2", previous_values.left(kPreviousValuesLength)}},
+                is_new_ ? PlannedTotals(plan_) : Params{},
+                {{"TXT1", sheet_.days},
+                 {"MINUTES", sheet_.minutes},
+                 {"DAT_S", month_.from},
+                 {"DAT_B", month_.to}},
+                WorkedTotals(sheet_),
+                times_.Values(),
+                {{"ISN", key_}}});
+    if (key_ == 0) {
+      Db().Execute(kInsertSheet, values);
+    } else {
+      Db().Execute(is_new_ ? kUpdatePlannedSheet : kUpdateSheet, values);
     }
-    Db().Insert("A_IZM", Joined({{{"ISKADRI", employee_.Key()},
-                                  {"ISIM", EventKind::TimeSheet},
-                                  {"IGNORE", 0},
-                                  {"DATUMS", month_.from},
-                                  {"TXT2", previous_values.left(kPreviousValuesLength)}},
-                                 values}));
   }
 
  private:
   std::vector<QDate> DatesOf(const Period& period) const { return period.Within(month_).Dates(); }
+  // Its position in the strings; cheaper than asking the date its day.
+  int DayOf(QDate date) const { return static_cast<int>(month_.from.daysTo(date)) + 1; }
+
+  TimeSheet Unsaved(const Row& archived) {
+    if (archived) return TimeSheet::Of(archived, "TABELE");
+    return employee_.GetKadriTabele({.source = SheetSource::EmployedPlan, .month = month_.from});
+  }
 
   void AddMissingDays() {
     if (sheet_.days.Size() < month_.Days()) {
@@ -113,10 +180,10 @@ class SheetEditor {
   }
 
   bool MarkDay(const MarkedDays& marks, QDate date) {
-    if (KeepsItsCode(sheet_.days.Code(date.day()), marks.code)) return false;
+    if (KeepsItsCode(sheet_.days.Code(DayOf(date)), marks.code)) return false;
     MarkedDays dated = marks;
     if (!dated.period.from.isValid()) dated.period.from = month_.from;
-    sheet_.days.SetCode(date.day(), dated.CodeOn(date));
+    sheet_.days.SetCode(DayOf(date), dated.CodeOn(date));
     return true;
   }
 
@@ -125,16 +192,16 @@ class SheetEditor {
     const UnitWeek& unit = posted_to ? employee_.Calendar().Unit(posted_to) : employee_.HomeUnit();
     if (unit.in_use) {
       const UnitCycle cycle{unit.key, employee_.Schedule().works_holidays};
-      sheet_.SetDay(date.day(), employee_.Calendar().GetStrvDayCode(cycle, date));
-      times_.SetDay(date.day(), unit.RoundedTimeOf(date));
-    } else if (plan_.days.Has(date.day())) {
-      sheet_.SetDay(date.day(), plan_.Day(date.day()));
+      sheet_.SetDay(DayOf(date), employee_.Calendar().GetStrvDayCode(cycle, date));
+      times_.SetDay(DayOf(date), unit.RoundedTimeOf(date));
+    } else if (plan_.days.Has(DayOf(date))) {
+      sheet_.SetDay(DayOf(date), plan_.Day(DayOf(date)));
     }
   }
 
   void RestoreDay(QDate date, int passed_over) {
     if (employee_.EmployedWithin({date, date}).IsEmpty()) {
-      sheet_.SetDay(date.day(), {DayCode::NotEmployed});
+      sheet_.SetDay(DayOf(date), {DayCode::NotEmployed});
       return;
     }
     PlanDay(date);
@@ -147,11 +214,11 @@ class SheetEditor {
 
   EmployeeWorkTime& employee_;
   Period month_;
-  int key_;
   TimeSheet plan_;
+  int key_ = 0;
   TimeSheet sheet_;
   WorkTimeStrings times_;
-  bool is_new_;
+  bool is_new_ = true;
 };
 
 }  // namespace
@@ -175,15 +242,18 @@ MarkedDays MarkedDays::Of(const Record& event) {
 
 void RebuildTimesheets(int employee, const SheetRebuild& rebuild) {
   EmployeeWorkTime work_time(employee);
+  const std::vector<QDate> months = OpenMonthsOf(rebuild.period);
+  StoredSheets stored(work_time, months);
   QString previous_values;
-  for (const QDate month : OpenMonthsOf(rebuild.period)) {
-    const Row event = work_time.SheetEvent(month);
-    if (!event && !rebuild.insert_missing) return;
-    SheetEditor editor(work_time, month, rebuild.plan, event);
+  for (const QDate month : months) {
+    if (!stored.Event(month) && !rebuild.insert_missing) return;
+    SheetEditor editor(work_time, month, rebuild.plan, stored);
     if (rebuild.code == DayCode::None) {
       editor.Replan(rebuild.period);
     } else {
-      previous_values += editor.Mark({rebuild.code, rebuild.period});
+      const QString previous = editor.Mark({rebuild.code, rebuild.period});
+      // Only so many are kept.
+      if (previous_values.size() < kPreviousValuesLength) previous_values += previous;
     }
     editor.Save(previous_values);
   }
@@ -192,10 +262,11 @@ void RebuildTimesheets(int employee, const SheetRebuild& rebuild) {
 void FreeMarkedDays(int employee, const MarkedDays& marks) {
   if (marks.code == DayCode::None) return;
   EmployeeWorkTime work_time(employee);
-  for (const QDate month : OpenMonthsOf(marks.period)) {
-    const Row event = work_time.SheetEvent(month);
-    if (!event) continue;
-    SheetEditor editor(work_time, month, SheetSource::WholeMonthPlan, event);
+  const std::vector<QDate> months = OpenMonthsOf(marks.period);
+  StoredSheets stored(work_time, months);
+  for (const QDate month : months) {
+    if (!stored.Event(month)) continue;
+    SheetEditor editor(work_time, month, SheetSource::WholeMonthPlan, stored);
     editor.Free(marks);
     editor.Save();
   }
@@ -203,7 +274,8 @@ void FreeMarkedDays(int employee, const MarkedDays& marks) {
 
 TimeSheet TimeSheetWithout(int employee, const MarkedDays& marks, QDate month) {
   EmployeeWorkTime work_time(employee);
-  SheetEditor editor(work_time, month, SheetSource::WholeMonthPlan, work_time.SheetEvent(month));
+  StoredSheets stored(work_time, {MonthStart(month)});
+  SheetEditor editor(work_time, month, SheetSource::WholeMonthPlan, stored);
   editor.Free(marks);
   return editor.Sheet();
 }

@@ -97,6 +97,17 @@ DayCode WorkCalendar::GetDgrDayCode(ScheduleCycle cycle, QDate date) {
   }
 }
 
+const DayString& WorkCalendar::GetDgrMonth(ScheduleCycle cycle, QDate month) {
+  month = MonthStart(month);
+  return Remembered(cycle_months_, {cycle.schedule, cycle.offset, month}, [&] {
+    DayString days;
+    for (int day = 1; day <= month.daysInMonth(); ++day) {
+      days.SetCode(day, GetDgrDayCode(cycle, month.addDays(day - 1)));
+    }
+    return days;
+  });
+}
+
 SheetDay WorkCalendar::UnitWork(const UnitWeek& unit, QDate date) {
   if (!unit.DayOf(date).working) return {DayCode::DayOff};
   const bool shortened = NotesOf(date.addDays(1)).Has(CalendarDayKind::Holiday);

@@ -46,6 +46,8 @@ class WorkCalendar {
 
   // The planned code of a date.
   DayCode GetDgrDayCode(ScheduleCycle cycle, QDate date);
+  // The same for each day of the month in which a date lies.
+  const DayString& GetDgrMonth(ScheduleCycle cycle, QDate month);
   SheetDay GetStrvDayCode(UnitCycle cycle, QDate date);
 
   // The planned month in which a date lies, without any employee's offset; empty when there is no
@@ -87,6 +89,7 @@ class WorkCalendar {
   std::set<int> years_read_;
   std::map<QDate, Notes> notes_;
   std::map<std::tuple<int, QDate>, DayString> schedule_months_;
+  std::map<std::tuple<int, int, QDate>, DayString> cycle_months_;
   std::map<std::tuple<int, bool, QDate>, TimeSheet> unit_months_;
 };
 

@@ -53,6 +53,7 @@ TEST_F(WorkTime, PlansAMonthWithinEmployment) {
 TEST_F(WorkTime, FollowsEachKindOfSchedule) {
   const std::vector<int> week = {0, 8, 8, 8, 8, 8, 0};
   const std::vector<int> two_weeks = {0, 8, 8, 8, 8, 8, 0, 5, 4, 4, 4, 4, 4, 0};
+  const int two_weekly = AddSchedule(ScheduleKind::TwoWeeks, two_weeks);
   const struct {
     int schedule, offset;
     const char* from_the_1st;
@@ -60,12 +61,14 @@ TEST_F(WorkTime, FollowsEachKindOfSchedule) {
       {1, 0, "SV 8 7 SV BR 8 8 8 8 8 BR BR 8"},
       {AddSchedule(ScheduleKind::OneWeek, week, {{"STR_SV_D", 1}, {"NEP_SL", 1}}), 0,
        "8* 8 8 SV BR 8 8 8 8 8 BR BR 8"},
-      {AddSchedule(ScheduleKind::TwoWeeks, two_weeks), 1, "SV 8 7 SV BR 4 4 4 4 4 BR 5 8"},
-      {AddSchedule(ScheduleKind::TwoWeeks, two_weeks), 2, "SV 4 3 SV 5 8 8 8 8 8 BR BR 4"},
+      {two_weekly, 1, "SV 8 7 SV BR 4 4 4 4 4 BR 5 8"},
+      {two_weekly, 2, "SV 4 3 SV 5 8 8 8 8 8 BR BR 4"},
       {AddSchedule(ScheduleKind::Rolling, {0, 0, 12, 9, 0}), 3,
        "SV 9 BR SV 12 9 BR BR 12 9 BR BR 12"},
       {AddSchedule(ScheduleKind::Rolling, {}), 0, "SV BR BR SV BR BR BR BR BR BR BR BR BR"},
   };
+  // One calendar for all, as an import has: each follows the schedule from his own week.
+  const SharedWorkCalendar calendar;
   for (const auto& c : cases) {
     const int employee = Hire({.schedule = c.schedule, .more = {{"DGR_NED", c.offset}}});
     EXPECT_EQ(DaysShown(GetKadriTabele(employee), 1, 13), c.from_the_1st);
