@@ -11,9 +11,6 @@ namespace {
 
 // Up to this, a whole number is written with all its digits.
 constexpr double kLargestWhole = 1e15;
-// A text longer than this, blanks and all, is no number: a cell may hold 32,767 characters, and
-// each import reads its numbers many times over.
-constexpr qsizetype kLongestNumberText = 100;
 
 bool IsWhole(double value) { return value == std::floor(value) && std::abs(value) < kLargestWhole; }
 
@@ -32,8 +29,8 @@ std::optional<double> NumberOf(const SheetCell& cell) {
     case SheetCell::Kind::Date:
       return cell.number;
     case SheetCell::Kind::Text:
-      if (cell.text.size() > kLongestNumberText) return std::nullopt;
-      return ParseNumber(cell.text);
+      // Read when the text was, once for all the cells that show it.
+      return cell.reads_as_number ? std::optional(cell.number) : std::nullopt;
     case SheetCell::Kind::Empty:
     case SheetCell::Kind::NoResult:
     case SheetCell::Kind::Error:
@@ -108,6 +105,11 @@ double SheetRecord::Number(int position) const {
   return *number;
 }
 
+bool SheetRecord::IsEmpty(int position) const {
+  const SheetCell& cell = Cell(position);
+  return cell.kind == SheetCell::Kind::Empty || (cell.kind == SheetCell::Kind::Text && cell.blank);
+}
+
 bool SheetRecord::IsNumber(int position) const { return NumberOf(Cell(position)).has_value(); }
 
 int SheetRecord::Integer(int position) const {
@@ -155,7 +157,7 @@ ImportSheet::ImportSheet(SheetRows rows) {
     const bool empty = std::ranges::all_of(cells, [](const SheetCell& cell) {
       return cell.kind == SheetCell::Kind::Empty || cell.kind == SheetCell::Kind::NoResult ||
              cell.kind == SheetCell::Kind::Error ||
-             (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
+             (cell.kind == SheetCell::Kind::Text && cell.blank);
     });
     if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width);
   }

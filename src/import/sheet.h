@@ -22,7 +22,7 @@ class SheetRecord {
   int Line() const { return line_; }
 
   // Blank or nothing.
-  bool IsEmpty(int position) const { return Text(position).trimmed().isEmpty(); }
+  bool IsEmpty(int position) const;
   // The text as it stands ("01" stays); a whole number without a fraction, another with the
   // decimal comma; a date as 31.12.2024; an empty cell as "".
   QString Text(int position) const;

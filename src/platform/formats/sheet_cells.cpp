@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/formats/latvian.h"
+
 namespace meldrux {
 namespace workbook {
 namespace {
 
 bool ColumnBefore(const SheetCell& a, const SheetCell& b) { return a.column < b.column; }
+
+// A text longer than this, blanks and all, is no number: a cell may hold 32,767 characters.
+constexpr qsizetype kLongestNumberText = 100;
 
 }  // namespace
 
@@ -54,14 +59,26 @@ bool IsDateFormat(int format_id, const QString& code) {
 }
 
 SheetCell NumberCell(double value, bool is_date, bool from_1904) {
-  if (!is_date) return {.kind = SheetCell::Kind::Number, .number = value};
+  if (!is_date) return {.number = value, .kind = SheetCell::Kind::Number};
   // The 1904 system counts from 1 January 1904, which is day 1462 of the other.
   constexpr double kDaysFrom1900To1904 = 1462;
   const double serial = from_1904 ? value + kDaysFrom1900To1904 : value;
   const QDate date = DateOfSerial(serial);
   // The spreadsheet program shows no date for it either, but the number in hashes.
-  if (!date.isValid()) return {.kind = SheetCell::Kind::Number, .number = value};
-  return {.kind = SheetCell::Kind::Date, .number = serial, .date = date};
+  if (!date.isValid()) return {.number = value, .kind = SheetCell::Kind::Number};
+  return {.number = serial, .date = date, .kind = SheetCell::Kind::Date};
+}
+
+SheetCell TextCell(QString text) {
+  SheetCell cell{.text = std::move(text), .kind = SheetCell::Kind::Text};
+  cell.blank = std::ranges::all_of(cell.text, [](QChar c) { return c.isSpace(); });
+  if (cell.text.size() <= kLongestNumberText) {
+    if (const auto number = ParseNumber(cell.text)) {
+      cell.reads_as_number = true;
+      cell.number = *number;
+    }
+  }
+  return cell;
 }
 
 void SheetReading::PlaceCell(int row, SheetCell cell) {

@@ -12,7 +12,7 @@
 namespace meldrux {
 
 struct SheetCell {
-  enum class Kind {
+  enum class Kind : quint8 {
     Empty,
     Text,
     Number,
@@ -24,11 +24,15 @@ struct SheetCell {
     Error,
   };
 
-  Kind kind = Kind::Empty;
   QString text;       // Of a text; of an error, its name ("#DIV/0!").
-  double number = 0;  // Of a number; of a date, its serial day.
+  double number = 0;  // Of a number; of a date, its serial day; of a text that reads as one, it.
   QDate date;         // Of a date.
   int column = 0;     // From 0.
+  Kind kind = Kind::Empty;
+  // Of a text, found when it is read, as every import asks them of a cell again and again: whether
+  // it holds blanks only, or nothing, and whether it reads as a number (then held in `number`).
+  bool blank = false;
+  bool reads_as_number = false;
 };
 
 // A cell of a formula is its stored result: the workbook's program saved the value beside the
@@ -105,6 +109,9 @@ bool IsDateFormat(int format_id, const QString& code);
 
 // A cell of a number with this format: a date when the format shows one.
 SheetCell NumberCell(double value, bool is_date, bool from_1904);
+
+// A cell of a text, which is looked at once here: a text shared by many cells is one cell copied.
+SheetCell TextCell(QString text);
 
 // A sheet as a reader of either format fills it, cell by cell and text by text; it refuses, with
 // the file's name, a sheet of more cells or a workbook of more text than a workbook may hold.
