@@ -56,10 +56,10 @@ const SheetCell& SheetRecord::Cell(int position) const {
                     .arg(ColumnName(position)));
   }
   if (cell.kind == SheetCell::Kind::Error) {
-    throw Error(
-        QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
-            .arg(line_)
-            .arg(ColumnName(position), cell.text.isEmpty() ? "" : " " + ShownValue(cell.text)));
+    const QString name = texts_->Of(cell);
+    throw Error(QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
+                    .arg(line_)
+                    .arg(ColumnName(position), name.isEmpty() ? "" : " " + ShownValue(name)));
   }
   return cell;
 }
@@ -80,7 +80,7 @@ QString SheetRecord::Text(int position) const {
   const SheetCell& cell = Cell(position);
   switch (cell.kind) {
     case SheetCell::Kind::Text:
-      return cell.text;
+      return texts_->Of(cell);
     case SheetCell::Kind::Number:
       if (IsWhole(cell.number)) return QString::number(qint64(cell.number));
       return FormatNumber(cell.number);
@@ -97,7 +97,7 @@ QString SheetRecord::Text(int position) const {
 double SheetRecord::Number(int position) const {
   const SheetCell& cell = Cell(position);
   if (cell.kind == SheetCell::Kind::Empty ||
-      (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())) {
+      (cell.kind == SheetCell::Kind::Text && texts_->Length(cell) == 0)) {
     return 0;
   }
   const auto number = NumberOf(cell);
@@ -136,8 +136,8 @@ QDate SheetRecord::Date(int position) const {
       return date;
     }
     case SheetCell::Kind::Text: {
-      if (cell.text.isEmpty()) return DayZero();
-      const QDate date = ParseDate(cell.text);
+      if (texts_->Length(cell) == 0) return DayZero();
+      const QDate date = ParseDate(texts_->Of(cell));
       if (!date.isValid()) Refuse(position, "nav datums");
       return date;
     }
@@ -159,7 +159,7 @@ ImportSheet::ImportSheet(SheetRows rows) {
              cell.kind == SheetCell::Kind::Error ||
              (cell.kind == SheetCell::Kind::Text && cell.blank);
     });
-    if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width);
+    if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width, rows.texts);
   }
   // Those whose first column is no number come first, as a database orders them. A first column
   // that cannot be read stops the import when the record's turn comes, not here.

@@ -76,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, SheetTexts,
 TEST(ImportSheet, LeavesOutRowsOfBlanksAndSortsTextsThatReadAsNumbersByValue) {
   SheetRows rows;
   rows.width = 2;
+  const auto text = [&](const QString& value) { return rows.texts->OwnCell(value); };
   rows.rows = {
-      Row({workbook::TextCell("Kods")}),
-      Row({workbook::TextCell(" 1 000 "), workbook::TextCell("a")}),
-      Row({workbook::TextCell("    "), workbook::TextCell(" ")}),
-      Row({Whole(20), workbook::TextCell("b")}),
-      Row({workbook::TextCell("x"), workbook::TextCell("c")}),
-      Row({workbook::TextCell("3"), workbook::TextCell("d")}),
-      Row({SheetCell{}, workbook::TextCell("e")}),
+      Row({text("Kods")}),
+      Row({text(" 1 000 "), text("a")}),
+      Row({text("    "), text(" ")}),
+      Row({Whole(20), text("b")}),
+      Row({text("x"), text("c")}),
+      Row({text("3"), text("d")}),
+      Row({SheetCell{}, text("e")}),
   };
   QStringList order;
   const ImportSheet sheet(std::move(rows));
@@ -101,8 +102,6 @@ TEST(ImportSheet, LooksAtEachTextOnceHoweverOftenItIsAskedOf) {
   constexpr int kCells = 40;
   constexpr qint64 kBoundMilliseconds = 8'000;
 
-  const SheetCell blanks = workbook::TextCell(QString(workbook_limits::kTextCharacters, u' '));
-  const SheetCell zeros = workbook::TextCell(QString("0 ").repeated(50));
   std::vector<int> keys(kRows);
   std::iota(keys.begin(), keys.end(), 1);
   std::shuffle(keys.begin(), keys.end(), std::mt19937(45));
@@ -111,11 +110,14 @@ TEST(ImportSheet, LooksAtEachTextOnceHoweverOftenItIsAskedOf) {
   timer.start();
   SheetRows rows;
   rows.width = 1 + 2 * kCells;
-  rows.rows.push_back(Row({workbook::TextCell("Kods")}));
+  // Two shared strings, each shown by a cell of every other column.
+  const SheetCell blanks = rows.texts->SharedCell(QString(workbook_limits::kTextCharacters, u' '));
+  const SheetCell zeros = rows.texts->SharedCell(QString("0 ").repeated(50));
+  rows.rows.push_back(Row({rows.texts->OwnCell(u"Kods")}));
   for (const int key : keys) {
     // The key's digits between blanks, a hundred characters in all.
     std::vector<SheetCell> cells = {
-        workbook::TextCell(QString::number(key).split(QString()).join(u' ').leftJustified(100))};
+        rows.texts->OwnCell(QString::number(key).split(QString()).join(u' ').leftJustified(100))};
     for (int i = 0; i < kCells; ++i) {
       cells.push_back(blanks);
       cells.push_back(zeros);

@@ -369,9 +369,7 @@ std::vector<SheetCell> SharedStrings(const BiffRecord& sst, Records& records, Sh
     const quint16 runs = (flags & 0x08) ? in.Read<quint16>() : 0;
     const quint32 extended = (flags & 0x04) ? in.Read<quint32>() : 0;
     reading.CheckTextLength(length);
-    QString text = in.Text(length, (flags & 1) != 0);
-    reading.KeepText(text);
-    strings.push_back(TextCell(std::move(text)));
+    strings.push_back(reading.SharedText(in.Text(length, (flags & 1) != 0)));
     in.Skip(qsizetype(runs) * 4 + extended);
   }
   return strings;
@@ -408,12 +406,10 @@ class SheetBuilder {
   // A text of the table of shared strings, counted and looked at there.
   void SharedText(int row, int column, const SheetCell& text) { Put(row, column, text); }
   // A text of the cell's own.
-  void Text(int row, int column, const QString& text) {
-    reading_.KeepText(text);
-    Put(row, column, TextCell(text));
-  }
+  void Text(int row, int column, const QString& text) { Put(row, column, reading_.OwnText(text)); }
   void Error(int row, int column, quint8 code) {
-    Put(row, column, {.text = ErrorName(code), .kind = SheetCell::Kind::Error});
+    // An error's name is the format's, not a text the workbook keeps.
+    Put(row, column, reading_.sheet.texts->OwnCell(ErrorName(code), SheetCell::Kind::Error));
   }
   void NoResult(int row, int column) { Put(row, column, {.kind = SheetCell::Kind::NoResult}); }
   // An empty cell, that counts in the sheet's width only.

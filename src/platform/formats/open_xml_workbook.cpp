@@ -548,9 +548,7 @@ std::vector<SheetCell> SharedStrings(const Package& package, const QString& part
         }
       } else if (reader.name() == u"si") {
         if (qint64(strings.size()) == kSharedStrings) throw TooManyStrings(package.Path());
-        QString text = TextWithin(reader, reading);
-        reading.KeepText(text);
-        strings.push_back(TextCell(std::move(text)));
+        strings.push_back(reading.SharedText(TextWithin(reader, reading)));
       }
     }
   });
@@ -722,8 +720,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
 
       SheetCell cell;
       if (type == "e") {
-        reading.KeepText(value);
-        cell = {.text = value, .kind = SheetCell::Kind::Error};
+        cell = reading.OwnText(value, SheetCell::Kind::Error);
       } else if (formula && value.isEmpty() && type != "str" && type != "inlineStr") {
         // A text formula may give an empty text; any other leaves its value out only unsaved.
         cell = {.kind = SheetCell::Kind::NoResult};
@@ -738,12 +735,9 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
           cell = strings[index];
         }
       } else if (type == "inlineStr") {
-        QString text = inline_text.value_or(QString());
-        reading.KeepText(text);
-        cell = TextCell(std::move(text));
+        cell = reading.OwnText(inline_text.value_or(QString()));
       } else if (type == "str") {
-        reading.KeepText(value);
-        cell = TextCell(value);
+        cell = reading.OwnText(value);
       } else if (type == "d") {
         const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
         if (date.isValid()) {
