@@ -24,7 +24,7 @@ static_assert(workbook_limits::kTextCharacters <= std::numeric_limits<quint16>::
 void LookAt(QStringView text, SheetCell& cell) {
   cell.blank = std::ranges::all_of(text, [](QChar c) { return c.isSpace(); });
   if (text.size() > kLongestNumberText) return;
-  if (const auto number = ParseNumber(text.toString())) {
+  if (const auto number = ParseNumber(text)) {
     cell.reads_as_number = true;
     cell.number = *number;
   }
