@@ -235,9 +235,13 @@ void ImportChanges() {
       // next.
       std::optional<HeldForEntry> held;
       for (const Change& change : kChanges) {
+        // Both are asked, so that a cell that cannot be read stops the import whichever it is; a
+        // blank cell's text, of thousands of blanks maybe, is never made.
+        const bool from_empty = record.IsEmpty(change.from);
+        const bool to_empty = record.IsEmpty(change.from + 1);
+        if (from_empty || to_empty) continue;
         const QString from_text = record.Text(change.from).trimmed();
         const QString to_text = record.Text(change.from + 1).trimmed();
-        if (from_text.isEmpty() || to_text.isEmpty()) continue;
         const QDate from = record.Date(change.from);
         const QDate to = record.Date(change.from + 1);
         // Before his first change is written: another user's run that has him in hand is waited

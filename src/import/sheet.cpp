@@ -12,9 +12,6 @@ namespace {
 
 // Up to this, a whole number is written with all its digits.
 constexpr double kLargestWhole = 1e15;
-// A text longer than this, blanks and all, is no number: a cell may hold 32,767 characters, and
-// each import reads its numbers many times over.
-constexpr qsizetype kLongestNumberText = 100;
 
 bool IsWhole(double value) { return value == std::floor(value) && std::abs(value) < kLargestWhole; }
 
@@ -33,8 +30,8 @@ std::optional<double> NumberOf(const SheetCell& cell) {
     case SheetCell::Kind::Date:
       return cell.number;
     case SheetCell::Kind::Text:
-      if (cell.text.size() > kLongestNumberText) return std::nullopt;
-      return ParseNumber(cell.text);
+      // Read when the text was, once for all the cells that show it.
+      return cell.reads_as_number ? std::optional(cell.number) : std::nullopt;
     case SheetCell::Kind::Empty:
     case SheetCell::Kind::NoResult:
     case SheetCell::Kind::Error:
@@ -60,10 +57,10 @@ const SheetCell& SheetRecord::Cell(int position) const {
                     .arg(ColumnName(position)));
   }
   if (cell.kind == SheetCell::Kind::Error) {
-    throw Error(
-        QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
-            .arg(line_)
-            .arg(ColumnName(position), cell.text.isEmpty() ? "" : " " + ShownValue(cell.text)));
+    const QString name = texts_->Of(cell);
+    throw Error(QString("Lapas %1. rindā, kolonnā %2: šūnā ir kļūda%3.")
+                    .arg(line_)
+                    .arg(ColumnName(position), name.isEmpty() ? "" : " " + ShownValue(name)));
   }
   return cell;
 }
@@ -102,7 +99,7 @@ QString SheetRecord::Text(int position) const {
   const SheetCell& cell = Cell(position);
   switch (cell.kind) {
     case SheetCell::Kind::Text:
-      return cell.text;
+      return texts_->Of(cell);
     case SheetCell::Kind::Number:
       if (IsWhole(cell.number)) return QString::number(qint64(cell.number));
       return FormatNumber(cell.number);
@@ -119,12 +116,17 @@ QString SheetRecord::Text(int position) const {
 double SheetRecord::Number(int position) const {
   const SheetCell& cell = Cell(position);
   if (cell.kind == SheetCell::Kind::Empty ||
-      (cell.kind == SheetCell::Kind::Text && cell.text.isEmpty())) {
+      (cell.kind == SheetCell::Kind::Text && texts_->Length(cell) == 0)) {
     return 0;
   }
   const auto number = NumberOf(cell);
   if (!number) Refuse(position, "nav skaitlis");
   return *number;
+}
+
+bool SheetRecord::IsEmpty(int position) const {
+  const SheetCell& cell = Cell(position);
+  return cell.kind == SheetCell::Kind::Empty || (cell.kind == SheetCell::Kind::Text && cell.blank);
 }
 
 bool SheetRecord::IsNumber(int position) const { return NumberOf(Cell(position)).has_value(); }
@@ -153,8 +155,8 @@ QDate SheetRecord::Date(int position) const {
       return date;
     }
     case SheetCell::Kind::Text: {
-      if (cell.text.isEmpty()) return DayZero();
-      const QDate date = ParseDate(cell.text);
+      if (texts_->Length(cell) == 0) return DayZero();
+      const QDate date = ParseDate(texts_->Of(cell));
       if (!date.isValid()) Refuse(position, "nav datums");
       return date;
     }
@@ -174,9 +176,9 @@ ImportSheet::ImportSheet(SheetRows rows) {
     const bool empty = std::ranges::all_of(cells, [](const SheetCell& cell) {
       return cell.kind == SheetCell::Kind::Empty || cell.kind == SheetCell::Kind::NoResult ||
              cell.kind == SheetCell::Kind::Error ||
-             (cell.kind == SheetCell::Kind::Text && cell.text.trimmed().isEmpty());
+             (cell.kind == SheetCell::Kind::Text && cell.blank);
     });
-    if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width);
+    if (!empty) records_.emplace_back(std::move(cells), int(row) + 1, rows.width, rows.texts);
   }
   // Those whose first column is no number come first, as a database orders them. A first column
   // that cannot be read stops the import when the record's turn comes, not here.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/formats/workbook_reader.h"
@@ -15,8 +16,9 @@ namespace meldrux {
 class SheetRecord {
  public:
   // The cells as the row holds them, in the order of their columns.
-  SheetRecord(std::vector<SheetCell> cells, int line, int width)
-      : cells_(std::move(cells)), line_(line), width_(width) {}
+  SheetRecord(std::vector<SheetCell> cells, int line, int width,
+              std::shared_ptr<const SheetTexts> texts)
+      : cells_(std::move(cells)), texts_(std::move(texts)), line_(line), width_(width) {}
 
   // The row of the sheet, as the user counts them from 1.
   int Line() const { return line_; }
@@ -46,6 +48,7 @@ class SheetRecord {
   [[noreturn]] void Refuse(int position, const QString& what) const;
 
   std::vector<SheetCell> cells_;
+  std::shared_ptr<const SheetTexts> texts_;
   int line_;
   int width_;
 };

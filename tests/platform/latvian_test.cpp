@@ -36,7 +36,10 @@ TEST(Latvian, FormatsByMask) {
 TEST(Latvian, ReadsWhatUsersType) {
   EXPECT_EQ(ParseNumber(" 1 234,5"), 1234.5);
   EXPECT_EQ(ParseNumber("-.5"), -0.5);
-  for (const char* bad : {"", "-", "1,2,3", "1e3", "nan", "12a"}) EXPECT_FALSE(ParseNumber(bad));
+  EXPECT_EQ(ParseNumber(QString("+12.\t") + QChar(0xa0)), 12);
+  for (const char* bad : {"", "-", "1,2,3", "1e3", "nan", "12a", "--1", "1-", "+.", "1\u20032"}) {
+    EXPECT_FALSE(ParseNumber(QString::fromUtf8(bad))) << bad;
+  }
 
   for (const char* text : {"01.03.2024", "1.3.24", "01032024", "2024-03-01", "01.03.2024."}) {
     EXPECT_EQ(ParseDate(text), QDate(2024, 3, 1)) << text;

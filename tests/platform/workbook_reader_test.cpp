@@ -17,10 +17,10 @@ namespace {
 using Kind = SheetCell::Kind;
 
 // What a cell reads as, to compare in one line: 'text', a number, a date, or nothing.
-QString Shown(const SheetCell& cell) {
+QString Shown(const SheetRows& sheet, const SheetCell& cell) {
   switch (cell.kind) {
     case Kind::Text:
-      return "'" + cell.text + "'";
+      return "'" + sheet.Text(cell) + "'";
     case Kind::Number:
       return QString::number(cell.number, 'g', 15);
     case Kind::Date:
@@ -30,7 +30,7 @@ QString Shown(const SheetCell& cell) {
     case Kind::NoResult:
       return "=?";
     case Kind::Error:
-      return "!" + cell.text;
+      return "!" + sheet.Text(cell);
   }
   return "?";
 }
@@ -42,7 +42,7 @@ QStringList Lines(const SheetRows& sheet) {
     QStringList cells;
     for (const SheetCell& cell : row) {
       while (cells.size() < cell.column) cells << "";
-      cells << Shown(cell);
+      cells << Shown(sheet, cell);
     }
     lines << cells.join(u'|');
   }
@@ -93,7 +93,7 @@ TEST_P(WorkbookReader, ReadsManyLongTexts) {
   const SheetRows sheet = ReadFirstSheet(Write(rows));
   ASSERT_EQ(sheet.rows.size(), 600u);
   for (int i : {0, 150, 317, 599}) {
-    EXPECT_EQ(sheet.rows[i][0].text,
+    EXPECT_EQ(sheet.Text(sheet.rows[i][0]),
               QString("Darbinieks %1 ar garu vārdu un uzvārdu, kas nav īss").arg(i));
     EXPECT_EQ(sheet.rows[i][1].number, i);
   }

@@ -350,9 +350,10 @@ QString UnicodeString(const Bytes& data, qsizetype at, bool short_length = false
   return Characters(data.Slice(at + 1, qsizetype(count) * (wide ? 2 : 1)).data(), count, wide);
 }
 
-// The table of shared strings, from its record and the continuation records after it.
-std::vector<QString> SharedStrings(const BiffRecord& sst, Records& records, SheetReading& reading,
-                                   const QString& path) {
+// The table of shared strings, from its record and the continuation records after it: each a cell
+// of its text, looked at once for all the cells that show it.
+std::vector<SheetCell> SharedStrings(const BiffRecord& sst, Records& records, SheetReading& reading,
+                                     const QString& path) {
   const Bytes head(sst.data, path);
   const quint32 count = head.At<quint32>(4);
   // The count the table claims is refused before its texts are read.
@@ -361,15 +362,14 @@ std::vector<QString> SharedStrings(const BiffRecord& sst, Records& records, Shee
         path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(workbook_limits::kSharedStrings));
   }
   Segments in(head.Slice(8, sst.data.size() - 8), records, path);
-  std::vector<QString> strings;
+  std::vector<SheetCell> strings;
   for (quint32 i = 0; i < count && !in.AtEnd(); ++i) {
     const quint16 length = in.Read<quint16>();
     const quint8 flags = in.Read<quint8>();
     const quint16 runs = (flags & 0x08) ? in.Read<quint16>() : 0;
     const quint32 extended = (flags & 0x04) ? in.Read<quint32>() : 0;
     reading.CheckTextLength(length);
-    strings.push_back(in.Text(length, (flags & 1) != 0));
-    reading.KeepText(strings.back());
+    strings.push_back(reading.SharedText(in.Text(length, (flags & 1) != 0)));
     in.Skip(qsizetype(runs) * 4 + extended);
   }
   return strings;
@@ -403,17 +403,13 @@ class SheetBuilder {
     const bool is_date = style >= 0 && style < int(date_styles_.size()) && date_styles_[style];
     Put(row, column, NumberCell(value, is_date, from_1904_));
   }
-  // A text of the table of shared strings, counted there.
-  void SharedText(int row, int column, const QString& text) {
-    Put(row, column, {.kind = SheetCell::Kind::Text, .text = text});
-  }
+  // A text of the table of shared strings, counted and looked at there.
+  void SharedText(int row, int column, const SheetCell& text) { Put(row, column, text); }
   // A text of the cell's own.
-  void Text(int row, int column, const QString& text) {
-    reading_.KeepText(text);
-    Put(row, column, {.kind = SheetCell::Kind::Text, .text = text});
-  }
+  void Text(int row, int column, const QString& text) { Put(row, column, reading_.OwnText(text)); }
   void Error(int row, int column, quint8 code) {
-    Put(row, column, {.kind = SheetCell::Kind::Error, .text = ErrorName(code)});
+    // An error's name is the format's, not a text the workbook keeps.
+    Put(row, column, reading_.sheet.texts->OwnCell(ErrorName(code), SheetCell::Kind::Error));
   }
   void NoResult(int row, int column) { Put(row, column, {.kind = SheetCell::Kind::NoResult}); }
   // An empty cell, that counts in the sheet's width only.
@@ -518,7 +514,7 @@ bool IsCellRecord(quint16 type) {
   }
 }
 
-void ReadCells(Records& records, const std::vector<QString>& strings, SheetBuilder& out,
+void ReadCells(Records& records, const std::vector<SheetCell>& strings, SheetBuilder& out,
                const QString& path) {
   // The cell whose text the next STRING record is, row and column; none when the row is -1.
   std::pair<int, int> formula_string{-1, 0};
@@ -622,7 +618,7 @@ SheetRows ReadBinaryWorkbook(const QByteArray& content, const QString& path) {
   std::map<int, bool> own_formats;  // Whether each shows a date.
   qint64 formats = 0;
   std::vector<int> style_formats;
-  std::vector<QString> strings;
+  std::vector<SheetCell> strings;
   std::optional<std::pair<quint32, QString>> first_sheet;
   while (const std::optional<BiffRecord> record = globals.Next()) {
     const Bytes data(record->data, path);

@@ -77,11 +77,33 @@ QString FormatMask(double value, const QString& mask) {
                                 FormatDigits(std::abs(value), digits.captured()));
 }
 
-std::optional<double> ParseNumber(const QString& text) {
-  static const QRegularExpression kBlanks("[\\s\\x{a0}]");
-  static const QRegularExpression kNumber("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$");
-  const QString plain = QString(text).remove(kBlanks).replace(u',', u'.');
-  if (!kNumber.match(plain).hasMatch()) return std::nullopt;
+std::optional<double> ParseNumber(QStringView text) {
+  // Blanks may stand anywhere, as between the thousands; what is left is an optional sign, then
+  // digits with one decimal mark after them or among them, or a mark and digits after it. Told by
+  // hand, as every text of a workbook's cells is asked whether it is a number: most are told by
+  // their first letter.
+  const auto is_blank = [](QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == QChar(0xa0);
+  };
+  bool sign_may_come = true;
+  bool digits = false;
+  bool mark = false;
+  for (const QChar c : text) {
+    if (is_blank(c)) continue;
+    const bool digit = c >= u'0' && c <= u'9';
+    const bool sign = (c == u'+' || c == u'-') && sign_may_come;
+    const bool decimal_mark = (c == u',' || c == u'.') && !mark;
+    if (!digit && !sign && !decimal_mark) return std::nullopt;
+    digits = digits || digit;
+    mark = mark || decimal_mark;
+    sign_may_come = false;
+  }
+  if (!digits) return std::nullopt;
+  QString plain;
+  plain.reserve(text.size());
+  for (const QChar c : text) {
+    if (!is_blank(c)) plain += c == u',' ? QChar(u'.') : c;
+  }
   bool fits = false;
   const double value = plain.toDouble(&fits);
   return fits ? std::optional(value) : std::nullopt;

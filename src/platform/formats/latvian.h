@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Numbers and dates as they are written in Latvia, whatever the locale of the process.
@@ -24,7 +25,10 @@ inline QString FormatMoney(double value) { return FormatNumber(value, 2); }
 QString FormatMask(double value, const QString& mask);
 
 // Takes a decimal comma or point, and blanks between the thousands.
-std::optional<double> ParseNumber(const QString& text);
+std::optional<double> ParseNumber(QStringView text);
+inline std::optional<double> ParseNumber(const QString& text) {
+  return ParseNumber(QStringView(text));
+}
 
 // "31.12.2024"; empty for no date.
 QString FormatDate(QDate date);

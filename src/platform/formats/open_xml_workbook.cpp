@@ -534,9 +534,10 @@ Error TooManyStrings(const QString& path) {
   return Unreadable(path, QString("tajā ir vairāk nekā %1 dažādu tekstu").arg(kSharedStrings));
 }
 
-std::vector<QString> SharedStrings(const Package& package, const QString& part,
-                                   SheetReading& reading) {
-  std::vector<QString> strings;
+// Each a cell of its text, looked at once for all the cells that show it.
+std::vector<SheetCell> SharedStrings(const Package& package, const QString& part,
+                                     SheetReading& reading) {
+  std::vector<SheetCell> strings;
   package.Read(part, [&](XmlPart& reader) {
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
@@ -547,8 +548,7 @@ std::vector<QString> SharedStrings(const Package& package, const QString& part,
         }
       } else if (reader.name() == u"si") {
         if (qint64(strings.size()) == kSharedStrings) throw TooManyStrings(package.Path());
-        strings.push_back(TextWithin(reader, reading));
-        reading.KeepText(strings.back());
+        strings.push_back(reading.SharedText(TextWithin(reader, reading)));
       }
     }
   });
@@ -667,7 +667,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
 
   const auto strings = book_links.contains("type:sharedStrings")
                            ? SharedStrings(package, book_links.at("type:sharedStrings"), reading)
-                           : std::vector<QString>();
+                           : std::vector<SheetCell>();
   const auto date_styles = book_links.contains("type:styles")
                                ? DateStyles(package, book_links.at("type:styles"))
                                : std::vector<bool>();
@@ -720,8 +720,7 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
 
       SheetCell cell;
       if (type == "e") {
-        reading.KeepText(value);
-        cell = {.kind = SheetCell::Kind::Error, .text = value};
+        cell = reading.OwnText(value, SheetCell::Kind::Error);
       } else if (formula && value.isEmpty() && type != "str" && type != "inlineStr") {
         // A text formula may give an empty text; any other leaves its value out only unsaved.
         cell = {.kind = SheetCell::Kind::NoResult};
@@ -733,20 +732,18 @@ SheetRows ReadOpenXmlWorkbook(const QByteArray& content, const QString& path) {
           if (!ok || index < 0 || index >= qsizetype(strings.size())) {
             throw Unreadable(path, "tas ir bojāts");
           }
-          cell = {.kind = SheetCell::Kind::Text, .text = strings[index]};
+          cell = strings[index];
         }
       } else if (type == "inlineStr") {
-        cell = {.kind = SheetCell::Kind::Text, .text = inline_text.value_or(QString())};
-        reading.KeepText(cell.text);
+        cell = reading.OwnText(inline_text.value_or(QString()));
       } else if (type == "str") {
-        reading.KeepText(value);
-        cell = {.kind = SheetCell::Kind::Text, .text = value};
+        cell = reading.OwnText(value);
       } else if (type == "d") {
         const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
         if (date.isValid()) {
-          cell = {.kind = SheetCell::Kind::Date,
-                  .number = double(QDate(1899, 12, 30).daysTo(date)),
-                  .date = date};
+          cell = {.number = double(QDate(1899, 12, 30).daysTo(date)),
+                  .date = date,
+                  .kind = SheetCell::Kind::Date};
         }
       } else if (!value.isEmpty()) {
         bool ok = false;

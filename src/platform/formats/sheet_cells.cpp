@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/formats/latvian.h"
 
 namespace meldrux {
 namespace workbook {
 namespace {
 
 bool ColumnBefore(const SheetCell& a, const SheetCell& b) { return a.column < b.column; }
+
+// A text longer than this, blanks and all, is no number: a cell may hold 32,767 characters.
+constexpr qsizetype kLongestNumberText = 100;
+
+// The characters of a block of the cells' own texts: some tens of blocks at most.
+constexpr qsizetype kBlock = qsizetype(1) << 20;
+static_assert(kBlock >= workbook_limits::kTextCharacters);
+static_assert(workbook_limits::kTextCharacters <= std::numeric_limits<quint16>::max());
+
+// Whether the text is blanks or nothing, and the number it reads as.
+void LookAt(QStringView text, SheetCell& cell) {
+  cell.blank = std::ranges::all_of(text, [](QChar c) { return c.isSpace(); });
+  if (text.size() > kLongestNumberText) return;
+  if (const auto number = ParseNumber(text)) {
+    cell.reads_as_number = true;
+    cell.number = *number;
+  }
+}
 
 }  // namespace
 
@@ -54,14 +75,24 @@ bool IsDateFormat(int format_id, const QString& code) {
 }
 
 SheetCell NumberCell(double value, bool is_date, bool from_1904) {
-  if (!is_date) return {.kind = SheetCell::Kind::Number, .number = value};
+  if (!is_date) return {.number = value, .kind = SheetCell::Kind::Number};
   // The 1904 system counts from 1 January 1904, which is day 1462 of the other.
   constexpr double kDaysFrom1900To1904 = 1462;
   const double serial = from_1904 ? value + kDaysFrom1900To1904 : value;
   const QDate date = DateOfSerial(serial);
   // The spreadsheet program shows no date for it either, but the number in hashes.
-  if (!date.isValid()) return {.kind = SheetCell::Kind::Number, .number = value};
-  return {.kind = SheetCell::Kind::Date, .number = serial, .date = date};
+  if (!date.isValid()) return {.number = value, .kind = SheetCell::Kind::Number};
+  return {.number = serial, .date = date, .kind = SheetCell::Kind::Date};
+}
+
+SheetCell SheetReading::SharedText(QString text) {
+  KeepText(text);
+  return sheet.texts->SharedCell(std::move(text));
+}
+
+SheetCell SheetReading::OwnText(const QString& text, SheetCell::Kind kind) {
+  KeepText(text);
+  return sheet.texts->OwnCell(text, kind);
 }
 
 void SheetReading::PlaceCell(int row, SheetCell cell) {
@@ -151,6 +182,36 @@ QString OutsideTheGrid(const QString& cell, int columns, int rows) {
 }
 
 }  // namespace workbook
+
+QString SheetTexts::Of(const SheetCell& cell) const {
+  if (cell.kind != SheetCell::Kind::Text && cell.kind != SheetCell::Kind::Error) return {};
+  if (cell.shared_text) return shared_[cell.text];
+  if (cell.text_length == 0) return QString("");
+  const std::u16string& block = blocks_[cell.text / workbook::kBlock];
+  return QStringView(block.data() + cell.text % workbook::kBlock, cell.text_length).toString();
+}
+
+SheetCell SheetTexts::SharedCell(QString text) {
+  SheetCell cell{
+      .text = quint32(shared_.size()), .kind = SheetCell::Kind::Text, .shared_text = true};
+  workbook::LookAt(text, cell);
+  shared_.push_back(std::move(text));
+  return cell;
+}
+
+SheetCell SheetTexts::OwnCell(QStringView text, SheetCell::Kind kind) {
+  Q_ASSERT(text.size() <= workbook_limits::kTextCharacters);
+  SheetCell cell{.text_length = quint16(text.size()), .kind = kind};
+  if (kind == SheetCell::Kind::Text) workbook::LookAt(text, cell);
+  if (text.isEmpty()) return cell;
+  if (blocks_.empty() || blocks_.back().size() + text.size() > size_t(workbook::kBlock)) {
+    blocks_.emplace_back().reserve(workbook::kBlock);
+  }
+  std::u16string& block = blocks_.back();
+  cell.text = quint32(qsizetype(blocks_.size() - 1) * workbook::kBlock + qsizetype(block.size()));
+  block.append(text.utf16(), text.size());
+  return cell;
+}
 
 QDate DateOfSerial(double serial) {
   // The days a spreadsheet program shows as dates, from 0.1.1900 to 31.12.9999; NaN is none.

@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/host/error.h"
@@ -11,8 +14,11 @@
 
 namespace meldrux {
 
+// A cell holds no text of its own: a text is kept once among the sheet's texts (SheetTexts), and
+// the cell says where. A sheet at the most cells a workbook may hold, a text in each, so takes a
+// few tens of bytes a cell, not a string and its block apiece.
 struct SheetCell {
-  enum class Kind {
+  enum class Kind : quint8 {
     Empty,
     Text,
     Number,
@@ -24,11 +30,42 @@ struct SheetCell {
     Error,
   };
 
-  Kind kind = Kind::Empty;
-  QString text;       // Of a text; of an error, its name ("#DIV/0!").
-  double number = 0;  // Of a number; of a date, its serial day.
+  double number = 0;  // Of a number; of a date, its serial day; of a text that reads as one, it.
   QDate date;         // Of a date.
   int column = 0;     // From 0.
+  // Of a text, and of an error its name ("#DIV/0!"): where the sheet's texts keep it, and how long
+  // it is when it is the cell's own.
+  quint32 text = 0;
+  quint16 text_length = 0;
+  Kind kind = Kind::Empty;
+  // Whether the text is one of the workbook's shared strings, which many cells may show.
+  bool shared_text = false;
+  // Of a text, found when it is read, as every import asks them of a cell again and again: whether
+  // it holds blanks only, or nothing, and whether it reads as a number (then held in `number`).
+  bool blank = false;
+  bool reads_as_number = false;
+};
+
+// The texts of a sheet's cells. A shared string is kept once, however many cells show it, and
+// given whole; the cells' own texts lie one after another in large blocks.
+class SheetTexts {
+ public:
+  // The text of a text or error cell; empty for any other.
+  QString Of(const SheetCell& cell) const;
+  // Its length, without making it.
+  qsizetype Length(const SheetCell& cell) const {
+    return cell.shared_text ? shared_[cell.text].size() : cell.text_length;
+  }
+
+  // A cell of the text, which is looked at here once: a cell of a shared string is copied for
+  // every cell that shows it.
+  SheetCell SharedCell(QString text);
+  SheetCell OwnCell(QStringView text, SheetCell::Kind kind = SheetCell::Kind::Text);
+
+ private:
+  std::vector<QString> shared_;
+  // Each reserved whole when begun, so that keeping a text never copies those before it.
+  std::vector<std::u16string> blocks_;
 };
 
 // A cell of a formula is its stored result: the workbook's program saved the value beside the
@@ -40,6 +77,10 @@ struct SheetRows {
   std::vector<std::vector<SheetCell>> rows;
   // Columns up to the last one that holds a cell in any row.
   int width = 0;
+  // The texts of the cells; they stay as long as any holder of the cells wants them.
+  std::shared_ptr<SheetTexts> texts = std::make_shared<SheetTexts>();
+
+  QString Text(const SheetCell& cell) const { return texts->Of(cell); }
 };
 
 // What a workbook may hold before it is refused as no workbook a person made: each is well above
@@ -121,6 +162,10 @@ class SheetReading {
   // A text the workbook keeps, in its table of shared strings or in a cell of its own: refused
   // when it is too long, or when it brings the workbook's texts beyond their total.
   void KeepText(const QString& text);
+  // A cell of such a text, kept among the sheet's texts: a string of the table of shared strings,
+  // whose cell is copied for every cell that shows it, or a cell's own text or error name.
+  SheetCell SharedText(QString text);
+  SheetCell OwnText(const QString& text, SheetCell::Kind kind = SheetCell::Kind::Text);
 
   // The cells of each row in the order of their columns, once all are placed.
   SheetRows Finish();
