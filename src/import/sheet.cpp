@@ -77,24 +77,6 @@ void SheetRecord::Refuse(int position, const QString& what) const {
                   .arg(ColumnName(position), ShownValue(Text(position)), what));
 }
 
-bool SheetRecord::IsEmpty(int position) const {
-  // As its text would tell, without writing a number out: a long sheet asks this of every cell.
-  const SheetCell& cell = Cell(position);
-  switch (cell.kind) {
-    case SheetCell::Kind::Text:
-      return std::ranges::all_of(cell.text, [](QChar letter) { return letter.isSpace(); });
-    case SheetCell::Kind::Number:
-      return false;
-    case SheetCell::Kind::Date:
-      return !cell.date.isValid();
-    case SheetCell::Kind::Empty:
-    case SheetCell::Kind::NoResult:
-    case SheetCell::Kind::Error:
-      return true;
-  }
-  return true;
-}
-
 QString SheetRecord::Text(int position) const {
   const SheetCell& cell = Cell(position);
   switch (cell.kind) {
@@ -125,8 +107,23 @@ double SheetRecord::Number(int position) const {
 }
 
 bool SheetRecord::IsEmpty(int position) const {
+  // As its text would tell, without writing a number or a date out: a long sheet asks this of
+  // every cell. A formula without its result, or an error, stops the import here, as it does
+  // wherever its cell is read.
   const SheetCell& cell = Cell(position);
-  return cell.kind == SheetCell::Kind::Empty || (cell.kind == SheetCell::Kind::Text && cell.blank);
+  switch (cell.kind) {
+    case SheetCell::Kind::Text:
+      return cell.blank;
+    case SheetCell::Kind::Date:
+      return !cell.date.isValid();
+    case SheetCell::Kind::Number:
+      return false;
+    case SheetCell::Kind::Empty:
+    case SheetCell::Kind::NoResult:
+    case SheetCell::Kind::Error:
+      return true;
+  }
+  return true;
 }
 
 bool SheetRecord::IsNumber(int position) const { return NumberOf(Cell(position)).has_value(); }
