@@ -215,8 +215,13 @@ QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
   if (!picture.IsPicture() || !picture.TooLarge().isEmpty()) return {};
   QImageReader& reader = picture.Get();
   const QSize stored = reader.size();
+  // A JPEG's decoder shrinks while it decodes, and so does a PNG's of four bytes a pixel; for
+  // other pixels a PNG's decoder shrinks the whole picture once it is read, through a copy of
+  // twice its bytes, which is left to be done here in the picture's own place.
+  const bool shrinks_as_read =
+      reader.format() == "jpeg" || QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() == 32;
   if (stored.isValid() && (stored.width() > most.width() || stored.height() > most.height()) &&
-      reader.supportsOption(QImageIOHandler::ScaledSize)) {
+      shrinks_as_read && reader.supportsOption(QImageIOHandler::ScaledSize)) {
     reader.setScaledSize(stored.scaled(most, Qt::KeepAspectRatio).expandedTo({1, 1}));
   }
   QImage image = reader.read();
