@@ -119,17 +119,6 @@ bool IsRaster(const QByteArray& format) {
   return std::ranges::find(kRaster, format) != std::end(kRaster);
 }
 
-// The bytes each pixel takes while a picture is decoded whole and shrunk: those of the pixels
-// its reader makes, told by its header (16 bits a sample take eight bytes a pixel), and for fewer
-// than four a pixel the four of the copy that is shrunk. A reader that does not tell is taken at
-// the dearest.
-qint64 WholeBytesPerPixel(QImageReader& reader) {
-  const QImage::Format format = reader.imageFormat();
-  if (format == QImage::Format_Invalid) return 16;
-  const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
-  return bits >= 32 ? bits / 8 : 4 + (bits + 7) / 8;
-}
-
 // Comments and metadata of fewer bytes than this are left for the decoder: they cost it little,
 // and cutting them out would copy the file.
 constexpr qsizetype kMostUnneededBytes = 256 << 10;
@@ -140,7 +129,14 @@ class Reader {
  public:
   explicit Reader(const QByteArray& bytes) : bytes_(bytes) {
     Open(bytes_);
-    if (reader_.format() != "jpeg") return;
+    // Told once: a reader that has failed on the header tells no format afterwards.
+    format_ = reader_.format();
+    if (!IsRaster(format_)) return;
+    if (format_ != "jpeg") {
+      bits_per_pixel_ = TellBitsPerPixel();
+      return;
+    }
+    // Its header is read only once the comments are cut out.
     jpeg_ = WalkJpeg(bytes_);
     if (jpeg_.unneeded_bytes <= kMostUnneededBytes) return;
     // The same picture without them, as the decoder would have read it.
@@ -160,7 +156,12 @@ class Reader {
 
   // Any other format is no picture to keep, which its reader tells; its size is not asked for, as
   // that would lay a drawing out whole.
-  bool IsPicture() { return IsRaster(reader_.format()); }
+  bool IsPicture() const { return IsRaster(format_); }
+
+  // A JPEG's decoder shrinks while it decodes, and so does a PNG's of four bytes a pixel; for
+  // other pixels a PNG's decoder shrinks the whole picture once it is read, through a copy of
+  // twice its bytes, which is better done in the picture's own place.
+  bool ShrinksAsRead() const { return format_ == "jpeg" || bits_per_pixel_ == 32; }
 
   // Why the picture costs more than may be decoded; empty when it does not.
   QString TooLarge() {
@@ -185,11 +186,26 @@ class Reader {
     reader_.setDevice(&buffer_);
   }
 
+  // The bits of each pixel the reader makes, told by the header; 0 when it tells none.
+  int TellBitsPerPixel() {
+    const QImage::Format format = reader_.imageFormat();
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats) return 0;
+    return QImage::toPixelFormat(format).bitsPerPixel();
+  }
+
+  // The bytes each pixel takes while a picture is decoded whole and shrunk: those of the pixels
+  // its reader makes (16 bits a sample take eight bytes a pixel), and for fewer than four a pixel
+  // the four of the copy that is shrunk. A reader that does not tell is taken at the dearest.
+  qint64 WholeBytesPerPixel() const {
+    if (bits_per_pixel_ == 0) return 16;
+    return bits_per_pixel_ >= 32 ? bits_per_pixel_ / 8 : 4 + (bits_per_pixel_ + 7) / 8;
+  }
+
   // A JPEG's decoder shrinks while it decodes, a scan at a time, unless it keeps the whole
   // picture's coefficients until its last scan, as many as its colour samples. Every other format
   // is decoded whole first.
-  qint64 MostPixels() {
-    if (reader_.format() != "jpeg") return kMostWholePictureBytes / WholeBytesPerPixel(reader_);
+  qint64 MostPixels() const {
+    if (format_ != "jpeg") return kMostWholePictureBytes / WholeBytesPerPixel();
     if (!jpeg_.keeps_coefficients || jpeg_.samples_per_pixel == 0) return kMostPicturePixels;
     return static_cast<qint64>(double(kMostProgressiveSamples) / jpeg_.samples_per_pixel);
   }
@@ -197,6 +213,8 @@ class Reader {
   QByteArray bytes_;
   QBuffer buffer_;
   QImageReader reader_;
+  QByteArray format_;
+  int bits_per_pixel_ = 0;
   JpegWork jpeg_;
 };
 
@@ -215,13 +233,8 @@ QImage ReadPictureToFit(const QByteArray& bytes, QSize most) {
   if (!picture.IsPicture() || !picture.TooLarge().isEmpty()) return {};
   QImageReader& reader = picture.Get();
   const QSize stored = reader.size();
-  // A JPEG's decoder shrinks while it decodes, and so does a PNG's of four bytes a pixel; for
-  // other pixels a PNG's decoder shrinks the whole picture once it is read, through a copy of
-  // twice its bytes, which is left to be done here in the picture's own place.
-  const bool shrinks_as_read =
-      reader.format() == "jpeg" || QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() == 32;
   if (stored.isValid() && (stored.width() > most.width() || stored.height() > most.height()) &&
-      shrinks_as_read && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+      picture.ShrinksAsRead() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
     reader.setScaledSize(stored.scaled(most, Qt::KeepAspectRatio).expandedTo({1, 1}));
   }
   QImage image = reader.read();
