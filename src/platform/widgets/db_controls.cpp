@@ -209,8 +209,12 @@ QByteArray DbImage::ReadFile(const QString& path) {
 void DbImage::Load(const QVariant& value) {
   const QByteArray bytes = value.toByteArray();
   // The bytes just read from a file come back as the field's value, and again once the row is
-  // saved and read anew: comparing them costs far less than decoding them.
-  if (bytes == bytes_) return;
+  // saved and read anew: comparing them costs far less than decoding them. The field's bytes are
+  // kept rather than the control's own, so that a photo of many megabytes is held once.
+  if (bytes == bytes_) {
+    bytes_ = bytes;
+    return;
+  }
   bytes_ = bytes;
   shown_ = {};
   decoded_for_ = {};
