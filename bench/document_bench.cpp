@@ -6,6 +6,8 @@
 //   save       that, the letter taken back, then "Save": until the row is written and the
 //              documents window shows it again;
 //   editor     the stored document opened in the editor, until the same;
+//   editor-preview  the stored document opened in the editor and laid out whole, then the
+//              editor's "Print Preview": until the preview's pages are made;
 //   documents  the stored document in the documents window's pane, until it is laid out whole;
 //   templates  the stored template in the templates window's pane, the same;
 //   preview    the stored document's print preview, until its pages are made.
@@ -128,10 +130,11 @@ void Click(QWidget& window, const QString& name) {
   throw Error("no button " + name);
 }
 
-// Until the text is laid out to its end and shows it: a letter typed there when it can be typed.
-void ShowToTheEnd(QTextEdit& text) {
+// Until the text is laid out to its end and shows it: a letter typed there when it can be typed
+// and `typing`.
+void ShowToTheEnd(QTextEdit& text, bool typing = true) {
   text.moveCursor(QTextCursor::End);
-  if (!text.isReadOnly()) {
+  if (typing && !text.isReadOnly()) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
     QApplication::sendEvent(&text, &press);
   }
@@ -221,6 +224,13 @@ int Measure(const QString& way, const QString& path) {
     }
     WhenShown("EditForm", [&](QWidget& editor) {
       QTextEdit& text = TextIn(editor, "DBRichEdit");
+      if (way == "editor-preview") {
+        // Unchanged, so that the preview asks nothing.
+        ShowToTheEnd(text, false);
+        WhenShown("Preview", [&](QWidget&) { done(); });
+        Click(editor, "PrintToolButton");
+        return;
+      }
       if (way == "editor") {
         ShowToTheEnd(text);
         done(&text);
@@ -240,7 +250,7 @@ int Measure(const QString& way, const QString& path) {
       done(&text);
       if (text.document()->isModified()) Click(editor, "UndoToolButton");
     });
-    if (way == "editor") timer.start();
+    if (way == "editor" || way == "editor-preview") timer.start();
     Click(*window, "TextButton");
   });
   if (told.isEmpty()) told = user.told;

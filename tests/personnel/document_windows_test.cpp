@@ -166,6 +166,28 @@ TEST_F(DocumentWindows, GivingUpTheTextKeepsTheRowsOtherChanges) {
   EXPECT_EQ(stored.Bytes("DOK_TEXT"), R"({\rtf1 Vecais\par})");
 }
 
+// While the editor is open its text is the only copy laid out; the pane behind it shows the text
+// again, as it is saved, once the editor closes, and the editor's preview prints what is stored.
+TEST_F(DocumentWindows, ThePaneShowsTheTextAgainAsTheEditorLeftIt) {
+  AddDocument(anna, "1");
+  TDokForm& window = OpenDocuments();
+  InEditor(window, [&](QWidget& editor) {
+    EXPECT_EQ(Shown(window, "DOK_TEXT"), "");
+    EXPECT_TRUE(ReadPreview([&] { Click(editor, "PrintToolButton"); }).Has("Vecais"));
+    TypeKeys(editor, "x");
+    Click(editor, "SaveToolButton");
+    TypeKeys(editor, "y");
+    Click(editor, "UndoToolButton");
+    EXPECT_EQ(Shown(window, "DOK_TEXT"), "");
+    EXPECT_EQ(ReadPreview([&] { Click(editor, "PrintToolButton"); }).Lines(),
+              QStringList({"xVecais", "1"}));
+    Press(editor, Qt::Key_Escape);
+  });
+  EXPECT_EQ(Shown(window, "DOK_TEXT"), "xVecais");
+  InEditor(window, [](QWidget& editor) { Press(editor, Qt::Key_Escape); });
+  EXPECT_EQ(Shown(window, "DOK_TEXT"), "xVecais");
+}
+
 TEST_F(DocumentWindows, AKindAndATemplateMadeInTheirWindowsGiveADocument) {
   Window& kinds = *CheckDokVeidsForm(nullptr);
   kinds.Show();

@@ -158,6 +158,24 @@ TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundOfItsTextAndRefusesOnePast) {
   });
 }
 
+// A plain text is counted a megabyte at a time: a letter that such a piece cuts in two is one
+// letter, and a text that proves not to be UTF-8 only after its first megabyte is counted in
+// Windows-1257, as it is shown, two letters for each of "ā".
+TEST_F(Rtf, CountsAPlainTextOfMoreThanAMegabyteAsItIsShown) {
+  constexpr qsizetype kPiece = 1 << 20;
+  QByteArray at;
+  // Lines of x, up to where the long paragraph's ten thousandth "ā" begins the piece's last byte.
+  const qsizetype start = kPiece - 1 - 3 * 10'000;
+  while (at.size() + 100 <= start) at += QByteArray(99, 'x') + '\n';
+  at += QByteArray(start - at.size() - 1, 'x') + '\n';
+  at += QByteArray("\xC4\x81 ").repeated(50'000) + '\n' + QByteArray(99, 'x');
+  const QString paragraph = "tajā ir rindkopa, garāka par 100000 rakstzīmēm.";
+  ExpectEachReadAtItsBoundAndRefusedPast({
+      {"a letter cut by a piece", at, QByteArray(at).insert(start, 'x'), paragraph},
+      {"not UTF-8 at the end", at, at + "\xEE", paragraph},
+  });
+}
+
 TEST_F(Rtf, ReadsAndWritesADocumentAtEachBoundOfItsLooksAndRefusesOnePast) {
   ExpectEachReadAtItsBoundAndRefusedPast({
       {"fonts", RtfOfFontsUsed(100), RtfOfFontsUsed(101), "tajā lietoti vairāk nekā 100 fontu."},

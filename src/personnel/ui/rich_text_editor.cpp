@@ -68,13 +68,51 @@ class TextView : public DbRichEdit {
   TextView(DataSet& rows, const QString& field, std::function<void()> edit)
       : DbRichEdit(rows, field), edit_(std::move(edit)) {
     SetViewOnly(true);
+    Views().push_back(this);
   }
+  ~TextView() override { std::erase(Views(), this); }
+
+  // While the editor is open on the text, the views of it behind the editor let go of their copy:
+  // a long document laid out costs as much again as the editor's own. They show the text again,
+  // as it then is, when the editor closes.
+  class SetAside {
+   public:
+    SetAside(const DataSet& rows, const QString& field) {
+      for (TextView* view : Views()) {
+        if (&view->BoundRows() != &rows || view->Field() != field) continue;
+        views_.emplace_back(view);
+        view->set_aside_ = true;
+        view->DbRichEdit::Load(QVariant());
+      }
+    }
+    ~SetAside() {
+      for (const QPointer<TextView>& view : views_) {
+        if (!view) continue;
+        view->set_aside_ = false;
+        Guarded([&] { view->Reload(); });
+      }
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+
+   private:
+    std::vector<QPointer<TextView>> views_;
+  };
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent*) override { Guarded(edit_); }
+  void Load(const QVariant& value) override {
+    if (!set_aside_) DbRichEdit::Load(value);
+  }
 
  private:
+  static std::vector<TextView*>& Views() {
+    static std::vector<TextView*> views;
+    return views;
+  }
+
   std::function<void()> edit_;
+  bool set_aside_ = false;
 };
 
 QToolButton* WithMenu(QToolButton* button, QMenu* menu) {
@@ -90,8 +128,10 @@ TEditForm::TEditForm(QWidget* owner)
       DBRichEdit(Named<RichEdit>("DBRichEdit")),
       status_(Named<QLabel>("StatusBar")) {
   SetContent(this, VBox({MakeTools(), Grow(DBRichEdit), status_}));
-  On(DBRichEdit->document(), &QTextDocument::modificationChanged, this,
-     [this] { status_->setText(Modified() ? "Labots" : ""); });
+  On(DBRichEdit->document(), &QTextDocument::modificationChanged, this, [this] {
+    status_->setText(Modified() ? "Labots" : "");
+    if (Modified()) as_stored_ = false;
+  });
   resize(760, 600);
   RememberPlacement(Placement::PositionAndSize);
 }
@@ -180,6 +220,8 @@ void TEditForm::EditText(DataSet& rows, const QString& field, const QString& let
   EditedDataSet = &rows;
   FieldName = field;
   began_edit_ = false;
+  // Before the editor reads the text, so that the two copies are never held at once.
+  const TextView::SetAside set_aside(rows, field);
   LoadText();
 
   const bool may_edit =
@@ -200,8 +242,10 @@ void TEditForm::BeginEdit() {
 // The row gets the text only at a save, so giving the text up touches nothing else. A stored text
 // that cannot be shown is not opened, lest it be saved cut.
 void TEditForm::LoadText() {
+  as_stored_ = false;
   try {
     DBRichEdit->SetRtf(EditedDataSet->Bytes(FieldName));
+    as_stored_ = true;
   } catch (const Error&) {
     DBRichEdit->clear();
     DBRichEdit->document()->setModified(false);
@@ -235,9 +279,14 @@ bool TEditForm::OfferToSave() {
 
 bool TEditForm::CanClose() { return OfferToSave(); }
 
+// The window stays for the next text; the text it showed, laid out, is let go of as soon as it
+// closes, before the views of it behind show it again.
 void TEditForm::OnHide() {
   DataSet* rows = std::exchange(EditedDataSet, nullptr);
   if (rows && began_edit_) rows->Cancel();
+  as_stored_ = false;
+  DBRichEdit->clear();
+  DBRichEdit->document()->setModified(false);
 }
 
 void TEditForm::LoadFile() {
@@ -252,7 +301,14 @@ void TEditForm::PrintPreview() {
   if (!OfferToSave()) return;
   TEditReport report;
   report.PageNumbers = true;
-  report.SetData(EditedDataSet->Table(), FieldName, EditedDataSet->Key());
+  // The text as read and not changed since is what is stored, so the pages are laid out from the
+  // editor's own document rather than from another made of the same bytes. A saved text is read
+  // back, as it is stored.
+  if (as_stored_) {
+    report.SetData(*DBRichEdit->document());
+  } else {
+    report.SetData(EditedDataSet->Table(), FieldName, EditedDataSet->Key());
+  }
   report.EditReportPreview(this);
 }
 

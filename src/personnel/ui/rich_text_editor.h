@@ -46,6 +46,8 @@ class TEditForm : public Window {
   DataSet* EditedDataSet = nullptr;
   QString FieldName;
   bool began_edit_ = false;
+  // The document is the stored text as it was read, untouched since.
+  bool as_stored_ = false;
 };
 
 TEditForm* CheckEditForm(QWidget* owner);

@@ -12,28 +12,39 @@ namespace {
 
 // The document is needed only while it is laid out: the preview shows the pages, and the text
 // read for them is let go of before the preview opens.
-Printout DocumentPrintout(const QByteArray& rtf, bool page_numbers) {
+Printout DocumentPrintout(const QTextDocument& text, bool page_numbers) {
   Printout printout({.title = "Dokuments", .size = 12, .margins = {25, 15, 15, 15}});
   printout.SetPageHeader([logo = CompanyLogo()](int) { return logo; });
   if (page_numbers) {
     printout.SetPageFooter([](int page) { return print::Text(QString::number(page)).Centre(); });
   }
-  QTextDocument text;
-  ReadRtf(rtf, text);
   printout.AddRichText(text);
   return printout;
+}
+
+Printout DocumentPrintout(const QByteArray& rtf, bool page_numbers) {
+  QTextDocument text;
+  ReadRtf(rtf, text);
+  return DocumentPrintout(text, page_numbers);
 }
 
 }  // namespace
 
 void TEditReport::SetData(const QString& table, const QString& column, int key) {
+  stored_ = nullptr;
   const QString sql = "SELECT %1 FROM %2 WHERE ISN = :ISN";
   Richtext = Db().SelectValue(sql.arg(CheckedName(column), CheckedName(table)), {{"ISN", key}})
                  .toByteArray();
 }
 
+void TEditReport::SetData(const QTextDocument& stored) {
+  Richtext.clear();
+  stored_ = &stored;
+}
+
 void TEditReport::EditReportPreview(QWidget* owner) const {
-  ShowReport(owner, DocumentPrintout(Richtext, PageNumbers));
+  ShowReport(owner, stored_ ? DocumentPrintout(*stored_, PageNumbers)
+                            : DocumentPrintout(Richtext, PageNumbers));
 }
 
 }  // namespace meldrux

@@ -264,23 +264,109 @@ class RunCutter {
   int length_ = 0;
 };
 
-// Plain text as a document takes it: each line break, or mark of one, ends a paragraph.
-void CountPlainText(QStringView text) {
-  Tally tally(Doing::Showing);
-  RunCutter cutter;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (cutter.Cuts(c)) tally.EndParagraph();
-    if (c == u'\n' || c == QChar::ParagraphSeparator) {
-      tally.EndParagraph();
-    } else if (c == u'\r') {
-      if (i + 1 == text.size() || text[i + 1] != u'\n') tally.EndParagraph();
-    } else {
-      tally.AddText(text.mid(i, 1));
+// Plain text as a document takes it: each line break, or mark of one, ends a paragraph. The text is
+// counted as it is decoded, a piece at a time, so that a text far past a bound is refused without
+// being held decoded whole, at two bytes a character.
+class PlainTextTally {
+ public:
+  void Add(QStringView text) {
+    for (const QChar c : text) {
+      // The document holds no nulls.
+      if (c.isNull()) continue;
+      // A carriage return ends a paragraph by itself, or with the line feed after it.
+      if (std::exchange(after_return_, false) && c != u'\n') tally_.EndParagraph();
+      if (cutter_.Cuts(c)) tally_.EndParagraph();
+      if (c == u'\n' || c == QChar::ParagraphSeparator) {
+        tally_.EndParagraph();
+      } else if (c == u'\r') {
+        after_return_ = true;
+      } else {
+        tally_.AddText(QStringView(&c, 1));
+      }
     }
   }
-  // The last line is a paragraph too, even an empty one.
-  tally.EndParagraph();
+
+  void End() {
+    if (after_return_) tally_.EndParagraph();
+    // The last line is a paragraph too, even an empty one.
+    tally_.EndParagraph();
+  }
+
+ private:
+  Tally tally_{Doing::Showing};
+  RunCutter cutter_;
+  bool after_return_ = false;
+};
+
+// Pieces of a plain text that end where a character ends, so that each decodes as it does within
+// the whole.
+class PlainTextPieces {
+ public:
+  explicit PlainTextPieces(QByteArrayView bytes)
+      : bytes_(bytes),
+        encoding_(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8)) {}
+
+  // Empty after the last.
+  QByteArrayView Next() {
+    constexpr qsizetype kPiece = 1 << 20;
+    qsizetype end = std::min(at_ + kPiece, bytes_.size());
+    if (end < bytes_.size()) {
+      if (encoding_ == QStringConverter::Utf8) {
+        // A byte 10xxxxxx goes on a character begun before it.
+        for (int back = 0; back < 3 && (quint8(bytes_[end]) & 0xC0) == 0x80; ++back) --end;
+      } else {
+        // Whole units of two or four bytes, and a surrogate pair whole.
+        const bool wide = encoding_ == QStringConverter::Utf32 ||
+                          encoding_ == QStringConverter::Utf32LE ||
+                          encoding_ == QStringConverter::Utf32BE;
+        end -= end % 4;
+        if (!wide) {
+          const quint8 high =
+              quint8(bytes_[end - (encoding_ == QStringConverter::Utf16BE ? 2 : 1)]);
+          if ((high & 0xFC) == 0xD8) end -= 2;
+        }
+      }
+    }
+    const QByteArrayView piece = bytes_.sliced(at_, end - at_);
+    at_ = end;
+    return piece;
+  }
+
+  QString Decode(QByteArrayView piece) {
+    // Only the first piece may begin with a mark of the encoding.
+    QStringDecoder decoder(encoding_, first_ ? QStringConverter::Flag::Stateless
+                                             : QStringConverter::Flag::Stateless |
+                                                   QStringConverter::Flag::ConvertInitialBom);
+    first_ = false;
+    QString text = decoder(piece);
+    failed_ = failed_ || decoder.hasError();
+    return text;
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  QByteArrayView bytes_;
+  QStringConverter::Encoding encoding_;
+  qsizetype at_ = 0;
+  bool first_ = true;
+  bool failed_ = false;
+};
+
+// Whether it is in the encoding it seems to be in is known only at its end, so that it is decoded
+// twice: once to find out, once to count.
+void CountPlainText(QByteArrayView bytes) {
+  PlainTextPieces trial(bytes);
+  for (QByteArrayView piece = trial.Next(); !piece.isEmpty() && !trial.Failed();
+       piece = trial.Next()) {
+    trial.Decode(piece);
+  }
+  PlainTextPieces pieces(bytes);
+  PlainTextTally tally;
+  for (QByteArrayView piece = pieces.Next(); !piece.isEmpty(); piece = pieces.Next()) {
+    tally.Add(trial.Failed() ? FromWindows1257(piece) : pieces.Decode(piece));
+  }
+  tally.End();
 }
 
 struct Look {
@@ -769,15 +855,15 @@ class Writer {
 bool IsRtf(QByteArrayView content) { return content.trimmed().startsWith("{\\rtf"); }
 
 void CheckRtf(QByteArrayView content) {
-  IsRtf(content) ? Reader(content.trimmed(), nullptr).Read()
-                 : CountPlainText(DecodePlainText(content));
+  IsRtf(content) ? Reader(content.trimmed(), nullptr).Read() : CountPlainText(content);
 }
 
 void ReadRtf(QByteArrayView content, QTextDocument& document) {
   const bool rtf = IsRtf(content);
-  // What is past a bound is refused before the document is touched.
+  // What is past a bound is refused before the document is touched, and before a plain text is
+  // decoded whole.
+  CheckRtf(content);
   const QString text = rtf ? QString() : DecodePlainText(content);
-  rtf ? Reader(content.trimmed(), nullptr).Read() : CountPlainText(text);
 
   document.clear();
   // What is read is no step to undo, and its steps would cost as much again as the document.
