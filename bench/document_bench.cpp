@@ -104,6 +104,12 @@ const std::map<QString, std::function<QByteArray()>>& Kinds() {
        [] { return "{\\rtf1\\ansi " + QByteArray("x ").repeated(50'000) + "}"; }},
       {"paragraph-100001",
        [] { return "{\\rtf1\\ansi " + QByteArray("x ").repeated(50'000) + "x}"; }},
+      {"runs-western-19mb",
+       [] {
+         // Letters of the Western code page, each ending a run of its own.
+         return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}" +
+                (QByteArray("a\\b0 ").repeated(700) + "\\par\n").repeated(5'500) + "}";
+       }},
       {"letter", [] { return QByteArray("{\\rtf1\\ansi x}"); }},
   };
   return kinds;
