@@ -260,8 +260,8 @@ const std::map<QString, Kind>& Kinds() {
     made["booklets-pensions-50000"] = {[] { return Booklets(20000, 30000); }, ImportTaxBookletFile};
     add("certificates", 40001);
     for (const int count : {100000, 100001}) add("pay-lines-long", count);
-    add("pay-lines-two", 100000);
-    for (const int count : {7692, 7693}) add("pay-lines-full", count);
+    add("pay-lines-two", 50000);
+    for (const int count : {3846, 3847}) add("pay-lines-full", count);
     // The most that a sheet of their kinds holds within its bound of cells, to weigh what the
     // bounds of records spare.
     add("pay-lines-long", 1048575);

@@ -337,11 +337,11 @@ void ImportArchivePayLinesLong() {
   SheetImport import = ImportIntoMonths("Arhīva izmaksu", "A_ARCPPM");
   import.step_each_record = true;
   import.writes_whole_rows = true;
-  // Each line is an insert and its audit row, some 0.05 ms: a sheet within its bound of cells could
-  // write 1.4 million of them, for over a minute. A real card has some five lines; 10,000 cards of
-  // 20 lines each are within the bound.
+  // Each line is two rows, its own and its audit row, some 0.06 ms: a sheet within its bound of
+  // cells could write 1.4 million of them, for over a minute, and 200,000 took 14 s. A real card
+  // has some five lines, so that the cards of 10,000 employees have 50,000.
   import.writes = LongLines;
-  import.most_writes = 200000;
+  import.most_writes = 100000;
   import.writes_what = "izmaksu rindu";
   // The keys of the entries' codes, looked up once a run; -1 for a code that the database lacks.
   std::optional<std::vector<int>> codes;

@@ -299,7 +299,7 @@ TEST_F(LongPayLines, RefusesASheetOfMoreCardsOrLinesThanItsBounds) {
   std::vector<QVariant> full(58, 10);
   full[0] = 50;
   WorkbookRows lines{heading};
-  lines.resize(1 + 7692, full);
+  lines.resize(1 + 3846, full);
   lines.push_back(
       Row58(60, {{3, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {11, 1}, {14, 1}, {17, 1}, {20, 1}}));
   struct {
@@ -308,8 +308,8 @@ TEST_F(LongPayLines, RefusesASheetOfMoreCardsOrLinesThanItsBounds) {
     const char* told;
   } cases[] = {
       {"cards", cards, "tā lapā ir vairāk nekā 100000 aizpildītu rindu."},
-      {"lines, 7,692 cards of 26 and one of 9", lines,
-       "tā lapā ir vairāk nekā 200000 izmaksu rindu."},
+      {"lines, 3,846 cards of 26 and one of 9", lines,
+       "tā lapā ir vairāk nekā 100000 izmaksu rindu."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
