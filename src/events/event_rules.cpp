@@ -166,9 +166,13 @@ PaidWithClosedPay::PaidWithClosedPay(EventKind kind, const QString& employee_nam
 
 namespace {
 
-// Saves the event within `work`, with the month and the employee held, and commits the unit.
-EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, EventAudit audit,
-                      ClosedPay closed_pay) {
+// Whose unit of work a save is written in: its own, which it commits, or the caller's, which the
+// caller commits, or abandons when the save throws.
+enum class SaveUnit { Own, Callers };
+
+// Saves the event within `work`, with the month and the employee held.
+EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, SaveUnit unit, HeldForEntry& held,
+                      EventAudit audit, ClosedPay closed_pay) {
   const Row& former = event.Stored();
   const int employee = event.Employee();
   // A save that fails leaves the event in the form as it was entered, for the month it was.
@@ -191,7 +195,8 @@ EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, Eve
   RequireOrderedDates(event);
   event.Set(SnapshotValues(event, former));
   const QString action = event.IsInserting() ? "Pievieno" : "Izlabo";
-  event.Post();
+  // What goes wrong from here on takes back the whole unit, the row with it.
+  event.Post(work);
   if (audit == EventAudit::Logged) AuditEvent(event, action);
 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
@@ -199,7 +204,7 @@ EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, Eve
   if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
   const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
-  work.Commit();
+  if (unit == SaveUnit::Own) work.Commit();
   keep_month.dismiss();
   if (set_back) {
     held.employee = CalculationStatus::NotCalculated;
@@ -217,14 +222,20 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
   Db().Commit();
   UnitOfWork work;
   HeldForEntry held = HoldForEntry(event.EnteredFor(), event.Employee());
-  return SaveHeld(event, work, held, audit, closed_pay);
+  return SaveHeld(event, work, SaveUnit::Own, held, audit, closed_pay);
 }
 
 EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit,
                        ClosedPay closed_pay) {
   event.Flush();
   UnitOfWork work;
-  return SaveHeld(event, work, held, audit, closed_pay);
+  return SaveHeld(event, work, SaveUnit::Own, held, audit, closed_pay);
+}
+
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, UnitOfWork& import, EventAudit audit,
+                       ClosedPay closed_pay) {
+  event.Flush();
+  return SaveHeld(event, import, SaveUnit::Callers, held, audit, closed_pay);
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }

@@ -62,6 +62,11 @@ struct HeldForEntry {
 // the save takes neither again. It is still all or nothing, in a unit of its own.
 EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit = EventAudit::Unlogged,
                        ClosedPay closed_pay = ClosedPay::Refuse);
+// The same as one step of an import that is all or nothing in its one unit of work, `import`,
+// which it abandons when a save throws: the save needs no unit of its own to take it back.
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, UnitOfWork& import,
+                       EventAudit audit = EventAudit::Unlogged,
+                       ClosedPay closed_pay = ClosedPay::Refuse);
 
 // Events of one kind belong to an outside application, and stay.
 bool MayDeleteEvent(const Record& event);

@@ -26,7 +26,8 @@ struct Certificate {
 
 class CertificateReader {
  public:
-  CertificateReader(SickLeaveImportResult& result, QDate month) : result_(result), month_(month) {}
+  CertificateReader(SickLeaveImportResult& result, UnitOfWork& work, QDate month)
+      : result_(result), work_(work), month_(month) {}
 
   void Line(const ForeignLine& line) {
     if (IsTagLine(line, "<CertificateData>")) {
@@ -99,15 +100,16 @@ class CertificateReader {
                {"KODS", c.type == "A" ? SickSheetKind::A : SickSheetKind::B},
                {"DATUMS", MonthStart(start)},
                {"DAT_3", MonthStart(start)}});
-    // Unlogged: the import keeps no audit row of each sheet.
-    SaveEvent(sheet, held);
+    // Unlogged: the import keeps no audit row of each sheet. A sheet that cannot be saved ends the
+    // import, and takes back all of it.
+    SaveEvent(sheet, held, work_);
     ++result_.written;
     if (PayClosed(held.employee)) result_.closed_pay.Add(c.employee);
   }
 
   // His row is held until the import ends, so a file of his sheets holds it once, in the import's
-  // own transaction: a sheet's save, whose unit comes after it, neither takes it again nor lets it
-  // go when it fails. The save keeps his status as it leaves him.
+  // own transaction: a sheet's save neither takes it again nor lets it go. The save keeps his
+  // status as it leaves him.
   HeldForEntry& Held(int employee) {
     const auto [at, first] = held_.try_emplace(employee);
     if (first) at->second = {.month = month_, .employee = HoldEmployeeForEntry(employee)};
@@ -115,7 +117,8 @@ class CertificateReader {
   }
 
   SickLeaveImportResult& result_;
-  const QDate month_;  // Held by the import's transaction.
+  UnitOfWork& work_;   // The import's one transaction.
+  const QDate month_;  // Held by it.
   std::unordered_map<int, HeldForEntry> held_;
   PersonalCodeIndex codes_;
   const ColumnLengths events_{"A_IZM"};
@@ -132,7 +135,7 @@ SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file, QDate 
   // The month is held before anything is read under it, in a transaction of its own.
   Db().Commit();
   UnitOfWork work;
-  CertificateReader reader(result, HoldMonthForEntry(entered_for));
+  CertificateReader reader(result, work, HoldMonthForEntry(entered_for));
   const SharedWorkCalendar calendar;
   ForeignText(file).ForEachLine([&](const ForeignLine& line) { reader.Line(line); });
   work.Commit();

@@ -116,6 +116,13 @@ void DataSet::Open() {
   if (!IsOpen()) Read(std::nullopt);
 }
 
+void DataSet::OpenEmpty() {
+  const Params params = AllParams();
+  Show(*Connection().Describe(source_.sql), {}, std::nullopt);
+  // As a read of no rows would have left them.
+  params_read_ = params;
+}
+
 void DataSet::Reopen() {
   FinishEditing();
   Read(!IsEmpty() && Has(kKey) ? std::optional(Key()) : std::nullopt);
@@ -431,7 +438,11 @@ void DataSet::CheckRequired() const {
   }
 }
 
-void DataSet::Post() {
+void DataSet::Post() { Post(/*own_unit=*/true); }
+
+void DataSet::Post(UnitOfWork&) { Post(/*own_unit=*/false); }
+
+void DataSet::Post(bool own_unit) {
   if (!IsEditing()) return;
   if (!Permits(IsInserting() ? Change::Insert : Change::Edit)) {
     Cancel();
@@ -447,15 +458,27 @@ void DataSet::Post() {
     throw;
   }
 
-  if (!source_.table.isEmpty()) Write();
+  if (!source_.table.isEmpty()) Write(own_unit);
   now_.modified = false;
   Enter(State::Browse);
   AnnounceRow();
   after_post();
 }
 
-void DataSet::Write() {
-  UnitOfWork work(Connection());
+// Whether each of its columns is one of its table's, or calculated from them, and nothing else is
+// written with a row: then a new row, as the database stored it, is all there is to read of it.
+bool DataSet::ShowsItsTableAlone() const {
+  if (!on_write.IsEmpty() || columns_->HasRepeatedNames()) return false;
+  return std::ranges::all_of(*columns_, [this](const Column& column) {
+    return IsStored(column) || std::ranges::any_of(calculated_, [&](const Calculated& field) {
+             return field.column.name.compare(column.name, Qt::CaseInsensitive) == 0;
+           });
+  });
+}
+
+void DataSet::Write(bool own_unit) {
+  std::optional<UnitOfWork> work;
+  if (own_unit) work.emplace(Connection());
   UndoOnRollback();
   before_write(IsInserting() ? Change::Insert : Change::Edit);
 
@@ -469,6 +492,23 @@ void DataSet::Write() {
     }
   }
 
+  if (IsInserting() && ShowsItsTableAlone()) {
+    // The row comes back from its insert as it was stored, and is not read again.
+    QStringList origins;
+    for (const Column& column : *columns_) {
+      if (IsStored(column)) origins << column.origin;
+    }
+    const Row inserted = Connection().Insert(Table(), changed, origins);
+    Row stored = Current();
+    for (int i = 0; i < columns_->Count(); ++i) {
+      const Column& column = (*columns_)[i];
+      if (IsStored(column)) stored.SetAt(i, inserted.Value(column.origin));
+    }
+    Calculate(stored);
+    if (work) work->Commit();
+    Current() = stored;
+    return;
+  }
   if (IsInserting()) {
     Current().SetAt(columns_->IndexOf(kKey), Connection().Insert(Table(), changed));
   } else if (!changed.empty() && !Connection().Update(Table(), Key(), changed)) {
@@ -476,7 +516,7 @@ void DataSet::Write() {
   }
   on_write(IsInserting() ? Change::Insert : Change::Edit);
   const Row stored = ReadStored(Key());
-  work.Commit();
+  if (work) work->Commit();
   Current() = stored;
 }
 

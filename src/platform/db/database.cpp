@@ -253,6 +253,11 @@ Result Database::Run(const QString& sql, const Params& params, const QString& un
   });
 }
 
+std::shared_ptr<const Columns> Database::Describe(const QString& sql) {
+  Connection& connection = Connected();
+  return Translated(sql, [&] { return connection.Prepared(sql).Layout(); });
+}
+
 Result Database::RunSelect(const QString& sql, const Params& params) {
   Connection& connection = Connected();
   ++statement_count_;
@@ -347,13 +352,19 @@ int Database::Execute(const QString& sql, const Params& params) {
 }
 
 int Database::Insert(const QString& table, const Params& values) {
+  return Insert(table, values, {"ISN"}).Int("ISN");
+}
+
+Row Database::Insert(const QString& table, const Params& values, const QStringList& returned) {
   const QString what =
       values.empty()
           ? "DEFAULT VALUES"
           : QString("(%1) VALUES (%2)").arg(ListNames(values, "%1"), ListNames(values, ":%1"));
-  return SelectValue(QString("INSERT INTO %1 %2 RETURNING ISN").arg(CheckedName(table), what),
-                     values)
-      .toInt();
+  QStringList names;
+  for (const QString& name : returned) names << CheckedName(name);
+  const QString sql =
+      QString("INSERT INTO %1 %2 RETURNING %3").arg(CheckedName(table), what, names.join(", "));
+  return Run(sql, values, table.toUpper()).rows.front();
 }
 
 bool Database::Update(const QString& table, int key, const Params& values) {
