@@ -43,7 +43,7 @@ DataSet::DataSet(Source source, QObject* parent)
 
 DataSet::DataSet(const Columns& columns, QObject* parent)
     : QAbstractTableModel(parent), serial_(NewSerial()) {
-  Show(columns, {}, std::nullopt);
+  Show(std::make_shared<Columns>(columns), {}, std::nullopt);
 }
 
 DataSet::~DataSet() {
@@ -118,7 +118,7 @@ void DataSet::Open() {
 
 void DataSet::OpenEmpty() {
   const Params params = AllParams();
-  Show(*Connection().Describe(source_.sql), {}, std::nullopt);
+  Show(Connection().Describe(source_.sql), {}, std::nullopt);
   // As a read of no rows would have left them.
   params_read_ = params;
 }
@@ -135,16 +135,18 @@ void DataSet::Reopen(int key) {
 
 void DataSet::Read(std::optional<int> key) {
   if (source_.sql.isEmpty()) {
-    return Show(*columns_, Rows(now_.rows.cbegin(), now_.rows.cend()), key);
+    return Show(columns_, Rows(now_.rows.cbegin(), now_.rows.cend()), key);
   }
   const Params params = AllParams();
   const Result result = Connection().Run(source_.sql, params, source_.table);
   params_read_ = params;
-  Show(*result.columns, result.rows, key);
+  Show(result.columns, result.rows, key);
 }
 
 void DataSet::Load(const Rows& rows) {
-  if (columns_->Count() == 0 && !rows.empty()) return Show(rows[0].Layout(), rows, std::nullopt);
+  if (columns_->Count() == 0 && !rows.empty()) {
+    return Show(std::make_shared<Columns>(rows[0].Layout()), rows, std::nullopt);
+  }
   Rows laid_out;
   for (const Row& row : rows) {
     QVariantList values;
@@ -153,13 +155,22 @@ void DataSet::Load(const Rows& rows) {
     }
     laid_out.emplace_back(columns_, std::move(values));
   }
-  Show(*columns_, laid_out, std::nullopt);
+  Show(columns_, laid_out, std::nullopt);
 }
 
-void DataSet::Show(const Columns& columns, const Rows& rows, std::optional<int> key) {
-  auto layout = std::make_shared<Columns>(columns);
-  for (const Calculated& field : calculated_) {
-    if (layout->Find(field.column.name) < 0) layout->Add(field.column);
+void DataSet::Show(std::shared_ptr<const Columns> columns, const Rows& rows,
+                   std::optional<int> key) {
+  // The columns as they come, shared with the statement, unless calculated ones are to be added.
+  std::shared_ptr<const Columns> layout = std::move(columns);
+  const auto is_missing = [&](const Calculated& field) {
+    return layout->Find(field.column.name) < 0;
+  };
+  if (std::ranges::any_of(calculated_, is_missing)) {
+    auto widened = std::make_shared<Columns>(*layout);
+    for (const Calculated& field : calculated_) {
+      if (widened->Find(field.column.name) < 0) widened->Add(field.column);
+    }
+    layout = std::move(widened);
   }
 
   Contents contents{.state = State::Browse};

@@ -199,7 +199,7 @@ class DataSet : public QAbstractTableModel, public Record {
   Row& Current() { return now_.rows[now_.shown[now_.position]]; }
   Params AllParams() const;
   void Read(std::optional<int> key);
-  void Show(const Columns& columns, const Rows& rows, std::optional<int> key);
+  void Show(std::shared_ptr<const Columns> columns, const Rows& rows, std::optional<int> key);
   void Replace(Contents contents);
   QList<int> Filtered(const QList<Row>& rows) const;
   void Calculate(Row& row) const;

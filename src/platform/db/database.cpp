@@ -356,14 +356,25 @@ int Database::Insert(const QString& table, const Params& values) {
 }
 
 Row Database::Insert(const QString& table, const Params& values, const QStringList& returned) {
-  const QString what =
-      values.empty()
-          ? "DEFAULT VALUES"
-          : QString("(%1) VALUES (%2)").arg(ListNames(values, "%1"), ListNames(values, ":%1"));
-  QStringList names;
-  for (const QString& name : returned) names << CheckedName(name);
-  const QString sql =
-      QString("INSERT INTO %1 %2 RETURNING %3").arg(CheckedName(table), what, names.join(", "));
+  // Made anew for every row an import enters, so put together piece by piece.
+  QString sql = "INSERT INTO " + CheckedName(table);
+  if (values.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    QString names, places;
+    for (const Param& value : values) {
+      const QString& name = CheckedName(value.name);
+      if (!names.isEmpty()) names += ", ", places += ", ";
+      names += name;
+      places += ':' + name;
+    }
+    sql += " (" + names + ") VALUES (" + places + ")";
+  }
+  sql += " RETURNING ";
+  for (qsizetype i = 0; i < returned.size(); ++i) {
+    if (i > 0) sql += ", ";
+    sql += CheckedName(returned[i]);
+  }
   return Run(sql, values, table.toUpper()).rows.front();
 }
 
