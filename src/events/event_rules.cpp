@@ -75,7 +75,7 @@ bool TakesSameDays(const Record& a, const Record& b) {
   return EventPeriod(a) == EventPeriod(b) && DayCodeOfEvent(a) == DayCodeOfEvent(b);
 }
 
-void TakeDays(const EventRow& event) {
+void TakeDays(const EventRow& event, HeldForEntry& held) {
   const int employee = event.Employee();
   const Period period = EventPeriod(event);
   if (!HasDays(period)) return;
@@ -88,7 +88,9 @@ void TakeDays(const EventRow& event) {
   if (code != DayCode::None || kind == EventKind::Posting || kind == EventKind::Recall) {
     RebuildTimesheets(employee, {.code = code, .period = period});
   }
-  if (kind == EventKind::SickLeave) CutVacationsBySickLeave(employee, period);
+  if (kind == EventKind::SickLeave && held.vacations.MayTouch(employee, period)) {
+    CutVacationsBySickLeave(employee, period);
+  }
 }
 
 // The month and the employee, held before anything is written: the month as the event was entered
@@ -193,15 +195,18 @@ EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, SaveUnit unit, HeldForE
   }
   Complete(event);  // Which works out the end of a vacation or a trip from its days.
   RequireOrderedDates(event);
-  event.Set(SnapshotValues(event, former));
+  event.Set(SnapshotValues(event, former, &held.closed_sheets));
   const QString action = event.IsInserting() ? "Pievieno" : "Izlabo";
   // What goes wrong from here on takes back the whole unit, the row with it.
   event.Post(work);
   if (audit == EventAudit::Logged) AuditEvent(event, action);
 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
-  TakeDays(event);
-  if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
+  TakeDays(event, held);
+  if (event.Kind() == EventKind::Vacation) {
+    held.vacations.Add(EventPeriod(event));
+    UpdateVacationPeriod(event, former);
+  }
   const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
   if (unit == SaveUnit::Own) work.Commit();

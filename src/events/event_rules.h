@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/calculation_state.h"
+#include "events/absence_snapshot.h"
 #include "events/event_row.h"
+#include "events/vacation_cutter.h"
 
 // What saving and deleting an event does, whoever enters it. Rights are the caller's to test.
 
@@ -57,6 +59,10 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged,
 struct HeldForEntry {
   QDate month;
   CalculationStatus employee = CalculationStatus::NotCalculated;
+  // What his events' saves read of him that cannot change while he and the month are held, read
+  // once for all of them.
+  ClosedMonthSheets closed_sheets;
+  VacationPeriods vacations;
 };
 // SaveEvent within an import, which holds the month and the employee once for many of his events:
 // the save takes neither again. It is still all or nothing, in a unit of its own.
