@@ -30,6 +30,9 @@ class CertificateReader {
       : result_(result), work_(work), month_(month) {}
 
   void Line(const ForeignLine& line) {
+    // Every tag begins with "<": a line without one, of which a file may be mostly made, says
+    // nothing, and is passed over at the cost of a look.
+    if (!line.Bytes().contains('<')) return;
     if (IsTagLine(line, "<CertificateData>")) {
       open_ = true;
     } else if (IsTagLine(line, "</CertificateData>")) {
