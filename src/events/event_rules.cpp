@@ -168,13 +168,10 @@ PaidWithClosedPay::PaidWithClosedPay(EventKind kind, const QString& employee_nam
 
 namespace {
 
-// Whose unit of work a save is written in: its own, which it commits, or the caller's, which the
-// caller commits, or abandons when the save throws.
-enum class SaveUnit { Own, Callers };
-
-// Saves the event within `work`, with the month and the employee held.
-EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, SaveUnit unit, HeldForEntry& held,
-                      EventAudit audit, ClosedPay closed_pay) {
+// Saves the event, with the month and the employee held, within `own`, which it commits, or without
+// one within the caller's unit.
+EventOutcome SaveHeld(EventRow& event, UnitOfWork* own, HeldForEntry& held, EventAudit audit,
+                      ClosedPay closed_pay) {
   const Row& former = event.Stored();
   const int employee = event.Employee();
   // A save that fails leaves the event in the form as it was entered, for the month it was.
@@ -197,8 +194,9 @@ EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, SaveUnit unit, HeldForE
   RequireOrderedDates(event);
   event.Set(SnapshotValues(event, former, &held.closed_sheets));
   const QString action = event.IsInserting() ? "Pievieno" : "Izlabo";
-  // What goes wrong from here on takes back the whole unit, the row with it.
-  event.Post(work);
+  // What goes wrong from here on takes back the whole unit, the row with it. Nothing is refused
+  // after this.
+  event.PostWithinUnit();
   if (audit == EventAudit::Logged) AuditEvent(event, action);
 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
@@ -209,7 +207,7 @@ EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, SaveUnit unit, HeldForE
   }
   const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
-  if (unit == SaveUnit::Own) work.Commit();
+  if (own) own->Commit();
   keep_month.dismiss();
   if (set_back) {
     held.employee = CalculationStatus::NotCalculated;
@@ -227,20 +225,17 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
   Db().Commit();
   UnitOfWork work;
   HeldForEntry held = HoldForEntry(event.EnteredFor(), event.Employee());
-  return SaveHeld(event, work, SaveUnit::Own, held, audit, closed_pay);
+  return SaveHeld(event, &work, held, audit, closed_pay);
 }
 
-EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit,
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, SaveUnit unit, EventAudit audit,
                        ClosedPay closed_pay) {
   event.Flush();
+  if (unit == SaveUnit::Callers && Db().InUnitOfWork()) {
+    return SaveHeld(event, nullptr, held, audit, closed_pay);
+  }
   UnitOfWork work;
-  return SaveHeld(event, work, SaveUnit::Own, held, audit, closed_pay);
-}
-
-EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, UnitOfWork& import, EventAudit audit,
-                       ClosedPay closed_pay) {
-  event.Flush();
-  return SaveHeld(event, import, SaveUnit::Callers, held, audit, closed_pay);
+  return SaveHeld(event, &work, held, audit, closed_pay);
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }

@@ -26,8 +26,7 @@ struct Certificate {
 
 class CertificateReader {
  public:
-  CertificateReader(SickLeaveImportResult& result, UnitOfWork& work, QDate month)
-      : result_(result), work_(work), month_(month) {}
+  CertificateReader(SickLeaveImportResult& result, QDate month) : result_(result), month_(month) {}
 
   void Line(const ForeignLine& line) {
     // Every tag begins with "<": a line without one, of which a file may be mostly made, says
@@ -105,7 +104,7 @@ class CertificateReader {
                {"DAT_3", MonthStart(start)}});
     // Unlogged: the import keeps no audit row of each sheet. A sheet that cannot be saved ends the
     // import, and takes back all of it.
-    SaveEvent(sheet, held, work_);
+    SaveEvent(sheet, held, SaveUnit::Callers);
     ++result_.written;
     if (PayClosed(held.employee)) result_.closed_pay.Add(c.employee);
   }
@@ -120,8 +119,7 @@ class CertificateReader {
   }
 
   SickLeaveImportResult& result_;
-  UnitOfWork& work_;   // The import's one transaction.
-  const QDate month_;  // Held by it.
+  const QDate month_;  // Held by the import's transaction.
   std::unordered_map<int, HeldForEntry> held_;
   PersonalCodeIndex codes_;
   const ColumnLengths events_{"A_IZM"};
@@ -138,7 +136,7 @@ SickLeaveImportResult ImportSickLeaveCertificates(const QByteArray& file, QDate 
   // The month is held before anything is read under it, in a transaction of its own.
   Db().Commit();
   UnitOfWork work;
-  CertificateReader reader(result, work, HoldMonthForEntry(entered_for));
+  CertificateReader reader(result, HoldMonthForEntry(entered_for));
   const SharedWorkCalendar calendar;
   ForeignText(file).ForEachLine([&](const ForeignLine& line) { reader.Line(line); });
   work.Commit();

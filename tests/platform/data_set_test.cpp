@@ -38,7 +38,7 @@ TEST_F(People, ANewRowOfItsTableAloneIsWhatItsInsertStored) {
   entered.Set({{"NAME", "Jauna"}, {"PAY", 700}, {"NOTES", "Piezīmes"}});
   {
     UnitOfWork abandoned;
-    entered.Post(abandoned);
+    entered.PostWithinUnit();
     EXPECT_EQ(entered.Key(), 3);
   }
   EXPECT_TRUE(entered.IsInserting());

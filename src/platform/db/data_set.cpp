@@ -451,7 +451,7 @@ void DataSet::CheckRequired() const {
 
 void DataSet::Post() { Post(/*own_unit=*/true); }
 
-void DataSet::Post(UnitOfWork&) { Post(/*own_unit=*/false); }
+void DataSet::PostWithinUnit() { Post(/*own_unit=*/!Connection().InUnitOfWork()); }
 
 void DataSet::Post(bool own_unit) {
   if (!IsEditing()) return;

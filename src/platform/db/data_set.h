@@ -124,9 +124,9 @@ class DataSet : public QAbstractTableModel, public Record {
   // Takes over what the user has typed into bound controls and not yet left.
   void Flush();
   void Post();
-  // As one step of the caller's unit of work, which the caller abandons if this throws: the write
-  // then needs no savepoint of its own.
-  void Post(UnitOfWork& within);
+  // As one step of the unit of work in progress, which the caller abandons if this throws: the
+  // write then needs no savepoint of its own. Outside a unit it is Post().
+  void PostWithinUnit();
   void Cancel();
   // Of a new row that is not yet posted, this only cancels.
   void Delete();
