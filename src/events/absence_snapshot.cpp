@@ -18,7 +18,13 @@ Period MonthsTouched(const Record& event) {
 
 }  // namespace
 
-Params SnapshotValues(const Record& event, const Row& former) {
+TimeSheet ClosedMonthSheets::Of(int employee, QDate month) {
+  const QDate first_day = MonthStart(month);
+  if (const auto known = read_.find(first_day); known != read_.end()) return known->second;
+  return read_[first_day] = GetKadriTabele(employee, {.month = month});
+}
+
+Params SnapshotValues(const Record& event, const Row& former, ClosedMonthSheets* closed) {
   const auto kind = event.As<EventKind>("ISIM");
   const Period months = MonthsTouched(event);
   if (!KeepsSnapshot(kind) || months.from.isNull()) return {};
@@ -26,8 +32,9 @@ Params SnapshotValues(const Record& event, const Row& former) {
 
   const int employee = event.Int("ISKADRI");
   const auto sheet_of = [&](QDate month) {
-    return former ? TimeSheetWithout(employee, MarkedDays::Of(former), month)
-                  : GetKadriTabele(employee, {.month = month});
+    if (former) return TimeSheetWithout(employee, MarkedDays::Of(former), month);
+    if (closed && month < OpenMonth()) return closed->Of(employee, month);
+    return GetKadriTabele(employee, {.month = month});
   };
   // A trip keeps the next month even when it ends before it.
   const bool keeps_next = months.to > months.from ||

@@ -16,7 +16,11 @@ void EventRow::ReadByKey(int key) {
 }
 
 void EventRow::Start(EventKind kind, int employee) {
-  ReadByKey(0);
+  // A new event has no stored row to read.
+  Close();
+  SetParam({"isn", 0});
+  OpenEmpty();
+  stored_ = {};
   entered_for_ = OpenMonth();
   Append();
   Set({{"ISN", 0},

@@ -75,7 +75,7 @@ bool TakesSameDays(const Record& a, const Record& b) {
   return EventPeriod(a) == EventPeriod(b) && DayCodeOfEvent(a) == DayCodeOfEvent(b);
 }
 
-void TakeDays(const EventRow& event) {
+void TakeDays(const EventRow& event, HeldForEntry& held) {
   const int employee = event.Employee();
   const Period period = EventPeriod(event);
   if (!HasDays(period)) return;
@@ -88,7 +88,9 @@ void TakeDays(const EventRow& event) {
   if (code != DayCode::None || kind == EventKind::Posting || kind == EventKind::Recall) {
     RebuildTimesheets(employee, {.code = code, .period = period});
   }
-  if (kind == EventKind::SickLeave) CutVacationsBySickLeave(employee, period);
+  if (kind == EventKind::SickLeave && held.vacations.MayTouch(employee, period)) {
+    CutVacationsBySickLeave(employee, period);
+  }
 }
 
 // The month and the employee, held before anything is written: the month as the event was entered
@@ -166,8 +168,9 @@ PaidWithClosedPay::PaidWithClosedPay(EventKind kind, const QString& employee_nam
 
 namespace {
 
-// Saves the event within `work`, with the month and the employee held, and commits the unit.
-EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, EventAudit audit,
+// Saves the event, with the month and the employee held, within `own`, which it commits, or without
+// one within the caller's unit.
+EventOutcome SaveHeld(EventRow& event, UnitOfWork* own, HeldForEntry& held, EventAudit audit,
                       ClosedPay closed_pay) {
   const Row& former = event.Stored();
   const int employee = event.Employee();
@@ -189,17 +192,22 @@ EventOutcome SaveHeld(EventRow& event, UnitOfWork& work, HeldForEntry& held, Eve
   }
   Complete(event);  // Which works out the end of a vacation or a trip from its days.
   RequireOrderedDates(event);
-  event.Set(SnapshotValues(event, former));
+  event.Set(SnapshotValues(event, former, &held.closed_sheets));
   const QString action = event.IsInserting() ? "Pievieno" : "Izlabo";
-  event.Post();
+  // What goes wrong from here on takes back the whole unit, the row with it. Nothing is refused
+  // after this.
+  event.PostWithinUnit();
   if (audit == EventAudit::Logged) AuditEvent(event, action);
 
   if (former && !TakesSameDays(former, event)) FreeDays(former);
-  TakeDays(event);
-  if (event.Kind() == EventKind::Vacation) UpdateVacationPeriod(event, former);
+  TakeDays(event, held);
+  if (event.Kind() == EventKind::Vacation) {
+    held.vacations.Add(EventPeriod(event));
+    UpdateVacationPeriod(event, former);
+  }
   const bool set_back = SetBackWhenCalculated(held, employee);
   const EventOutcome outcome = for_next_month ? EventOutcome{} : OutcomeFor(held, employee);
-  work.Commit();
+  if (own) own->Commit();
   keep_month.dismiss();
   if (set_back) {
     held.employee = CalculationStatus::NotCalculated;
@@ -217,14 +225,17 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit, ClosedPay closed_pay) 
   Db().Commit();
   UnitOfWork work;
   HeldForEntry held = HoldForEntry(event.EnteredFor(), event.Employee());
-  return SaveHeld(event, work, held, audit, closed_pay);
+  return SaveHeld(event, &work, held, audit, closed_pay);
 }
 
-EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit,
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, SaveUnit unit, EventAudit audit,
                        ClosedPay closed_pay) {
   event.Flush();
+  if (unit == SaveUnit::Callers && Db().InUnitOfWork()) {
+    return SaveHeld(event, nullptr, held, audit, closed_pay);
+  }
   UnitOfWork work;
-  return SaveHeld(event, work, held, audit, closed_pay);
+  return SaveHeld(event, &work, held, audit, closed_pay);
 }
 
 bool MayDeleteEvent(const Record& event) { return event.Int("ISIM") != kOutsideApplicationsKind; }

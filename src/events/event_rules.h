@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/calculation_state.h"
+#include "events/absence_snapshot.h"
 #include "events/event_row.h"
+#include "events/vacation_cutter.h"
 
 // What saving and deleting an event does, whoever enters it. Rights are the caller's to test.
 
@@ -36,7 +38,8 @@ class PaidWithClosedPay : public Error {
 
 // Checks the event, works out its last day and its description, stores it, and brings the time
 // sheets, the vacations it cuts and the working year into line. It does all of that or, when it
-// throws, nothing: the row is then still being edited. A refusal is a FieldError.
+// throws, nothing: the row is then still being edited. A refusal is a FieldError, thrown before
+// anything is written.
 //
 // Before anything is written it holds the month and the employee (see HoldMonthForEntry and
 // HoldEmployeeForEntry): it throws MonthClosedForEntry when another user has closed the month that
@@ -57,10 +60,24 @@ EventOutcome SaveEvent(EventRow& event, EventAudit audit = EventAudit::Logged,
 struct HeldForEntry {
   QDate month;
   CalculationStatus employee = CalculationStatus::NotCalculated;
+  // What his events' saves read of him that cannot change while he and the month are held, read
+  // once for all of them.
+  ClosedMonthSheets closed_sheets;
+  VacationPeriods vacations;
+};
+// What takes an import's event back when its save fails.
+enum class SaveUnit {
+  // A unit of its own: the save is all or nothing by itself.
+  Own,
+  // The unit of work that the import has begun, for a record or for the whole file, and abandons
+  // when the save throws anything but a refusal: a FieldError is thrown before anything is
+  // written. Then the save needs no unit of its own.
+  Callers,
 };
 // SaveEvent within an import, which holds the month and the employee once for many of his events:
-// the save takes neither again. It is still all or nothing, in a unit of its own.
-EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, EventAudit audit = EventAudit::Unlogged,
+// the save takes neither again.
+EventOutcome SaveEvent(EventRow& event, HeldForEntry& held, SaveUnit unit = SaveUnit::Own,
+                       EventAudit audit = EventAudit::Unlogged,
                        ClosedPay closed_pay = ClosedPay::Refuse);
 
 // Events of one kind belong to an outside application, and stay.

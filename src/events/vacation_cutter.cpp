@@ -87,7 +87,30 @@ QString RecalledVacationText(const Record& vacation) {
   return "Kārtējais atvaļinājums:  " + EventPeriodText(vacation);
 }
 
+// As VacationsTouching finds them, by both dates as they stand.
+bool Touches(const Period& vacation, const Period& sheet) {
+  return vacation.from.isValid() && vacation.to.isValid() && vacation.from <= sheet.to &&
+         vacation.to >= sheet.from;
+}
+
 }  // namespace
+
+bool VacationPeriods::MayTouch(int employee, const Period& sheet) {
+  if (!periods_) {
+    periods_.emplace();
+    for (const Row& vacation :
+         Db().Select("SELECT DAT_S, DAT_B FROM A_IZM WHERE ISKADRI = :employee AND ISIM = :kind",
+                     {{"employee", employee}, {"kind", EventKind::Vacation}})) {
+      periods_->push_back(EventPeriod(vacation));
+    }
+  }
+  return std::ranges::any_of(*periods_,
+                             [&](const Period& vacation) { return Touches(vacation, sheet); });
+}
+
+void VacationPeriods::Add(const Period& vacation) {
+  if (periods_) periods_->push_back(vacation);
+}
 
 void CutVacationsByRecall(int employee, const Period& recall) {
   for (const Row& vacation : VacationsTouching(employee, recall)) {

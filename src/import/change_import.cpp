@@ -123,8 +123,9 @@ void EnterVacationDays(EventRow& vacation, QDate to) {
 // as if it had been entered there: its days marked in the time sheets, the time sheets it
 // overwrites kept on it, the vacations that a sick leave falls into cut, and the employee set back
 // to be calculated. The description is the form's. Throws a FieldError when the form would refuse
-// it.
-void SaveAsEntered(const Change& change, int employee, HeldForEntry& held, QDate from, QDate to) {
+// it, before anything is written.
+void SaveAsEntered(const Change& change, int employee, HeldForEntry& held, QDate from, QDate to,
+                   SaveUnit unit) {
   EventRow event;
   event.Start(change.kind, employee);
   event.Set(KindValues(change, from, to));
@@ -134,7 +135,7 @@ void SaveAsEntered(const Change& change, int employee, HeldForEntry& held, QDate
     event.Set("TXT2", QString::number(from.daysTo(to) + 1));
   }
   // The import's own audit row tells of it.
-  SaveEvent(event, held, EventAudit::Unlogged);
+  SaveEvent(event, held, unit, EventAudit::Unlogged);
 }
 
 // "Kārtējais atvaļinājums", "Donoru diena".
@@ -234,6 +235,13 @@ void ImportChanges() {
       // before the unit of each of his changes, so that a change refused keeps the hold for the
       // next.
       std::optional<HeldForEntry> held;
+      // A record of one change, as most are, is its change: the database refusing it leaves the
+      // record out (see ImportSpreadsheet), and so the change needs no unit of its own. Of a
+      // record of several, each refused is left out alone.
+      const bool one_change = std::ranges::count_if(kChanges, [&](const Change& change) {
+                                return !record.Text(change.from).trimmed().isEmpty() &&
+                                       !record.Text(change.from + 1).trimmed().isEmpty();
+                              }) == 1;
       for (const Change& change : kChanges) {
         // Both are asked, so that a cell that cannot be read stops the import whichever it is; a
         // blank cell's text, of thousands of blanks maybe, is never made.
@@ -256,15 +264,22 @@ void ImportChanges() {
           }
           if (PayClosed(held->employee) && closed_pay_keys.insert(key).second) closed_pay.Add(name);
         }
+        const auto write = [&] {
+          if (MonthStart(from) >= month) {
+            SaveAsEntered(change, key, *held, from, to,
+                          one_change ? SaveUnit::Callers : SaveUnit::Own);
+          } else {
+            InsertAsItStands(change, key, *held, from, to);
+          }
+        };
         bool written = false;
         try {
-          written = run.Write([&] {
-            if (MonthStart(from) >= month) {
-              SaveAsEntered(change, key, *held, from, to);
-            } else {
-              InsertAsItStands(change, key, *held, from, to);
-            }
-          });
+          if (one_change) {
+            write();
+            written = true;
+          } else {
+            written = run.Write(write);
+          }
         } catch (const FieldError&) {
           run.LeftOut();  // What the form would not save, a period that ends before it starts say.
         }

@@ -29,6 +29,9 @@ class CertificateReader {
   CertificateReader(SickLeaveImportResult& result, QDate month) : result_(result), month_(month) {}
 
   void Line(const ForeignLine& line) {
+    // Every tag begins with "<": a line without one, of which a file may be mostly made, says
+    // nothing, and is passed over at the cost of a look.
+    if (!line.Bytes().contains('<')) return;
     if (IsTagLine(line, "<CertificateData>")) {
       open_ = true;
     } else if (IsTagLine(line, "</CertificateData>")) {
@@ -99,15 +102,16 @@ class CertificateReader {
                {"KODS", c.type == "A" ? SickSheetKind::A : SickSheetKind::B},
                {"DATUMS", MonthStart(start)},
                {"DAT_3", MonthStart(start)}});
-    // Unlogged: the import keeps no audit row of each sheet.
-    SaveEvent(sheet, held);
+    // Unlogged: the import keeps no audit row of each sheet. A sheet that cannot be saved ends the
+    // import, and takes back all of it.
+    SaveEvent(sheet, held, SaveUnit::Callers);
     ++result_.written;
     if (PayClosed(held.employee)) result_.closed_pay.Add(c.employee);
   }
 
   // His row is held until the import ends, so a file of his sheets holds it once, in the import's
-  // own transaction: a sheet's save, whose unit comes after it, neither takes it again nor lets it
-  // go when it fails. The save keeps his status as it leaves him.
+  // own transaction: a sheet's save neither takes it again nor lets it go. The save keeps his
+  // status as it leaves him.
   HeldForEntry& Held(int employee) {
     const auto [at, first] = held_.try_emplace(employee);
     if (first) at->second = {.month = month_, .employee = HoldEmployeeForEntry(employee)};

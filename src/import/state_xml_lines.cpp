@@ -113,10 +113,12 @@ void RefuseLongRecords(const QByteArray& file, QByteArrayView opening, QByteArra
   int records = 0;
   int lines = 0;
   ForeignText(file).ForEachLine([&](const ForeignLine& line) {
-    if (IsTagLine(line, opening)) {
+    // Most lines of a long record are looked at only for this.
+    const bool may_be_tag = line.Bytes().contains('<');
+    if (may_be_tag && IsTagLine(line, opening)) {
       if (!in_record) ++records;
       in_record = true;
-    } else if (IsTagLine(line, closing)) {
+    } else if (may_be_tag && IsTagLine(line, closing)) {
       in_record = false;
       lines = 0;
     } else if (in_record && ++lines > kMostLinesARecord) {

@@ -119,6 +119,44 @@ TEST_F(ImportTest, WritesASickLeaveSheetWithItsOwnCodes) {
   EXPECT_EQ(events[1].Text("YESNO1"), "T");
 }
 
+// A change that the database refuses is left out whole, even once its row is written and its days
+// are being marked: the only change of a record with the record, one of several alone.
+TEST_F(ImportTest, AChangeTheDatabaseRefusesLeavesNothingOfIt) {
+  const int anna = Hire();
+  const int peteris = Hire({.name = "Pēteris"});
+  Db().ExecuteScript(QString(R"(
+      CREATE EXCEPTION REFUSED 'Netiek pieņemts.';
+      SET TERM ^ ;
+      CREATE TRIGGER A_IZM_REFUSED FOR A_IZM BEFORE INSERT OR UPDATE AS BEGIN
+        IF ((NEW.ISIM = 23 AND NEW.ISKADRI = %1) OR NEW.ISIM = 24) THEN EXCEPTION REFUSED;
+      END^)")
+                         .arg(anna));
+  const TimeSheet before = GetKadriTabele(anna);
+  const auto tab = [](int employee) { return RowOf("N_KADRI", employee).Int("TAB_NR"); };
+  Choose({std::vector<QVariant>(42, "virsraksts"),
+          Changes(tab(anna), {{26, QDate(2024, 3, 12)}, {27, QDate(2024, 3, 12)}}),
+          Changes(tab(peteris), {{22, QDate(2024, 3, 4)},
+                                 {23, QDate(2024, 3, 5)},
+                                 {26, QDate(2024, 3, 13)},
+                                 {27, QDate(2024, 3, 13)}})});
+  user.Expect("Dati ielādēti, bet izlaisti ieraksti: 2.");
+  ImportChanges();
+
+  EXPECT_EQ(CountRows("A_IZM WHERE ISKADRI = :k AND ISIM <> 23", {{"k", anna}}), 0);
+  EXPECT_EQ(GetKadriTabele(anna), before);
+  EXPECT_EQ(
+      ColumnTexts("SELECT ISIM FROM A_IZM WHERE ISKADRI = :k ORDER BY ISIM", {{"k", peteris}}),
+      QStringList({"23", "40"}));
+  EXPECT_EQ(DayText(GetKadriTabele(peteris).Day(13)), "DD");
+  EXPECT_EQ(AuditNotes("A_IZM"),
+            (QStringList{"Izmaiņu imports no .XLS faila: Sāk importu!",
+                         "Izmaiņu imports no .XLS faila: Ieimportēts attaisnots kavējums: "
+                         "\"Donoru diena\": tab.nr.: " +
+                             QString::number(tab(peteris)) +
+                             "; Datums no: 13.03.2024; Datums lidz: 13.03.2024",
+                         "Izmaiņu imports no .XLS faila: Pabeidz importu!"}));
+}
+
 // Each pay line of the open month: its code and amount.
 QString PayLines(int employee) {
   QStringList lines;

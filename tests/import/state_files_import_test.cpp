@@ -265,6 +265,31 @@ QString Certificate(const QString& number, const QString& from, const QString& t
          "</StatusText>\n</CertificateData>\n";
 }
 
+// Each sheet keeps her time sheets as they stood before it: the open month's with the sheets before
+// it marked on it, a closed month's as the month was closed, for each of her sheets in it.
+TEST_F(StateFileImport, EachCertificateKeepsTheTimeSheetsAsTheyStoodBeforeIt) {
+  DayString february = GetKadriTabele(anna, {.month = QDate(2024, 2, 1)}).days;
+  february.SetCode(5, DayCode::Vacation);
+  AddClosedMonth(anna, QDate(2024, 2, 1), {}, {{"TABELE", february.Text()}});
+  const DayString march = GetKadriTabele(anna).days;
+  ASSERT_EQ(ReadCertificates(Certificates({Certificate("F1", "2024-02-12", "2024-02-13"),
+                                           Certificate("F2", "2024-02-27", "2024-03-05"),
+                                           Certificate("M1", "2024-03-11", "2024-03-12")}))
+                .written,
+            3);
+  const auto kept = [](const QString& number) {
+    return Db().SelectOne("SELECT * FROM a_izm WHERE numurs = :number", {{"number", number}});
+  };
+  EXPECT_EQ(kept("F1").Text("TXT1"), february.Text());
+  EXPECT_EQ(kept("F1").Text("TXT1_MEN2"), "");
+  EXPECT_EQ(kept("F2").Text("TXT1"), february.Text());
+  EXPECT_EQ(kept("F2").Text("TXT1_MEN2"), march.Text());
+  const DayString before_m1(kept("M1").Text("TXT1"));
+  EXPECT_EQ(DayText({before_m1.Code(4)}), "SL");
+  EXPECT_EQ(before_m1.Code(11), march.Code(11));
+  EXPECT_EQ(DayText({GetKadriTabele(anna).days.Code(11)}), "SL");
+}
+
 // The import holds her once for all her sheets: the first sets her back, and the second, saved
 // while she waits to be calculated, marks its days as well.
 TEST_F(StateFileImport, TheSheetsOfACalculatedEmployeeSetHerBackAndAreAllSaved) {

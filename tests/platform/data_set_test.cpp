@@ -24,6 +24,32 @@ TEST_F(People, APostedRowIsCommittedAndReadBackWithItsKeyDefaultsAndJoins) {
   EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "Theirs", "Ours"));
 }
 
+// A data set of its table alone, opened for a new row without reading any: what its insert gives
+// back is the row as stored, with what the database added, and a unit abandoned brings back the
+// new row it took.
+TEST_F(People, ANewRowOfItsTableAloneIsWhatItsInsertStored) {
+  DataSet entered({.sql = "SELECT * FROM PERSON WHERE ISN = :isn", .table = "PERSON"});
+  entered.AddCalculated({.name = "LABEL"},
+                        [](const Record& row) { return row.Text("NAME") + row.Text("HOURLY"); });
+  entered.SetParam({"isn", 0});
+  entered.OpenEmpty();
+  EXPECT_TRUE(entered.IsEmpty());
+  entered.Append();
+  entered.Set({{"NAME", "Jauna"}, {"PAY", 700}, {"NOTES", "Piezīmes"}});
+  {
+    UnitOfWork abandoned;
+    entered.PostWithinUnit();
+    EXPECT_EQ(entered.Key(), 3);
+  }
+  EXPECT_TRUE(entered.IsInserting());
+  entered.Post();
+
+  EXPECT_EQ(entered.Key(), 4);
+  EXPECT_EQ(entered.Text("LABEL") + entered.Text("KIDS"), "JaunaF0");
+  EXPECT_EQ(entered.Text("NOTES"), "Piezīmes");
+  EXPECT_THAT(CommittedNames(), ElementsAre("Zane", "Česlavs", "Jauna"));
+}
+
 TEST_F(People, TwoUsersChangeDifferentColumnsOfOneRow) {
   people.Edit();
   people.Set("NAME", "Zanīte");

@@ -43,7 +43,7 @@ DataSet::DataSet(Source source, QObject* parent)
 
 DataSet::DataSet(const Columns& columns, QObject* parent)
     : QAbstractTableModel(parent), serial_(NewSerial()) {
-  Show(columns, {}, std::nullopt);
+  Show(std::make_shared<Columns>(columns), {}, std::nullopt);
 }
 
 DataSet::~DataSet() {
@@ -116,6 +116,13 @@ void DataSet::Open() {
   if (!IsOpen()) Read(std::nullopt);
 }
 
+void DataSet::OpenEmpty() {
+  const Params params = AllParams();
+  Show(Connection().Describe(source_.sql), {}, std::nullopt);
+  // As a read of no rows would have left them.
+  params_read_ = params;
+}
+
 void DataSet::Reopen() {
   FinishEditing();
   Read(!IsEmpty() && Has(kKey) ? std::optional(Key()) : std::nullopt);
@@ -128,16 +135,18 @@ void DataSet::Reopen(int key) {
 
 void DataSet::Read(std::optional<int> key) {
   if (source_.sql.isEmpty()) {
-    return Show(*columns_, Rows(now_.rows.cbegin(), now_.rows.cend()), key);
+    return Show(columns_, Rows(now_.rows.cbegin(), now_.rows.cend()), key);
   }
   const Params params = AllParams();
   const Result result = Connection().Run(source_.sql, params, source_.table);
   params_read_ = params;
-  Show(*result.columns, result.rows, key);
+  Show(result.columns, result.rows, key);
 }
 
 void DataSet::Load(const Rows& rows) {
-  if (columns_->Count() == 0 && !rows.empty()) return Show(rows[0].Layout(), rows, std::nullopt);
+  if (columns_->Count() == 0 && !rows.empty()) {
+    return Show(std::make_shared<Columns>(rows[0].Layout()), rows, std::nullopt);
+  }
   Rows laid_out;
   for (const Row& row : rows) {
     QVariantList values;
@@ -146,13 +155,22 @@ void DataSet::Load(const Rows& rows) {
     }
     laid_out.emplace_back(columns_, std::move(values));
   }
-  Show(*columns_, laid_out, std::nullopt);
+  Show(columns_, laid_out, std::nullopt);
 }
 
-void DataSet::Show(const Columns& columns, const Rows& rows, std::optional<int> key) {
-  auto layout = std::make_shared<Columns>(columns);
-  for (const Calculated& field : calculated_) {
-    if (layout->Find(field.column.name) < 0) layout->Add(field.column);
+void DataSet::Show(std::shared_ptr<const Columns> columns, const Rows& rows,
+                   std::optional<int> key) {
+  // The columns as they come, shared with the statement, unless calculated ones are to be added.
+  std::shared_ptr<const Columns> layout = std::move(columns);
+  const auto is_missing = [&](const Calculated& field) {
+    return layout->Find(field.column.name) < 0;
+  };
+  if (std::ranges::any_of(calculated_, is_missing)) {
+    auto widened = std::make_shared<Columns>(*layout);
+    for (const Calculated& field : calculated_) {
+      if (widened->Find(field.column.name) < 0) widened->Add(field.column);
+    }
+    layout = std::move(widened);
   }
 
   Contents contents{.state = State::Browse};
@@ -431,7 +449,11 @@ void DataSet::CheckRequired() const {
   }
 }
 
-void DataSet::Post() {
+void DataSet::Post() { Post(/*own_unit=*/true); }
+
+void DataSet::PostWithinUnit() { Post(/*own_unit=*/!Connection().InUnitOfWork()); }
+
+void DataSet::Post(bool own_unit) {
   if (!IsEditing()) return;
   if (!Permits(IsInserting() ? Change::Insert : Change::Edit)) {
     Cancel();
@@ -447,15 +469,27 @@ void DataSet::Post() {
     throw;
   }
 
-  if (!source_.table.isEmpty()) Write();
+  if (!source_.table.isEmpty()) Write(own_unit);
   now_.modified = false;
   Enter(State::Browse);
   AnnounceRow();
   after_post();
 }
 
-void DataSet::Write() {
-  UnitOfWork work(Connection());
+// Whether each of its columns is one of its table's, or calculated from them, and nothing else is
+// written with a row: then a new row, as the database stored it, is all there is to read of it.
+bool DataSet::ShowsItsTableAlone() const {
+  if (!on_write.IsEmpty() || columns_->HasRepeatedNames()) return false;
+  return std::ranges::all_of(*columns_, [this](const Column& column) {
+    return IsStored(column) || std::ranges::any_of(calculated_, [&](const Calculated& field) {
+             return field.column.name.compare(column.name, Qt::CaseInsensitive) == 0;
+           });
+  });
+}
+
+void DataSet::Write(bool own_unit) {
+  std::optional<UnitOfWork> work;
+  if (own_unit) work.emplace(Connection());
   UndoOnRollback();
   before_write(IsInserting() ? Change::Insert : Change::Edit);
 
@@ -469,6 +503,23 @@ void DataSet::Write() {
     }
   }
 
+  if (IsInserting() && ShowsItsTableAlone()) {
+    // The row comes back from its insert as it was stored, and is not read again.
+    QStringList origins;
+    for (const Column& column : *columns_) {
+      if (IsStored(column)) origins << column.origin;
+    }
+    const Row inserted = Connection().Insert(Table(), changed, origins);
+    Row stored = Current();
+    for (int i = 0; i < columns_->Count(); ++i) {
+      const Column& column = (*columns_)[i];
+      if (IsStored(column)) stored.SetAt(i, inserted.Value(column.origin));
+    }
+    Calculate(stored);
+    if (work) work->Commit();
+    Current() = stored;
+    return;
+  }
   if (IsInserting()) {
     Current().SetAt(columns_->IndexOf(kKey), Connection().Insert(Table(), changed));
   } else if (!changed.empty() && !Connection().Update(Table(), Key(), changed)) {
@@ -476,7 +527,7 @@ void DataSet::Write() {
   }
   on_write(IsInserting() ? Change::Insert : Change::Edit);
   const Row stored = ReadStored(Key());
-  work.Commit();
+  if (work) work->Commit();
   Current() = stored;
 }
 

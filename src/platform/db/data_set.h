@@ -59,6 +59,9 @@ class DataSet : public QAbstractTableModel, public Record {
 
   // Does nothing when open.
   void Open();
+  // Open with no rows, laid out as the query's would be, without reading any: for a new row, where
+  // there is nothing to read.
+  void OpenEmpty();
   // Reads anew, open or not, and stays on the row with the current key, or goes to that with `key`.
   void Reopen();
   void Reopen(int key);
@@ -121,6 +124,9 @@ class DataSet : public QAbstractTableModel, public Record {
   // Takes over what the user has typed into bound controls and not yet left.
   void Flush();
   void Post();
+  // As one step of the unit of work in progress, which the caller abandons if this throws: the
+  // write then needs no savepoint of its own. Outside a unit it is Post().
+  void PostWithinUnit();
   void Cancel();
   // Of a new row that is not yet posted, this only cancels.
   void Delete();
@@ -193,7 +199,7 @@ class DataSet : public QAbstractTableModel, public Record {
   Row& Current() { return now_.rows[now_.shown[now_.position]]; }
   Params AllParams() const;
   void Read(std::optional<int> key);
-  void Show(const Columns& columns, const Rows& rows, std::optional<int> key);
+  void Show(std::shared_ptr<const Columns> columns, const Rows& rows, std::optional<int> key);
   void Replace(Contents contents);
   QList<int> Filtered(const QList<Row>& rows) const;
   void Calculate(Row& row) const;
@@ -202,7 +208,9 @@ class DataSet : public QAbstractTableModel, public Record {
   void Assign(const QString& field, const QVariant& value);
   void Require(Change change) const;
   void CheckRequired() const;
-  void Write();
+  void Post(bool own_unit);
+  bool ShowsItsTableAlone() const;
+  void Write(bool own_unit);
   void UndoOnRollback();
   void RemoveCurrent(int next_position);
   void Enter(State state);

@@ -253,6 +253,11 @@ Result Database::Run(const QString& sql, const Params& params, const QString& un
   });
 }
 
+std::shared_ptr<const Columns> Database::Describe(const QString& sql) {
+  Connection& connection = Connected();
+  return Translated(sql, [&] { return connection.Prepared(sql).Layout(); });
+}
+
 Result Database::RunSelect(const QString& sql, const Params& params) {
   Connection& connection = Connected();
   ++statement_count_;
@@ -347,13 +352,30 @@ int Database::Execute(const QString& sql, const Params& params) {
 }
 
 int Database::Insert(const QString& table, const Params& values) {
-  const QString what =
-      values.empty()
-          ? "DEFAULT VALUES"
-          : QString("(%1) VALUES (%2)").arg(ListNames(values, "%1"), ListNames(values, ":%1"));
-  return SelectValue(QString("INSERT INTO %1 %2 RETURNING ISN").arg(CheckedName(table), what),
-                     values)
-      .toInt();
+  return Insert(table, values, {"ISN"}).Int("ISN");
+}
+
+Row Database::Insert(const QString& table, const Params& values, const QStringList& returned) {
+  // Made anew for every row an import enters, so put together piece by piece.
+  QString sql = "INSERT INTO " + CheckedName(table);
+  if (values.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    QString names, places;
+    for (const Param& value : values) {
+      const QString& name = CheckedName(value.name);
+      if (!names.isEmpty()) names += ", ", places += ", ";
+      names += name;
+      places += ':' + name;
+    }
+    sql += " (" + names + ") VALUES (" + places + ")";
+  }
+  sql += " RETURNING ";
+  for (qsizetype i = 0; i < returned.size(); ++i) {
+    if (i > 0) sql += ", ";
+    sql += CheckedName(returned[i]);
+  }
+  return Run(sql, values, table.toUpper()).rows.front();
 }
 
 bool Database::Update(const QString& table, int key, const Params& values) {

@@ -80,6 +80,8 @@ class Database {
   // The number of rows changed.
   int Execute(const QString& sql, const Params& params = {});
   Result Run(const QString& sql, const Params& params, const QString& unread_blobs_of = {});
+  // The columns that the statement gives, prepared but not run.
+  std::shared_ptr<const Columns> Describe(const QString& sql);
   // Refuses, before it runs, a statement that is not a plain SELECT.
   Result RunSelect(const QString& sql, const Params& params = {});
   Result RunSelect(const QString& sql, const Params& params, const LongRead& read);
@@ -89,6 +91,9 @@ class Database {
 
   // Adds a row and returns the key `ISN` that the database gave it.
   int Insert(const QString& table, const Params& values);
+  // Adds a row and returns its columns `returned` as they were stored: the key, the defaults and
+  // what the table's triggers set before the row was written. Its blobs are left unread.
+  Row Insert(const QString& table, const Params& values, const QStringList& returned);
   // Changes the row with that key; false when there is none.
   bool Update(const QString& table, int key, const Params& values);
   // Runs a stored procedure. The arguments go in the order given; their names are for the reader.

@@ -68,6 +68,22 @@ class Fitter {
   const QString& label_;
 };
 
+// Whether it stands for no value: an empty text, or no date. A number is never one, and is not
+// made text to find that out.
+bool IsBlank(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+      return false;
+    case QMetaType::QDate:
+      return !value.toDate().isValid();
+    default:
+      return ValueText(value).trimmed().isEmpty();
+  }
+}
+
 }  // namespace
 
 QVariant FitToColumn(const QVariant& value, const Column& column, const QString& label) {
@@ -77,7 +93,7 @@ QVariant FitToColumn(const QVariant& value, const Column& column, const QString&
     return fitter.Text(value);
   }
   if (column.type == ColumnType::Blob) return value.toByteArray();
-  if (ValueText(value).trimmed().isEmpty()) return Null();
+  if (IsBlank(value)) return Null();
   if (column.type == ColumnType::Date) return fitter.Date(value);
   if (column.type == ColumnType::Integer) return fitter.Integer(value);
   return fitter.Number(value);

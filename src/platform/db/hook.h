@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,11 @@ class Hook {
   void Add(QObject* owner, Handler handler) {
     std::erase_if(entries_, [](const Entry& entry) { return entry.IsOrphan(); });
     entries_.push_back({std::move(handler), owner, true});
+  }
+
+  // Whether a handler would run.
+  bool IsEmpty() const {
+    return std::ranges::all_of(entries_, [](const Entry& entry) { return entry.IsOrphan(); });
   }
 
   void operator()(Arguments... arguments) const {

@@ -54,7 +54,22 @@ void Columns::Add(Column column) {
 }
 
 int Columns::Find(QAnyStringView name) const {
-  const auto found = indexes_.find(Capitals(name));
+  // Names are looked up for every value read or set: a short one is put in capitals in place.
+  constexpr qsizetype kShortName = 64;
+  if (name.size() > kShortName) {
+    const auto found = indexes_.find(Capitals(name));
+    return found == indexes_.end() ? -1 : found->second;
+  }
+  char capitals[kShortName];
+  qsizetype size = 0;
+  name.visit([&](auto view) {
+    for (const auto character : view) {
+      const char ascii = QChar(character).toLatin1();
+      capitals[size++] =
+          ascii >= 'a' && ascii <= 'z' ? static_cast<char>(ascii - 'a' + 'A') : ascii;
+    }
+  });
+  const auto found = indexes_.find(std::string_view(capitals, size));
   return found == indexes_.end() ? -1 : found->second;
 }
 

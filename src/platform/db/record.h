@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -72,8 +73,14 @@ class Columns {
   auto end() const { return columns_.end(); }
 
  private:
+  // Looked up by a view of the name, which need not be made a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
   std::vector<Column> columns_;
-  std::unordered_map<std::string, int> indexes_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> indexes_;
 };
 
 // Named values: a row of a result, or the current row of a data set. NULL reads as 0, false, the

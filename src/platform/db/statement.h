@@ -36,6 +36,8 @@ class Statement {
              const QString& unread_blobs_of, const RowCounting& counting = {});
   // Reads rows and nothing else: not a procedure, a block or a change.
   bool IsSelect() const { return is_select_; }
+  // What each of its rows holds.
+  const std::shared_ptr<const Columns>& Layout() const { return columns_; }
 
  private:
   // One value's place in a message.
