@@ -396,6 +396,171 @@ QByteArray PictureClaimingHugeSize() {
   return bytes;
 }
 
+// A marker segment of a JPEG: its marker, its length and its body.
+QByteArray JpegSegment(quint8 marker, const QByteArray& body) {
+  QByteArray segment(4, '\xFF');
+  segment[1] = char(marker);
+  qToBigEndian<quint16>(body.size() + 2, segment.data() + 2);
+  return segment + body;
+}
+
+// The entropy-coded bytes of a scan: bits in turn, a zero after each byte of ones, the last byte
+// filled with ones.
+class JpegBits {
+ public:
+  void Put(int value, int width) {
+    for (int bit = width - 1; bit >= 0; --bit) {
+      byte_ = (byte_ << 1) | ((value >> bit) & 1);
+      if (++bits_ < 8) continue;
+      bytes_ += char(byte_);
+      if (byte_ == 0xFF) bytes_ += '\0';
+      byte_ = bits_ = 0;
+    }
+  }
+  QByteArray Take() {
+    while (bits_ != 0) Put(1, 1);
+    return bytes_;
+  }
+
+ private:
+  QByteArray bytes_;
+  int byte_ = 0;
+  int bits_ = 0;
+};
+
+// The start of a JPEG of `colours` colours, each at every pixel, in the frame of that marker, up
+// to its first scan: tables that code every block as nothing but a DC of 0 ("0") and an end of
+// band ("0") that `end_of_band` tells the run of. With `stray_byte`, a byte before its tables
+// that a decoder skips.
+QByteArray JpegStart(quint8 frame, QSize size, int colours, char end_of_band, bool stray_byte) {
+  QByteArray jpeg = "\xFF\xD8" + JpegSegment(0xE0, QByteArray("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+  if (stray_byte) jpeg += '\0';
+  jpeg += JpegSegment(0xDB, '\0' + QByteArray(64, '\1'));
+  QByteArray header(6, '\0');
+  header[0] = 8;
+  qToBigEndian<quint16>(size.height(), header.data() + 1);
+  qToBigEndian<quint16>(size.width(), header.data() + 3);
+  header[5] = char(colours);
+  for (int colour = 1; colour <= colours; ++colour) {
+    header += char(colour);
+    header += QByteArray("\x11\0", 2);
+  }
+  jpeg += JpegSegment(frame, header);
+  const QByteArray one_code = '\1' + QByteArray(15, '\0');
+  jpeg += JpegSegment(0xC4, '\0' + one_code + '\0');
+  return jpeg + JpegSegment(0xC4, '\x10' + one_code + end_of_band);
+}
+
+int JpegBlocks(QSize size) { return ((size.width() + 7) / 8) * ((size.height() + 7) / 8); }
+
+// A progressive grey JPEG of 4000 x 3000 whose one scan of the finer detail, an end of band over
+// every block, comes `scans` times: each costs its decoder a pass over the whole picture.
+QByteArray JpegOfRepeatedScan(int scans) {
+  const QSize size(4000, 3000);
+  JpegBits dc;
+  for (int block = 0; block < JpegBlocks(size); ++block) dc.Put(0, 1);
+  // Ends of band of runs of at least 16,384 blocks, "0" and the run's 14 bits past that.
+  JpegBits ac;
+  for (int left = JpegBlocks(size); left > 0; left -= 32767) {
+    ac.Put(0, 1);
+    ac.Put(std::min(left, 32767) - 16384, 14);
+  }
+  QByteArray jpeg = JpegStart(0xC2, size, 1, '\xE0', false) +
+                    JpegSegment(0xDA, QByteArray("\1\1\0\0\0\0", 6)) + dc.Take();
+  return jpeg + (JpegSegment(0xDA, QByteArray("\1\1\0\1\x3F\0", 6)) + ac.Take()).repeated(scans) +
+         "\xFF\xD9";
+}
+
+// A CMYK JPEG of 10000 x 10000: progressive, of one scan of the four colours' DC, with a stray
+// byte before its frame; or baseline, each colour in a scan of its own. Either way its decoder
+// keeps every colour sample until the last scan.
+QByteArray CmykJpeg(bool progressive) {
+  const QSize size(10000, 10000);
+  QByteArray jpeg =
+      JpegStart(progressive ? 0xC2 : 0xC0, size, 4, progressive ? '\xE0' : '\0', progressive);
+  if (progressive) {
+    JpegBits dc;
+    for (int block = 0; block < 4 * JpegBlocks(size); ++block) dc.Put(0, 1);
+    jpeg += JpegSegment(0xDA, QByteArray("\4\1\0\2\0\3\0\4\0\0\0\0", 12)) + dc.Take();
+  } else {
+    for (char colour = 1; colour <= 4; ++colour) {
+      JpegBits scan;
+      for (int block = 0; block < JpegBlocks(size); ++block) scan.Put(0, 2);
+      jpeg += JpegSegment(0xDA, '\1' + (colour + QByteArray("\0\0\x3F\0", 4))) + scan.Take();
+    }
+  }
+  return jpeg + "\xFF\xD9";
+}
+
+// A transparent PNG of 16 bits a sample.
+QByteArray Png16(QSize size) {
+  QImage image(size, QImage::Format_RGBA64);
+  image.fill(Qt::transparent);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, "png").write(image);
+  return bytes;
+}
+
+// A JPEG of 8 x 8 pixels after comments of noise that fill it to 31.9 MB, just under the bound of
+// a picture's file.
+QByteArray PaddedTinyJpeg() {
+  const QByteArray tiny = PhonePhoto({8, 8});
+  QByteArray noise(65533, '\0');
+  quint32 seed = 2463534242u;
+  for (char& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = char(seed >> 24);
+  }
+  return tiny.left(2) + JpegSegment(0xFE, noise).repeated(486) + tiny.mid(2);
+}
+
+// An X pixmap of one pixel behind a table of 1.77 million colours, each named by four characters.
+QByteArray PixmapOfManyColours() {
+  constexpr int kColours = 1'770'000;
+  QByteArray letters;
+  for (char letter = '#'; letter <= '~'; ++letter) {
+    if (letter != '\\') letters += letter;
+  }
+  const auto name = [&letters](int colour) {
+    QByteArray four(4, ' ');
+    for (int at = 3; at >= 0; --at, colour /= int(letters.size())) {
+      four[at] = letters[colour % letters.size()];
+    }
+    return four;
+  };
+  QByteArray xpm =
+      "/* XPM */\nstatic char *x[] = {\n\"1 1 " + QByteArray::number(kColours) + " 4\",\n";
+  xpm.reserve(18 * kColours + 64);
+  for (int colour = 0; colour < kColours; ++colour) {
+    xpm += '"' + name(colour) + " c #" + QByteArray::number(colour, 16).rightJustified(6, '0') +
+           "\",\n";
+  }
+  return xpm + "\"" + name(0) + "\"};\n";
+}
+
+// Pictures that cost the most at a bound of their own or just past it, each loaded in the photo
+// window ("photo-" and its name) and as the letterhead's logo ("letterhead-" and its name).
+const std::map<QString, std::function<QByteArray()>>& CostlyPictures() {
+  static const std::map<QString, std::function<QByteArray()>> pictures = {
+      {"scans-10000", [] { return JpegOfRepeatedScan(10'000); }},
+      {"cmyk-stray-byte", [] { return CmykJpeg(true); }},
+      {"cmyk-scan-a-colour", [] { return CmykJpeg(false); }},
+      {"png16-4096x4096",
+       [] {
+         return Png16({4096, 4096});
+       }},
+      {"png16-5000x3000",
+       [] {
+         return Png16({5000, 3000});
+       }},
+      {"padded-8x8", PaddedTinyJpeg},
+      {"pixmap-colours", PixmapOfManyColours},
+  };
+  return pictures;
+}
+
 // As the photo window loads a photo: read, tested and decoded at the window's size, stored in the
 // employee's row and shown.
 void LoadPhoto() {
@@ -558,11 +723,16 @@ const std::map<QString, std::function<void()>>& SpecialKinds() {
   return kinds;
 }
 
+bool IsPictureWindow(const QString& kind) {
+  return kind.startsWith("photo-") || kind.startsWith("letterhead-");
+}
+
 }  // namespace
 
 QStringList BenchIncomingKinds() {
   QStringList kinds;
   for (const auto& [kind, how] : Kinds()) kinds << kind;
+  for (const auto& [name, how] : CostlyPictures()) kinds << "photo-" + name << "letterhead-" + name;
   for (const auto& [kind, how] : SpecialKinds()) kinds << kind;
   return kinds;
 }
@@ -573,22 +743,36 @@ bool WriteBenchIncoming(const QString& kind, const QString& path) {
     return !kind.endsWith("-pipe") || ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
   }
   const auto found = Kinds().find(kind);
-  if (found == Kinds().end()) return false;
-  WriteWholeFile(path, found->second.first());
+  if (found != Kinds().end()) {
+    WriteWholeFile(path, found->second.first());
+    return true;
+  }
+  const auto picture = CostlyPictures().find(kind.section('-', 1));
+  if (!IsPictureWindow(kind) || picture == CostlyPictures().end()) return false;
+  WriteWholeFile(path, picture->second());
   return true;
 }
 
 bool ImportBenchIncoming(const QString& kind, const QString& path) {
   const auto found = Kinds().find(kind);
   const auto special = SpecialKinds().find(kind);
-  if (found == Kinds().end() && special == SpecialKinds().end()) return false;
+  std::function<void()> import;
+  if (found != Kinds().end()) {
+    import = found->second.second;
+  } else if (special != SpecialKinds().end()) {
+    import = special->second;
+  } else if (IsPictureWindow(kind) && CostlyPictures().contains(kind.section('-', 1))) {
+    import = kind.startsWith("photo-") ? LoadPhoto : PrintLetterhead;
+  } else {
+    return false;
+  }
   CountingUser user;
   const Seam<Prompter> installed(user);
   user.file = path;
   std::cout << "working" << std::endl;
   QElapsedTimer timer;
   timer.start();
-  Guarded(found != Kinds().end() ? found->second.second : special->second);
+  Guarded(import);
   Report(user.told, timer);
   return true;
 }

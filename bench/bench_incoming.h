@@ -23,6 +23,14 @@ namespace meldrux {
 //   of three bytes in UTF-8; "csv-utf16-one-line": the header and one line of such letters.
 //   "dbf-no-night-hours": a dBASE time sheet of every employee without
 //   `nakts_st`. "dbf-records-100000" and "dbf-records-100001": his record that many times.
+// Pictures at a bound of their own or just past one, each loaded in the photo window
+// ("photo-" and its name) and as the letterhead's logo ("letterhead-" and its name):
+// "scans-10000": a progressive grey JPEG of 4000 x 3000 whose one scan of detail comes 10,000
+//   times. "cmyk-stray-byte": a progressive CMYK JPEG of 10000 x 10000, a stray byte before its
+//   frame. "cmyk-scan-a-colour": a baseline one, each colour in a scan of its own.
+//   "png16-4096x4096" and "png16-5000x3000": PNGs of 16 bits a sample with transparency, past
+//   and at the bound of their pixels. "padded-8x8": a JPEG of 8 x 8 after comments that fill it to
+//   31.9 MB. "pixmap-colours": an X pixmap of one pixel and 1.77 million colours.
 QStringList BenchIncomingKinds();
 
 // Writes the file of that kind, of the open company's employees; false for a kind there is none of.
