@@ -63,35 +63,14 @@ StartedMonthKeys CardsOfStartedMonth() {
       "SELECT a.ISN FROM A_ARC a JOIN A_ARCPRM m ON m.ISN = a.ISARCPRM WHERE m.MEN_S = :month");
 }
 
-// The cards that the archive holds, read once a run. A sheet imported again brings each of its
-// cards again, and each one that the database refused cost an error of its own: 100,000 took 22 s.
-class StoredCards {
- public:
-  // Whether the card's key, or its employee's card of that month, is taken. A card read as taken
-  // is looked for again, as another user may have removed it since.
-  bool Taken(int key, int employee, int month) {
-    if (!read_) {
-      for (const Row& card : Db().Select("SELECT ISN, ISKADRI, ISARCPRM FROM A_ARC")) {
-        Add(card.Int("ISN"), card.Int("ISKADRI"), card.Int("ISARCPRM"));
-      }
-      read_ = true;
-    }
-    if (!keys_.contains(key) && !months_.contains({employee, month})) return false;
-    return bool(Db().SelectOne(
-        "SELECT ISN FROM A_ARC WHERE ISN = :ISN OR (ISKADRI = :ISKADRI AND ISARCPRM = :ISARCPRM)",
-        {{"ISN", key}, {"ISKADRI", employee}, {"ISARCPRM", month}}));
-  }
-
-  void Add(int key, int employee, int month) {
-    keys_.insert(key);
-    months_.insert({employee, month});
-  }
-
- private:
-  bool read_ = false;
-  std::set<int> keys_;
-  std::set<std::pair<int, int>> months_;
-};
+// Whether the archive holds the card's key, or its employee's card of that month. A sheet imported
+// again brings each of its cards again, and each that the database refused cost an error of its
+// own: 100,000 took 22 s; looked for first, they take a few.
+bool CardTaken(int key, int employee, int month) {
+  return bool(Db().SelectOne(
+      "SELECT ISN FROM A_ARC WHERE ISN = :ISN OR (ISKADRI = :ISKADRI AND ISARCPRM = :ISARCPRM)",
+      {{"ISN", key}, {"ISKADRI", employee}, {"ISARCPRM", month}}));
+}
 
 // An empty cell, blanks and all, counts as 0.
 double NumberOrZero(const SheetRecord& record, int position) {
@@ -231,7 +210,6 @@ void ImportArchiveCards() {
   SheetImport import = ImportIntoMonths("Arhīva kartiņu", "A_ARC");
   import.writes_whole_rows = true;
   StartedMonthKeys started_month = MonthsOfStartedMonth();
-  StoredCards stored;
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     // The salary alone falls back to 0 when it is no number.
     double salary = 0;
@@ -278,12 +256,10 @@ void ImportArchiveCards() {
     const int employee = record.Integer(2);
     const int month = record.Integer(1);
     run.EntersMonth(started_month.Holds(month, run));
-    // Refused as the database would refuse it, without making it say so.
-    if (stored.Taken(key, employee, month)) return run.LeftOut();
-    if (run.Insert("A_ARC", card, import.title + ": Nosaukums: " + record.Text(1).trimmed(),
-                   record.Text(1))) {
-      stored.Add(key, employee, month);
-    }
+    // Left out as the database would refuse it, without making it say so.
+    if (CardTaken(key, employee, month)) return run.LeftOut();
+    run.Insert("A_ARC", card, import.title + ": Nosaukums: " + record.Text(1).trimmed(),
+               record.Text(1));
   });
 }
 

@@ -55,6 +55,9 @@ QVariant OptionalText(const SheetRecord& record, int position) {
   return text.isEmpty() ? Null() : QVariant(text);
 }
 
+// A record that writes one row of its own.
+int OneRow(const SheetRecord&) { return 1; }
+
 QString TextOr(const SheetRecord& record, int position, const QString& otherwise) {
   const QString text = record.Text(position);
   return text.isEmpty() ? otherwise : text;
@@ -91,70 +94,69 @@ void ImportEmployees() {
   import.enters_open_month = true;
   // A large company has some 10,000 employees. Each one is a card, its audit row and his place in
   // the month's calculation, written while the month is held: 100,000 took over 20 s.
-  import.writes = [](const SheetRecord&) { return 1;
-};
-import.most_writes = kMostEmployees;
-import.writes_what = "darbinieku";
-const QString refused = "Kļūda importējot darbiniekus:";
-int counted_in = 0;  // The batch in which the month's status was counted.
-ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
-  const int key = record.Key(0);
-  // These stop the run, as a bad cell does in every import.
-  const double salary = record.Number(6);
-  const int no_contributions = record.Integer(27);
-  const QDate hired = record.Date(28);
-  const QString surname = record.Text(1);
-  // The rest go as the sheet has them, and the database refuses what does not fit.
-  const Params employee{
-      {u"ISN"_s, key},
-      {u"ISSTRV"_s, record.Text(3)},
-      {u"ISAMATS"_s, record.Text(4)},
-      {u"ISDGR"_s, record.Text(5)},
-      {u"ISIZGL"_s, OptionalText(record, 7)},
-      {u"ISSPEC"_s, OptionalText(record, 8)},
-      {u"ISTAUTIBA"_s, OptionalText(record, 9)},
-      {u"ISPILS"_s, OptionalText(record, 10)},
-      {u"TAB_NR"_s, record.Text(11)},
-      {u"UZVARDS"_s, surname},
-      {u"VARDS"_s, record.Text(2)},
-      {u"DZG"_s, OptionalText(record, 12)},
-      {u"DZ_VIETA"_s, record.Text(13)},
-      {u"ADR_STREET"_s, record.Text(14)},
-      {u"TELEFONS"_s, record.Text(15)},
-      {u"PER_KODS"_s, record.Text(16)},
-      {u"VS"_s, record.Text(17)},
-      {u"VUDU"_s, salary},
-      {u"BANK_KONTS"_s, record.Text(18)},
-      {u"APR_STATUS"_s, static_cast<int>(EmploymentStatus({.hired = hired}, run.StartedIn()))},
-      {u"TL"_s, TextOr(record, 19, "F")},
-      {u"PEC_ST"_s, TextOr(record, 20, "0")},
-      {u"INVALIDS"_s, TextOr(record, 21, "0")},
-      {u"INVALIDS3"_s, TextOr(record, 22, "0")},
-      {u"PENSIONARS"_s, TextOr(record, 23, "F")},
-      {u"PENSIONARS_IZD"_s, TextOr(record, 24, "F")},
-      {u"IR_NEAPL_MIN"_s, TextOr(record, 26, "0")},
-      {u"NAV_SN"_s, no_contributions},
-      {u"HAS_RISK"_s, TextOr(record, 31, "0")},
-      {u"DAT_NO"_s, hired},
-      {u"FIN_KODS"_s, TextOr(record, 29, "0")},
-      {u"EPASTS"_s, record.Text(30)}};
-  const auto tell = [&](const DbError& refusal) {
-    run.Tell(refused, ShownValue(surname.trimmed()) + ": " + refusal.Message());
-  };
-  if (!run.Insert("N_KADRI", employee, import.title + ": Nosaukums: " + surname.trimmed(), surname,
-                  tell)) {
-    return;
-  }
-  // A month calculated for everyone is now calculated for some, so that its closing cannot close
-  // it without him. The batch holds the month, so once that is counted it stands for the rest
-  // of the batch.
-  if (EmploymentStatus({.hired = hired}, run.StartedIn()) == CalculationStatus::NotCalculated &&
-      counted_in != run.Batch()) {
-    AwaitNewlyEmployed(key);
-    counted_in = run.Batch();
-  }
-});
-}  // namespace meldrux
+  import.writes = OneRow;
+  import.most_writes = kMostEmployees;
+  import.writes_what = "darbinieku";
+  const QString refused = "Kļūda importējot darbiniekus:";
+  int counted_in = 0;  // The batch in which the month's status was counted.
+  ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
+    const int key = record.Key(0);
+    // These stop the run, as a bad cell does in every import.
+    const double salary = record.Number(6);
+    const int no_contributions = record.Integer(27);
+    const QDate hired = record.Date(28);
+    const QString surname = record.Text(1);
+    // The rest go as the sheet has them, and the database refuses what does not fit.
+    const Params employee{
+        {u"ISN"_s, key},
+        {u"ISSTRV"_s, record.Text(3)},
+        {u"ISAMATS"_s, record.Text(4)},
+        {u"ISDGR"_s, record.Text(5)},
+        {u"ISIZGL"_s, OptionalText(record, 7)},
+        {u"ISSPEC"_s, OptionalText(record, 8)},
+        {u"ISTAUTIBA"_s, OptionalText(record, 9)},
+        {u"ISPILS"_s, OptionalText(record, 10)},
+        {u"TAB_NR"_s, record.Text(11)},
+        {u"UZVARDS"_s, surname},
+        {u"VARDS"_s, record.Text(2)},
+        {u"DZG"_s, OptionalText(record, 12)},
+        {u"DZ_VIETA"_s, record.Text(13)},
+        {u"ADR_STREET"_s, record.Text(14)},
+        {u"TELEFONS"_s, record.Text(15)},
+        {u"PER_KODS"_s, record.Text(16)},
+        {u"VS"_s, record.Text(17)},
+        {u"VUDU"_s, salary},
+        {u"BANK_KONTS"_s, record.Text(18)},
+        {u"APR_STATUS"_s, static_cast<int>(EmploymentStatus({.hired = hired}, run.StartedIn()))},
+        {u"TL"_s, TextOr(record, 19, "F")},
+        {u"PEC_ST"_s, TextOr(record, 20, "0")},
+        {u"INVALIDS"_s, TextOr(record, 21, "0")},
+        {u"INVALIDS3"_s, TextOr(record, 22, "0")},
+        {u"PENSIONARS"_s, TextOr(record, 23, "F")},
+        {u"PENSIONARS_IZD"_s, TextOr(record, 24, "F")},
+        {u"IR_NEAPL_MIN"_s, TextOr(record, 26, "0")},
+        {u"NAV_SN"_s, no_contributions},
+        {u"HAS_RISK"_s, TextOr(record, 31, "0")},
+        {u"DAT_NO"_s, hired},
+        {u"FIN_KODS"_s, TextOr(record, 29, "0")},
+        {u"EPASTS"_s, record.Text(30)}};
+    const auto tell = [&](const DbError& refusal) {
+      run.Tell(refused, ShownValue(surname.trimmed()) + ": " + refusal.Message());
+    };
+    if (!run.Insert("N_KADRI", employee, import.title + ": Nosaukums: " + surname.trimmed(),
+                    surname, tell)) {
+      return;
+    }
+    // A month calculated for everyone is now calculated for some, so that its closing cannot close
+    // it without him. The batch holds the month, so once that is counted it stands for the rest
+    // of the batch.
+    if (EmploymentStatus({.hired = hired}, run.StartedIn()) == CalculationStatus::NotCalculated &&
+        counted_in != run.Batch()) {
+      AwaitNewlyEmployed(key);
+      counted_in = run.Batch();
+    }
+  });
+}
 
 void ImportPayCodes() {
   const SheetImport import = Import("Šifru", "N_SIFRS");

@@ -225,6 +225,21 @@ TEST(Pictures, APictureOfMorePixelsThanAPhoneSPhotoIsToldByItsHeader) {
   EXPECT_EQ(print::PictureTooLarge(PngClaiming({5000, 3000}, QImage::Format_RGBA64)), QString());
   EXPECT_EQ(print::PictureTooLarge(PngClaiming({4096, 4096}, QImage::Format_RGBA64)),
             "Attēlā ir 4096 x 4096 pikseļu, vairāk nekā 15 miljoni, ko var ielādēt.");
+  // A reader that tells no depth is taken at the dearest, sixteen bytes a pixel: a bound of no
+  // whole millions, named as it is.
+  const auto gif = [](int width, int height) {
+    QByteArray bytes("GIF89a");
+    for (const int side : {width, height})
+      bytes += char(side & 0xFF) + QByteArray(1, char(side >> 8));
+    bytes += QByteArray("\x80\0\0\0\0\0\xFF\xFF\xFF", 9);
+    bytes += QByteArray("\x2C\0\0\0\0", 5);
+    for (const int side : {width, height})
+      bytes += char(side & 0xFF) + QByteArray(1, char(side >> 8));
+    return bytes + QByteArray("\0\x02\x02\x44\x01\0\x3B", 7);
+  };
+  EXPECT_EQ(print::PictureTooLarge(gif(3000, 2500)), QString());
+  EXPECT_EQ(print::PictureTooLarge(gif(3000, 2501)),
+            "Attēlā ir 3000 x 2501 pikseļu, vairāk nekā 7,5 miljoni, ko var ielādēt.");
   EXPECT_EQ(print::PictureTooLarge("nav attēls"), QString());
   EXPECT_EQ(print::PictureTooLarge(kDrawing), QString());
 }
