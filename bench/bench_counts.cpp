@@ -52,14 +52,19 @@ void WritePackage(const QString& path, const std::vector<Part>& parts, qint64 em
   const auto add = [&](const QByteArray& name, const QByteArray& content) {
     zip_source_t* source =
         zip_source_buffer(archive.get(), content.constData(), zip_uint64_t(content.size()), 0);
-    if (!source || zip_file_add(archive.get(), name.constData(), source, ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t entry =
+        source ? zip_file_add(archive.get(), name.constData(), source, ZIP_FL_OVERWRITE) : -1;
+    // The library packs at its best by default, which takes minutes for a part of hundreds of
+    // megabytes of two letters; the usual level packs nearly as tight in seconds.
+    if (entry < 0 ||
+        zip_set_file_compression(archive.get(), zip_uint64_t(entry), ZIP_CM_DEFLATE, 6) < 0) {
       throw Error("Neizdevās izveidot " + path);
     }
   };
   for (const Part& part : parts) add(part.name, part.content);
   const QByteArray nothing;
   for (qint64 i = 0; i < empty_entries; ++i) add("e/" + QByteArray::number(i), nothing);
-  if (zip_close(archive.get()) != 0) throw Error("Neizdevås izveidot " + path);
+  if (zip_close(archive.get()) != 0) throw Error("Neizdevās izveidot " + path);
   std::ignore = archive.release();
 }
 
