@@ -238,10 +238,10 @@ void ImportChanges() {
       // A record of one change, as most are, is its change: the database refusing it leaves the
       // record out (see ImportSpreadsheet), and so the change needs no unit of its own. Of a
       // record of several, each refused is left out alone.
-      const bool one_change = std::ranges::count_if(kChanges, [&](const Change& change) {
-                                return !record.Text(change.from).trimmed().isEmpty() &&
-                                       !record.Text(change.from + 1).trimmed().isEmpty();
-                              }) == 1;
+      const bool one_change =
+          std::ranges::count_if(kChanges, [&](const Change& change) {
+            return !record.IsEmpty(change.from) && !record.IsEmpty(change.from + 1);
+          }) == 1;
       for (const Change& change : kChanges) {
         // Both are asked, so that a cell that cannot be read stops the import whichever it is; a
         // blank cell's text, of thousands of blanks maybe, is never made.
