@@ -55,9 +55,6 @@ QVariant OptionalText(const SheetRecord& record, int position) {
   return text.isEmpty() ? Null() : QVariant(text);
 }
 
-// A record that writes one row of its own.
-int OneRow(const SheetRecord&) { return 1; }
-
 QString TextOr(const SheetRecord& record, int position, const QString& otherwise) {
   const QString text = record.Text(position);
   return text.isEmpty() ? otherwise : text;
@@ -94,9 +91,8 @@ void ImportEmployees() {
   import.enters_open_month = true;
   // A large company has some 10,000 employees. Each one is a card, its audit row and his place in
   // the month's calculation, written while the month is held: 100,000 took over 20 s.
-  import.writes = OneRow;
-  import.most_writes = kMostEmployees;
-  import.writes_what = "darbinieku";
+  import.most_records = kMostEmployees;
+  import.records_what = "darbinieku";
   const QString refused = "Kļūda importējot darbiniekus:";
   int counted_in = 0;  // The batch in which the month's status was counted.
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {

@@ -35,7 +35,7 @@ constexpr int kUnheldCommitIntervalMs = 1000;
 // ends in seconds: a sheet within its bound of cells may hold a million rows, each a record that
 // writes its rows and their audit. A real sheet, the employees or the pay lines of a large company,
 // has some 10,000.
-constexpr size_t kMostSheetRecords = 100000;
+constexpr qsizetype kMostSheetRecords = 100000;
 
 void Audit(const SheetImport& import, const QString& note) {
   WriteAuditLog({.action = kAction, .table = import.table, .note = note});
@@ -174,9 +174,12 @@ void ImportRecords(const SheetImport& import, QDate started_in, const QString& p
     return;
   }
   if (import.skip_heading) sheet.SkipHeading(import.heading_column);
-  if (sheet.Records().size() > kMostSheetRecords) {
-    throw Unreadable(path,
-                     QString("tā lapā ir vairāk nekā %1 aizpildītu rindu").arg(kMostSheetRecords));
+  const qsizetype most_records = import.most_records > 0 ? import.most_records : kMostSheetRecords;
+  if (qsizetype(sheet.Records().size()) > most_records) {
+    throw Unreadable(path, QString("tā lapā ir vairāk nekā %1 %2")
+                               .arg(most_records)
+                               .arg(import.records_what.isEmpty() ? QString("aizpildītu rindu")
+                                                                  : import.records_what));
   }
   if (import.writes) {
     qsizetype writes = 0;

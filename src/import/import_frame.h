@@ -34,6 +34,10 @@ struct SheetImport {
   // A step of the bar for each record read, whatever it wrote, where a record writes many lines:
   // a step a line would fill the bar long before the end.
   bool step_each_record = false;
+  // Where each record is dear, the most that a sheet may bring, fewer than every import's bound,
+  // and what the message names them: "… vairāk nekā 20000 darbinieku".
+  qsizetype most_records = 0;
+  QString records_what;
   // Where a record may write many rows, what it writes at most, and the most that a sheet may
   // write: a sheet of more is refused before anything is written, as one of too many records is.
   std::function<int(const SheetRecord& record)> writes;

@@ -68,9 +68,8 @@ void ImportPayments(const ChosenPayCode& code) {
                            .folder = {"tab_dir4", "Imp"},
                            .skip_heading = false,
                            .progress = false,
-                           .writes = [](const SheetRecord&) { return 1; },
-                           .most_writes = kMostPayments,
-                           .writes_what = "maksājumu vai ieturējumu",
+                           .most_records = kMostPayments,
+                           .records_what = "maksājumu vai ieturējumu",
                            .enters_open_month = true};
   const bool payment = code.sign == "+";
   // Those of the month that the import was started in; each batch holds it before it writes.
@@ -146,9 +145,8 @@ void ImportBankAccounts() {
                            .table = "N_KADRI",
                            .folder = {"tab_dir2", "Imp"},
                            .progress = false,
-                           .writes = [](const SheetRecord&) { return 1; },
-                           .most_writes = kMostAccounts,
-                           .writes_what = "kontu",
+                           .most_records = kMostAccounts,
+                           .records_what = "kontu",
                            .enters_open_month = true};
   ImportSpreadsheet(import, [&](const SheetRecord& record, ImportRun& run) {
     const Row employee =

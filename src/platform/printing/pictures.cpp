@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/formats/latvian.h"
+
 namespace meldrux::print {
 namespace {
 
@@ -174,13 +176,10 @@ class Reader {
     if (!size.isValid() || qint64(size.width()) * size.height() <= MostPixels()) return {};
     // The bound as it is, which need not be whole millions (7,5 for a reader that tells no depth),
     // to a hundredth of a million below it.
-    QString millions = QString::number(double(MostPixels() / 10'000) / 100, 'f', 2);
-    while (millions.endsWith(u'0')) millions.chop(1);
-    if (millions.endsWith(u'.')) millions.chop(1);
     return QString("Attēlā ir %1 x %2 pikseļu, vairāk nekā %3 miljoni, ko var ielādēt.")
         .arg(size.width())
         .arg(size.height())
-        .arg(millions.replace(u'.', u','));
+        .arg(FormatNumber(double(MostPixels() / 10'000) / 100));
   }
 
  private:
