@@ -224,6 +224,7 @@ TEST(Printing, AWordOfManyLooksBreaksAtTheMarginAndKeepsEveryLetter) {
   Printout printout({});
   printout.AddRichText(document);
   const Printed printed = ReadPrintout(std::move(printout));
+  printed.Snapshot("word_of_many_looks");
 
   EXPECT_GT(printed.Lines().size(), 3);
   EXPECT_EQ(printed.Lines().join(QString()), QString(400, u'x'));
